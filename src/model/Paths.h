@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Every folder and file name of the program on the user's machine comes from here.
+//
+// On Linux: user data under ~/.local/share/Ostrel/Korvanta, the settings file under
+// ~/.config/Ostrel/Korvanta. On macOS both live in ~/Library/Application Support/Ostrel/Korvanta,
+// and the factory samples in /Library/Application Support/Ostrel/Korvanta/Samples.
+namespace quillon::paths
+{
+inline constexpr const char* makerFolderName = "Ostrel";
+inline constexpr const char* productFolderName = "Korvanta";
+
+// The product folder that holds the user's presets, kits, motions, exports and samples.
+juce::File userDataFolder();
+
+juce::File presetsFolder();
+juce::File kitsFolder();
+juce::File importedSamplesFolder(); // "Imported Samples", beside the kits
+juce::File motionsFolder();
+juce::File exportsFolder();
+juce::File factorySamplesFolder();
+
+// The folder of the settings file, and the options that place "Korvanta.settings" in it.
+juce::File settingsFolder();
+juce::File settingsFile();
+
+// Tests move every folder below `root` (data in root/data, settings in root/config); an empty
+// File restores the real folders. Not for use while other threads read paths.
+void setRootForTesting(const juce::File& root);
+} // namespace quillon::paths

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "model/Paths.h"
+#include "support/TemporaryUserFolder.h"
+
+namespace quillon
+{
+TEST(Paths, UserFoldersSitInMakerAndProductFolders)
+{
+    test::TemporaryUserFolder temp;
+    const auto data = temp.root().getChildFile("data/Ostrel/Korvanta");
+
+    struct Case { juce::File folder; const char* name; };
+    const Case cases[] = {
+        { paths::presetsFolder(), "Presets" },
+        { paths::kitsFolder(), "Kits" },
+        { paths::importedSamplesFolder(), "Imported Samples" },
+        { paths::motionsFolder(), "Motions" },
+        { paths::exportsFolder(), "Exports" },
+        { paths::factorySamplesFolder(), "Samples" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.folder, data.getChildFile(c.name)) << c.name;
+
+    EXPECT_EQ(paths::settingsFile(), temp.root().getChildFile("config/Ostrel/Korvanta/Korvanta.settings"));
+}
+
+TEST(Paths, RealFoldersReturnWhenTheTestRootIsCleared)
+{
+    {
+        test::TemporaryUserFolder temp;
+        EXPECT_TRUE(paths::presetsFolder().isAChildOf(temp.root()));
+    }
+    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    EXPECT_TRUE(paths::presetsFolder().isAChildOf(home));
+#if JUCE_LINUX
+    EXPECT_EQ(paths::userDataFolder(), home.getChildFile(".local/share/Ostrel/Korvanta"));
+    EXPECT_EQ(paths::settingsFile(), home.getChildFile(".config/Ostrel/Korvanta/Korvanta.settings"));
+#endif
+}
+} // namespace quillon

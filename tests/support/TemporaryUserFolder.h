@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace quillon::test
+{
+// Points every user folder of the program at a fresh temporary folder for the life of the object.
+class TemporaryUserFolder
+{
+public:
+    TemporaryUserFolder();
+    ~TemporaryUserFolder();
+
+    const juce::File& root() const noexcept { return folder; }
+
+private:
+    juce::File folder;
+};
+} // namespace quillon::test
