@@ -8,7 +8,7 @@ bool StepSelection::contains(int track, int step) const
 {
     if (track < 0 || track >= kNumTracks)
         return false;
-    const auto& steps = tracks[(size_t) track];
+    const auto& steps = tracks[(std::size_t) track];
     return std::binary_search(steps.begin(), steps.end(), step);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,8 +40,8 @@ struct StepSelection
 {
     std::array<std::vector<int>, kNumTracks> tracks;
 
-    std::vector<int>& operator[](int track) { return tracks[(size_t) track]; }
-    const std::vector<int>& operator[](int track) const { return tracks[(size_t) track]; }
+    std::vector<int>& operator[](int track) { return tracks[(std::size_t) track]; }
+    const std::vector<int>& operator[](int track) const { return tracks[(std::size_t) track]; }
 
     bool contains(int track, int step) const;
     bool isEmpty() const noexcept;
