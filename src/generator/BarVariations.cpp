@@ -19,11 +19,11 @@ BarVariation compareWithFirstBar(const LibraryBar& firstBar, const LibraryBar& l
     BarVariation variation;
 
     for (const auto& event : laterBar)
-        if (event.track != track::crash && ! hasEventAt(firstBar, event.track, event.step))
+        if (event.track != crashTrack && ! hasEventAt(firstBar, event.track, event.step))
             variation.added.push_back(event);
 
     for (const auto& event : firstBar)
-        if (event.track != track::crash && ! hasEventAt(laterBar, event.track, event.step))
+        if (event.track != crashTrack && ! hasEventAt(laterBar, event.track, event.step))
             variation.removed.push_back({ event.track, event.step });
 
     constexpr int lateStep = 8;

@@ -77,10 +77,10 @@ int instrumentGroupOfTrack(int trackIndex) noexcept
 const std::vector<int>& tracksOfInstrumentGroup(int group)
 {
     static const std::array<std::vector<int>, kNumInstrumentGroups + 1> tracks {
-        std::vector<int> { track::kick, track::rim, track::snare, track::clap },
-        std::vector<int> { track::hat, track::openHat },
-        std::vector<int> { track::lowTom, track::midTom, track::highTom },
-        std::vector<int> { track::ride, track::crash, track::cabasa },
+        std::vector<int> { kickTrack, rimTrack, snareTrack, clapTrack },
+        std::vector<int> { hatTrack, openHatTrack },
+        std::vector<int> { lowTomTrack, midTomTrack, highTomTrack },
+        std::vector<int> { rideTrack, crashTrack, cabasaTrack },
         std::vector<int> {}
     };
 
@@ -94,9 +94,9 @@ const std::vector<int>& tracksOfInstrumentGroup(int group)
 const std::vector<int>& percussionTracksForCategory(int category)
 {
     static const std::array<std::vector<int>, kNumPercussionCategories> tracks {
-        std::vector<int> { track::rim },
-        std::vector<int> { track::lowTom, track::midTom, track::highTom },
-        std::vector<int> { track::cabasa }
+        std::vector<int> { rimTrack },
+        std::vector<int> { lowTomTrack, midTomTrack, highTomTrack },
+        std::vector<int> { cabasaTrack }
     };
 
     // Out-of-range categories fall back to CABASA rather than reading past the table.

@@ -10,25 +10,25 @@
 namespace quillon
 {
 // Track indices as the generator and the beat library count them.
-namespace track
+enum TrackIndex : int
 {
-    inline constexpr int kick = 0;
-    inline constexpr int rim = 1;
-    inline constexpr int snare = 2;
-    inline constexpr int clap = 3;
-    inline constexpr int hat = 4;
-    inline constexpr int openHat = 5;
-    inline constexpr int lowTom = 6;
-    inline constexpr int midTom = 7;
-    inline constexpr int highTom = 8;
-    inline constexpr int ride = 9;
-    inline constexpr int crash = 10;
-    inline constexpr int cabasa = 11;
-} // namespace track
+    kickTrack = 0,
+    rimTrack,
+    snareTrack,
+    clapTrack,
+    hatTrack,
+    openHatTrack,
+    lowTomTrack,
+    midTomTrack,
+    highTomTrack,
+    rideTrack,
+    crashTrack,
+    cabasaTrack
+};
 
 //==============================================================================
 // Density and tension levels as the project stores them. The stored order is not the musical
-// order, so the generator converts to an ordinal(Low 0, Mid 1, High 2) before comparing levels.
+// order, so the generator converts to an ordinal (Low 0, Mid 1, High 2) before comparing levels.
 enum GenerationLevel : int
 {
     generationLevelLow = 0,
@@ -51,7 +51,7 @@ inline constexpr int kGenreMixed = 7;
 // 6 "Random" and 7 "Mixed" are not library genres.
 const std::array<juce::String, 8>& genreNames();
 
-// The genre code of a name, or -1 when the name is not a genre(callers then use 0).
+// The genre code of a name, or -1 when the name is not a genre (callers then use 0).
 int findGenreIndex(const juce::String& name);
 
 // The genres offered for a random pick; the same list feeds the editor's genre list.
@@ -97,7 +97,7 @@ inline constexpr int kNumPercussionCategories = 3;
 // The tracks a percussion category plays; any category outside 0..2 answers {CABASA}.
 const std::vector<int>& percussionTracksForCategory(int category);
 
-// The instrument group whose patterns a percussion category borrows from(0, 2, 3); a category
+// The instrument group whose patterns a percussion category borrows from (0, 2, 3); a category
 // outside 0..2 is treated as CABASA.
 int instrumentGroupOfPercussionCategory(int category) noexcept;
 } // namespace quillon

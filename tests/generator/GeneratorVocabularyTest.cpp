@@ -111,9 +111,9 @@ TEST(GeneratorVocabulary, DefaultVelocitiesPerTrack)
 {
     const std::array<int, 12> expected { 120, 105, 115, 110, 90, 90, 70, 70, 70, 48, 56, 64 };
     EXPECT_EQ(kDefaultTrackVelocities, expected);
-    EXPECT_EQ(kDefaultTrackVelocities[track::kick], 120);
-    EXPECT_EQ(kDefaultTrackVelocities[track::ride], 48);
-    EXPECT_EQ(kDefaultTrackVelocities[track::crash], 56);
+    EXPECT_EQ(kDefaultTrackVelocities[kickTrack], 120);
+    EXPECT_EQ(kDefaultTrackVelocities[rideTrack], 48);
+    EXPECT_EQ(kDefaultTrackVelocities[crashTrack], 56);
 }
 
 TEST(GeneratorVocabulary, PercussionCategoriesGiveTheirTracksAndGroups)
@@ -125,13 +125,13 @@ TEST(GeneratorVocabulary, PercussionCategoriesGiveTheirTracksAndGroups)
         int group;
     };
     const Case cases[] = {
-        { rimPercussion, { track::rim }, drumsGroup },
-        { tomsPercussion, { track::lowTom, track::midTom, track::highTom }, tomsGroup },
-        { cabasaPercussion, { track::cabasa }, cymbalsGroup },
+        { rimPercussion, { rimTrack }, drumsGroup },
+        { tomsPercussion, { lowTomTrack, midTomTrack, highTomTrack }, tomsGroup },
+        { cabasaPercussion, { cabasaTrack }, cymbalsGroup },
         // Anything beyond the three categories is treated as CABASA.
-        { 3, { track::cabasa }, cymbalsGroup },
-        { 1000, { track::cabasa }, cymbalsGroup },
-        { -1, { track::cabasa }, cymbalsGroup },
+        { 3, { cabasaTrack }, cymbalsGroup },
+        { 1000, { cabasaTrack }, cymbalsGroup },
+        { -1, { cabasaTrack }, cymbalsGroup },
     };
 
     for (const auto& c : cases)
