@@ -270,7 +270,7 @@ void ProjectStateService::valueTreeChildRemoved(juce::ValueTree&, juce::ValueTre
 void ProjectStateService::dispatchOnMessageThread(std::function<void(ProjectStateService&)> dispatch)
 {
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->hasStopMessageBeenSent())
+    if (messageManager == nullptr)
         return;
 
     if (messageManager->isThisTheMessageThread())
@@ -278,6 +278,9 @@ void ProjectStateService::dispatchOnMessageThread(std::function<void(ProjectStat
         dispatch(*this);
         return;
     }
+
+    if (messageManager->hasStopMessageBeenSent())
+        return;
 
     juce::MessageManager::callAsync([weakService = selfReference, dispatch = std::move(dispatch)]
                                     {

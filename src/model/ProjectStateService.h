@@ -208,8 +208,17 @@ public:
     double swingAmount = 0.0;
     std::array<juce::String, kNumPads> renderedBeatFiles; // rendered pad audio, empty = none
 
-    BeatSlotData& getBeatSlot(int beat) { return *beatSlots[(size_t) beat]; }
-    const BeatSlotData& getBeatSlot(int beat) const { return *beatSlots[(size_t) beat]; }
+    // The cache record of pad 0..15; callers range-check pads that come from outside.
+    BeatSlotData& getBeatSlot(int beat)
+    {
+        jassert(beat >= 0 && beat < kNumPads);
+        return *beatSlots[(size_t) beat];
+    }
+    const BeatSlotData& getBeatSlot(int beat) const
+    {
+        jassert(beat >= 0 && beat < kNumPads);
+        return *beatSlots[(size_t) beat];
+    }
 
 private:
     void callListeners(bool removeDead, const std::function<void(Listener&)>& call);
