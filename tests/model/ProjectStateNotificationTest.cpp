@@ -49,7 +49,7 @@ void attachProject(ProjectStateService& service, const juce::ValueTree& project)
 }
 } // namespace
 
-TEST(ProjectStateNotification, EveryNotifyRaisesItsOperationAndTreatsDeadEntriesAsSpecified)
+TEST(ProjectStateNotification, EveryNotifyRaisesItsOperationAndRemovesOrSkipsDeadEntries)
 {
     struct Case
     {
@@ -395,17 +395,20 @@ TEST(ProjectStateNotification, WorkerThreadChangeArrivesOnTheMessageThreadWithTh
     const std::vector<BeatEventV3> events { test::hit(16, 77) };
     auto track = service.getBeatTrack(3, 5);
     auto fxLanes = childOf(service.getProjectState(), "FXLanes");
+    auto project = service.getProjectState();
 
     std::thread worker([&]
                        {
                            track.setProperty("TrackEventsV3", packEventsV3(events), nullptr);
                            fxLanes.setProperty("FX12_3", "1", nullptr);
+                           project.appendChild(juce::ValueTree("PadNames"), nullptr);
                        });
     worker.join();
     EXPECT_TRUE(recorder.calls.isEmpty()); // posted, not yet delivered
 
-    ASSERT_TRUE(test::runMessageLoopUntil([&] { return recorder.calls.size() >= 2; }));
-    EXPECT_EQ(recorder.calls, juce::StringArray({ "onDidSetBeatTrack(3,5)", "onDidChangeBeatFX(12)" }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return recorder.calls.size() >= 3; }));
+    EXPECT_EQ(recorder.calls,
+              juce::StringArray({ "onDidSetBeatTrack(3,5)", "onDidChangeBeatFX(12)", "onDidChangePadNames()" }));
     EXPECT_TRUE(recorder.allOnMessageThread);
     EXPECT_EQ(service.getBeatSlot(3).tracks[5], events);
 }
