@@ -1,0 +1,244 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include "engine/AudioEngineUpdater.h"
+#include "model/BeatEvents.h"
+#include "model/BeatSlotData.h"
+#include "model/Keys.h"
+#include "model/MidiFileSettings.h"
+#include "model/PresetService.h"
+#include "model/PresetServiceListener.h"
+#include "model/RecursivePriorityMutex.h"
+#include "model/Sizes.h"
+#include "patterns/EventEdit.h"
+
+namespace quillon
+{
+// The project document of one plug-in instance: the State tree (whose only child, ProjectState, is
+// saved), the TemporaryProjectState tree of the current editing (saved inside ProjectState) and the
+// never-saved SuperTemporaryProjectState tree, with the project's undo manager, a decoded copy of
+// every pad's event lists and the project's listeners.
+//
+// Every change under State reaches the listeners on the message thread: changes made on another
+// thread are posted there first, and dropped if the service is gone by then.
+//
+// The implementation is split by area: construction, listeners and dispatch here; beat storage,
+// beat edits, generation inputs, MIDI routing and the saved-state helpers in their own files.
+class ProjectStateService : public PresetServiceListener, public juce::ValueTree::Listener
+{
+public:
+    // The project's change interface. Listeners are held weakly: one destroyed without removing
+    // itself is skipped.
+    class Listener
+    {
+    public:
+        virtual ~Listener() { masterReference.clear(); }
+
+        virtual void onDidSetProjectState() {}
+        virtual void onDidSetBeat(int /*beat*/) {}
+        virtual void onDidSetBeatTrack(int /*beat*/, int /*track*/) {}
+        virtual void onDidChangeBeatPitch(int /*beat*/, int /*note*/) {}
+        virtual void onDidChangeTrackPitch(int /*track*/, int /*note*/) {}
+        virtual void onDidChangeTrackMidiRouting(int /*track*/, int /*routing*/) {}
+        virtual void onDidChangeTrackMidiChannel(int /*track*/, int /*channel*/) {}
+        virtual void onDidChangeSwing() {}
+        virtual void onDidChangeBeatFX(int /*beat, -1 = every beat*/) {}
+        virtual void onDidChangeHeld() {}
+        virtual void onDidChangeSampleRegion(int /*track*/) {}
+        virtual void onDidChangeBeatLocks(int /*beat*/) {}
+        virtual void onDidChangeLockSlots() {}
+        virtual void onDidChangePadNames() {}
+        virtual void onDidChangePrompt(int /*prompt*/) {}
+        virtual void onDidChangePresetName() {}
+        virtual void onDidRequestClearSelection() {}
+        virtual void onDidChangeTrackStates() {}
+        virtual void onDidChangeMidiMode() {}
+
+    private:
+        JUCE_DECLARE_WEAK_REFERENCEABLE(Listener)
+    };
+
+    explicit ProjectStateService(AudioEngineUpdater* engineUpdater);
+    ~ProjectStateService() override;
+
+    //==============================================================================================
+    // Preset service callbacks
+    void onDidLoadPreset(const juce::String& name, bool isUser) override;
+    void onWillSavePreset() override;
+
+    // Tree changes under State, turned into listener calls (see the class comment)
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeChildRemoved(juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+
+    //==============================================================================================
+    // Listeners. A listener added twice is called twice; removeListener removes every entry of it.
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+
+    void notifyDidSetProjectState();
+    void notifyBeatChanged(int beat);
+    void notifyBeatPitchChanged(int beat, int note);
+    void notifyTrackPitchChanged(int track, int note);
+    void notifyTrackMidiRoutingChanged(int track, int routing);
+    void notifyTrackMidiChannelChanged(int track, int channel);
+    void notifySwingChanged();
+    void notifyBeatFXChanged(int beat);
+    void notifyHeldChanged();
+    void notifyPadNamesChanged();
+    void notifyTrackStatesChanged();
+    void notifyPresetNameChanged();
+    void notifyBeatTrackChanged(int beat, int track);
+    void notifyPromptChanged(int prompt);
+    void notifyClearSelection();
+    void notifyMidiModeChanged();
+    // These three leave dead entries in the list.
+    void notifySampleRegionChanged(int track);
+    void notifyBeatLocksChanged(int beat);
+    void notifyLockSlotsChanged();
+
+    //==============================================================================================
+    // Trees
+    juce::ValueTree getProjectState() const; // the ProjectState child of State
+
+    //==============================================================================================
+    // Beat storage (ProjectStateBeatStorage.cpp)
+    juce::ValueTree getBeats() const;
+    juce::ValueTree getBeat(int beat) const;                 // invalid outside pads 0..15
+    juce::ValueTree getBeatTrack(int beat, int track) const; // invalid when missing
+
+    // Decodes every pad's packed events from the tree into beatSlots. Notifies nobody.
+    void readBeatTrackEvents();
+    // Writes beatSlots into the tree through the undo manager. A pad whose tree already holds
+    // exactly the cached content is left alone, so a flush of unchanged pads changes nothing.
+    void writeBeatsToState();
+
+    //==============================================================================================
+    // Beat edits (ProjectStateBeatEdits.cpp)
+
+    // Writes new event lists into pad `beat`, joining the current undo transaction. With any step
+    // selected, merges the selected steps of every track that has some; otherwise replaces the
+    // listed tracks. A pad outside 0..15 is refused.
+    void setBeatTracks(int beat, int beatCount, const std::vector<int>& tracks, const LegacyBeatTracks& legacy,
+                       const BeatTracks& events, const StepSelection& selection);
+
+    // Runs `edit` on every track with selected steps of pad `beat` (negative = the selected pad).
+    // Returns whether any track changed; an edit that changes nothing leaves no undo step. A pad
+    // with rendered audio, or one outside 0..15, is not edited.
+    bool applyStepEdit(const juce::String& undoName, const StepSelection& selection, const stepedit::EventEdit& edit,
+                       bool beginTransaction, int beat);
+
+    //==============================================================================================
+    // Generation inputs (ProjectStateGenerationInputs.cpp)
+    int getSelectedBeat() const;
+    void setSelectedBeat(int beat);
+    int getSelectedPrompt() const;
+    juce::ValueTree getPrompt(int prompt) const;
+    juce::String getPromptGenre(int prompt) const;
+    int getPromptGenreIndex() const;
+    int getPromptDensityLevel(int prompt) const;
+    int getPromptIntensityLevel(int prompt) const;
+    int getGenerationLevel(int component, bool tension) const; // component 0 notes, 1 locks, 2 FX rows
+    int getMutateLevel(int component) const;                   // -1 off, else 0..3
+    std::vector<int> getTracksToGenerate() const;
+    std::vector<int> getUnheldTracks() const;
+    int countSelectedTracks() const;
+    void setMessageLabel(const juce::String& text);
+    bool getMidiMode() const;
+    int getBeatPitch(int beat) const;
+
+    //==============================================================================================
+    // Track states used by the frame (ProjectStateTrackStates.cpp)
+    juce::ValueTree getTrackState(int track) const;
+    bool isTrackSelected(int track) const;
+    juce::ValueTree getTrackMidiRoutings() const;
+    bool getTrackMidiRouting(int track) const;
+    int getTrackMidiChannel(int track) const; // 1..16
+    bool isAnyTrackMidiRouted() const;
+    void setTrackMidiRouted(int track, bool routed);
+    void setAllTracksMidiRouted(bool routed);
+    void setMidiPlaybackEnabled(bool on);
+
+    //==============================================================================================
+    // Saved state (ProjectStateBlock.cpp)
+
+    // Rebuilds BeatMappingsKey from the engine's pad notes and locks, and attaches the temporary
+    // tree at the end of ProjectState so that it is saved with it.
+    void writeBeatMappings();
+
+    //==============================================================================================
+    int projectVersion = kProjectVersion;
+
+    // Scratch records for the Parts that assemble beats and selections.
+    BeatTracks workingTracks;
+    StepSelection workingSelection;
+
+    juce::ValueTree stateTree;
+    juce::ValueTree temporaryState;
+    juce::ValueTree superTemporaryState;
+
+    std::vector<juce::String> midiNoteLabels;
+    std::array<int, kNumTracks> trackPitchCache {};
+    std::array<int, kNumTracks> trackMidiChannelCache {};
+    bool missingMidiRoutings = false;
+    bool legacyMidiPlayback = false; // set by the state reader for older projects that played MIDI
+
+    // One record per pad, owned for the service's whole life and changed in place.
+    std::vector<std::unique_ptr<BeatSlotData>> beatSlots;
+    std::unique_ptr<MidiFileSettings> midiFileSettings;
+
+    AudioEngineUpdater* engineUpdater = nullptr; // may be null (tests, headless use)
+    std::mt19937 randomEngine;
+    juce::UndoManager undoManager; // the framework's default limits
+    std::unique_ptr<PresetService> presetService;
+    std::vector<int> trackList; // 0 .. 11
+
+    std::vector<juce::WeakReference<Listener>> listeners;
+    RecursivePriorityMutex listenerMutex; // guards listeners; held while they are called
+
+    bool skipTrackDecode = false; // set around a packed-events write whose cache is already current
+    double swingAmount = 0.0;
+    std::array<juce::String, kNumPads> renderedBeatFiles; // rendered pad audio, empty = none
+
+    // The cache record of pad 0..15; callers range-check pads that come from outside.
+    BeatSlotData& getBeatSlot(int beat)
+    {
+        jassert(beat >= 0 && beat < kNumPads);
+        return *beatSlots[(size_t) beat];
+    }
+    const BeatSlotData& getBeatSlot(int beat) const
+    {
+        jassert(beat >= 0 && beat < kNumPads);
+        return *beatSlots[(size_t) beat];
+    }
+
+private:
+    void callListeners(bool removeDead, const std::function<void(Listener&)>& call);
+
+    void dispatchPropertyChange(const juce::String& nodeType, const juce::String& property,
+                                const juce::String& grandparentType);
+    void dispatchChildAdded(const juce::String& parentType, const juce::String& childType);
+    void dispatchChildRemoved(const juce::String& childType);
+    void attachNewProject();
+    // Runs `dispatch` now on the message thread, or later there while this service still exists.
+    void dispatchOnMessageThread(std::function<void(ProjectStateService&)> dispatch);
+
+    // Replaces the cache of one track from the tree; a missing node or value decodes as no events.
+    void decodeBeatTrack(int beat, int track);
+    void decodeBeat(int beat);
+
+    int listenerListVersion = 0;
+    juce::WeakReference<ProjectStateService> selfReference;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(ProjectStateService)
+    JUCE_DECLARE_NON_COPYABLE(ProjectStateService)
+};
+} // namespace quillon
