@@ -113,26 +113,26 @@ inline constexpr const char* kShapes[] = { "Sine", "Square" };
 inline constexpr FXParamDescriptor kFXEmptyParam {};
 inline constexpr FXParamDescriptor kFXLevelParam = fxtable::range("Level", -40.0f, 6.0f, "db");
 
-// Parameters 0..3 of each effect; parameter 4 is kFXLevelParam for all.
-inline constexpr std::array<std::array<FXParamDescriptor, 4>, kNumFXEffects> kFXParamTable { {
+// Five parameters per effect: its own four, then the shared Level.
+inline constexpr std::array<std::array<FXParamDescriptor, kNumFXParams>, kNumFXEffects> kFXParamTable { {
     { fxtable::division("Length"), fxtable::choices("Direction", fxtable::kDirections),
-      fxtable::range("Pitch", -12.0f, 12.0f, "st"), fxtable::range("End gain", 0.0f, 1.0f) },
+      fxtable::range("Pitch", -12.0f, 12.0f, "st"), fxtable::range("End gain", 0.0f, 1.0f), kFXLevelParam },
     { fxtable::range("Length", 1.0f, 16.0f, "steps"), fxtable::range("Curve", 0.0f, 1.0f),
-      fxtable::choices("Mode", fxtable::kTapeModes), kFXEmptyParam },
+      fxtable::choices("Mode", fxtable::kTapeModes), kFXEmptyParam, kFXLevelParam },
     { fxtable::range("Start", -12.0f, 12.0f, "st"), fxtable::range("End", -12.0f, 12.0f, "st"),
-      fxtable::range("Mix", 0.0f, 1.0f), kFXEmptyParam },
+      fxtable::range("Mix", 0.0f, 1.0f), kFXEmptyParam, kFXLevelParam },
     { fxtable::choices("Mode", fxtable::kVolumeModes), fxtable::range("From", 0.0f, 1.0f),
-      fxtable::range("To", 0.0f, 1.0f), fxtable::range("Point", 0.0f, 1.0f) },
+      fxtable::range("To", 0.0f, 1.0f), fxtable::range("Point", 0.0f, 1.0f), kFXLevelParam },
     { fxtable::division("Chop"), fxtable::range("Gate", 0.1f, 0.9f), fxtable::range("Depth", 0.0f, 1.0f),
-      fxtable::range("Pan", 0.0f, 1.0f) },
+      fxtable::range("Pan", 0.0f, 1.0f), kFXLevelParam },
     { fxtable::range("Bits", 2.0f, 16.0f, "bits"), fxtable::range("End bits", 2.0f, 16.0f, "bits"),
-      fxtable::range("Rate", 0.0f, 1.0f), fxtable::range("Mix", 0.0f, 1.0f) },
+      fxtable::range("Rate", 0.0f, 1.0f), fxtable::range("Mix", 0.0f, 1.0f), kFXLevelParam },
     { fxtable::choices("From", fxtable::kVowels), fxtable::choices("To", fxtable::kVowels),
-      fxtable::range("Sharp", 0.0f, 1.0f), fxtable::range("Mix", 0.0f, 1.0f) },
+      fxtable::range("Sharp", 0.0f, 1.0f), fxtable::range("Mix", 0.0f, 1.0f), kFXLevelParam },
     { fxtable::choices("Type", fxtable::kFilterTypes), fxtable::range("From", 0.0f, 1.0f, "hz"),
-      fxtable::range("To", 0.0f, 1.0f, "hz"), fxtable::range("Reso", 0.0f, 1.0f) },
+      fxtable::range("To", 0.0f, 1.0f, "hz"), fxtable::range("Reso", 0.0f, 1.0f), kFXLevelParam },
     { fxtable::choices("Shape", fxtable::kShapes), fxtable::range("From", 0.0f, 1.0f, "hz"),
-      fxtable::range("To", 0.0f, 1.0f, "hz"), fxtable::range("Mix", 0.0f, 1.0f) },
+      fxtable::range("To", 0.0f, 1.0f, "hz"), fxtable::range("Mix", 0.0f, 1.0f), kFXLevelParam },
 } };
 
 // The descriptor of (effect, parameter): parameter 4 of any effect is Level, 0..3 the table's entry,

@@ -15,6 +15,8 @@ TEST(FXEffectTable, DescribesTheNineEffects)
     {
         EXPECT_STREQ(kFXEffectNames[(size_t) e], names[e]);
         EXPECT_EQ(&fxParamDescriptor(e, kFXLevelIndex), &kFXLevelParam);
+        EXPECT_STREQ(kFXParamTable[(size_t) e][kFXLevelIndex].name, "Level");
+        EXPECT_EQ(kFXParamTable[(size_t) e][kFXLevelIndex].minimum, -40.0f);
     }
     EXPECT_STREQ(kFXLevelParam.name, "Level");
     EXPECT_EQ(kFXLevelParam.minimum, -40.0f);
