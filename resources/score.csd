@@ -329,36 +329,48 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
 endin
 
 ; ---- 20: tempo and LFO clock ---------------------------------------------------------------------
+; Reads one LFO's settings; the names are made once, at note start.
+opcode LfoValue, k, ik
+    iLfo, kPhaseBeat xin
+    kShape chnget sprintf("lfoShape%d", iLfo)
+    kRate chnget sprintf("lfoRate%d", iLfo)
+    kDepth chnget sprintf("lfoDepth%d", iLfo)
+    kHeld init 0
+    ; Rates 1/16 .. 8 bars, in quarter notes per cycle.
+    kBeats = 0.25 * 2 ^ limit(kRate, 0, 7)
+    kPhase = frac(kPhaseBeat / kBeats)
+    if kShape == 0 then
+        kValue = sin(kPhase * 2 * $M_PI)
+    elseif kShape == 1 then
+        kValue = 1 - 4 * abs(kPhase - 0.5)
+    elseif kShape == 2 then
+        kValue = 2 * kPhase - 1
+    elseif kShape == 3 then
+        kValue = kPhase < 0.5 ? 1 : -1
+    else
+        kPreviousPhase init 1
+        if kPhase < kPreviousPhase then
+            kHeld random -1, 1
+        endif
+        kPreviousPhase = kPhase
+        kValue = kHeld
+    endif
+    xout kValue * kDepth
+endop
+
 instr 20
     gkTempo limit chnget:k("tempo"), 20, 999
     kBeat chnget "lfoBeat"
     kLive chnget "lfoLive"
     kPhaseBeat = kLive > 0 ? kBeat : timeinsts() * gkTempo / 60
-    kLfo = 1
-    while kLfo <= 8 do
-        kShape chnget sprintfk("lfoShape%d", kLfo)
-        kRate chnget sprintfk("lfoRate%d", kLfo)
-        kDepth chnget sprintfk("lfoDepth%d", kLfo)
-        ; Rates 1/16 .. 8 bars, in quarter notes per cycle.
-        kBeats = 0.25 * 2 ^ limit(kRate, 0, 7)
-        kPhase = frac(kPhaseBeat / kBeats)
-        if kShape == 0 then
-            kValue = sin(kPhase * 2 * $M_PI)
-        elseif kShape == 1 then
-            kValue = 1 - 4 * abs(kPhase - 0.5)
-        elseif kShape == 2 then
-            kValue = 2 * kPhase - 1
-        elseif kShape == 3 then
-            kValue = kPhase < 0.5 ? 1 : -1
-        else
-            kValue = gkLfoValue[kLfo]
-            if kPhase < 0.02 then
-                kValue random -1, 1
-            endif
-        endif
-        gkLfoValue[kLfo] = kValue * kDepth
-        kLfo += 1
-    od
+    gkLfoValue[1] LfoValue 1, kPhaseBeat
+    gkLfoValue[2] LfoValue 2, kPhaseBeat
+    gkLfoValue[3] LfoValue 3, kPhaseBeat
+    gkLfoValue[4] LfoValue 4, kPhaseBeat
+    gkLfoValue[5] LfoValue 5, kPhaseBeat
+    gkLfoValue[6] LfoValue 6, kPhaseBeat
+    gkLfoValue[7] LfoValue 7, kPhaseBeat
+    gkLfoValue[8] LfoValue 8, kPhaseBeat
 endin
 
 ; ---- 99: step-effect stage -----------------------------------------------------------------------
@@ -470,8 +482,9 @@ instr 211, 212, 213
     if kType > 0 then
         aFxL, aFxR SendFx aInL, aInR, kType - 1, kA, kB
         kGainB = ampdb(kVolB)
-        aOutL = aFxL * kGainB + (kKeep > 0 ? aInL : 0)
-        aOutR = aFxR * kGainB + (kKeep > 0 ? aInR : 0)
+        kKeepGain = kKeep > 0 ? 1 : 0
+        aOutL = aFxL * kGainB + aInL * kKeepGain
+        aOutR = aFxR * kGainB + aInR * kKeepGain
     endif
     if iBus == 1 then
         gaB1L = aOutL
