@@ -1,0 +1,22 @@
+# Seals every file under resources/ into a generated source of the shared-code library, read back
+# by quillon::readEmbeddedResource. The sealing tool is built for the build machine first.
+find_package(ZLIB REQUIRED)
+
+add_executable(KorvantaResourceSealer "${CMAKE_CURRENT_LIST_DIR}/sealer/SealResources.cpp")
+target_include_directories(KorvantaResourceSealer PRIVATE "${PROJECT_SOURCE_DIR}/src")
+target_link_libraries(KorvantaResourceSealer PRIVATE ZLIB::ZLIB)
+target_compile_features(KorvantaResourceSealer PRIVATE cxx_std_17)
+
+function(korvanta_add_sealed_resources target folder)
+    file(GLOB_RECURSE resource_files CONFIGURE_DEPENDS "${folder}/*")
+    list(SORT resource_files)
+    set(generated "${CMAKE_BINARY_DIR}/generated/SealedResources.cpp")
+    add_custom_command(
+        OUTPUT "${generated}"
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/generated"
+        COMMAND KorvantaResourceSealer "${generated}" ${resource_files}
+        DEPENDS KorvantaResourceSealer ${resource_files}
+        COMMENT "Sealing embedded resources"
+        VERBATIM)
+    target_sources(${target} PRIVATE "${generated}")
+endfunction()
