@@ -174,6 +174,41 @@ TEST_P(PluginBundle, ShowsTheParametersInHostOrderWithTheirIdsNamesAndDefaults)
     }
 }
 
+TEST_P(PluginBundle, EveryChoiceTextSelectsItsOwnChoice)
+{
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    ReferenceProcessor reference;
+
+    std::map<juce::String, juce::AudioPluginInstance::HostedParameter*> byId;
+    for (auto* p : ownParameters(*loaded.instance))
+        if (auto* hostedParameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(p))
+            byId[hostedParameter->getParameterID()] = hostedParameter;
+
+    int checked = 0;
+    for (auto* p : reference.getParameters())
+    {
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*>(p);
+        if (choice == nullptr)
+            continue;
+        juce::AudioPluginInstance::HostedParameter* hostedParameter = nullptr;
+        for (const auto& [hostId, candidate] : byId)
+            if (hostIdMatches(GetParam(), hostId, choice->paramID))
+                hostedParameter = candidate;
+        ASSERT_NE(hostedParameter, nullptr) << choice->paramID;
+
+        // The value the host sends for a choice text must be the plug-in's index of that choice.
+        for (int index = 0; index < choice->choices.size(); ++index)
+        {
+            const auto normalised = hostedParameter->getValueForText(choice->choices[index]);
+            EXPECT_NEAR(normalised * (float) (choice->choices.size() - 1), (float) index, 1e-3f)
+                << choice->paramID << " " << choice->choices[index];
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
 TEST_P(PluginBundle, RendersABlock)
 {
     auto loaded = load(GetParam());
