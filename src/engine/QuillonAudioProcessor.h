@@ -2,12 +2,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/Parameters.h"
+#include "engine/TrackChannelNames.h"
+
 // The one processor object of a plug-in instance: it owns the services and the sound engine and
 // is driven by the host.
 class QuillonAudioProcessor : public juce::AudioProcessor
 {
 public:
-    QuillonAudioProcessor();
+    explicit QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout = {});
     ~QuillonAudioProcessor() override;
 
     void prepareToPlay(double sampleRate, int samplesPerBlock) override;
@@ -37,6 +40,16 @@ public:
     double getHostSampleRate() const noexcept { return hostSampleRate; }
 
     static constexpr int latencySamples = 63;
+
+    // The host parameters; built before parameterState, which then owns them.
+    Parameters parameters;
+    juce::AudioProcessorValueTreeState parameterState;
+
+    const quillon::TrackChannelNames trackChannelNames;
+
+    // The per-user settings file; every access takes settingsLock.
+    juce::ApplicationProperties settings;
+    juce::CriticalSection settingsLock;
 
 private:
     double hostSampleRate = 44100.0;

@@ -5,8 +5,9 @@
 namespace quillon::test
 {
 TemporaryUserFolder::TemporaryUserFolder()
+    // A random name: test processes run side by side and must never share a folder.
     : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                 .getNonexistentChildFile("korvanta-test-", "", false))
+                 .getChildFile("korvanta-test-" + juce::Uuid().toString()))
 {
     folder.createDirectory();
     paths::setRootForTesting(folder);

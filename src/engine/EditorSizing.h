@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_graphics/juce_graphics.h>
+
+namespace quillon::editorsizing
+{
+// The editor's design size; it scales between half and three times this, keeping the ratio.
+inline constexpr int kBaseWidth = 1074;
+inline constexpr int kBaseHeight = 563;
+inline constexpr int kMinWidth = 537;
+inline constexpr int kMaxWidth = 3222;
+inline constexpr int kMinHeight = 281;
+inline constexpr int kMaxHeight = 1689;
+inline constexpr double kAspectRatio = (double) kBaseWidth / (double) kBaseHeight;
+
+inline constexpr int kTooltipDelayMs = 700;
+// Tooltips are switched off by a delay no pointer ever waits out.
+inline constexpr int kTooltipsOffDelayMs = 1000000;
+
+// The size the editor opens at: the stored width and height (kept within the size limits) when
+// both are at least 1, else the design size. Takes `settingsLock` around the read.
+juce::Rectangle<int> storedEditorBounds(juce::ApplicationProperties& settings,
+                                        const juce::CriticalSection& settingsLock);
+
+int tooltipDelayMs(bool tooltipsEnabled);
+} // namespace quillon::editorsizing

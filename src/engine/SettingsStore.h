@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// The per-user settings file shared by every instance of the plug-in.
+namespace quillon::settingskeys
+{
+inline constexpr const char* uiTheme = "uiTheme";
+inline constexpr const char* editorWidth = "editorWidthV2";
+inline constexpr const char* editorHeight = "editorHeightV2";
+inline constexpr const char* sampleBrowserFolder = "sampleBrowserFolder";
+inline constexpr const char* sampleBrowserPins = "sampleBrowserPins";
+inline constexpr const char* sampleBrowserAutoPreview = "sampleBrowserAutoPreview";
+inline constexpr const char* auditionTrackOnSelect = "auditionTrackOnSelect";
+} // namespace quillon::settingskeys
+
+namespace quillon
+{
+inline constexpr int kSettingsSaveDelayMs = 3000;
+
+// The store's options: XML, saved a while after a change, keys case-sensitive, placed at
+// paths::settingsFile() as the paths stand when this is called.
+juce::PropertiesFile::Options settingsStorageOptions();
+
+// Gives `settings` its options and opens the user file. The store has no shared all-users file
+// here: its user settings read only what the user file holds.
+void openSettingsStore(juce::ApplicationProperties& settings);
+} // namespace quillon

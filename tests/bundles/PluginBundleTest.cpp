@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/Parameters.h"
+
+#include <cmath>
+#include <map>
+
+namespace
+{
+// Holds the plug-in's parameter layout in a processor of its own, so the bundles can be compared
+// with what the plug-in builds.
+class ReferenceProcessor : public juce::AudioProcessor
+{
+public:
+    ReferenceProcessor()
+        : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+          parameters(layout),
+          state(*this, nullptr, "parameterState", std::move(layout))
+    {
+    }
+
+    const juce::String getName() const override { return "Reference"; }
+    void prepareToPlay(double, int) override {}
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock&) override {}
+    void setStateInformation(const void*, int) override {}
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    Parameters parameters;
+    juce::AudioProcessorValueTreeState state;
+};
+
+enum class Kind { vst3, lv2 };
+
+struct LoadedPlugin
+{
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::String error;
+};
+
+LoadedPlugin load(Kind kind)
+{
+    LoadedPlugin loaded;
+    juce::String fileOrIdentifier;
+    if (kind == Kind::vst3)
+    {
+        loaded.format = std::make_unique<juce::VST3PluginFormat>();
+        fileOrIdentifier = KORVANTA_VST3_BUNDLE;
+    }
+    else
+    {
+        loaded.format = std::make_unique<juce::LV2PluginFormat>();
+        // LV2 plug-ins are found by URI once their bundle's folder has been searched.
+        const auto folder = juce::File(KORVANTA_LV2_BUNDLE).getParentDirectory();
+        loaded.format->searchPathsForPlugins(juce::FileSearchPath(folder.getFullPathName()), false, false);
+        fileOrIdentifier = KORVANTA_LV2_URI;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    loaded.format->findAllTypesForFile(found, fileOrIdentifier);
+    if (found.isEmpty())
+    {
+        loaded.error = "no plug-in found in " + fileOrIdentifier;
+        return loaded;
+    }
+    loaded.instance = loaded.format->createInstanceFromDescription(*found[0], 44100.0, 512, loaded.error);
+    return loaded;
+}
+
+// The plug-in's own parameters as the host lists them, without one a wrapper adds for bypass.
+juce::Array<juce::AudioProcessorParameter*> ownParameters(juce::AudioPluginInstance& plugin)
+{
+    juce::Array<juce::AudioProcessorParameter*> result;
+    for (auto* p : plugin.getParameters())
+        if (p != plugin.getBypassParameter())
+            result.add(p);
+    return result;
+}
+
+// How a host names the parameter with the plug-in's id `id`.
+juce::String expectedHostId(Kind kind, const juce::String& id)
+{
+    if (kind == Kind::vst3) // the VST3 wrapper's hash of the id, kept positive for hosts that need it
+        return juce::String((juce::uint32) id.hashCode() & 0x7fffffffu);
+    return juce::String(KORVANTA_LV2_URI) + ":" + id;
+}
+
+bool hostIdMatches(Kind kind, const juce::String& hostId, const juce::String& id)
+{
+    // JUCE's LV2 host puts a prefix of its own before the parameter's URI.
+    return kind == Kind::vst3 ? hostId == expectedHostId(kind, id) : hostId.endsWith(expectedHostId(kind, id));
+}
+
+class PluginBundle : public ::testing::TestWithParam<Kind>
+{
+};
+} // namespace
+
+TEST_P(PluginBundle, LoadsWithOneStereoOutputAndMidiBothWays)
+{
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+
+    EXPECT_EQ(plugin.getName(), "Korvanta");
+    EXPECT_EQ(plugin.getBusCount(true), 0);
+    ASSERT_EQ(plugin.getBusCount(false), 1);
+    EXPECT_EQ(plugin.getChannelCountOfBus(false, 0), 2);
+    EXPECT_EQ(plugin.getTotalNumOutputChannels(), 2);
+    EXPECT_TRUE(plugin.acceptsMidi());
+    EXPECT_TRUE(plugin.producesMidi());
+}
+
+TEST_P(PluginBundle, ShowsTheParametersInHostOrderWithTheirIdsNamesAndDefaults)
+{
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    ReferenceProcessor reference;
+
+    const auto hosted = ownParameters(*loaded.instance);
+    const auto& expected = reference.getParameters();
+    ASSERT_EQ(expected.size(), 425);
+    ASSERT_EQ(hosted.size(), expected.size());
+
+    // VST3 keeps the plug-in's order. LV2 parameters have no order of their own (JUCE's host lists
+    // them by URI), so there each one is found by its id.
+    std::map<juce::String, juce::AudioPluginInstance::HostedParameter*> byHostId;
+    for (auto* p : hosted)
+        if (auto* hostedParameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(p))
+            byHostId[hostedParameter->getParameterID()] = hostedParameter;
+    ASSERT_EQ((int) byHostId.size(), expected.size()) << "host ids are not unique";
+
+    for (int i = 0; i < expected.size(); ++i)
+    {
+        auto& want = *dynamic_cast<juce::RangedAudioParameter*>(expected[i]);
+        juce::AudioPluginInstance::HostedParameter* got = nullptr;
+        if (GetParam() == Kind::vst3)
+            got = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(hosted[i]);
+        else
+            for (const auto& [hostId, p] : byHostId)
+                if (hostIdMatches(Kind::lv2, hostId, want.getParameterID()))
+                    got = p;
+        ASSERT_NE(got, nullptr) << want.getParameterID();
+
+        EXPECT_TRUE(hostIdMatches(GetParam(), got->getParameterID(), want.getParameterID()))
+            << i << " " << got->getParameterID() << " " << want.getParameterID();
+        EXPECT_EQ(got->getName(1024), want.getName(1024)) << want.getParameterID();
+
+        const auto& range = want.getNormalisableRange();
+        const auto wantDefault = range.convertFrom0to1(want.getDefaultValue());
+        // VST3 hosts get the plug-in's own normalised default; LV2 hosts get plain values and
+        // normalise them linearly between the minimum and the maximum.
+        const auto gotDefault = GetParam() == Kind::vst3
+                                    ? range.convertFrom0to1(got->getDefaultValue())
+                                    : range.start + got->getDefaultValue() * (range.end - range.start);
+        EXPECT_NEAR(gotDefault, wantDefault, 1e-4f * juce::jmax(1.0f, std::abs(wantDefault)))
+            << want.getParameterID();
+    }
+}
+
+TEST_P(PluginBundle, EveryChoiceTextSelectsItsOwnChoice)
+{
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    ReferenceProcessor reference;
+
+    std::map<juce::String, juce::AudioPluginInstance::HostedParameter*> byId;
+    for (auto* p : ownParameters(*loaded.instance))
+        if (auto* hostedParameter = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(p))
+            byId[hostedParameter->getParameterID()] = hostedParameter;
+
+    int checked = 0;
+    for (auto* p : reference.getParameters())
+    {
+        auto* choice = dynamic_cast<juce::AudioParameterChoice*>(p);
+        if (choice == nullptr)
+            continue;
+        juce::AudioPluginInstance::HostedParameter* hostedParameter = nullptr;
+        for (const auto& [hostId, candidate] : byId)
+            if (hostIdMatches(GetParam(), hostId, choice->paramID))
+                hostedParameter = candidate;
+        ASSERT_NE(hostedParameter, nullptr) << choice->paramID;
+
+        // The value the host sends for a choice text must be the plug-in's index of that choice.
+        for (int index = 0; index < choice->choices.size(); ++index)
+        {
+            const auto normalised = hostedParameter->getValueForText(choice->choices[index]);
+            EXPECT_NEAR(normalised * (float) (choice->choices.size() - 1), (float) index, 1e-3f)
+                << choice->paramID << " " << choice->choices[index];
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_P(PluginBundle, RendersABlock)
+{
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+
+    plugin.prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 36, (juce::uint8) 100), 10);
+    plugin.processBlock(buffer, midi);
+    plugin.releaseResources();
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int s = 0; s < buffer.getNumSamples(); ++s)
+            ASSERT_TRUE(std::isfinite(buffer.getSample(ch, s))) << ch << ":" << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PluginBundle, ::testing::Values(Kind::vst3, Kind::lv2),
+                         [](const ::testing::TestParamInfo<Kind>& param)
+                         { return param.param == Kind::vst3 ? "VST3" : "LV2"; });
