@@ -71,8 +71,18 @@ int kickAndSnarePenalty(const PatternRecord& record, const GenerationSettings& s
     return longestHitRun(lastBarSnares) > settings.maxSnareRun ? runPenalty : 0;
 }
 
-int penaltyOf(const PatternRecord& record, const GenerationSettings& settings, int group, int numSelected)
+void remember(std::deque<int>& history, int pick)
 {
+    history.push_back(pick);
+    while (history.size() > kPatternHistoryLength)
+        history.pop_front();
+}
+} // namespace
+
+int patternPenalty(const PatternRecord& record, const GenerationSettings& settings, int group)
+{
+    const auto numSelected = (int) std::count(settings.trackSelected.begin(), settings.trackSelected.end(), true);
+
     if (record.bars.empty())
         return 0;
 
@@ -103,14 +113,6 @@ int penaltyOf(const PatternRecord& record, const GenerationSettings& settings, i
 
     return penalty;
 }
-
-void remember(std::deque<int>& history, int pick)
-{
-    history.push_back(pick);
-    while (history.size() > kPatternHistoryLength)
-        history.pop_front();
-}
-} // namespace
 
 std::vector<int> collectCandidates(const BeatLibrary& library, int genre, int dense, int tension, int group)
 {
@@ -145,8 +147,6 @@ int pickPattern(GeneratorWorkspace& workspace, const std::vector<int>& candidate
 
     const auto& library = *workspace.library;
     auto& history = workspace.histories[(size_t) GeneratorWorkspace::patternHistory(group)];
-    const auto numSelected = (int) std::count(settings.trackSelected.begin(), settings.trackSelected.end(), true);
-
     std::vector<int> cheapest;
     int lowestCost = 0;
 
@@ -160,7 +160,7 @@ int pickPattern(GeneratorWorkspace& workspace, const std::vector<int>& candidate
 
         const auto& record = library.patterns[(size_t) m];
         const bool recent = m == exclude || std::find(history.begin(), history.end(), m) != history.end();
-        const auto cost = 2 * penaltyOf(record, settings, group, numSelected) + (recent ? 1 : 0);
+        const auto cost = 2 * patternPenalty(record, settings, group) + (recent ? 1 : 0);
 
         if (cheapest.empty() || cost < lowestCost)
         {

@@ -25,6 +25,11 @@ std::vector<int> collectCandidates(const BeatLibrary& library, int genre, int de
 int pickPattern(GeneratorWorkspace& workspace, const std::vector<int>& candidates, const GenerationSettings& settings,
                 int group, int exclude, std::mt19937& rng);
 
+// What speaks against a record for a group: +1 per selected track of the group it lacks (unless
+// every track is selected; then +1 for a hat group without hats or a drum group without kick or
+// backbeat), +8 for a drum record that puts four kicks on the floor or runs the snare too long.
+int patternPenalty(const PatternRecord& record, const GenerationSettings& settings, int group);
+
 // The longest run of hits on consecutive steps, in list order; a repeated step neither extends
 // nor breaks a run.
 int longestHitRun(const std::vector<int>& steps);

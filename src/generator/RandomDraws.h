@@ -6,8 +6,8 @@
 
 namespace quillon
 {
-// The random draws of the generator, written out so that a seed gives the same beat on every
-// standard library: generated beats must be reproducible from a seed.
+// The random draws of the generator and the beat variation. A seed must give the same beat again,
+// so every draw goes through these few helpers, each consuming the engine in one fixed way.
 
 // A uniform real in [0, 1) from two successive 32-bit outputs, first + second * 2^32, over 2^64.
 inline double drawUnit(std::mt19937& rng)
