@@ -130,6 +130,7 @@ TEST_F(PhraseAssembly, CrashOpensThePhraseAndMayMarkItsMiddle)
 
     for (const auto& c : cases)
     {
+        const auto plain = flattenPhrase(layOutPhrase(library, c.settings), c.settings);
         std::set<std::vector<int>> seen;
         for (unsigned seed = 0; seed < 200; ++seed)
         {
@@ -137,9 +138,60 @@ TEST_F(PhraseAssembly, CrashOpensThePhraseAndMayMarkItsMiddle)
             seen.insert(stepsOf(tracks[crashTrack]));
             for (const auto& e : tracks[crashTrack])
                 EXPECT_EQ(e, (BeatEventV3 { e.step, 0, 100, false, 2 })) << c.name;
+
+            // The second crash only marks a bar four that was varied.
+            if (stepsOf(tracks[crashTrack]) == std::vector<int> { 0, 64 })
+            {
+                bool barFourVaried = false;
+                for (int t = 0; t < kNumTracks; ++t)
+                    barFourVaried |= t != crashTrack && stepsInBars(tracks[(size_t) t], { 3 }) != stepsInBars(plain[(size_t) t], { 3 });
+                EXPECT_TRUE(barFourVaried) << c.name << " seed " << seed;
+            }
         }
         EXPECT_EQ(seen, c.possible) << c.name;
     }
+}
+
+TEST_F(PhraseAssembly, ThirdBarOfAFourBarRecordReachesBarThreeOrSevenOnly)
+{
+    const auto settings = picking(-1, fourBarHats, -1, -1, 2);
+    const auto plain = flattenPhrase(layOutPhrase(library, settings), settings);
+
+    // The record's third bar laid into bar index b of the phrase (hats have no anchors to keep).
+    const auto thirdBarAt = [this, &settings](int bar)
+    {
+        Phrase phrase;
+        phrase[hatsGroup][(size_t) bar] = library.patterns[fourBarHats].bars[2];
+        const auto tracks = flattenPhrase(phrase, settings);
+        return std::make_pair(stepsOf(tracks[hatTrack]), stepsOf(tracks[openHatTrack]));
+    };
+    const auto inBar = [](const BeatTracks& tracks, int bar)
+    { return std::make_pair(stepsInBars(tracks[hatTrack], { bar }), stepsInBars(tracks[openHatTrack], { bar })); };
+
+    std::set<int> barsReached;
+    for (unsigned seed = 0; seed < 300; ++seed)
+    {
+        const auto tracks = assemble(settings, seed);
+        EXPECT_EQ(inBar(tracks, 0), inBar(plain, 0));
+        EXPECT_EQ(inBar(tracks, 4), inBar(plain, 4));
+
+        int reached = 0;
+        for (int bar : { 2, 6 })
+        {
+            if (inBar(tracks, bar) == thirdBarAt(bar))
+            {
+                barsReached.insert(bar);
+                ++reached;
+            }
+            else
+            {
+                EXPECT_EQ(inBar(tracks, bar), inBar(plain, bar)) << "seed " << seed << " bar " << bar;
+            }
+        }
+        EXPECT_LE(reached, 1) << "seed " << seed;
+    }
+
+    EXPECT_EQ(barsReached, (std::set<int> { 2, 6 }));
 }
 
 TEST_F(PhraseAssembly, OpenHatsOnlyWhenAllowedAndGroupsWithoutPickStayEmpty)
