@@ -123,8 +123,14 @@ bool applyBarVariation(const BarVariation& variation, const LibraryBar& current,
     }
 
     // A closed hat under an open one would choke it at once.
-    out.erase(std::remove_if(out.begin(), out.end(), [&out](const LibraryEvent& e)
-                             { return e.track == hatTrack && barHasHit(out, openHatTrack, e.step); }),
+    std::vector<int> openHatSteps;
+    for (const auto& e : out)
+        if (e.track == openHatTrack)
+            openHatSteps.push_back(e.step);
+
+    out.erase(std::remove_if(out.begin(), out.end(), [&openHatSteps](const LibraryEvent& e)
+                             { return e.track == hatTrack
+                                   && std::find(openHatSteps.begin(), openHatSteps.end(), e.step) != openHatSteps.end(); }),
               out.end());
 
     sortBar(out);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "generator/BarVariationCandidates.h"
 #include "generator/BarVariations.h"
+#include "generator/RandomDraws.h"
 #include "GeneratorFixtures.h"
 #include "LibraryRecordPrinters.h"
 
@@ -344,6 +346,84 @@ TEST(PickBarVariation, DrawsByWeightAndRepeatsForASeed)
     EXPECT_EQ(chosen[1], 0) << "a weight of 0 is never chosen";
     EXPECT_GT(chosen[0], 2 * chosen[2]) << "three times the weight is chosen about three times as often";
     EXPECT_GT(chosen[2], 50);
+}
+} // namespace
+} // namespace quillon
+
+namespace quillon
+{
+namespace
+{
+// A random bar of a group's tracks, as a beat being varied may hold.
+LibraryBar randomBar(std::mt19937& rng, int group)
+{
+    const auto& tracks = tracksOfInstrumentGroup(group);
+    LibraryBar bar;
+    for (auto t : tracks)
+        for (int step = 0; step < kStepsPerBar; ++step)
+            if (drawChance(rng, 0.3))
+                bar.push_back(hit(t, step, drawInt(rng, 1, 127), drawChance(rng, 0.1) ? 2 : 1));
+    sortBar(bar);
+    return bar;
+}
+
+TEST(CollectBarVariations, EveryCandidateKeepsAnchorsHeldTracksAndLimits)
+{
+    const auto library = test::libraryOf(test::kPhraseLibraryText);
+    std::set<int> groupsWithCandidates;
+
+    for (unsigned seed = 0; seed < 300; ++seed)
+    {
+        std::mt19937 rng(seed);
+        const auto& record = library.patterns[drawIndex(rng, library.patterns.size())];
+        const auto group = record.group;
+        const auto current = randomBar(rng, group);
+        const auto level = drawInt(rng, 1, 3);
+        const auto maxChanges = drawInt(rng, 1, 6);
+        const bool lateOnly = drawChance(rng, 0.5);
+        const bool allowOpenHat = drawChance(rng, 0.5);
+        bool held[kNumTracks] {};
+        for (auto& h : held)
+            h = drawChance(rng, 0.2);
+
+        for (const auto& c : collectBarVariations(library, record, group, current, level, maxChanges, lateOnly, held,
+                                                  allowOpenHat))
+        {
+            groupsWithCandidates.insert(group);
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << " " << barVariationKey(c.variation.added, c.variation.removed));
+            EXPECT_LE((int) (c.variation.added.size() + c.variation.removed.size()), maxChanges);
+            EXPECT_GT(c.weight, 0.0);
+            EXPECT_TRUE(std::is_sorted(c.result.begin(), c.result.end(), libraryEventOrder));
+            EXPECT_TRUE(keepsHeldTracks(c.result, current, held));
+            EXPECT_TRUE(isBarAcceptable(c.result) || ! isBarAcceptable(current));
+            if (! allowOpenHat)
+            {
+                for (const auto& e : c.variation.added)
+                    EXPECT_NE(e.track, openHatTrack);
+            }
+
+            for (const auto& e : current)
+            {
+                if (isAnchor(e.track, e.step))
+                {
+                    EXPECT_TRUE(barHasHit(c.result, e.track, e.step));
+                }
+            }
+
+            for (const auto& e : c.result)
+            {
+                EXPECT_TRUE(e.velocity >= 1 && e.velocity <= 127);
+                EXPECT_TRUE(e.step >= 0 && e.step < kStepsPerBar);
+                EXPECT_EQ(instrumentGroupOfTrack(e.track), group);
+                if (e.track == hatTrack)
+                {
+                    EXPECT_FALSE(barHasHit(c.result, openHatTrack, e.step));
+                }
+            }
+        }
+    }
+
+    EXPECT_EQ(groupsWithCandidates, (std::set<int> { 0, 1, 2, 3 })) << "the random bars do meet candidates";
 }
 } // namespace
 } // namespace quillon
