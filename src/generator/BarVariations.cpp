@@ -48,7 +48,7 @@ std::string barVariationKey(const std::vector<LibraryEvent>& added, const std::v
     return key;
 }
 
-BarVariationLists collectBarVariations(const std::vector<PatternRecord>& patterns)
+BarVariationLists deriveBarVariations(const std::vector<PatternRecord>& patterns)
 {
     BarVariationLists lists;
     std::array<std::unordered_map<std::string, size_t>, kNumVariationLists> seenKeys;

@@ -17,5 +17,5 @@ bool isLateOnlyChange(const std::vector<LibraryEvent>& added, const std::vector<
 
 // Compares every later bar of each multi-bar pattern with its first bar (CRASH ignored) and
 // gathers the differences per genre and group, in order of first appearance, counting repeats.
-BarVariationLists collectBarVariations(const std::vector<PatternRecord>& patterns);
+BarVariationLists deriveBarVariations(const std::vector<PatternRecord>& patterns);
 } // namespace quillon
