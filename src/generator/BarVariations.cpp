@@ -3,37 +3,37 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "generator/BarRules.h"
+
 namespace quillon
 {
 namespace
 {
-bool hasEventAt(const LibraryBar& bar, int trackIndex, int step) noexcept
-{
-    return std::any_of(bar.begin(), bar.end(), [&](const LibraryEvent& e)
-                       { return e.track == trackIndex && e.step == step; });
-}
-
 BarVariation compareWithFirstBar(const LibraryBar& firstBar, const LibraryBar& laterBar)
 {
     // Crashes mark phrase starts rather than a change of groove, so they never make a variation.
     BarVariation variation;
 
     for (const auto& event : laterBar)
-        if (event.track != crashTrack && ! hasEventAt(firstBar, event.track, event.step))
+        if (event.track != crashTrack && ! barHasHit(firstBar, event.track, event.step))
             variation.added.push_back(event);
 
     for (const auto& event : firstBar)
-        if (event.track != crashTrack && ! hasEventAt(laterBar, event.track, event.step))
+        if (event.track != crashTrack && ! barHasHit(laterBar, event.track, event.step))
             variation.removed.push_back({ event.track, event.step });
 
-    constexpr int lateStep = 8;
-    variation.lateOnly =
-        std::all_of(variation.added.begin(), variation.added.end(), [](const LibraryEvent& e) { return e.step >= lateStep; })
-        && std::all_of(variation.removed.begin(), variation.removed.end(), [](const StepPosition& p) { return p.step >= lateStep; });
+    variation.lateOnly = isLateOnlyChange(variation.added, variation.removed);
 
     return variation;
 }
 } // namespace
+
+bool isLateOnlyChange(const std::vector<LibraryEvent>& added, const std::vector<StepPosition>& removed)
+{
+    constexpr int lateStep = 8;
+    return std::all_of(added.begin(), added.end(), [](const LibraryEvent& e) { return e.step >= lateStep; })
+        && std::all_of(removed.begin(), removed.end(), [](const StepPosition& p) { return p.step >= lateStep; });
+}
 
 std::string barVariationKey(const std::vector<LibraryEvent>& added, const std::vector<StepPosition>& removed)
 {
@@ -48,7 +48,7 @@ std::string barVariationKey(const std::vector<LibraryEvent>& added, const std::v
     return key;
 }
 
-BarVariationLists collectBarVariations(const std::vector<PatternRecord>& patterns)
+BarVariationLists deriveBarVariations(const std::vector<PatternRecord>& patterns)
 {
     BarVariationLists lists;
     std::array<std::unordered_map<std::string, size_t>, kNumVariationLists> seenKeys;

@@ -19,7 +19,7 @@ void BeatLibrary::parse(std::string_view text)
     }
 
     rebuildCandidateIndex();
-    variations = collectBarVariations(patterns);
+    variations = deriveBarVariations(patterns);
 }
 
 void BeatLibrary::readLine(std::string_view line)

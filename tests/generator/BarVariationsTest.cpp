@@ -89,7 +89,7 @@ TEST(BarVariations, LaterBarsAreComparedWithTheFirst)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const auto lists = collectBarVariations(c.patterns);
+        const auto lists = deriveBarVariations(c.patterns);
 
         for (int list = 0; list < kNumVariationLists; ++list)
         {

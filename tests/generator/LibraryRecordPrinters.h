@@ -3,14 +3,21 @@
 #include <ostream>
 
 #include "generator/BeatLibraryRecords.h"
+#include "model/BeatEvents.h"
 
-// Readable failure messages for library records.
+// Readable failure messages for library records and generated events.
 namespace quillon
 {
 inline void PrintTo(const LibraryEvent& e, std::ostream* os)
 {
     *os << "{track " << e.track << ", step " << e.step << ", offset " << e.offset << ", velocity " << e.velocity
         << ", ratchets " << e.ratchets << "}";
+}
+
+inline void PrintTo(const BeatEventV3& e, std::ostream* os)
+{
+    *os << "{step " << e.step << ", offset " << e.offset << ", velocity " << e.velocity << ", ratchet " << e.ratchet
+        << ", count " << e.ratchetCount << "}";
 }
 
 inline void PrintTo(const StepPosition& p, std::ostream* os)
