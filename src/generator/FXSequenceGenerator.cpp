@@ -1,7 +1,6 @@
 #include "generator/FXSequenceGenerator.h"
 
 #include <algorithm>
-#include <map>
 
 #include "generator/FXGenContext.h"
 #include "generator/FXRecurrencePeriod.h"
@@ -70,9 +69,11 @@ void placeFillsAndAccents(FXGenContext& ctx)
 
     struct Shape
     {
-        int length, row, preset;
+        bool made = false;
+        int length = 0, row = -1, preset = 1;
     };
-    std::map<int, Shape> shapes;
+    // Keyed by kind + 2 * importance.
+    std::array<Shape, 2 * kLastBarImportance + 2> shapes {};
 
     for (const auto& candidate : taken)
     {
@@ -82,8 +83,8 @@ void placeFillsAndAccents(FXGenContext& ctx)
         const int end = ctx.start + kStepsPerBar * candidate.bar;
         const int fourStepPos = isFill ? end - 4 : end - 12;
 
-        auto found = shapes.find(key);
-        if (found == shapes.end())
+        auto& shape = shapes[(size_t) key];
+        if (! shape.made)
         {
             int len = 4;
             int pos = fourStepPos;
@@ -123,10 +124,9 @@ void placeFillsAndAccents(FXGenContext& ctx)
             }
 
             const int preset = ctx.drawPreset();
-            found = shapes.emplace(key, Shape { len, row, preset }).first;
+            shape = { true, len, row, preset };
         }
 
-        const auto& shape = found->second;
         if (shape.row < 0)
             continue;
 

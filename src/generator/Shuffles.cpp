@@ -9,8 +9,6 @@ namespace quillon
 {
 namespace
 {
-constexpr int kFirstRank = 100;
-
 int trailingZeroBits(int value) noexcept
 {
     int bits = 0;
@@ -46,7 +44,7 @@ std::vector<int> rankedSequence(int n, int first, std::mt19937& gen, KeyFn key)
 int barImportance(int bar, int bars) noexcept
 {
     if (bar == bars)
-        return kFirstRank;
+        return kLastBarImportance;
     return bar <= 0 ? 0 : trailingZeroBits(bar);
 }
 
@@ -57,6 +55,6 @@ std::vector<int> shuffledSequence(int n, std::mt19937& gen)
 
 std::vector<int> shuffledIndexSequence(int n, std::mt19937& gen)
 {
-    return rankedSequence(n, 0, gen, [](int index) { return index == 0 ? kFirstRank : trailingZeroBits(index); });
+    return rankedSequence(n, 0, gen, [](int index) { return index == 0 ? kLastBarImportance : trailingZeroBits(index); });
 }
 } // namespace quillon

@@ -5,6 +5,8 @@
 
 namespace quillon
 {
+inline constexpr int kLastBarImportance = 100;
+
 // The rank of bar number bar among 1..bars: 100 for the last bar, otherwise the number of
 // trailing zero bits (so 4 outranks 2 and 6, which outrank the odd bars); 0 for bar <= 0.
 int barImportance(int bar, int bars) noexcept;
