@@ -53,11 +53,6 @@ void mergeSelectedSteps(std::vector<LegacyBeatEvent>& target, const std::vector<
     if (! target.empty())
         std::sort(target.begin(), target.end(), legacyBefore);
 }
-
-bool isExistingFile(const juce::String& path)
-{
-    return path.isNotEmpty() && juce::File::isAbsolutePath(path) && juce::File(path).existsAsFile();
-}
 } // namespace
 
 void ProjectStateService::setBeatTracks(int beat, int beatCount, const std::vector<int>& tracks,
@@ -128,6 +123,15 @@ void ProjectStateService::setBeatTracks(int beat, int beatCount, const std::vect
     notifyBeatChanged(beat);
 }
 
+bool ProjectStateService::isRenderedBeat(int beat) const
+{
+    if (! isPad(beat))
+        return false;
+    const auto& path = renderedBeatFiles[(size_t) beat];
+    // existsAsFile is false for a folder; a relative path names no file of ours.
+    return path.isNotEmpty() && juce::File::isAbsolutePath(path) && juce::File(path).existsAsFile();
+}
+
 bool ProjectStateService::applyStepEdit(const juce::String& undoName, const StepSelection& selection,
                                         const stepedit::EventEdit& edit, bool beginTransaction, int beat)
 {
@@ -136,7 +140,7 @@ bool ProjectStateService::applyStepEdit(const juce::String& undoName, const Step
     if (beat < 0 || beat >= kNumPads)
         return false;
 
-    if (isExistingFile(renderedBeatFiles[(size_t) beat]))
+    if (isRenderedBeat(beat))
         return false;
 
     auto& slot = getBeatSlot(beat);

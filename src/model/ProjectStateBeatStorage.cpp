@@ -7,11 +7,6 @@ namespace quillon
 {
 namespace
 {
-bool isPad(int beat)
-{
-    return beat >= 0 && beat < kNumPads;
-}
-
 // Whether a track node already holds exactly the two stored forms of the cached lists.
 bool trackNodeHolds(const juce::ValueTree& track, const juce::String& legacyText, const juce::MemoryBlock& packed)
 {

@@ -96,6 +96,22 @@ juce::ValueTree ProjectStateService::getProjectState() const
     return stateTree.getChildWithName(keys::ProjectState);
 }
 
+juce::ValueTree ProjectStateService::beginChildWrite(const juce::Identifier& type, const juce::String& undoName,
+                                                     bool beginTransaction)
+{
+    if (beginTransaction)
+        undoManager.beginNewTransaction(undoName);
+
+    auto projectState = getProjectState();
+    auto child = projectState.getChildWithName(type);
+    if (! child.isValid() && projectState.isValid())
+    {
+        child = juce::ValueTree(type);
+        projectState.appendChild(child, &undoManager);
+    }
+    return child;
+}
+
 //==================================================================================================
 void ProjectStateService::addListener(Listener* listener)
 {

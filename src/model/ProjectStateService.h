@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 #include <juce_core/juce_core.h>
@@ -11,13 +12,18 @@
 
 #include "engine/AudioEngineUpdater.h"
 #include "model/BeatEvents.h"
+#include "model/BeatFXBlock.h"
 #include "model/BeatSlotData.h"
 #include "model/Keys.h"
+#include "model/LockSlotTable.h"
+#include "model/LockTypes.h"
 #include "model/MidiFileSettings.h"
 #include "model/PresetService.h"
 #include "model/PresetServiceListener.h"
 #include "model/RecursivePriorityMutex.h"
+#include "model/SampleRegion.h"
 #include "model/Sizes.h"
+#include "model/SwingSettings.h"
 #include "patterns/EventEdit.h"
 
 namespace quillon
@@ -31,7 +37,8 @@ namespace quillon
 // thread are posted there first, and dropped if the service is gone by then.
 //
 // The implementation is split by area: construction, listeners and dispatch here; beat storage,
-// beat edits, generation inputs, MIDI routing and the saved-state helpers in their own files.
+// beat edits, generation inputs, track states, FX lanes, locks, regions and swing, and the
+// saved-state helpers in their own files.
 class ProjectStateService : public PresetServiceListener, public juce::ValueTree::Listener
 {
 public:
@@ -156,16 +163,81 @@ public:
     int getBeatPitch(int beat) const;
 
     //==============================================================================================
-    // Track states used by the frame (ProjectStateTrackStates.cpp)
+    // Track states: selection, mute, solo, pitch and MIDI routing (ProjectStateTrackStates.cpp).
+    // None of these writes enters the undo history, except the solo mode flag, which joins the
+    // transaction that is open. Tracks outside 0..11 read as defaults and are ignored by setters.
     juce::ValueTree getTrackState(int track) const;
     bool isTrackSelected(int track) const;
+    bool isTrackMuted(int track) const;
+    bool isTrackSoloed(int track) const;
+    bool isInSoloMode() const;
+    std::vector<int> getMutedTracks() const;
+    int getTrackPitch(int track) const;
     juce::ValueTree getTrackMidiRoutings() const;
     bool getTrackMidiRouting(int track) const;
     int getTrackMidiChannel(int track) const; // 1..16
     bool isAnyTrackMidiRouted() const;
+    bool isDefaultPadMapping() const; // every pad b plays on note 36 + b
+    int getRandomiserCycles() const;
+
+    // With keepOneTrackSelected set, deselecting the only selected track is refused: its views
+    // are told the property again so they drop the click.
+    void setTrackSelected(int track, bool selected);
+    // additive: the Command key was held, so other soloed tracks stay soloed.
+    void setTrackSolo(int track, bool solo, bool additive);
+    void setSoloMode(bool on);
+    void setTrackMute(int track, bool mute); // a soloed track keeps its state
+    void setTrackPitch(int track, int note);
+    void resetPitchMapping();
+    void setBeatPitch(int beat, int note); // one unnamed undo transaction
     void setTrackMidiRouted(int track, bool routed);
     void setAllTracksMidiRouted(bool routed);
+    void setTrackMidiChannel(int track, int channel); // clamped to 1..16
     void setMidiPlaybackEnabled(bool on);
+    void setSelectedBar(int bar);
+
+    //==============================================================================================
+    // FX lanes and FX rack (ProjectStateFXLanes.cpp)
+    void readBeatFXLanes(BeatFXRows& out, int beat) const; // empty rows for a pad outside 0..15
+    void readFXRack(FXRackSettings& out) const;
+    // The rows of the pad's loop window with the rack; a pad outside 0..15 gives an empty block.
+    void getBeatFXBlock(BeatFXBlock& out, int beat) const;
+    // Stores the rows whose text differs from previous; an emptied row loses its property. With
+    // beginTransaction, opens undoName just before the first real change, so a write of unchanged
+    // rows leaves no undo step.
+    void writeBeatFXLanes(int beat, const BeatFXRows& previous, const BeatFXRows& rows, const juce::String& undoName,
+                          bool beginTransaction);
+    std::array<bool, kNumFXRows> getHeldFXRows() const;
+
+    //==============================================================================================
+    // Step locks, lock lanes and held masks (ProjectStateLocks.cpp)
+    void readBeatLocks(locks::Lane& out, int beat) const;     // unlocked for a pad outside 0..15
+    void getBeatLockWindow(locks::Lane& out, int beat) const; // step 0 = first step of the loop range
+    void readLockSlots(LockSlotTable& out) const;
+    std::array<bool, kNumTracks> getHeldTracks() const;
+    std::array<bool, kNumLockParameters> getHeldLockParams() const;
+    // Runs `edit` on a copy of the selected pad's locks for every track with selected steps, then
+    // commits the difference as one transaction named undoName.
+    void applyLockEdit(const juce::String& undoName, const StepSelection& selection, const locks::LockEdit& edit);
+    // Writes the changed cells, row by row. A rendered pad, or one outside 0..15, is not changed; a
+    // lock on a parameter that none of the track's lanes shows is dropped. With beginTransaction,
+    // opens undoName just before the first row that really changes.
+    void applyLockChanges(int beat, const std::vector<LockChange>& changes, const juce::String& undoName,
+                          bool beginTransaction);
+
+    //==============================================================================================
+    // Sample regions and track swing (ProjectStateRegionsAndSwing.cpp)
+    sample::Region getSampleRegion(int track) const; // the default region outside 0..11
+    std::array<sample::Region, kNumTracks> getSampleRegions() const;
+    // Clamps and stores one region; the default region removes the property. A region equal to
+    // the stored one writes nothing and opens no undo step.
+    void setSampleRegion(int track, const sample::Region& region, bool withUndo);
+    bool isTrackSwingOn(int track) const;
+    SwingSettings getSwingSettings() const;
+
+    // Whether the pad plays a rendered audio file (an existing file, not a folder) instead of its
+    // steps; such a pad refuses step and lock edits.
+    bool isRenderedBeat(int beat) const;
 
     //==============================================================================================
     // Saved state (ProjectStateBlock.cpp)
@@ -188,6 +260,8 @@ public:
     std::vector<juce::String> midiNoteLabels;
     std::array<int, kNumTracks> trackPitchCache {};
     std::array<int, kNumTracks> trackMidiChannelCache {};
+    std::set<int> mutedBeforeSolo;     // the mutes to bring back when solo mode ends
+    bool keepOneTrackSelected = false; // set by the beat editor
     bool missingMidiRoutings = false;
     bool legacyMidiPlayback = false; // set by the state reader for older projects that played MIDI
 
@@ -220,7 +294,14 @@ public:
         return *beatSlots[(size_t) beat];
     }
 
+    static bool isPad(int beat) noexcept { return beat >= 0 && beat < kNumPads; }
+    static bool isTrack(int track) noexcept { return track >= 0 && track < kNumTracks; }
+
 private:
+    // For the first real change of a sparse writer: opens undoName when asked, then gives the child
+    // of ProjectState, added through the undo manager when it does not exist yet.
+    juce::ValueTree beginChildWrite(const juce::Identifier& type, const juce::String& undoName, bool beginTransaction);
+
     void callListeners(bool removeDead, const std::function<void(Listener&)>& call);
 
     void dispatchPropertyChange(const juce::String& nodeType, const juce::String& property,
