@@ -91,9 +91,9 @@ TEST(LockRows, EveryRowSurvivesItsText)
 TEST(LockRows, ReadsAPadsLocksFromTheTree)
 {
     auto locks = test::makeLockBlock();
-    locks->cells[0][0][0] = 9;
-    readStepLocks(locks->cells, juce::ValueTree(), 3);
-    EXPECT_EQ(locks->cells[0][0][0], 0);
+    locks->lanes()[0][0][0] = 9;
+    readStepLocks(locks->lanes(), juce::ValueTree(), 3);
+    EXPECT_EQ(locks->lanes()[0][0][0], 0);
 
     auto stepLocks = juce::ValueTree("StepLocks");
     stepLocks.setProperty(lockKey(3, 0, 0), "80" + zeros(254), nullptr);
@@ -101,12 +101,12 @@ TEST(LockRows, ReadsAPadsLocksFromTheTree)
     stepLocks.setProperty(lockKey(4, 2, 2), "ffff", nullptr);
     stepLocks.setProperty(lockKey(3, 5, 5), 12345, nullptr); // not text: read by its text "12345"
 
-    readStepLocks(locks->cells, stepLocks, 3);
+    readStepLocks(locks->lanes(), stepLocks, 3);
     auto expected = test::makeLockBlock();
-    expected->cells[0][0][0] = 0x80;
-    expected->cells[11][14][127] = 0xff;
-    expected->cells[5][5][0] = 0x12;
-    expected->cells[5][5][1] = 0x34;
-    EXPECT_EQ(std::memcmp(locks->cells, expected->cells, sizeof(locks::Lane)), 0);
+    expected->lanes()[0][0][0] = 0x80;
+    expected->lanes()[11][14][127] = 0xff;
+    expected->lanes()[5][5][0] = 0x12;
+    expected->lanes()[5][5][1] = 0x34;
+    EXPECT_EQ(std::memcmp(locks->lanes(), expected->lanes(), sizeof(locks::Lane)), 0);
 }
 } // namespace quillon

@@ -20,7 +20,7 @@ using namespace locks;
 std::unique_ptr<test::LockBlock> readLocks(const ProjectStateService& service, int beat)
 {
     auto block = test::makeLockBlock();
-    service.readBeatLocks(block->cells, beat);
+    service.readBeatLocks(block->lanes(), beat);
     return block;
 }
 
@@ -32,7 +32,7 @@ juce::ValueTree stepLocksOf(const ProjectStateService& service)
 bool isUnlocked(const test::LockBlock& block)
 {
     const auto empty = test::makeLockBlock();
-    return std::memcmp(block.cells, empty->cells, sizeof(Lane)) == 0;
+    return std::memcmp(block.lanes(), empty->lanes(), sizeof(Lane)) == 0;
 }
 
 // The lane choice of KICK as the lane menu stores it; an empty text stores nothing.
@@ -53,7 +53,7 @@ int lockedCells(const ProjectStateService& service, int beat)
     for (int t = 0; t < kNumTracks; ++t)
         for (int p = 0; p < kNumLockParameters; ++p)
             for (int s = 0; s < kNumSteps; ++s)
-                count += block->cells[t][p][s] != 0 ? 1 : 0;
+                count += block->lanes()[t][p][s] != 0 ? 1 : 0;
     return count;
 }
 } // namespace
@@ -68,7 +68,7 @@ TEST(ProjectStateLocks, DrawnLockIsStoredAsHexAndErasingItRemovesTheProperty)
     ASSERT_TRUE(stepLocksOf(service).isValid());
     EXPECT_EQ(stepLocksOf(service)["Lock3_0_0"].toString(), "80" + juce::String::repeatedString("0", 254));
     EXPECT_EQ(stepLocksOf(service).getNumProperties(), 1);
-    EXPECT_EQ(readLocks(service, 3)->cells[0][kLockPitch][0], 128);
+    EXPECT_EQ(readLocks(service, 3)->lanes()[0][kLockPitch][0], 128);
     EXPECT_EQ(lockedCells(service, 3), 1);
     EXPECT_EQ(lockedCells(service, 2), 0);
     EXPECT_EQ(service.undoManager.getUndoDescriptions(), juce::StringArray("Draw locks"));
@@ -80,7 +80,7 @@ TEST(ProjectStateLocks, DrawnLockIsStoredAsHexAndErasingItRemovesTheProperty)
     EXPECT_EQ(service.undoManager.getUndoDescriptions(), juce::StringArray({ "Erase locks", "Draw locks" }));
 
     ASSERT_TRUE(service.undoManager.undo());
-    EXPECT_EQ(readLocks(service, 3)->cells[0][kLockPitch][0], 128);
+    EXPECT_EQ(readLocks(service, 3)->lanes()[0][kLockPitch][0], 128);
 }
 
 TEST(ProjectStateLocks, ChangesAreCheckedAgainstThePadAndTheTrackLanes)
@@ -117,7 +117,7 @@ TEST(ProjectStateLocks, ChangesAreCheckedAgainstThePadAndTheTrackLanes)
 
         const auto block = readLocks(service, 9);
         for (const auto& cell : c.stored)
-            EXPECT_EQ(block->cells[cell.track][cell.parameter][cell.step], cell.value) << c.name;
+            EXPECT_EQ(block->lanes()[cell.track][cell.parameter][cell.step], cell.value) << c.name;
         EXPECT_EQ(lockedCells(service, 9), (int) c.stored.size()) << c.name;
         EXPECT_EQ(service.undoManager.canUndo(), ! c.stored.empty()) << c.name;
     }
@@ -132,8 +132,8 @@ TEST(ProjectStateLocks, ClearingIsAcceptedOnEveryParameter)
     service.getProjectState().appendChild(stored, nullptr);
 
     service.applyLockChanges(0, { { 0, kLockDrive, 0, 0 } }, "Erase locks", true);
-    EXPECT_EQ(readLocks(service, 0)->cells[0][kLockDrive][0], 0);
-    EXPECT_EQ(readLocks(service, 0)->cells[0][kLockDrive][127], 1);
+    EXPECT_EQ(readLocks(service, 0)->lanes()[0][kLockDrive][0], 0);
+    EXPECT_EQ(readLocks(service, 0)->lanes()[0][kLockDrive][127], 1);
 
     service.applyLockChanges(0, { { 0, kLockDrive, 127, 0 } }, "Erase locks", true);
     EXPECT_FALSE(stepLocksOf(service).hasProperty("Lock0_0_8"));
@@ -203,7 +203,7 @@ TEST(ProjectStateLocks, CommitsThatChangeNothingOpenNoUndoStep)
         EXPECT_FALSE(service.undoManager.canUndo()) << c.name;
         EXPECT_TRUE(recorder.calls.isEmpty()) << c.name;
         EXPECT_EQ(stepLocksOf(service).getNumProperties(), 1) << c.name;
-        EXPECT_EQ(readLocks(service, 1)->cells[0][kLockPitch][3], 77) << c.name;
+        EXPECT_EQ(readLocks(service, 1)->lanes()[0][kLockPitch][3], 77) << c.name;
     }
 }
 
@@ -248,7 +248,7 @@ TEST(ProjectStateLocks, StoredRowsReadThroughTheService)
 
         const auto block = readLocks(service, c.beat);
         for (const auto& [step, value] : c.stepValues)
-            EXPECT_EQ(block->cells[2][5][step], value) << c.name << " step " << step;
+            EXPECT_EQ(block->lanes()[2][5][step], value) << c.name << " step " << step;
     }
 }
 
@@ -272,15 +272,15 @@ TEST(ProjectStateLocks, LockWindowStartsAtTheFirstStepOfTheLoopRange)
         service.getBeat(8).setProperty("EndBeatKey", c.endBar, nullptr);
 
         auto window = test::makeLockBlock();
-        window->cells[5][0][0] = 99;
-        service.getBeatLockWindow(window->cells, 8);
+        window->lanes()[5][0][0] = 99;
+        service.getBeatLockWindow(window->lanes(), 8);
 
         for (int i = 0; i < kNumSteps; ++i)
         {
             const int expected = i < c.length ? c.startBar * 16 + i + 1 : 0;
-            ASSERT_EQ(window->cells[0][kLockPitch][i], expected) << c.startBar << ".." << c.endBar << " " << i;
+            ASSERT_EQ(window->lanes()[0][kLockPitch][i], expected) << c.startBar << ".." << c.endBar << " " << i;
         }
-        EXPECT_EQ(window->cells[5][0][0], 0);
+        EXPECT_EQ(window->lanes()[5][0][0], 0);
     }
 }
 
@@ -310,9 +310,9 @@ TEST(ProjectStateLocks, LockSlotsAreResolvedFromTheStoredTextsAndThePadLocks)
             // Stored directly: Attack is not on a lane yet, so a commit would drop it.
             auto row = test::makeLockBlock();
             for (const auto& cell : c.kickLocks)
-                row->cells[cell.track][cell.parameter][cell.step] = cell.value;
+                row->lanes()[cell.track][cell.parameter][cell.step] = cell.value;
             juce::ValueTree stored("StepLocks");
-            stored.setProperty(lockKey(11, 0, kLockAttack), encodeLockRow(row->cells[0][kLockAttack]), nullptr);
+            stored.setProperty(lockKey(11, 0, kLockAttack), encodeLockRow(row->lanes()[0][kLockAttack]), nullptr);
             service.getProjectState().appendChild(stored, nullptr);
         }
 
@@ -350,8 +350,8 @@ TEST(ProjectStateLocks, HeldMasksAndRestoringHeldRows)
 
     auto previous = test::makeLockBlock();
     auto proposed = test::makeLockBlock();
-    std::memset(previous->cells, 1, sizeof(Lane));
-    std::memset(proposed->cells, 2, sizeof(Lane));
+    std::memset(previous->lanes(), 1, sizeof(Lane));
+    std::memset(proposed->lanes(), 2, sizeof(Lane));
 
     struct Case
     {
@@ -362,10 +362,10 @@ TEST(ProjectStateLocks, HeldMasksAndRestoringHeldRows)
     {
         auto separate = test::makeLockBlock();
         auto proposal = test::makeLockBlock();
-        std::memcpy(proposal->cells, proposed->cells, sizeof(Lane));
-        auto& out = c.intoProposed ? proposal->cells : separate->cells;
+        std::memcpy(proposal->lanes(), proposed->lanes(), sizeof(Lane));
+        auto& out = c.intoProposed ? proposal->lanes() : separate->lanes();
 
-        restoreHeldLocks(out, service, previous->cells, proposal->cells);
+        restoreHeldLocks(out, service, previous->lanes(), proposal->lanes());
 
         for (int t = 0; t < kNumTracks; ++t)
             for (int p = 0; p < kNumLockParameters; ++p)

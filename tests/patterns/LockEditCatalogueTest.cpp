@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "patterns/EventListHelpers.h"
-#include "patterns/LockBlock.h"
+#include "support/LockBlock.h"
 #include "patterns/LockEditCatalogue.h"
 #include "patterns/LockParameters.h"
 #include "patterns/StepEditCatalogue.h"

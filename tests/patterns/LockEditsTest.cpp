@@ -4,7 +4,7 @@
 #include <set>
 
 #include "patterns/EventListHelpers.h"
-#include "patterns/LockBlock.h"
+#include "support/LockBlock.h"
 #include "patterns/LockEdits.h"
 #include "patterns/LockParameters.h"
 

@@ -4,7 +4,7 @@
 #include "model/EventPacking.h"
 #include "model/ProjectStateService.h"
 #include "patterns/EventListHelpers.h"
-#include "patterns/LockBlock.h"
+#include "support/LockBlock.h"
 #include "patterns/LockEdits.h"
 #include "patterns/LockParameters.h"
 #include "patterns/StepEdits.h"
