@@ -67,18 +67,18 @@ HATS = {
     "cores": {
         0: [
             bar(H="x.x.x.x.x.x.x.x."),
-            bar(H="x.m.x.m.x.m.x.m."),
+            bar(H="x.m.x.m.x.mmx.m."),
             bar(O="..O.......O.....", H="x...x...x...x..."),
-            bar(H="x.o.x.o.x.o.x.o."),
+            bar(H="x..mx.o.x..mx.o."),
             bar(H="..x...x...x...x."),
-            bar(H="X.o.x.o.X.o.x.o."),
+            bar(H="X...x.o.X...x.o."),
         ],
         1: [
             bar(H="xgmgxgmgxgmgxgmg"),
-            bar(H="xmxmxmxmxmxmxmxm"),
+            bar(H="xmx.xmxmxmx.xmxm"),
             bar(H="x.mgx.mgx.mgx.mg"),
             bar(H="xgmrxgmgxgmrxgmg"),
-            bar(H="XgmgxgXgXgmgxgXg"),
+            bar(H="Xg.gxgXgXg.gxgXg"),
             bar(O="......O.......O.", H="xgmgxg.gxgmgxg.g"),
         ],
     },
@@ -163,7 +163,7 @@ CYMBALS = {
         1: [
             bar(RIDE="xoxoxoxoxoxoxoxo"),
             bar(RIDE="x.o.x.o.x.o.x.o.", CAB="xgogxgogxgogxgog"),
-            bar(RIDE="XomoXomoXomoXomo"),
+            bar(RIDE="Xo.oXomoXo.oXomo"),
             bar(CAB="xgmgxgmgxgmgxgmg", RIDE="x...x...x...x..."),
             bar(RIDE="x.xox.xox.xox.xo"),
         ],

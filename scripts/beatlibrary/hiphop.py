@@ -71,10 +71,10 @@ HATS = {
         0: [
             bar(H="x.l.x.l.x.l.x.l."),
             bar(H="x...x...x...x..."),
-            bar(H="x.o.x.o.x.o.x.o."),
+            bar(H="x.o.x.o.x.o.x..l"),
             bar(H="m.l.m.l.m.l.m...", O="..............O."),
             bar(H="x...x..lx...x..l"),
-            bar(H="L.l.L.l.L.l.L.l."),
+            bar(H="L.l.L...L.l.L.l."),
         ],
         1: [
             bar(H="x.lgx.lgx.lgx.lg"),
@@ -86,9 +86,9 @@ HATS = {
         ],
     },
     "spice": [
-        overlay(H="...........z...."),
-        overlay(H=".......d.......d"),
-        overlay(H="...............z"),
+        overlay(H="...z.......z..z."),
+        overlay(H=".d.....d.d.....r"),
+        overlay(H="..........zz..zz"),
     ],
     "turns": {
         0: [
@@ -163,7 +163,7 @@ CYMBALS = {
         0: [
             bar(CAB="x.o.x.o.x.o.x.o."),
             bar(CAB="..o...o...o...o."),
-            bar(CAB="x.l.x.l.x.l.x.l."),
+            bar(CAB="x..lx..lx..lx..l"),
             bar(RIDE="x...x...x...x..."),
             bar(CAB="o.......o.......", RIDE="..o...o...o...o."),
         ],
@@ -171,7 +171,7 @@ CYMBALS = {
             bar(CAB="xdodxdodxdodxdod"),
             bar(CAB="x.lgx.lgx.lgx.lg"),
             bar(RIDE="x.o.x.o.x.o.x.o.", CAB="..g...g...g...g."),
-            bar(CAB="xglgxglgxglgxglg"),
+            bar(CAB="xg.gxg.gxg.gxgl."),
             bar(RIDE="x...x...x...x...", CAB=".g.g.g.g.g.g.g.g"),
         ],
     },

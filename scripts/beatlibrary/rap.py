@@ -65,8 +65,8 @@ HATS = {
     "cores": {
         0: [
             bar(H="x.o.x.o.x.o.x.o."),
-            bar(H="x.m.x.m.x.m.x.m."),
-            bar(H="X.o.x.o.X.o.x.o."),
+            bar(H="x.m.x.mmx.m.x.mm"),
+            bar(H="X.o.x.o.X.o.x.oo"),
             bar(H="x.m.x.m.x.m.x...", O="..............O."),
             bar(H="x...x...x...x..."),
             bar(H="X.m.x.m.X.m.x.mr"),
@@ -159,7 +159,7 @@ CYMBALS = {
             bar(CAB="xgogxgogxgogxgog"),
             bar(CAB="x.oox.oox.oox.oo"),
             bar(RIDE="x.o.x.o.x.o.x.o.", CAB="..g...g...g...g."),
-            bar(CAB="xoxoxoxoxoxoxoxo"),
+            bar(CAB="xoxox.xoxoxox.xo"),
             bar(CAB="x.x.xrx.x.x.xrx."),
         ],
     },

@@ -75,9 +75,9 @@ HATS = {
         1: [
             bar(H="xgmgxgmgxgmgxgmg"),
             bar(O="..O...O...O...O.", H="xg.gxg.gxg.gxg.g"),
-            bar(H="omXmomXmomXmomXm"),
-            bar(O="..O...O...O...O.", H="xm.mxm.mxm.mxm.m"),
-            bar(H="XgmgXgmgXgmgXgmg"),
+            bar(H="x.Xmx.Xmx.Xmx.Xm"),
+            bar(O="..O.......O.....", H="xm.mxmxmxm.mxmxm"),
+            bar(H="XgmgXgmgXgmgXg.."),
             bar(O="......O.......O.", H="xgmgxg.gxgmgxg.g"),
         ],
     },
@@ -172,7 +172,7 @@ CYMBALS = {
             bar(RIDE="o.X.o.X.o.X.o.X.", CAB="xgogxgogxgogxgog"),
             bar(RIDE="x.x.x.x.x.x.x.x.", CAB="..g...g...g...g."),
             bar(RIDE="..X...X...X...X.", CAB="xgmgxgmgxgmgxgmg"),
-            bar(RIDE="xmxmxmxmxmxmxmxm"),
+            bar(RIDE="x.xmx.xmx.xmx.xm"),
         ],
     },
     "spice": [
