@@ -114,29 +114,56 @@ def record_bars(part, dense, tension, i):
     return [core, apply(core, turn_a), apply(core, turn_b), apply(core, fill)]
 
 
-def pattern_lines(module):
-    lines = [f"# {module.NAME}"]
-    for group, part in module.GROUPS.items():
+def key_records(module, group, dense, tension):
+    """The distinct, checked records of one genre, group and level pair, each a list of bars."""
+    part = module.GROUPS[group]
+    wanted = RECORDS_PER_KEY[group]
+    records, seen = [], set()
+    i = 0
+    while len(records) < wanted:
+        if i > 20 * wanted:
+            raise FigureError(f"{module.NAME} group {group} {dense}/{tension}: only {len(records)} distinct records")
+        bars = record_bars(part, dense, tension, i)
+        check_record(module.GENRE, group, bars,
+                     f"{module.NAME} group {group} dense {dense} tension {tension} record {i}")
+        i += 1
+        tokens = tuple(pattern_tokens(bars))
+        if (len(bars), tokens) in seen:
+            continue
+        seen.add((len(bars), tokens))
+        records.append(bars)
+    return records
+
+
+def each_key(module):
+    for group in module.GROUPS:
         for dense in (0, 1):
             for tension in (0, 1):
-                wanted = RECORDS_PER_KEY[group]
-                seen = set()
-                i = 0
-                while len(seen) < wanted:
-                    if i > 20 * wanted:
-                        raise FigureError(f"{module.NAME} group {group} {dense}/{tension}: "
-                                          f"only {len(seen)} distinct records")
-                    bars = record_bars(part, dense, tension, i)
-                    where = f"{module.NAME} group {group} dense {dense} tension {tension} record {i}"
-                    check_record(module.GENRE, group, bars, where)
-                    head = f"{module.GENRE} {dense} {tension} {group} {len(bars)}"
-                    line = " ".join([head] + pattern_tokens(bars))
-                    i += 1
-                    if line in seen:
-                        continue
-                    seen.add(line)
-                    lines.append(line)
+                yield group, dense, tension, key_records(module, group, dense, tension)
+
+
+def pattern_lines(module):
+    lines = [f"# {module.NAME}"]
+    for group, dense, tension, records in each_key(module):
+        for bars in records:
+            head = f"{module.GENRE} {dense} {tension} {group} {len(bars)}"
+            lines.append(" ".join([head] + pattern_tokens(bars)))
     return lines
+
+
+def show(name):
+    """Prints the records of one genre as step grids, one column block per bar."""
+    module = next((m for m in GENRES if m.NAME.lower() == name.lower()), None)
+    if module is None:
+        return False
+    for group, dense, tension, records in each_key(module):
+        for i, bars in enumerate(records):
+            print(f"{module.NAME} group {group} dense {dense} tension {tension} record {i}")
+            for track in GROUP_TRACKS[group]:
+                if any(track in b for b in bars):
+                    rows = " | ".join(b.get(track, "." * STEPS_PER_BAR) for b in bars)
+                    print(f"  {track:<5}{rows}")
+    return True
 
 
 def percussion_lines():
@@ -169,7 +196,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--output", type=pathlib.Path, default=root / "resources" / "beat_library.txt")
     parser.add_argument("--check", action="store_true", help="fail when the output file differs")
+    parser.add_argument("--show", metavar="GENRE", help="print the records of one genre as step grids")
     args = parser.parse_args()
+
+    if args.show:
+        if show(args.show):
+            return 0
+        print(f"no genre {args.show!r}; genres: {', '.join(m.NAME for m in GENRES)}", file=sys.stderr)
+        return 1
 
     try:
         text = library_text()
