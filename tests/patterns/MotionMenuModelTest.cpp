@@ -7,24 +7,11 @@
 
 namespace quillon
 {
+using test::walkModel;
 using test::WalkedSubmenu;
 
 namespace
 {
-std::vector<WalkedSubmenu> walk(const std::vector<MotionSubmenu>& model)
-{
-    std::vector<WalkedSubmenu> walked;
-    for (const auto& submenu : model)
-    {
-        WalkedSubmenu w { submenu.group.toStdString(), submenu.enabled, {} };
-        for (const auto& entry : submenu.entries)
-            w.lines.push_back(entry.isSeparator ? "---"
-                                                : test::walkedItem(entry.itemId, entry.text.toStdString(), entry.enabled));
-        walked.push_back(std::move(w));
-    }
-    return walked;
-}
-
 std::vector<motion::Template> withUserTemplates()
 {
     auto templates = motion::factoryTemplates();
@@ -46,7 +33,7 @@ std::vector<bool> showing(std::initializer_list<int> params, size_t size = kNumL
 
 TEST(MotionMenuModel, ListsEachGroupWithTheCurrentLengthFirst)
 {
-    const auto walked = walk(buildMotionMenuModel(motion::factoryTemplates(), 4, 2000, true, {}));
+    const auto walked = walkModel(buildMotionMenuModel(motion::factoryTemplates(), 4, 2000, true, {}));
 
     const std::vector<WalkedSubmenu> expected {
         { "Pan", true,
@@ -80,7 +67,7 @@ TEST(MotionMenuModel, ListsEachGroupWithTheCurrentLengthFirst)
 
 TEST(MotionMenuModel, UserMotionsJoinTheirGroupOrEndUpInUser)
 {
-    const auto walked = walk(buildMotionMenuModel(withUserTemplates(), 2, 100, true, {}));
+    const auto walked = walkModel(buildMotionMenuModel(withUserTemplates(), 2, 100, true, {}));
 
     ASSERT_EQ(walked.size(), 8u);
     const std::vector<WalkedSubmenu> tail {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "patterns/MotionMenuModel.h"
 
 namespace quillon::test
 {
@@ -22,6 +25,21 @@ struct WalkedSubmenu
 inline std::string walkedItem(int id, const std::string& text, bool enabled)
 {
     return std::to_string(id) + " " + text + (enabled ? "" : " [off]");
+}
+
+// The item model walked the same way, to compare with a built menu.
+inline std::vector<WalkedSubmenu> walkModel(const std::vector<MotionSubmenu>& model)
+{
+    std::vector<WalkedSubmenu> walked;
+    for (const auto& submenu : model)
+    {
+        WalkedSubmenu w { submenu.group.toStdString(), submenu.enabled, {} };
+        for (const auto& entry : submenu.entries)
+            w.lines.push_back(entry.isSeparator ? "---"
+                                                : walkedItem(entry.itemId, entry.text.toStdString(), entry.enabled));
+        walked.push_back(std::move(w));
+    }
+    return walked;
 }
 
 inline void PrintTo(const WalkedSubmenu& submenu, std::ostream* os)
