@@ -158,6 +158,15 @@ TEST_F(MotionFileReading, AcceptsTextFilesAndRefusesEverythingElse)
     withBom.append(bom, sizeof bom);
     withBom.append(header.data(), header.size());
 
+    juce::MemoryBlock utf16;
+    const unsigned char utf16Mark[] = { 0xff, 0xfe };
+    utf16.append(utf16Mark, sizeof utf16Mark);
+    for (const char c : header)
+    {
+        const char unit[] = { c, 0 };
+        utf16.append(unit, sizeof unit);
+    }
+
     struct Case
     {
         const char* what;
@@ -169,6 +178,7 @@ TEST_F(MotionFileReading, AcceptsTextFilesAndRefusesEverythingElse)
         { "UTF-8 name", write("utf8.kvmotion", std::string("KVMOTION 1\nname Caf\xc3\xa9\nbars 1\ncurve 4 0 0 0:0\n")),
           "Caf\xc3\xa9|USER|1|Pan abs lin 0:0" },
         { "byte-order mark", write("bom.kvmotion", withBom), kWobble },
+        { "UTF-16 with its mark", write("utf16.kvmotion", utf16), kWobble },
         { "binary", write("binary.kvmotion", binary), "refused" },
         { "binary after a valid header", write("headed.kvmotion", headedBinary), "refused" },
         { "invalid UTF-8", write("badutf8.kvmotion", badUtf8), "refused" },

@@ -28,7 +28,7 @@ void MotionMenuItem::paint(juce::Graphics& g)
 
 void MotionMenuItem::getIdealSize(int& width, int& height)
 {
-    getLookAndFeel().getIdealPopupMenuItemSize(text, false, juce::PopupMenu::Options().getStandardItemHeight(),
-                                               width, height);
+    // A standard item height of 0 lets the look-and-feel size the item as it sizes a plain one.
+    getLookAndFeel().getIdealPopupMenuItemSize(text, false, 0, width, height);
 }
 } // namespace quillon
