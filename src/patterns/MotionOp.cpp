@@ -1,0 +1,20 @@
+#include "patterns/MotionOp.h"
+
+#include <algorithm>
+
+#include "patterns/LockBaseValues.h"
+#include "patterns/MotionApply.h"
+
+namespace quillon
+{
+locks::LockEdit motionOp(const motion::Template& motion, int start, const Parameters& parameters)
+{
+    const LockBaseTable bases = readLockBases(parameters);
+    const motion::Template copy = motion;
+
+    return [copy, start, bases](locks::Lane& lanes, int track, const std::vector<int>& steps) {
+        const auto& base = bases[(size_t) std::clamp(track, 0, kNumTracks - 1)];
+        motion::apply(copy, start, base)(lanes, track, steps);
+    };
+}
+} // namespace quillon
