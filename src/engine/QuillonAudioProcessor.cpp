@@ -183,6 +183,10 @@ void QuillonAudioProcessor::renderEngine(juce::AudioBuffer<float>& buffer) noexc
     {
         if (frame <= 0 || frame >= periodLength)
         {
+            // A restart on another thread takes the engine away between two periods: the rest of
+            // the block stays silent, and the period position is the restart's to set.
+            if (! liveEngine.running.load(std::memory_order_acquire))
+                return;
             frame = 0;
             liveEngine.performControlCycle();
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <regex>
+#include <thread>
 
 #include "engine/EmbeddedResources.h"
 #include "engine/QuillonAudioProcessor.h"
@@ -279,6 +280,42 @@ TEST(QuillonAudioProcessor, ReleaseStopsTheEngineUntilTheNextPrepare)
     host.render(64);
     EXPECT_TRUE(processor.liveEngine.running.load());
     EXPECT_EQ(processor.liveEngine.framesPerformed.load(), performed + 64);
+}
+
+TEST(QuillonAudioProcessor, AnEngineReloadWhileBlocksArePlayedKeepsThemGoing)
+{
+    TemporaryUserFolder userFolder;
+    CapturedOutput quiet;
+    HeadlessHost host(44100.0, 64);
+    auto& processor = host.processor();
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio([&] {
+        while (! stop.load())
+        {
+            host.processBlock(64);
+            ++blocks;
+            juce::Thread::sleep(1);
+        }
+    });
+
+    for (int reload = 0; reload < 3; ++reload)
+    {
+        ASSERT_TRUE(processor.engineStarter.reloadMachineEngine());
+        for (int waited = 0; processor.engineStarter.isReloading() && waited < 10000; ++waited)
+            juce::Thread::sleep(1);
+        EXPECT_FALSE(processor.engineStarter.isReloading());
+    }
+    const int blocksBefore = blocks.load();
+    for (int waited = 0; blocks.load() < blocksBefore + 2 && waited < 10000; ++waited)
+        juce::Thread::sleep(1);
+    stop.store(true);
+    audio.join();
+
+    EXPECT_TRUE(allFinite(host));
+    EXPECT_TRUE(processor.liveEngine.running.load());
+    EXPECT_TRUE(processor.engineReady);
 }
 
 TEST(QuillonAudioProcessor, EachInstanceNamesItsOwnConversionFolderWithoutCreatingIt)
