@@ -16,7 +16,7 @@ struct BenchClient : quillon::EngineStarter::Client
     void engineStopping() override {}
     void reloadTrackSamples() override {}
     void pushEngineCommand (quillon::EngineCommand&) override {}
-    void engineReady() override {}
+    void onEngineReady() override {}
 };
 
 void performIdleOrchestra (benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "engine/Csound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -98,15 +99,21 @@ void Csound::setControlChannel (const char* name, double value) noexcept
 
 float Csound::outputSample (int frame, int channel) const noexcept
 {
-    if (! isStarted())
+    if (! isStarted() || frame < 0 || frame >= std::min ((int) ksmps, maxPeriodFrames) || channel < 0 || channel > 1)
         return 0.0f;
+    return periodOutput[channel][frame];
+}
 
+void Csound::copyPeriodOutput() noexcept
+{
     const auto* spout = csoundGetSpout (cs);
     const auto channels = (int) csoundGetNchnls (cs);
-    if (spout == nullptr || frame < 0 || frame >= ksmps || channel < 0 || channel >= channels)
-        return 0.0f;
+    const auto frames = std::min ((int) ksmps, maxPeriodFrames);
+    const auto scale = 1.0 / csoundGet0dBFS (cs);
 
-    return (float) (spout[frame * channels + channel] / csoundGet0dBFS (cs));
+    for (int ch = 0; ch < 2; ++ch)
+        for (int f = 0; f < frames; ++f)
+            periodOutput[ch][f] = spout != nullptr && ch < channels ? (float) (spout[f * channels + ch] * scale) : 0.0f;
 }
 
 int Csound::performControlCycle() noexcept
@@ -125,6 +132,7 @@ int Csound::performControlCycle() noexcept
         csoundInputMessage (cs, s.text);
 
     const int status = csoundPerformKsmps (cs);
+    copyPeriodOutput();
 
     if (eqTapTrack >= 0 && ksmps <= 64)
         writeEqTap();

@@ -20,6 +20,7 @@ public:
     static constexpr int scoreStringSize = 512;
     static constexpr int maxScoreStringsPerCycle = 16;
     static constexpr int eqTapCapacity = 16384;
+    static constexpr int maxPeriodFrames = 256;
 
     struct ScoreString
     {
@@ -65,7 +66,9 @@ public:
 
     void setControlChannel (const char* name, double value) noexcept;
 
-    // Output sample of frame `frame` of the last control period.
+    // Output sample of frame `frame` of the last control period, from a copy taken inside the
+    // period, so that a restart on another thread never pulls the engine's buffer away under a
+    // reader. 0 while the engine is not started, and for frames past maxPeriodFrames.
     float outputSample (int frame, int channel) const noexcept;
 
     // EQ editor: takes up to `max` analyser samples; returns how many.
@@ -89,10 +92,12 @@ public:
 
 private:
     void writeEqTap() noexcept;
+    void copyPeriodOutput() noexcept;
 
     CSOUND* cs = nullptr;
     quillon::SpscQueue<ScoreString> scoreQueue { 1, 512 };
     std::atomic<bool> started { false };
+    float periodOutput[2][maxPeriodFrames] = {};
 
     JUCE_DECLARE_NON_COPYABLE (Csound)
 };

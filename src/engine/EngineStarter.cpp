@@ -111,8 +111,15 @@ bool EngineStarter::startEngine()
     auto started = EngineCommand::make (EngineCommand::EngineStarted);
     client.pushEngineCommand (started);
 
-    client.engineReady();
+    client.onEngineReady();
     return true;
+}
+
+void EngineStarter::stopEngine()
+{
+    stopAudioUse();
+    const juce::ScopedLock lock (startLock);
+    engine.reset();
 }
 
 bool EngineStarter::reloadMachineEngine()
@@ -121,11 +128,7 @@ bool EngineStarter::reloadMachineEngine()
         return false;
 
     const bool launched = juce::Thread::launch ([this] {
-        stopAudioUse();
-        {
-            const juce::ScopedLock lock (startLock);
-            engine.reset();
-        }
+        stopEngine();
         startEngine();
         reloading.store (false);
     });

@@ -32,7 +32,7 @@ public:
         // Queue the command for the audio thread.
         virtual void pushEngineCommand (EngineCommand& command) = 0;
         // Set the engine-ready flag and apply custom-kit samples that waited for it.
-        virtual void engineReady() = 0;
+        virtual void onEngineReady() = 0;
     };
 
     using TemplateLoader = std::function<juce::String()>;
@@ -58,6 +58,10 @@ public:
 
     // On the thread of prepareToPlay or the reload thread. True when the engine compiled and started.
     bool startEngine();
+
+    // Takes the engine away from the audio thread (waiting out a control period in progress) and
+    // resets it. Not on the audio thread; the next start brings it back.
+    void stopEngine();
 
     // Message thread: runs one start on a detached thread. False (and nothing happens) while a
     // reload is still under way.

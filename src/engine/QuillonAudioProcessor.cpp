@@ -1,38 +1,144 @@
 #include "engine/QuillonAudioProcessor.h"
 
-#include "engine/EditorSizing.h"
-#include "engine/SettingsStore.h"
-
+#include <cstdio>
+#include <mutex>
 #include <string>
+#include <string_view>
+
+#include "engine/EditorSizing.h"
+#include "engine/EmbeddedResources.h"
+#include "engine/FactorySamples.h"
+#include "engine/RandomSeed.h"
+#include "engine/SettingsStore.h"
+#include "model/Keys.h"
+#include "model/Paths.h"
+#include "model/SampleRegion.h"
+
+namespace
+{
+constexpr int defaultTrackPitches[quillon::kNumTracks] = { 36, 37, 38, 39, 42, 46, 41, 47, 43, 51, 49, 69 };
+constexpr int timerIntervalMs = 33;
+
+void writeLine(const std::string& text)
+{
+    std::fputs((text + "\n").c_str(), stderr);
+    std::fflush(stderr);
+}
+
+std::unique_ptr<quillon::MemoryFreeThread> startFreeThread(quillon::SpscQueue<quillon::EngineCommand>& queue)
+{
+    auto thread = std::make_unique<quillon::MemoryFreeThread>(queue);
+    thread->startThread(juce::Thread::Priority::normal);
+    return thread;
+}
+
+juce::File makeConversionFolderName()
+{
+    return juce::File::getSpecialLocation(juce::File::tempDirectory)
+        .getChildFile("QuillonMachine_conv_" + juce::Uuid().toString());
+}
+
+// A missing or damaged resource leaves the library empty; the generator says so when asked.
+void readBeatLibrary(quillon::BeatLibrary& library)
+{
+    const auto text = quillon::readEmbeddedResource("beat_library_txt_sealed");
+    if (! text.isEmpty())
+        library.parse(std::string_view(static_cast<const char*>(text.getData()), text.getSize()));
+}
+
+bool isPad(int beat) noexcept { return beat >= 0 && beat < quillon::kNumPads; }
+bool isTrack(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
+} // namespace
 
 QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      factorySamplesFolder(quillon::paths::factorySamplesFolder()),
       parameters(layout),
       parameterState(*this, nullptr, "parameterState", std::move(layout)),
-      trackChannelNames(quillon::makeTrackChannelNames())
+      channelValues(quillon::initialTrackChannelValues()),
+      trackChannelNames(quillon::makeTrackChannelNames()),
+      rng(quillon::randomDeviceSeed()),
+      projectState(std::make_unique<quillon::ProjectStateService>(this)),
+      memoryFreeThread(startFreeThread(resourceOutMessageQueue)),
+      conversionFolder(makeConversionFolderName())
 {
+    customKitOption.fill(1);
+
     {
         const juce::ScopedLock lock(settingsLock);
         quillon::openSettingsStore(settings);
     }
 
-    std::fputs("Starting Quillon\n", stderr);
-    std::fflush(stderr);
+    readBeatLibrary(beatLibrary);
+
+    writeLine("Starting Quillon");
+
+    parameterState.state.addListener(this);
+    // The engine gets the parameters' own values from its first block, not zeros, even when the
+    // host plays before the parameter tree first reports.
+    quillon::readTrackChannelValues(parameters, channelValues);
+
+    formatManager.registerBasicFormats();
+
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+    {
+        const auto folder = factorySamplesFolder.getChildFile(quillon::factoryTrackFolderName(t));
+        factorySamples[(size_t) t] = quillon::listFactorySamples(folder);
+        factorySampleCount[(size_t) t] = factorySamples[(size_t) t].size();
+    }
+
+    projectState->addListener(this);
+
+    for (int p = 0; p < quillon::kNumPads; ++p)
+        padNotes[(size_t) p].store(36 + p);
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+    {
+        trackPitch[(size_t) t].store(defaultTrackPitches[t]);
+        trackMidiRouting[(size_t) t].store(0);
+        trackMidiChannel[(size_t) t].store(1);
+    }
+
+    startTimer(timerIntervalMs);
 }
 
-QuillonAudioProcessor::~QuillonAudioProcessor() = default;
+QuillonAudioProcessor::~QuillonAudioProcessor()
+{
+    stopTimer();
 
+    if (projectState != nullptr)
+        projectState->removeListener(this);
+    parameterState.state.removeListener(this);
+
+    for (auto& buffer : slotAudio)
+        buffer.reset();
+
+    // Never follows links out of the folder.
+    if (conversionFolder != juce::File() && conversionFolder.exists())
+        conversionFolder.deleteRecursively(false);
+
+    // No audio thread runs any more: what is still queued for it is freed here, not leaked.
+    quillon::EngineCommand command;
+    while (commandQueue.tryDequeue(command))
+        quillon::freeOwnedObjects(command);
+}
+
+//==================================================================================================
 void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
 {
-    const auto line = "The sample rate is " + std::to_string(sampleRate) + "\n";
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
+    writeLine("The sample rate is " + std::to_string(sampleRate));
 
-    hostSampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    slotHostRate = sampleRate;
     setLatencySamples(latencySamples);
+    slotGain.fill(1.0f);
+
+    engineStarter.startEngine();
 }
 
-void QuillonAudioProcessor::releaseResources() {}
+void QuillonAudioProcessor::releaseResources()
+{
+    engineStopping();
+    engineStarter.stopEngine();
+}
 
 bool QuillonAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {
@@ -44,9 +150,56 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
 {
     juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+    // Incoming MIDI is consumed, never passed through.
     midi.clear();
+
+    retirer.retryStash();
+    dispatcher.drain(commandQueue, midi);
+
+    if (! liveEngine.running.load(std::memory_order_acquire))
+        return;
+
+    if (channelsDirty.exchange(false))
+        sendTrackChannels();
+
+    renderEngine(buffer);
 }
 
+void QuillonAudioProcessor::sendTrackChannels() noexcept
+{
+    for (size_t t = 0; t < (size_t) quillon::kNumTracks; ++t)
+        for (size_t k = 0; k < (size_t) quillon::kNumTrackChannels; ++k)
+            liveEngine.setControlChannel(trackChannelNames[t][k].c_str(), channelValues[t][k]);
+}
+
+void QuillonAudioProcessor::renderEngine(juce::AudioBuffer<float>& buffer) noexcept
+{
+    // One engine frame per output sample: the engine runs at 44.1 kHz.
+    const int channels = juce::jmin(buffer.getNumChannels(), liveEngine.nchnls);
+    const int periodLength = juce::jmax(1, liveEngine.ksmps);
+    int frame = liveEngine.frameInPeriod.load(std::memory_order_relaxed);
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        if (frame <= 0 || frame >= periodLength)
+        {
+            // A restart on another thread takes the engine away between two periods: the rest of
+            // the block stays silent, and the period position is the restart's to set.
+            if (! liveEngine.running.load(std::memory_order_acquire))
+                return;
+            frame = 0;
+            liveEngine.performControlCycle();
+        }
+
+        for (int ch = 0; ch < channels; ++ch)
+            buffer.setSample(ch, i, liveEngine.outputSample(frame, ch));
+        ++frame;
+    }
+
+    liveEngine.frameInPeriod.store(frame >= periodLength ? 0 : frame, std::memory_order_relaxed);
+}
+
+//==================================================================================================
 juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
 {
     namespace sizing = quillon::editorsizing;
@@ -63,6 +216,155 @@ juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
 void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock&) {}
 
 void QuillonAudioProcessor::setStateInformation(const void*, int) {}
+
+//==================================================================================================
+void QuillonAudioProcessor::muteAllTracks()
+{
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+        setTrackMuted(t, true);
+}
+
+void QuillonAudioProcessor::setTrackMuted(int track, bool muted) { setTrackAudible(track, muted); }
+
+void QuillonAudioProcessor::setTrackAudible(int track, bool muted)
+{
+    auto command = quillon::EngineCommand::make(quillon::EngineCommand::SetTrackAudible);
+    command.track = track;
+    command.audible = muted ? 0 : 1;
+    pushCommand(command);
+}
+
+void QuillonAudioProcessor::pushCommand(quillon::EngineCommand& command) { commandSender.push(command); }
+
+void QuillonAudioProcessor::setSyncEnabled(bool enabled) { syncEnabled.store(enabled); }
+
+void QuillonAudioProcessor::setBeatMidiPitch(int beat, int note)
+{
+    if (isPad(beat))
+        padNotes[(size_t) beat].store(note);
+}
+
+std::array<int, 16> QuillonAudioProcessor::getBeatMidiPitches()
+{
+    std::array<int, 16> notes {};
+    for (size_t p = 0; p < notes.size(); ++p)
+        notes[p] = padNotes[p].load();
+    return notes;
+}
+
+std::array<bool, 16> QuillonAudioProcessor::getBeatLocks() { return beatLocks; }
+
+void QuillonAudioProcessor::setBeatLocked(int beat, bool locked)
+{
+    if (isPad(beat))
+        beatLocks[(size_t) beat] = locked;
+}
+
+void QuillonAudioProcessor::syncSelectedBeat()
+{
+    const int beat = projectState->getSelectedBeat();
+
+    if (auto* pad = parameters.pad; pad != nullptr && isPad(beat))
+    {
+        // The host shows pads from 1.
+        if (pad->get() - 1 != beat)
+        {
+            expectedPadIndex.store(beat);
+            pad->beginChangeGesture();
+            if (pad->get() != beat + 1)
+                *pad = beat + 1;
+            pad->endChangeGesture();
+        }
+    }
+
+    auto command = quillon::EngineCommand::make(quillon::EngineCommand::CueBeat);
+    command.beat = beat;
+    pushCommand(command);
+}
+
+void QuillonAudioProcessor::setRandomiserCycles(int)
+{
+    // The cycle count lives in the player, which comes with the sequencer.
+}
+
+double QuillonAudioProcessor::getTempo() { return tempoValue.load(); }
+
+//==================================================================================================
+void QuillonAudioProcessor::handleAsyncUpdate() {}
+
+void QuillonAudioProcessor::timerCallback() {}
+
+void QuillonAudioProcessor::onDidChangeTrackPitch(int track, int note)
+{
+    if (isTrack(track))
+        trackPitch[(size_t) track].store(note);
+}
+
+void QuillonAudioProcessor::onDidChangeTrackMidiRouting(int track, int routing)
+{
+    if (isTrack(track))
+        trackMidiRouting[(size_t) track].store(routing);
+}
+
+void QuillonAudioProcessor::onDidChangeTrackMidiChannel(int track, int channel)
+{
+    if (isTrack(track))
+        trackMidiChannel[(size_t) track].store(channel);
+}
+
+void QuillonAudioProcessor::onDidChangeBeatFX(int beat)
+{
+    // One pad's FX block is sent by the engine sync; a change of the rack reaches every pad.
+    if (! isPad(beat))
+        resendAllBeatFX = true;
+}
+
+void QuillonAudioProcessor::onDidChangeSampleRegion(int track)
+{
+    if (! isTrack(track))
+        return;
+    const auto regions = projectState->getProjectState().getChildWithName(quillon::keys::SampleRegions);
+    sampleRegions[(size_t) track] = quillon::TrackRegion::from(quillon::sample::readSampleRegion(regions, track));
+}
+
+void QuillonAudioProcessor::onDidChangeMidiMode() { midiMode.store(projectState->getMidiMode()); }
+
+void QuillonAudioProcessor::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&)
+{
+    quillon::readTrackChannelValues(parameters, channelValues);
+    channelsDirty.store(true);
+}
+
+//==================================================================================================
+double QuillonAudioProcessor::hostSampleRate() const { return slotHostRate > 0.0 ? slotHostRate : 44100.0; }
+
+void QuillonAudioProcessor::engineStopping()
+{
+    const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
+    engineReady = false;
+}
+
+void QuillonAudioProcessor::reloadTrackSamples()
+{
+    {
+        const std::lock_guard<quillon::RecursivePriorityMutex> lock(sampleLock);
+        for (auto& track : liveEngine.layerFreeAt)
+            for (auto& layer : track)
+                layer.store(0);
+        for (auto& pending : pendingSamples)
+            pending.reset();
+        trackLayer.fill(0);
+        // Each track's own sample goes into layer 0 here once track samples can be loaded.
+    }
+
+    channelsDirty.store(true);
+}
+
+void QuillonAudioProcessor::onEngineReady()
+{
+    const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
+    engineReady = true;
+}
 
 // The plug-in formats create the processor through this function.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,58 +1,247 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/AudioEngineUpdater.h"
+#include "engine/Csound.h"
+#include "engine/EngineCommand.h"
+#include "engine/EngineCommandDispatcher.h"
+#include "engine/EngineCommandSender.h"
+#include "engine/EngineStarter.h"
+#include "engine/MemoryFreeThread.h"
 #include "engine/Parameters.h"
+#include "engine/PlayerEvent.h"
+#include "engine/ProcessorCommandTarget.h"
+#include "engine/ResourceRetirer.h"
+#include "engine/SpscQueue.h"
 #include "engine/TrackChannelNames.h"
+#include "engine/TrackChannelValues.h"
+#include "engine/TrackRegion.h"
+#include "generator/BeatLibrary.h"
+#include "model/ProjectStateService.h"
+#include "model/RecursivePriorityMutex.h"
+#include "model/Sizes.h"
 
-// The one processor object of a plug-in instance: it owns the services and the sound engine and
-// is driven by the host.
-class QuillonAudioProcessor : public juce::AudioProcessor
+// The one processor object of a plug-in instance: it owns the services, the sound engine and the
+// queues to and from the audio thread, and is driven by the host. Views and services reach its
+// members directly through a reference to it.
+//
+// Members stand in the order the constructor builds them; the destructor frees them in reverse.
+class QuillonAudioProcessor : public juce::AudioProcessor,
+                              public quillon::AudioEngineUpdater,
+                              public juce::AsyncUpdater,
+                              public juce::Timer,
+                              public quillon::ProjectStateService::Listener,
+                              public juce::ValueTree::Listener,
+                              public quillon::EngineStarter::Client
 {
 public:
     explicit QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout = {});
     ~QuillonAudioProcessor() override;
 
+    //==============================================================================================
+    // Host
+    const juce::String getName() const override { return "Korvanta"; }
     void prepareToPlay(double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
-    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
-
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-
-    const juce::String getName() const override { return "Korvanta"; }
+    double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
     bool isMidiEffect() const override { return false; }
-    double getTailLengthSeconds() const override { return 0.0; }
-
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram(int) override {}
     const juce::String getProgramName(int) override { return {}; }
     void changeProgramName(int, const juce::String&) override {}
-
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
-    double getHostSampleRate() const noexcept { return hostSampleRate; }
+    //==============================================================================================
+    // The engine interface of the project and the views
+    void muteAllTracks() override;
+    void setTrackMuted(int track, bool muted) override;
+    void setSyncEnabled(bool enabled) override;
+    void setBeatMidiPitch(int beat, int note) override;
+    std::array<int, 16> getBeatMidiPitches() override;
+    std::array<bool, 16> getBeatLocks() override;
+    void setBeatLocked(int beat, bool locked) override;
+    void syncSelectedBeat() override;
+    void setRandomiserCycles(int cycles) override;
+    double getTempo() override;
+
+    // Queues SetTrackAudible: the track sounds again unless `muted`.
+    void setTrackAudible(int track, bool muted);
+
+    // The one way into the command queue for every thread but the audio thread.
+    void pushCommand(quillon::EngineCommand& command);
+
+    //==============================================================================================
+    // Message thread
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+
+    // Project notifications
+    void onDidChangeTrackPitch(int track, int note) override;
+    void onDidChangeTrackMidiRouting(int track, int routing) override;
+    void onDidChangeTrackMidiChannel(int track, int channel) override;
+    void onDidChangeBeatFX(int beat) override;
+    void onDidChangeSampleRegion(int track) override;
+    void onDidChangeMidiMode() override;
+
+    // Any property of the parameter state: copies every per-track channel value and marks them for
+    // sending.
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    //==============================================================================================
+    // Engine start
+    double hostSampleRate() const override;
+    void engineStopping() override;
+    void reloadTrackSamples() override;
+    void pushEngineCommand(quillon::EngineCommand& command) override { pushCommand(command); }
+    void onEngineReady() override;
 
     static constexpr int latencySamples = 63;
+    static constexpr int queueBlocks = 4;
+    static constexpr int queueBlockSlots = 512;
+
+    //==============================================================================================
+    juce::ChangeBroadcaster kitChangeBroadcaster;
+
+    // Per-track sample state. A kit option 0 plays customKitPath, n plays factory sample n.
+    const juce::File factorySamplesFolder;
+    std::array<int, quillon::kNumTracks> customKitOption;
+    std::array<juce::String, quillon::kNumTracks> customKitPath;
+    std::array<int, quillon::kNumTracks> trackLayer {};
+    std::array<juce::Array<juce::File>, quillon::kNumTracks> factorySamples;
+    std::array<int, quillon::kNumTracks> factorySampleCount {};
+    std::array<std::array<juce::String, quillon::kNumSampleLayers>, quillon::kNumTracks> layerPaths;
+    quillon::RecursivePriorityMutex layerPathLock; // guards layerPaths; taken after sampleLock
+
+    // Kit generation options and the current kit's identity.
+    std::array<bool, quillon::kNumTracks> kitTrackLocked {};
+    bool kitUseFactory = true;
+    bool kitUseExternal = true;
+    bool kitOnePack = false;
+    juce::String kitName;
+    bool kitIsUser = false;
+    juce::String kitComparisonText;
+
+    // Transport flags.
+    std::atomic<bool> isPlaying { false };
+    std::atomic<bool> syncEnabled { true };
+
+    // Per-pad and per-track copies of the project that the audio thread reads.
+    std::array<std::atomic<int>, quillon::kNumPads> padNotes {};
+    std::array<std::atomic<int>, quillon::kNumTracks> trackPitch {};
+    std::array<std::atomic<int>, quillon::kNumTracks> trackMidiRouting {};
+    std::array<std::atomic<int>, quillon::kNumTracks> trackMidiChannel {};
+    std::array<bool, quillon::kNumPads> beatLocks {};
+    std::array<quillon::TrackRegion, quillon::kNumTracks> sampleRegions {};
+
+    // MIDI input state.
+    std::atomic<bool> midiMode { false };
+    int pitchListen = 0;
+    int lastNoteOn = -1;
+    int echoedNote = -1;
+    int lastPadIndex = -1;
+    std::atomic<int> expectedPadIndex { -1 };
+    int echoedChannel = 1;
 
     // The host parameters; built before parameterState, which then owns them.
     Parameters parameters;
     juce::AudioProcessorValueTreeState parameterState;
 
+    // Audio-callback state.
+    int slotAudioMode = 0;
+    double internalTempo = 120.0;
+    std::atomic<float> tempoValue { 120.0f };
+    std::array<std::atomic<float>, 2> outputLevel {};
+    quillon::TrackChannelValues channelValues;
+
     const quillon::TrackChannelNames trackChannelNames;
+
+    // A track's sample load that has to wait; the timer retries it.
+    quillon::RecursivePriorityMutex sampleLock;
+    std::array<std::optional<juce::String>, quillon::kNumTracks> pendingSamples;
+
+    Csound liveEngine;
+    Csound offlineEngine; // renders exports; never started for playback
+
+    bool resendAllBeatFX = false;
 
     // The per-user settings file; every access takes settingsLock.
     juce::ApplicationProperties settings;
     juce::CriticalSection settingsLock;
 
+    std::mt19937 rng;
+
+    std::unique_ptr<quillon::ProjectStateService> projectState;
+
+    // The generator's source material, read from the program's resources.
+    quillon::BeatLibrary beatLibrary;
+
+    quillon::SpscQueue<quillon::EngineCommand> commandQueue { queueBlocks, queueBlockSlots };
+    quillon::SpscQueue<quillon::PlayerEvent> playerEventQueue { queueBlocks, queueBlockSlots };
+    quillon::SpscQueue<quillon::EngineCommand> resourceOutMessageQueue { queueBlocks, queueBlockSlots };
+
+    // Started as soon as it exists, stopped (after a last pass) when it is destroyed.
+    std::unique_ptr<quillon::MemoryFreeThread> memoryFreeThread;
+    quillon::ResourceRetirer retirer { resourceOutMessageQueue };
+    quillon::EngineCommandSender commandSender { commandQueue };
+    quillon::ProcessorCommandTarget commandTarget { *this };
+    quillon::EngineCommandDispatcher dispatcher { liveEngine, retirer, commandTarget };
+    quillon::EngineStarter engineStarter { liveEngine, *this };
+
+    juce::AudioFormatManager formatManager;
+
+    // This instance's folder for converted samples; named here, created by its first conversion.
+    const juce::File conversionFolder;
+
+    // Channel and rendered pad-audio state.
+    std::atomic<bool> channelsDirty { false };
+    int audioSlot = 0;
+    double fadeGain = 0.0;
+    double fadeTarget = 0.0;
+    int soundingSlot = -1;
+    int soundingMode = -1;
+    bool crossfading = false;
+    int crossfadeSlot = -1;
+    double crossfadeInGain = 0.0;
+    double crossfadeOutGain = 1.0;
+    double crossfadePosition = 0.0;
+    double slotHostRate = 44100.0;
+    int requestedSlot = -1;
+    int requestedAudio = -1;
+    std::array<std::unique_ptr<juce::AudioBuffer<float>>, quillon::kNumPads> slotAudio;
+    std::array<double, quillon::kNumPads> slotAudioRate {};
+    std::array<float, quillon::kNumPads> slotGain {};
+
+    // Installed and removed by the editor; called by the timer with the pad and whether it plays
+    // rendered audio.
+    std::function<void(int pad, bool hasRenderedBeat)> padChangeCallback;
+
+    // The engine start marks the engine ready and applies a custom kit that a state load left
+    // waiting for it.
+    quillon::RecursivePriorityMutex engineReadyLock;
+    bool engineReady = false;
+    bool customKitPending = false;
+
 private:
-    double hostSampleRate = 44100.0;
+    void sendTrackChannels() noexcept;
+    void renderEngine(juce::AudioBuffer<float>& buffer) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuillonAudioProcessor)
 };

@@ -8,6 +8,12 @@ ResourceRetirer::ResourceRetirer (SpscQueue<EngineCommand>& resourceOutQueue, st
 {
 }
 
+ResourceRetirer::~ResourceRetirer()
+{
+    for (; stashSize > 0; --stashSize, stashHead = (stashHead + 1) % stash.size())
+        freeOwnedObjects (stash[stashHead]);
+}
+
 bool ResourceRetirer::hasRoom() const noexcept
 {
     return queue.sizeApprox() < nearFull;

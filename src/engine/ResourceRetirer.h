@@ -22,6 +22,9 @@ public:
                               std::size_t stashCapacity = defaultStashCapacity,
                               std::size_t nearFull = defaultNearFull);
 
+    // Frees what is still stashed; by then the audio thread has stopped.
+    ~ResourceRetirer();
+
     // Audio thread. Takes the objects that `record` owns.
     void retire (const EngineCommand& record) noexcept;
 

@@ -6,26 +6,13 @@
 
 #include <juce_events/juce_events.h>
 
+#include "engine/RandomSeed.h"
 #include "model/DefaultProjectTrees.h"
 
 namespace quillon
 {
 namespace
 {
-uint32_t drawRandomSeed()
-{
-    try
-    {
-        std::random_device device("/dev/urandom");
-        return device();
-    }
-    catch (const std::exception&)
-    {
-        // No random device: the clock still gives every instance its own sequence.
-        return (uint32_t) juce::Time::getHighResolutionTicks();
-    }
-}
-
 // The leading decimal integer of `text` after `prefix`, read like atoi; 0 when there is none.
 int numberAfter(const juce::String& text, const char* prefix)
 {
@@ -52,7 +39,7 @@ ProjectStateService::ProjectStateService(AudioEngineUpdater* engineUpdaterToUse)
                        "A2  MTom", "B2  HTom", "C3  Ride", "D#3 Crash", "E3  Cabasa", "F#3 Maracas" },
       midiFileSettings(std::make_unique<MidiFileSettings>()),
       engineUpdater(engineUpdaterToUse),
-      randomEngine(drawRandomSeed())
+      randomEngine(randomDeviceSeed())
 {
     selfReference = this;
 

@@ -35,7 +35,7 @@ struct RecordingClient : quillon::EngineStarter::Client
         steps.push_back ("push " + std::to_string (c.kind));
         sender.push (c);
     }
-    void engineReady() override { steps.push_back ("ready"); }
+    void onEngineReady() override { steps.push_back ("ready"); }
 };
 
 struct NoTarget : quillon::EngineCommandDispatcher::Target
@@ -67,7 +67,7 @@ struct EngineFixture : testing::Test
 
     bool startQuietly (quillon::EngineStarter& starter)
     {
-        testsupport::CapturedOutput quiet;
+        quillon::test::CapturedOutput quiet;
         return starter.startEngine();
     }
 
@@ -135,7 +135,7 @@ TEST_F(EngineFixture, StartWritesTheScoreAndTheStartLinesAndSetsTheResampler)
         client.steps.clear();
         engine.resampler.frac = 0.5;
 
-        testsupport::CapturedOutput output;
+        quillon::test::CapturedOutput output;
         const bool started = starter.startEngine();
         output.finish();
 
@@ -171,7 +171,7 @@ TEST_F(EngineFixture, AnEmptyTemplateFailsToCompileAndLaterPerformCallsAreSkippe
 {
     quillon::EngineStarter starter (engine, client, [] { return juce::String(); });
 
-    testsupport::CapturedOutput output;
+    quillon::test::CapturedOutput output;
     const bool started = starter.startEngine();
     output.finish();
 
@@ -198,7 +198,7 @@ TEST_F(EngineFixture, ATemplateWithoutThePlaceholderCompilesWithItsOwnOptions)
                                      "</CsInstruments>\n<CsScore>\n";
     quillon::EngineStarter starter (engine, client, [ownTemplate] { return ownTemplate; });
 
-    testsupport::CapturedOutput output;
+    quillon::test::CapturedOutput output;
     EXPECT_TRUE (starter.startEngine());
     output.finish();
     EXPECT_EQ (output.err(), "Csound compiled successfully\nCsound samples per control cycle: 16\n");
@@ -316,7 +316,7 @@ TEST_F(EngineFixture, TwoQuickReloadsStartOneReload)
     EXPECT_TRUE (starter.isReloading());
 
     {
-        testsupport::CapturedOutput quiet;
+        quillon::test::CapturedOutput quiet;
         release.signal();
         for (int i = 0; i < 10000 && starter.isReloading(); ++i)
             juce::Thread::sleep (1);
@@ -326,7 +326,7 @@ TEST_F(EngineFixture, TwoQuickReloadsStartOneReload)
 
     client.onStopping = nullptr;
     {
-        testsupport::CapturedOutput quiet;
+        quillon::test::CapturedOutput quiet;
         EXPECT_TRUE (starter.reloadMachineEngine());
         for (int i = 0; i < 10000 && starter.isReloading(); ++i)
             juce::Thread::sleep (1);

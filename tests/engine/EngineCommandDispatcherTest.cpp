@@ -71,7 +71,7 @@ TEST_F(DispatcherFixture, AnUnknownKindIsReportedAndTheRestStillDrainsInOrder)
         push (c);
     }
 
-    testsupport::CapturedOutput output;
+    quillon::test::CapturedOutput output;
     dispatcher.drain (commands, midi);
     output.finish();
 

@@ -92,6 +92,24 @@ TEST(ResourceRetirer, StashesWhileTheQueueIsNearFullAndSendsInOrderLater)
     delete buffers[9];
 }
 
+TEST(ResourceRetirer, FreesWhatIsStillStashedWhenDestroyed)
+{
+    quillon::SpscQueue<quillon::EngineCommand> resourceOut (1, 4);
+    auto* buffer = new juce::AudioBuffer<float> (1, 1);
+    {
+        quillon::ResourceRetirer retirer (resourceOut, 4, 1);
+        retirer.retire (carrying (new juce::AudioBuffer<float> (1, 1)));
+        retirer.retire (carrying (buffer));
+        ASSERT_EQ (retirer.stashedCount(), 1u);
+        testsupport::watchDeletion (buffer);
+    }
+    EXPECT_TRUE (testsupport::watchedObjectDeleted());
+
+    quillon::EngineCommand queued;
+    ASSERT_TRUE (resourceOut.tryDequeue (queued));
+    quillon::freeOwnedObjects (queued);
+}
+
 TEST(ResourceRetirer, IgnoresRecordsThatOwnNothing)
 {
     quillon::SpscQueue<quillon::EngineCommand> resourceOut (1, 16);

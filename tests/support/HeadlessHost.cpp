@@ -35,14 +35,17 @@ private:
     const HostTransport& transport;
 };
 
-HeadlessHost::HeadlessHost(double sampleRate, int blockSize)
+HeadlessHost::HeadlessHost(double sampleRate, int blockSize, Preparation preparation)
     : plugin(createPluginFilter()),
       quillonProcessor(dynamic_cast<QuillonAudioProcessor*>(plugin.get())),
       playHead(std::make_unique<FakePlayHead>(hostTransport))
 {
     jassert(quillonProcessor != nullptr);
     plugin->setPlayHead(playHead.get());
-    prepare(sampleRate, blockSize);
+    if (preparation == Preparation::prepared)
+        prepare(sampleRate, blockSize);
+    else
+        setBlockFormat(sampleRate, blockSize);
 }
 
 HeadlessHost::~HeadlessHost()
@@ -53,12 +56,17 @@ HeadlessHost::~HeadlessHost()
 
 void HeadlessHost::prepare(double sampleRate, int blockSize)
 {
+    setBlockFormat(sampleRate, blockSize);
+    plugin->setRateAndBufferSizeDetails(sampleRate, blockSize);
+    plugin->prepareToPlay(sampleRate, blockSize);
+}
+
+void HeadlessHost::setBlockFormat(double sampleRate, int blockSize)
+{
     jassert(blockSize > 0);
     rate = sampleRate;
     maxBlock = blockSize;
     blockBuffer.setSize(juce::jmax(2, plugin->getTotalNumOutputChannels()), blockSize);
-    plugin->setRateAndBufferSizeDetails(sampleRate, blockSize);
-    plugin->prepareToPlay(sampleRate, blockSize);
 }
 
 juce::MidiBuffer HeadlessHost::processBlock(int numSamples, const juce::MidiBuffer& midiIn)

@@ -40,7 +40,11 @@ struct TimedMidi
 class HeadlessHost
 {
 public:
-    explicit HeadlessHost(double sampleRate = 44100.0, int blockSize = 512);
+    // `Preparation::none` leaves prepareToPlay to the test, so it can play blocks before it.
+    enum class Preparation { prepared, none };
+
+    explicit HeadlessHost(double sampleRate = 44100.0, int blockSize = 512,
+                          Preparation preparation = Preparation::prepared);
     ~HeadlessHost();
 
     QuillonAudioProcessor& processor() noexcept { return *quillonProcessor; }
@@ -79,6 +83,7 @@ public:
 private:
     class FakePlayHead;
 
+    void setBlockFormat(double sampleRate, int blockSize);
     void advanceTransport(int numSamples);
 
     std::unique_ptr<juce::AudioProcessor> plugin;

@@ -15,7 +15,7 @@ TEST(HeadlessHost, PreparesTheProcessorAndCollectsEveryRenderedSample)
     for (const auto& c : cases)
     {
         HeadlessHost host(c.rate, c.block);
-        EXPECT_EQ(host.processor().getHostSampleRate(), c.rate);
+        EXPECT_EQ(host.processor().hostSampleRate(), c.rate);
         EXPECT_EQ(host.processor().getSampleRate(), c.rate);
         EXPECT_EQ(host.processor().getBlockSize(), c.block);
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace quillon
+{
+// The name of track t's folder inside the factory samples folder ("KICK" .. "CABASA").
+const char* factoryTrackFolderName(int track) noexcept;
+
+// The WAV files of one factory track folder, in the order that kit options count them: "*.wav"
+// matched without regard to case, sub-folders and hidden files left out, sorted by full path
+// without regard to case (ties by exact path, so the order never depends on the file system).
+// Empty when the folder is missing or is not a folder.
+juce::Array<juce::File> listFactorySamples(const juce::File& trackFolder);
+} // namespace quillon
