@@ -179,6 +179,13 @@ TEST(Breakbeat, HighTensionEndsBarEightInARollOrAccentsAndMayDisplaceASnare)
         const auto& base = bars[0];
         ASSERT_EQ(base.snare[12], 100) << seed;
 
+        // Templates without ghost notes of their own get one on a free candidate step.
+        const auto ghosts = std::count(base.snare.begin(), base.snare.end(), 40);
+        EXPECT_EQ(ghosts, 1) << seed;
+        for (int s = 0; s < kStepsPerBar; ++s)
+            if (base.snare[(size_t) s] == 40)
+                EXPECT_TRUE(s == 7 || s == 9 || s == 15) << seed << " ghost on " << s;
+
         const auto& last = bars[7];
         if (stepsIn(last.kick).back() < 8 && last.snare[14] >= 70 && last.snare[15] >= 85)
             endings.insert("accents");
