@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "generator/GeneratorVocabulary.h"
+#include "generator/TrackRules.h"
 
 namespace quillon
 {
@@ -19,34 +20,6 @@ std::vector<int> stepsOfTrack(const LibraryBar& bar, int track)
 
     std::sort(steps.begin(), steps.end());
     return steps;
-}
-
-bool hasMisplacedOpenHat(const std::vector<int>& steps) noexcept
-{
-    for (size_t i = 0; i < steps.size(); ++i)
-    {
-        if (steps[i] % 4 == 0)
-            return true;
-
-        if (i > 0 && steps[i] == steps[i - 1] + 1)
-            return true;
-    }
-    return false;
-}
-
-bool hasFiveKicksInARow(const std::vector<int>& steps) noexcept
-{
-    constexpr int longestAllowedRun = 4;
-    int run = 0;
-
-    for (size_t i = 0; i < steps.size(); ++i)
-    {
-        run = (i > 0 && steps[i] == steps[i - 1] + 1) ? run + 1 : 1;
-
-        if (run > longestAllowedRun)
-            return true;
-    }
-    return false;
 }
 
 std::set<std::pair<int, int>> positionsOf(const LibraryBar& bar)
@@ -71,7 +44,8 @@ bool isAnchor(int track, int step) noexcept
 
 bool isBarAcceptable(const LibraryBar& bar)
 {
-    return ! hasMisplacedOpenHat(stepsOfTrack(bar, openHatTrack)) && ! hasFiveKicksInARow(stepsOfTrack(bar, kickTrack));
+    return areStepsAcceptable(openHatTrack, stepsOfTrack(bar, openHatTrack))
+        && areStepsAcceptable(kickTrack, stepsOfTrack(bar, kickTrack));
 }
 
 bool barHasHit(const LibraryBar& bar, int track, int step) noexcept

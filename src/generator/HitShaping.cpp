@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "generator/TrackRules.h"
+
 namespace quillon
 {
 namespace
 {
-bool hasHitOn(const BeatEventList& events, int step) noexcept
-{
-    return std::any_of(events.begin(), events.end(), [step](const BeatEventV3& e) { return e.step == step; });
-}
-
 // Calls shape(first, last) for each maximal run [first, last) of hits on consecutive steps.
 template <typename Shape>
 void forEachRun(BeatEventList& events, Shape&& shape)

@@ -8,6 +8,7 @@
 #include "generator/HitShaping.h"
 #include "generator/PhraseVariation.h"
 #include "generator/RandomDraws.h"
+#include "generator/TrackRules.h"
 
 namespace quillon
 {
@@ -88,11 +89,6 @@ bool varyPhrase(Phrase& phrase, const GeneratorWorkspace& workspace, const Phras
         applyFourBarPhrase(phrase, *workspace.library, settings, rng);
 
     return barFourChanged;
-}
-
-void sortByStep(BeatEventList& events)
-{
-    std::stable_sort(events.begin(), events.end(), [](const BeatEventV3& a, const BeatEventV3& b) { return a.step < b.step; });
 }
 } // namespace
 

@@ -21,23 +21,23 @@ TEST(BarRules, AcceptableBars)
     };
     const Case cases[] = {
         { "empty", {}, true },
-        { "open hat off the quarter", barOf({ hit(openHatTrack, 2) }), true },
-        { "open hats on 2 and 3 are adjacent", barOf({ hit(openHatTrack, 2), hit(openHatTrack, 3) }), false },
-        { "open hat on a quarter step", barOf({ hit(openHatTrack, 4) }), false },
-        { "open hat on step 0", barOf({ hit(openHatTrack, 0) }), false },
-        { "a later open hat on a quarter step", barOf({ hit(openHatTrack, 2), hit(openHatTrack, 8) }), false },
-        { "open hats apart and off the quarter", barOf({ hit(openHatTrack, 2), hit(openHatTrack, 6), hit(openHatTrack, 14) }), true },
+        { "open hat off the quarter", barOf({ libraryHit(openHatTrack, 2) }), true },
+        { "open hats on 2 and 3 are adjacent", barOf({ libraryHit(openHatTrack, 2), libraryHit(openHatTrack, 3) }), false },
+        { "open hat on a quarter step", barOf({ libraryHit(openHatTrack, 4) }), false },
+        { "open hat on step 0", barOf({ libraryHit(openHatTrack, 0) }), false },
+        { "a later open hat on a quarter step", barOf({ libraryHit(openHatTrack, 2), libraryHit(openHatTrack, 8) }), false },
+        { "open hats apart and off the quarter", barOf({ libraryHit(openHatTrack, 2), libraryHit(openHatTrack, 6), libraryHit(openHatTrack, 14) }), true },
         { "five kicks in a row",
-          barOf({ hit(kickTrack, 9), hit(kickTrack, 10), hit(kickTrack, 11), hit(kickTrack, 12), hit(kickTrack, 13) }),
+          barOf({ libraryHit(kickTrack, 9), libraryHit(kickTrack, 10), libraryHit(kickTrack, 11), libraryHit(kickTrack, 12), libraryHit(kickTrack, 13) }),
           false },
         { "four kicks in a row and one apart",
-          barOf({ hit(kickTrack, 9), hit(kickTrack, 10), hit(kickTrack, 11), hit(kickTrack, 12), hit(kickTrack, 14) }),
+          barOf({ libraryHit(kickTrack, 9), libraryHit(kickTrack, 10), libraryHit(kickTrack, 11), libraryHit(kickTrack, 12), libraryHit(kickTrack, 14) }),
           true },
         { "five in a row on another track do not count",
-          barOf({ hit(snareTrack, 0), hit(snareTrack, 1), hit(snareTrack, 2), hit(snareTrack, 3), hit(snareTrack, 4) }),
+          barOf({ libraryHit(snareTrack, 0), libraryHit(snareTrack, 1), libraryHit(snareTrack, 2), libraryHit(snareTrack, 3), libraryHit(snareTrack, 4) }),
           true },
         { "quarter-step hats with a closed hat beside are fine",
-          barOf({ hit(hatTrack, 4), hit(hatTrack, 5), hit(openHatTrack, 6) }), true },
+          barOf({ libraryHit(hatTrack, 4), libraryHit(hatTrack, 5), libraryHit(openHatTrack, 6) }), true },
     };
 
     for (const auto& c : cases)
@@ -66,24 +66,24 @@ TEST(BarRules, AnchorsAreTheDownbeatKickAndTheBackbeats)
 
 TEST(BarRules, AddAnchorsFromKeepsBaseAndAddsMissingAnchorsOnly)
 {
-    const auto base = barOf({ hit(kickTrack, 0, 90), hit(hatTrack, 2), hit(snareTrack, 12, 70) });
-    const auto from = barOf({ hit(kickTrack, 0, 127), hit(kickTrack, 6), hit(snareTrack, 4, 111), hit(snareTrack, 6),
-                              hit(snareTrack, 12, 127), hit(clapTrack, 8, 99), hit(rimTrack, 4) });
+    const auto base = barOf({ libraryHit(kickTrack, 0, 90), libraryHit(hatTrack, 2), libraryHit(snareTrack, 12, 70) });
+    const auto from = barOf({ libraryHit(kickTrack, 0, 127), libraryHit(kickTrack, 6), libraryHit(snareTrack, 4, 111), libraryHit(snareTrack, 6),
+                              libraryHit(snareTrack, 12, 127), libraryHit(clapTrack, 8, 99), libraryHit(rimTrack, 4) });
 
     // The base keeps its own kick and snare velocities; only absent anchors come over.
     EXPECT_EQ(addAnchorsFrom(base, from),
-              barOf({ hit(kickTrack, 0, 90), hit(hatTrack, 2), hit(snareTrack, 4, 111), hit(clapTrack, 8, 99),
-                      hit(snareTrack, 12, 70) }));
+              barOf({ libraryHit(kickTrack, 0, 90), libraryHit(hatTrack, 2), libraryHit(snareTrack, 4, 111), libraryHit(clapTrack, 8, 99),
+                      libraryHit(snareTrack, 12, 70) }));
 
-    EXPECT_EQ(addAnchorsFrom({}, from), barOf({ hit(kickTrack, 0, 127), hit(snareTrack, 4, 111), hit(clapTrack, 8, 99),
-                                                hit(snareTrack, 12, 127) }));
+    EXPECT_EQ(addAnchorsFrom({}, from), barOf({ libraryHit(kickTrack, 0, 127), libraryHit(snareTrack, 4, 111), libraryHit(clapTrack, 8, 99),
+                                                libraryHit(snareTrack, 12, 127) }));
     EXPECT_EQ(addAnchorsFrom(base, {}), base);
 }
 
 TEST(BarRules, RemovableHitsLeaveAnchorsAndOtherTracks)
 {
-    const auto bar = barOf({ hit(kickTrack, 0), hit(kickTrack, 10), hit(snareTrack, 0), hit(snareTrack, 4),
-                             hit(snareTrack, 6), hit(snareTrack, 12), hit(snareTrack, 14), hit(hatTrack, 14) });
+    const auto bar = barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 10), libraryHit(snareTrack, 0), libraryHit(snareTrack, 4),
+                             libraryHit(snareTrack, 6), libraryHit(snareTrack, 12), libraryHit(snareTrack, 14), libraryHit(hatTrack, 14) });
     struct Case
     {
         int track;
@@ -108,7 +108,7 @@ TEST(BarRules, RemovableHitsLeaveAnchorsAndOtherTracks)
 
 TEST(BarRules, SameHitsComparesPositionsOnly)
 {
-    const auto bar = barOf({ hit(kickTrack, 0), hit(snareTrack, 4), hit(hatTrack, 2) });
+    const auto bar = barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(hatTrack, 2) });
     struct Case
     {
         const char* name;
@@ -118,11 +118,11 @@ TEST(BarRules, SameHitsComparesPositionsOnly)
     const Case cases[] = {
         { "itself", bar, true },
         { "other order and velocities",
-          { hit(hatTrack, 2, 10), hit(snareTrack, 4, 127, 3), hit(kickTrack, 0, 1) }, true },
-        { "a repeated hit", { hit(kickTrack, 0), hit(kickTrack, 0), hit(snareTrack, 4), hit(hatTrack, 2) }, true },
-        { "a hit moved", barOf({ hit(kickTrack, 0), hit(snareTrack, 5), hit(hatTrack, 2) }), false },
-        { "a hit on another track", barOf({ hit(kickTrack, 0), hit(clapTrack, 4), hit(hatTrack, 2) }), false },
-        { "a hit missing", barOf({ hit(kickTrack, 0), hit(snareTrack, 4) }), false },
+          { libraryHit(hatTrack, 2, 10), libraryHit(snareTrack, 4, 127, 3), libraryHit(kickTrack, 0, 1) }, true },
+        { "a repeated hit", { libraryHit(kickTrack, 0), libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(hatTrack, 2) }, true },
+        { "a hit moved", barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 5), libraryHit(hatTrack, 2) }), false },
+        { "a hit on another track", barOf({ libraryHit(kickTrack, 0), libraryHit(clapTrack, 4), libraryHit(hatTrack, 2) }), false },
+        { "a hit missing", barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4) }), false },
         { "empty", {}, false },
     };
 

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/BarRules.h"
 #include "generator/BeatLibrary.h"
+#include "generator/GenerationSettings.h"
 #include "generator/GeneratorWorkspace.h"
 #include "generator/Phrase.h"
 #include "generator/LibraryLineReader.h"
@@ -15,7 +19,7 @@
 // Small libraries and bars for the generator's tests.
 namespace quillon::test
 {
-inline LibraryEvent hit(int track, int step, int velocity = 100, int ratchets = 1)
+inline LibraryEvent libraryHit(int track, int step, int velocity = 100, int ratchets = 1)
 {
     return { track, step, 0, velocity, ratchets };
 }
@@ -104,5 +108,221 @@ protected:
     GeneratorWorkspace workspace { &library };
 
     void SetUp() override { ASSERT_EQ(library.patterns.size(), 18u); }
+};
+//==============================================================================
+// A library with records for every genre, level pair and instrument group (nine each, so toms can
+// be picked everywhere), percussion loops and fills of every category for every genre and level,
+// and records that break the rules on purpose: five kicks in a row, four on the floor, long snare
+// runs and open hats on a quarter step. Built from a fixed seed through the engine's raw output,
+// so it is the same text everywhere.
+class CoverageLibraryWriter
+{
+public:
+    std::string text()
+    {
+        std::string out;
+        for (int genre = 0; genre < kNumLibraryGenres; ++genre)
+            for (int dense = 0; dense < 2; ++dense)
+                for (int tension = 0; tension < 2; ++tension)
+                    for (int group = 0; group < kNumInstrumentGroups; ++group)
+                        for (int n = 0; n < recordsPerKey; ++n)
+                            out += patternLine(genre, dense, tension, group, n);
+
+        for (int category = 0; category < kNumPercussionCategories; ++category)
+            for (int n = 0; n < 12; ++n)
+                out += percussionLine(category, n, true) + percussionLine(category, n, false);
+
+        return out;
+    }
+
+    static constexpr int recordsPerKey = 9;
+
+private:
+    std::mt19937 rng { 20240611u };
+
+    int below(int n) { return (int) (rng() % (unsigned) n); }
+    bool chance(int percent) { return below(100) < percent; }
+
+    static std::string token(int track, int step, int offset, int velocity)
+    {
+        return " " + std::to_string(track) + "." + std::to_string(step) + "." + std::to_string(offset) + "."
+             + std::to_string(velocity);
+    }
+
+    std::vector<std::pair<int, int>> firstBar(int group, int dense, int n)
+    {
+        std::vector<std::pair<int, int>> hits; // track, step
+        const auto busy = dense != 0 ? 30 : 15;
+
+        switch (group)
+        {
+            case drumsGroup:
+                hits.push_back({ kickTrack, 0 });
+                hits.push_back({ kickTrack, chance(50) ? 8 : 10 });
+                hits.push_back({ n % 6 == 5 ? clapTrack : snareTrack, 4 });
+                hits.push_back({ n % 6 == 5 ? clapTrack : snareTrack, 12 });
+                for (int s = 0; s < kStepsPerBar; ++s)
+                {
+                    if (chance(busy / 2)) hits.push_back({ kickTrack, s });
+                    if (chance(10)) hits.push_back({ snareTrack, s });
+                    if (chance(10)) hits.push_back({ rimTrack, s });
+                    if (chance(5)) hits.push_back({ clapTrack, s });
+                }
+                if (n % 9 == 4)
+                    for (int s = 8; s <= 12; ++s) hits.push_back({ kickTrack, s });
+                if (n % 9 == 2)
+                    for (int s = 0; s < kStepsPerBar; s += 4) hits.push_back({ kickTrack, s });
+                if (n % 9 == 7)
+                    for (int s = 0; s <= 9; ++s) hits.push_back({ snareTrack, s });
+                break;
+            case hatsGroup:
+                for (int s = 0; s < kStepsPerBar; s += (dense != 0 ? 1 : 2))
+                    if (chance(80)) hits.push_back({ hatTrack, s });
+                if (chance(60)) hits.push_back({ openHatTrack, 2 + 4 * below(4) });
+                if (n % 9 == 3) hits.push_back({ openHatTrack, 0 });
+                break;
+            case tomsGroup:
+                for (int k = 0, count = 2 + below(3); k < count; ++k)
+                    hits.push_back({ lowTomTrack + below(3), below(kStepsPerBar) });
+                break;
+            default:
+                if (chance(50))
+                    for (int s = 0; s < kStepsPerBar; s += 4) hits.push_back({ rideTrack, s });
+                for (int s = 1; s < kStepsPerBar; s += 2)
+                    if (chance(busy * 2)) hits.push_back({ cabasaTrack, s });
+                if (chance(30)) hits.push_back({ crashTrack, 0 });
+                if (hits.empty()) hits.push_back({ rideTrack, 0 });
+                break;
+        }
+        return hits;
+    }
+
+    std::string patternLine(int genre, int dense, int tension, int group, int n)
+    {
+        static constexpr int barChoices[] { 1, 2, 4 };
+        const auto bars = barChoices[n % 3];
+        std::string line = std::to_string(genre) + " " + std::to_string(dense) + " " + std::to_string(tension) + " "
+                         + std::to_string(group) + " " + std::to_string(bars);
+
+        const auto first = firstBar(group, dense, n);
+        const auto& tracks = tracksOfInstrumentGroup(group);
+
+        for (int b = 0; b < bars; ++b)
+        {
+            for (const auto& [track, step] : first)
+                if (b == 0 || ! chance(10))
+                    line += token(track, 16 * b + step, chance(20) ? below(8) : 0, 60 + below(68));
+
+            // Later bars differ a little, so the library has its own bar variations.
+            if (b > 0)
+                for (int k = 0, extra = 1 + below(2); k < extra; ++k)
+                    line += token(tracks[(size_t) below((int) tracks.size())], 16 * b + 8 + below(8), 0, 50 + below(60));
+        }
+        return line + "\n";
+    }
+
+    std::string percussionLine(int category, int n, bool loop)
+    {
+        // The first six are for every genre at one level each; the others for one genre at every level.
+        const unsigned genreMask = n < 6 ? 63u : 1u << (unsigned) (n - 6);
+        const unsigned levelMask = n < 6 ? 1u << (unsigned) (n % 3) : 7u;
+        const auto& tracks = percussionTracksForCategory(category);
+        const auto barsOrStart = loop ? 1 + n % 2 : (3 * n) % kStepsPerBar;
+        const auto firstStep = loop ? 0 : barsOrStart;
+        const auto endStep = loop ? kStepsPerBar * barsOrStart : kStepsPerBar;
+
+        std::string line = std::string(loop ? "P" : "F") + std::to_string(category) + " " + std::to_string(genreMask) + " "
+                         + std::to_string(levelMask) + " " + std::to_string(barsOrStart);
+
+        for (int s = firstStep; s < endStep; ++s)
+            if (chance(30))
+                line += " " + std::to_string(tracks[(size_t) below((int) tracks.size())]) + "." + std::to_string(s) + "."
+                      + std::to_string(chance(25) ? 120 + below(8) : 50 + below(70)) + "." + std::to_string(chance(15) ? 2 : 1);
+        return line + "\n";
+    }
+};
+
+inline const BeatLibrary& coverageLibrary()
+{
+    static const BeatLibrary library = libraryOf(CoverageLibraryWriter().text());
+    return library;
+}
+
+// Settings as a generation request of one genre at one density and tension ordinal (0 Low ..
+// 2 High) makes them for all twelve tracks: genre 7 draws a genre per group and sets no genre fields.
+inline GenerationSettings genreSettings(int genre, int density, int tension, std::mt19937& rng)
+{
+    const auto coin = [&rng] { return std::uniform_int_distribution<int>(0, 99)(rng); };
+    const auto d = (size_t) density;
+
+    GenerationSettings s;
+    s.trackSelected.fill(true);
+    s.tensionOrdinal = tension;
+    for (auto& g : s.groupGenre)
+        g = genre == kGenreMixed ? std::uniform_int_distribution<int>(0, 5)(rng) : genre;
+    // High sets every group's flag, Low none, Mid a mix that never agrees in every group.
+    const auto flags = [&coin](int level)
+    {
+        std::array<int, kNumInstrumentGroups> f {};
+        f.fill(level == 2 ? 1 : 0);
+        if (level == 1)
+        {
+            for (auto& x : f)
+                x = coin() < 50 ? 1 : 0;
+            if (std::all_of(f.begin(), f.end(), [&f](int x) { return x == f[0]; }))
+                f[(size_t) coin() % f.size()] ^= 1;
+        }
+        return f;
+    };
+    s.groupDense = flags(density);
+    s.groupTension = flags(tension);
+
+    if (genre == 0)
+    {
+        s.hatInterval = std::array<int, 3> { 4, 2, 1 }[d];
+        s.allowOpenHat = false;
+        s.hatEndRollChance = tension > 0 ? std::array<double, 3> { 0.25, 0.4, 0.55 }[d] : 0.0;
+        s.hatMidRollChance = 0.4 * s.hatEndRollChance;
+        s.avoidFourOnTheFloor = true;
+        s.maxSnareRun = 8;
+        s.dropBeatThreeKicks = true;
+        s.percussionLoopChance = { std::array<double, 3> { 0.3, 0.45, 0.6 }[d], std::array<double, 3> { 0.15, 0.25, 0.35 }[d],
+                                   std::array<double, 3> { 0.2, 0.35, 0.5 }[d] };
+    }
+    else if (genre == 5)
+    {
+        s.hatInterval = density == 2 ? 1 : density == 1 ? (coin() < 50 ? 1 : 2) : 2;
+        s.allowOpenHat = false;
+        s.accentedHats = true;
+        s.hatBarEndRatchetChance = density == 2 ? 0.2 : 0.0;
+        s.breakbeatClass = density;
+        s.dropBeatThreeKicks = true;
+        s.percussionLoopChance = { std::array<double, 3> { 0.35, 0.5, 0.65 }[d], std::array<double, 3> { 0.1, 0.2, 0.3 }[d],
+                                   std::array<double, 3> { 0.25, 0.4, 0.55 }[d] };
+    }
+    else if (genre == 2)
+    {
+        s.technoHatRow = coin() < 50 ? 3 * density + coin() % 3 : -1;
+        s.percussionLoopChance = { 0.3, 0.45, 0.45 };
+        s.percussionBorrowChance = { 0.15, 0.15, 0.15 };
+        s.percussionBorrowGenre = 1;
+        s.keepPercussion = true;
+    }
+
+    if (genre == 0 || genre == 2 || genre == 5)
+    {
+        s.percussionLayer = true;
+        s.percussionGenre = genre;
+        s.percussionLevel = density;
+    }
+    return s;
+}
+
+// The coverage library with a workspace on it.
+class CoverageLibraryTest : public ::testing::Test
+{
+protected:
+    const BeatLibrary& library = coverageLibrary();
+    GeneratorWorkspace workspace { &library };
 };
 } // namespace quillon::test

@@ -67,11 +67,11 @@ TEST_F(PhraseAssembly, LayoutRepeatsOneBarAndAlternatesTheFirstTwoOfLongerRecord
 TEST_F(PhraseAssembly, FlatteningPlacesBarsAndMapsRatchets)
 {
     Phrase phrase;
-    phrase[drumsGroup][0] = barOf({ hit(kickTrack, 0, 200), hit(snareTrack, 4, 90, 3) });
-    phrase[drumsGroup][7] = barOf({ hit(kickTrack, 15, 100, 2) });
+    phrase[drumsGroup][0] = barOf({ libraryHit(kickTrack, 0, 200), libraryHit(snareTrack, 4, 90, 3) });
+    phrase[drumsGroup][7] = barOf({ libraryHit(kickTrack, 15, 100, 2) });
     phrase[drumsGroup][3] = { { clapTrack, 12, 14, 80, 1 } };
-    phrase[hatsGroup][1] = barOf({ hit(hatTrack, 2, 70), hit(openHatTrack, 6, 90, 4) });
-    phrase[tomsGroup][2] = barOf({ hit(lowTomTrack, 2) }); // no pick: left out
+    phrase[hatsGroup][1] = barOf({ libraryHit(hatTrack, 2, 70), libraryHit(openHatTrack, 6, 90, 4) });
+    phrase[tomsGroup][2] = barOf({ libraryHit(lowTomTrack, 2) }); // no pick: left out
 
     struct Case
     {
