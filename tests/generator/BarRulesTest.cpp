@@ -9,7 +9,7 @@ namespace quillon
 namespace
 {
 using test::barOf;
-using test::hit;
+using test::libraryHit;
 
 TEST(BarRules, AcceptableBars)
 {

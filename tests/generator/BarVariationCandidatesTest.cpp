@@ -14,7 +14,7 @@ namespace quillon
 namespace
 {
 using test::barOf;
-using test::hit;
+using test::libraryHit;
 using test::recordOf;
 
 BarVariation changeOf(std::vector<LibraryEvent> added, std::vector<StepPosition> removed)

@@ -12,7 +12,7 @@ namespace quillon
 namespace
 {
 using test::barOf;
-using test::hit;
+using test::libraryHit;
 
 using namespace test::phraseRecord;
 using test::picking;
