@@ -34,6 +34,8 @@ Player::Player (BeatStore& s, EngineOutput& e, Ostrel::MIDIEventRenderer& m, con
     for (auto& q : soundingNotes)
         q = std::make_unique<SpscQueue<PendingNote>> (1, pendingQueueSlots);
     lastTriggered.fill (-1);
+    nextNoteOffDue.fill (INT64_MAX);
+    nextSoundingDue.fill (INT64_MAX);
 }
 
 // Message thread ----------------------------------------------------------------------------------
@@ -76,6 +78,7 @@ void Player::clearSounding() noexcept
     for (int t = 0; t < kNumTracks; ++t)
     {
         while (soundingNotes[(std::size_t) t]->tryDequeue (n)) {}
+        nextSoundingDue[(std::size_t) t] = INT64_MAX;
         sounding[(std::size_t) t].store (false, std::memory_order_relaxed);
     }
 }
@@ -110,6 +113,7 @@ void Player::switchTo (int beat, const Transport& transport, int64_t samplePosit
     resyncPending = true;
     if (onPlayerNeedsVariation)
         onPlayerNeedsVariation (-1, true);
+    eventListsChanged();
     switchedBeat = beat;
 
     if (pendingAudio != -1)
@@ -227,6 +231,24 @@ void Player::processBlockStart (Transport& transport, bool running, int slotAudi
             }
             return;
     }
+}
+
+std::size_t Player::scanFrom (int track, const EventList& events, double windowStart) noexcept
+{
+    auto& c = cursors[(std::size_t) track];
+    if (c.list != &events || c.generation != listGeneration || windowStart < c.windowStart
+        || c.index > events.size())
+    {
+        c.list = &events;
+        c.generation = listGeneration;
+        c.index = 0;
+    }
+    c.windowStart = windowStart;
+
+    // Lists are sorted by start tick: only events after the window start can fire.
+    while (c.index < events.size() && (double) events[c.index].startTick <= windowStart)
+        ++c.index;
+    return c.index;
 }
 
 BeatRecord* Player::chooseVariation (BeatRecord& own) noexcept
@@ -391,6 +413,7 @@ void Player::processSample (Transport& transport, int i) noexcept
                 onPlayerNeedsVariation (playingBeat.load (std::memory_order_relaxed), false);
             if (onPlayerTakesVariation)
                 onPlayerTakesVariation();
+            eventListsChanged();
         }
     }
 
@@ -448,12 +471,13 @@ void Player::processSample (Transport& transport, int i) noexcept
         if (events != nullptr && audioMode == 0 && audible[(std::size_t) t].load (std::memory_order_relaxed))
         {
             auto& last = lastTriggered[(std::size_t) t];
-            for (const auto& e : *events)
+            const auto& list = *events;
+            for (auto k = scanFrom (t, list, start); k < list.size(); ++k)
             {
-                const auto tick = (double) e.startTick;
-                if (tick > end)
+                const auto& e = list[k];
+                if ((double) e.startTick > end)
                     break;
-                if (tick > start && e.startTick != last)
+                if (e.startTick != last)
                 {
                     fireHit (transport, t, e, i, f.cycleStart, played);
                     last = e.startTick;

@@ -58,6 +58,10 @@ public:
     // Every pending MIDI note-off of one track, at the block's first sample.
     void drainTrackNoteOffs (const Transport& transport, int track) noexcept;
 
+    // Call after anything that swaps event lists in or out of the played records, so that the
+    // per-track scan positions are looked up again.
+    void eventListsChanged() noexcept { ++listGeneration; }
+
     // The reset after a command that changes the played beats: cycle count and progress start
     // again and, with the randomiser on, a new variation is requested at the next block.
     void resetCycles() noexcept;
@@ -161,6 +165,22 @@ private:
 
     std::array<std::unique_ptr<SpscQueue<PendingNote>>, kNumTracks> pendingNoteOffs;
     std::array<std::unique_ptr<SpscQueue<PendingNote>>, kNumTracks> soundingNotes;
+    // Due tick of each queue's head (INT64_MAX when empty), so that most samples check no queue.
+    std::array<int64_t, kNumTracks> nextNoteOffDue {};
+    std::array<int64_t, kNumTracks> nextSoundingDue {};
+
+    // Where each track's scan of its event list starts: the first event after the last window's
+    // start. Looked up again when the list, its generation or the window moves back.
+    struct ScanCursor
+    {
+        const EventList* list = nullptr;
+        uint64_t generation = 0;
+        double windowStart = 0.0;
+        std::size_t index = 0;
+    };
+    std::array<ScanCursor, kNumTracks> cursors {};
+    uint64_t listGeneration = 1;
+    std::size_t scanFrom (int track, const EventList& events, double windowStart) noexcept;
 
     // Per block.
     bool engineRunning = false;

@@ -75,33 +75,48 @@ void Player::fireHit (const Transport& transport, int t, const NoteEvent& e, int
     pending.isMidi = toMidi;
 
     pending.dueTick = cycleStart + e.noteOffTick;
-    pendingNoteOffs[ti]->tryEnqueue (pending);
+    if (pendingNoteOffs[ti]->tryEnqueue (pending) && nextNoteOffDue[ti] == INT64_MAX)
+        nextNoteOffDue[ti] = pending.dueTick;
     pending.dueTick = cycleStart + e.endTick;
-    soundingNotes[ti]->tryEnqueue (pending);
+    if (soundingNotes[ti]->tryEnqueue (pending) && nextSoundingDue[ti] == INT64_MAX)
+        nextSoundingDue[ti] = pending.dueTick;
 }
 
 void Player::handleDueNotes (const Transport& transport, int t, double pos, int i) noexcept
 {
-    auto& offs = *pendingNoteOffs[(std::size_t) t];
-    while (const auto* head = offs.peek())
+    const auto ti = (std::size_t) t;
+
+    if ((double) nextNoteOffDue[ti] <= pos)
     {
-        if ((double) head->dueTick > pos)
-            break;
-        const PendingNote n = *head;
-        offs.pop();
-        // One sample early, so that a note-on at the same tick never meets its own note-off.
-        if (n.isMidi)
-            renderMidi (transport, std::max (i, 1) - 1, 0x80 + (n.channelIndex & 0x0F), n.note, n.velocity);
+        auto& offs = *pendingNoteOffs[ti];
+        while (const auto* head = offs.peek())
+        {
+            if ((double) head->dueTick > pos)
+                break;
+            const PendingNote n = *head;
+            offs.pop();
+            // One sample early, so that a note-on at the same tick never meets its own note-off.
+            if (n.isMidi)
+                renderMidi (transport, std::max (i, 1) - 1, 0x80 + (n.channelIndex & 0x0F), n.note, n.velocity);
+        }
+        const auto* head = offs.peek();
+        nextNoteOffDue[ti] = head != nullptr ? head->dueTick : INT64_MAX;
     }
 
-    auto& sound = *soundingNotes[(std::size_t) t];
-    while (const auto* head = sound.peek())
+    if ((double) nextSoundingDue[ti] <= pos)
     {
-        if ((double) head->dueTick > pos)
-            break;
-        sound.pop();
+        auto& sound = *soundingNotes[ti];
+        while (const auto* head = sound.peek())
+        {
+            if ((double) head->dueTick > pos)
+                break;
+            sound.pop();
+        }
+        const auto* head = sound.peek();
+        nextSoundingDue[ti] = head != nullptr ? head->dueTick : INT64_MAX;
     }
-    sounding[(std::size_t) t].store (sound.peek() != nullptr, std::memory_order_relaxed);
+
+    sounding[ti].store (nextSoundingDue[ti] != INT64_MAX, std::memory_order_relaxed);
 }
 
 void Player::flushPendingNotes (const Transport& transport, int64_t samplePosition) noexcept
@@ -113,6 +128,8 @@ void Player::flushPendingNotes (const Transport& transport, int64_t samplePositi
             if (n.isMidi)
                 renderMidi (transport, samplePosition, 0x80 + (n.channelIndex & 0x0F), n.note, n.velocity);
         while (soundingNotes[(std::size_t) t]->tryDequeue (n)) {}
+        nextNoteOffDue[(std::size_t) t] = INT64_MAX;
+        nextSoundingDue[(std::size_t) t] = INT64_MAX;
     }
 }
 
@@ -125,6 +142,7 @@ void Player::drainTrackNoteOffs (const Transport& transport, int track) noexcept
     while (pendingNoteOffs[(std::size_t) track]->tryDequeue (n))
         if (n.isMidi)
             renderMidi (transport, 0, 0x80 + (n.channelIndex & 0x0F), n.note, 0);
+    nextNoteOffDue[(std::size_t) track] = INT64_MAX;
 }
 
 void Player::evaluateStepFX (const Transport& transport, const BeatRecord& own, const BeatRecord& played, int step,

@@ -32,6 +32,7 @@ void SequencerCommandTarget::resetVariation() noexcept
     player.resetCycles();
     if (store.variationInUse() != nullptr)
         store.discardVariations (retirer);
+    player.eventListsChanged();
 }
 
 void SequencerCommandTarget::setTrackAudible (int track, bool audible)
