@@ -3,24 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/PlayerTime.h"
 #include "engine/ScoreEvents.h"
 
 namespace quillon::engine
 {
 namespace
 {
-constexpr double kBar = (double) kTicksPerBar;
-constexpr double kQuarter = (double) kTicksPerQuarter;
+using namespace playertime;
 
-// Positions are snapped to 2^-20 tick, far below a sample, so that a hit lying exactly on a sample
-// fires on that sample however the host cuts time into blocks.
-constexpr double kPositionGrid = 1048576.0;
-double snapPosition (double ticks) noexcept { return std::round (ticks * kPositionGrid) / kPositionGrid; }
-
-int64_t barOf (double ticks) noexcept { return (int64_t) std::floor (ticks / kBar); }
 int64_t wholeBarOf (double ticks) noexcept { return (int64_t) std::trunc (ticks) / kTicksPerBar; }
-
-
 } // namespace
 
 
@@ -220,8 +212,8 @@ void Player::processBlockStart (Transport& transport, bool running, int slotAudi
 
         case Transport::Playing:
         default:
-            blockStartTicks = transport.blockStartPpq * kQuarter;
-            ticksPerSample = transport.sampleRate > 0.0 ? transport.bpm / (transport.sampleRate * 60.0) * kQuarter : 0.0;
+            blockStartTicks = transport.blockStartPpq * quarter;
+            ticksPerSample = transport.sampleRate > 0.0 ? transport.bpm / (transport.sampleRate * 60.0) * quarter : 0.0;
             if (resyncPending)
             {
                 resyncThisBlock = true;
@@ -274,14 +266,14 @@ void Player::processSample (Transport& transport, int i) noexcept
     f.sampleIndex = i;
 
     // 1. Position, wrapped when the host loops inside the block.
-    double pos = snapPosition (blockStartTicks + (double) i * tps + positionShift);
-    const double hostLoopStart = transport.loopStartPpq * kQuarter;
-    const double hostLoopEnd = transport.loopEndPpq * kQuarter;
+    double pos = snap (blockStartTicks + (double) i * tps + positionShift);
+    const double hostLoopStart = transport.loopStartPpq * quarter;
+    const double hostLoopEnd = transport.loopEndPpq * quarter;
     bool hostWrapped = false;
     if (transport.isPlaying && transport.isLooping && hasLastPosition && hostLoopEnd > hostLoopStart
         && pos >= hostLoopEnd && lastPosition <= hostLoopEnd)
     {
-        const double wrapped = snapPosition (hostLoopStart + pos - hostLoopEnd);
+        const double wrapped = snap (hostLoopStart + pos - hostLoopEnd);
         positionShift += wrapped - pos;
         pos = wrapped;
         hostWrapped = true;
@@ -297,17 +289,17 @@ void Player::processSample (Transport& transport, int i) noexcept
         && wholeBarOf (pos) > wholeBarOf (std::max (0.0, lastPosition)))
     {
         nextBar.store (-1, std::memory_order_relaxed);
-        if (nb >= 0 && r != nullptr && (double) nb * kBar < (double) r->loopTicks())
+        if (nb >= 0 && r != nullptr && (double) nb * bar < (double) r->loopTicks())
         {
-            const double barStart = std::floor (pos / kBar) * kBar;
+            const double barStart = std::floor (pos / bar) * bar;
             const double loop = (double) r->loopTicks();
-            newBarPosition = std::floor (barStart / loop) * loop + (double) nb * kBar;
+            newBarPosition = std::floor (barStart / loop) * loop + (double) nb * bar;
             const double d = newBarPosition - barStart;
             if (d != 0.0)
             {
                 pos += d;
                 positionShift += d;
-                transport.positionPpq += d / kQuarter;
+                transport.positionPpq += d / quarter;
                 nextBarJump = true;
             }
         }
@@ -330,7 +322,7 @@ void Player::processSample (Transport& transport, int i) noexcept
     if (f.jump)
     {
         if (pendingSwitch.load (std::memory_order_relaxed) != -1 && pos >= 0.0)
-            jumpSwitches = pos - std::floor (pos / kBar) * kBar < tps || barOf (lastPosition + tps) != cueBar;
+            jumpSwitches = pos - std::floor (pos / bar) * bar < tps || barOf (lastPosition + tps) != cueBar;
         cueBar = INT64_MIN;
         flushPendingNotes (transport, i);
     }
@@ -347,12 +339,12 @@ void Player::processSample (Transport& transport, int i) noexcept
         {
             pendingSnap = false;
             const double tolerance = std::max (std::trunc (2.0 * transport.numSamples * tps), 12000.0);
-            const double intoBar = pos - (double) k * kBar;
+            const double intoBar = pos - (double) k * bar;
             if (intoBar >= 0.0 && intoBar < tolerance)
             {
                 switchTo (s, transport, i);
                 clearLastTriggered();
-                barLineStart = (double) k * kBar - 1.0;
+                barLineStart = (double) k * bar - 1.0;
                 hasBarLineStart = true;
                 switched = true;
             }
@@ -446,7 +438,7 @@ void Player::processSample (Transport& transport, int i) noexcept
     // 9. Publish.
     const float progress = end < 0.0 ? 0.0f : (float) (end / loop);
     loopProgress.store (progress, std::memory_order_relaxed);
-    beatPosition.store (end < 0.0 ? 0.0 : end / kQuarter, std::memory_order_relaxed);
+    beatPosition.store (end < 0.0 ? 0.0 : end / quarter, std::memory_order_relaxed);
     loopBeats.store ((double) r->loopLength, std::memory_order_relaxed);
     if (i == 0)
         blockStartProgress.store (progress, std::memory_order_relaxed);

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/PlayerTime.h"
 #include "engine/ScoreEvents.h"
 
 namespace quillon::engine
 {
 namespace
 {
-constexpr double kBar = (double) kTicksPerBar;
-constexpr double kQuarter = (double) kTicksPerQuarter;
+using namespace playertime;
+
 constexpr double kFXLeadFrames = 352.0; // about 8 ms at the engine rate
 
-int64_t barOf (double ticks) noexcept { return (int64_t) std::floor (ticks / kBar); }
 bool isFXPositionSet (double fxPosition) noexcept { return fxPosition > Player::noFXPosition * 0.5; }
 } // namespace
 
@@ -190,10 +190,10 @@ void Player::scheduleStepFX (const Transport& transport, const SampleFlags& f, c
     if (isFXPositionSet (fxPosition) || transport.bpm <= 0.0 || f.notAdvanced || tps <= 0.0)
         return;
 
-    const double hostRate = transport.bpm / 60.0 * kQuarter / tps;
+    const double hostRate = transport.bpm / 60.0 * quarter / tps;
     const double lead = std::round (hostRate * kFXLeadFrames / kEngineRate);
     const double next = (double) f.cycleStart + (double) (f.step + 1) * stepTicks;
-    if (lead < 1.0 || f.pos + lead * tps < next)
+    if (lead < 1.0 || snap (f.pos + lead * tps) < next)
         return;
 
     const int loopSteps = std::max (1, (int) std::round ((double) own.loopTicks() / stepTicks));
@@ -202,7 +202,7 @@ void Player::scheduleStepFX (const Transport& transport, const SampleFlags& f, c
         return; // the next cycle may play another variation
     if (nextBar.load (std::memory_order_relaxed) != -1 && barOf (next) != barOf (f.pos))
         return;
-    if (transport.isPlaying && transport.isLooping && ! (next < transport.loopEndPpq * kQuarter - 0.5))
+    if (transport.isPlaying && transport.isLooping && ! (next < transport.loopEndPpq * quarter - 0.5))
         return;
     if (pendingSwitch.load (std::memory_order_relaxed) != -1 && barOf (next) != barOf (f.pos))
         return;

@@ -468,3 +468,59 @@ TEST(Player, APublishedPlayheadNamesTheBeatAndTheStep)
     EXPECT_NEAR (rig.player.loopProgress.load(), lastSample * rig.ticksPerSample() / (8 * bar), 1e-7);
     EXPECT_EQ (rig.player.loopBeats.load(), 32.0);
 }
+
+namespace
+{
+void setFX (SequencerRig& rig, int beat, bool muted)
+{
+    auto command = quillon::EngineCommand::make (quillon::EngineCommand::SetBeatFX);
+    command.beat = beat;
+    command.fxBlock = new quillon::BeatFXBlock();
+    command.fxBlock->length = 128;
+    command.fxBlock->rack.muted = muted;
+    for (int s = 4; s <= 7; ++s)
+        command.fxBlock->steps[0][(size_t) s] = 2;
+    rig.target.setBeatFX (command);
+    rig.retirer.retire (command);
+}
+} // namespace
+
+TEST(Player, AStepEffectRunIsSentAheadOfEachStepWithWhatIsLeftOfIt)
+{
+    SequencerRig rig;
+    setFX (rig, 0, false);
+    rig.cue (0);
+    rig.runSamples (9 * 5513, 441);
+
+    // 352 engine frames ahead of each step: step 4 (sample 22,050) at 21,698, and so on.
+    const auto effects = rig.engine.withInstrument (205);
+    ASSERT_EQ (effects.size(), 4u);
+    const auto preset = quillon::FXRackSettings {}.presets[quillon::kFXRepeat][1];
+    const int64_t samples[] { 21698, 27211, 32723, 38236 };
+    for (int k = 0; k < 4; ++k)
+    {
+        SCOPED_TRACE (k);
+        const std::vector<double> expected { 205, 0, 0.125, (double) (4 - k), k == 0 ? 0.0 : 1.0, 2, preset[0], preset[1],
+                                             preset[2], preset[3], preset[4], 352.0 / 44100.0 };
+        ASSERT_EQ (effects[(size_t) k].p.size(), expected.size());
+        for (size_t j = 0; j < expected.size(); ++j)
+            EXPECT_NEAR (effects[(size_t) k].p[j], expected[j], 1e-6) << "p" << j + 1;
+        EXPECT_EQ (effects[(size_t) k].sample, samples[k]);
+    }
+    EXPECT_TRUE (rig.engine.withInstrument (209).empty());
+}
+
+TEST(Player, MutingTheEffectsWhilePlayingStopsThemOnceAndSendsNoneAfterwards)
+{
+    SequencerRig rig;
+    setFX (rig, 0, false);
+    rig.cue (0);
+    rig.runSamples (2 * 5513, 441);
+    setFX (rig, 0, true);
+    rig.runSamples (9 * 5513, 441);
+
+    EXPECT_TRUE (rig.engine.withInstrument (205).empty());
+    const auto stops = rig.engine.withInstrument (209);
+    ASSERT_EQ (stops.size(), 1u);
+    EXPECT_LT (stops[0].sample, 22050) << "at the next evaluated step";
+}
