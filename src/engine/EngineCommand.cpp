@@ -5,6 +5,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "engine/BeatRecord.h"
+#include "engine/Snapshot.h"
+#include "model/BeatFXBlock.h"
+
 namespace quillon
 {
 void EngineCommand::setScoreText (const char* text) noexcept
@@ -22,13 +26,21 @@ void EngineCommand::setScoreText (const char* text) noexcept
 
 void freeOwnedObjects (EngineCommand& command) noexcept
 {
-    // The sequencer's records (step states, note events, track and beat records, snapshots) and the
-    // FX block cannot be built before their types exist; each gets its delete here together with
-    // its definition.
-    jassert (command.stepStates == nullptr && command.events == nullptr && command.tracks == nullptr
-             && command.snapshot == nullptr && command.beatRecord == nullptr && command.fxBlock == nullptr);
-
+    // Deleting a snapshot or a beat record deletes its track records and their event lists with it.
+    delete command.stepStates;
+    delete command.tracks;
+    delete command.events;
+    delete command.snapshot;
+    delete command.beatRecord;
+    delete command.fxBlock;
     delete command.slotAudio;
+
+    command.stepStates = nullptr;
+    command.tracks = nullptr;
+    command.events = nullptr;
+    command.snapshot = nullptr;
+    command.beatRecord = nullptr;
+    command.fxBlock = nullptr;
     command.slotAudio = nullptr;
 }
 } // namespace quillon

@@ -89,6 +89,17 @@ juce::String formatFixed(double value, int decimals)
     return juce::String(buffer, (size_t) (result.ptr - buffer));
 }
 
+char* writeShortest(char* dest, char* end, double value) noexcept
+{
+    if (dest == nullptr || end <= dest)
+        return nullptr;
+    if (! std::isfinite(value))
+        value = 0.0;
+
+    const auto result = std::to_chars(dest, end, value, std::chars_format::fixed);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
 bool readDouble(const char*& p, double& out) noexcept
 {
     const char* start = skipSpace(p);

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace quillon::engine
+{
+// What the sequencer needs of the sound engine: sample-table sizes, score events sent at once
+// between control periods, and the layer hold of a playing note. The live engine has an adapter;
+// tests record.
+class EngineOutput
+{
+public:
+    virtual ~EngineOutput() = default;
+
+    // Frames of the sample table of (track, layer); 0 = nothing loaded.
+    virtual int tableFrames (int track, int layer) const noexcept = 0;
+
+    // Audio thread: one "i" statement, NUL-terminated, at most 511 characters.
+    virtual void sendScoreEvent (const char* text) noexcept = 0;
+
+    // Audio thread: the layer plays for `seconds`; the track's other layers may be reused.
+    virtual void markTrackPlaying (int track, int layer, double seconds) noexcept = 0;
+};
+} // namespace quillon::engine
