@@ -330,73 +330,73 @@ endin
 ; ---- The sounds: instrument, start, length, file, then the instrument's own fields ----------
 ; (Events live here rather than in the score: the 6.18 score reader drops a number that follows
 ; a word ending in "m" inside a string, as in "Tom 01".)
-; KICK                                 start  end  fall   decay click drive lp     curve
+; KICK: start Hz, end Hz, pitch fall, decay, click, drive, low-pass, body curve
 schedule "Kick", 0, 0.70, "KICK/Kick 01 Punch.wav", 170, 54, 0.030, 0.55, 0.8, 0.8, 6000, -3
 schedule "Kick", 0, 1.90, "KICK/Kick 02 808 Long.wav", 115, 46, 0.045, 1.75, 0.15, 0.5, 4000, -1.5
 schedule "Kick", 0, 0.60, "KICK/Kick 03 808 Short.wav", 130, 55, 0.035, 0.45, 0.25, 0.6, 5000, -2.5
 schedule "Kick", 0, 0.80, "KICK/Kick 04 Distorted.wav", 180, 45, 0.040, 0.70, 0.6, 3.0, 1600, -2
 
-; RIM                                  mode1 mode2 Q   click body decay hp
+; RIM: first mode, second mode, ring Q, noise click, body Hz, body decay, high-pass
 schedule "Rim", 0, 0.30, "RIM/Rim 01 Classic.wav", 455, 1680, 40, 0.0, 0, 0, 300
 schedule "Rim", 0, 0.30, "RIM/Rim 02 Woody.wav", 820, 2150, 55, 0.1, 0, 0, 400
 schedule "Rim", 0, 0.35, "RIM/Rim 03 Sidestick.wav", 620, 1900, 30, 0.4, 410, 0.06, 150
 schedule "Rim", 0, 0.25, "RIM/Rim 04 Click.wav", 1650, 3300, 25, 0.8, 0, 0, 900
 
-; SNARE                                body bdec  ndec  hp    lp     noise rim  room attack drive
+; SNARE: body Hz, body decay, noise decay, noise high-pass, noise low-pass, noise, rim, room,
+; noise attack, drive
 schedule "Snare", 0, 0.45, "SNARE/Snare 01 Tight.wav", 230, 0.10, 0.16, 1800, 11000, 0.9, 0.2, 0.05, 0.001, 0.6
 schedule "Snare", 0, 0.75, "SNARE/Snare 02 Fat.wav", 185, 0.22, 0.34, 900, 8000, 1.1, 0.1, 0.25, 0.001, 1.0
 schedule "Snare", 0, 0.55, "SNARE/Snare 03 Rimshot.wav", 250, 0.14, 0.22, 1500, 12000, 0.7, 1.6, 0.12, 0.001, 1.5
 schedule "Snare", 0, 0.60, "SNARE/Snare 04 Brush.wav", 200, 0.05, 0.30, 2200, 7000, 1.4, 0.0, 0.15, 0.025, 0
 
-; CLAP                                 centre spacing tail room bursts width bandwidth
+; CLAP: band centre, burst spacing, tail decay, room, bursts, width, band width
 schedule "Clap", 0, 0.70, "CLAP/Clap 01 Classic.wav", 1150, 0.011, 0.22, 0.25, 4, 0.25, 900
 schedule "Clap", 0, 0.45, "CLAP/Clap 02 Tight.wav", 1500, 0.008, 0.10, 0.10, 3, 0.15, 1200
 schedule "Clap", 0, 1.10, "CLAP/Clap 03 Big Room.wav", 1000, 0.013, 0.30, 0.60, 5, 0.30, 800
 schedule "Clap", 0, 0.60, "CLAP/Clap 04 Layered.wav", 1800, 0.009, 0.18, 0.20, 6, 0.30, 2200
 
-; HAT                                  decay metal noise hp    centre base  attack width bw
+; HAT and O_HAT: decay, metal, noise, high-pass, band centre, metal base Hz, attack, width,
+; band width
 schedule "Hat", 0, 0.15, "HAT/Hat 01 Tight.wav", 0.045, 1.0, 0.5, 7500, 10000, 205, 0.0005, 0, 6000
 schedule "Hat", 0, 0.22, "HAT/Hat 02 Crisp.wav", 0.090, 0.6, 1.0, 8000, 11000, 230, 0.0005, 0, 7000
 schedule "Hat", 0, 0.20, "HAT/Hat 03 Metal.wav", 0.070, 1.4, 0.2, 6500, 9000, 190, 0.0005, 0, 5000
 schedule "Hat", 0, 0.20, "HAT/Hat 04 Soft.wav", 0.080, 0.5, 0.8, 6000, 8500, 215, 0.006, 0, 5000
 
-; O_HAT
 schedule "Hat", 0, 0.80, "O_HAT/Open Hat 01 Classic.wav", 0.45, 1.0, 0.6, 7000, 10000, 205, 0.001, 0.08, 6000
 schedule "Hat", 0, 1.30, "O_HAT/Open Hat 02 Long.wav", 0.95, 0.9, 0.7, 7000, 10500, 220, 0.001, 0.08, 6500
 schedule "Hat", 0, 0.90, "O_HAT/Open Hat 03 Sizzle.wav", 0.55, 0.4, 1.2, 8000, 11500, 240, 0.001, 0.08, 7000
 schedule "Hat", 0, 0.60, "O_HAT/Open Hat 04 Short.wav", 0.28, 1.2, 0.4, 6800, 9500, 200, 0.001, 0.08, 5500
 
-; L_TOM                                Hz   decay fall skin  tone drive room
+; L_TOM, M_TOM, H_TOM (each track higher than the last): Hz, decay, pitch fall, skin noise,
+; overtones, drive, room
 schedule "Tom", 0, 1.00, "L_TOM/Low Tom 01 Round.wav", 82, 0.80, 0.5, 0.3, 0.5, 0.3, 0.10
 schedule "Tom", 0, 1.20, "L_TOM/Low Tom 02 Floor.wav", 72, 1.00, 0.4, 0.6, 0.9, 0.6, 0.15
 schedule "Tom", 0, 0.70, "L_TOM/Low Tom 03 Electro.wav", 90, 0.55, 1.2, 0.1, 0.1, 0.2, 0.05
 schedule "Tom", 0, 0.60, "L_TOM/Low Tom 04 Tight.wav", 96, 0.40, 0.3, 0.5, 0.7, 0.8, 0.08
 
-; M_TOM
 schedule "Tom", 0, 0.85, "M_TOM/Mid Tom 01 Round.wav", 125, 0.65, 0.5, 0.3, 0.5, 0.3, 0.10
 schedule "Tom", 0, 1.00, "M_TOM/Mid Tom 02 Rack.wav", 118, 0.80, 0.4, 0.6, 0.9, 0.6, 0.15
 schedule "Tom", 0, 0.60, "M_TOM/Mid Tom 03 Electro.wav", 135, 0.45, 1.2, 0.1, 0.1, 0.2, 0.05
 schedule "Tom", 0, 0.50, "M_TOM/Mid Tom 04 Tight.wav", 145, 0.33, 0.3, 0.5, 0.7, 0.8, 0.08
 
-; H_TOM
 schedule "Tom", 0, 0.70, "H_TOM/High Tom 01 Round.wav", 185, 0.55, 0.5, 0.3, 0.5, 0.3, 0.10
 schedule "Tom", 0, 0.85, "H_TOM/High Tom 02 Rack.wav", 175, 0.65, 0.4, 0.6, 0.9, 0.6, 0.15
 schedule "Tom", 0, 0.50, "H_TOM/High Tom 03 Electro.wav", 205, 0.38, 1.2, 0.1, 0.1, 0.2, 0.05
 schedule "Tom", 0, 0.45, "H_TOM/High Tom 04 Tight.wav", 225, 0.28, 0.3, 0.5, 0.7, 0.8, 0.08
 
-; RIDE                                 decay base noise bell  hp    bellHz width swell lp
+; RIDE and CRASH: decay, metal base Hz, noise, bell, high-pass, bell Hz, width, swell,
+; low-pass, lowest ping partial Hz
 schedule "Cymbal", 0, 3.20, "RIDE/Ride 01 Classic.wav", 2.9, 410, 0.175, 0.25, 4200, 620, 0.10, 0.0, 14000, 3170
 schedule "Cymbal", 0, 3.60, "RIDE/Ride 02 Bright.wav", 3.3, 520, 0.25, 0.10, 5200, 760, 0.10, 0.0, 16000, 3900
 schedule "Cymbal", 0, 3.00, "RIDE/Ride 03 Bell.wav", 2.6, 450, 0.125, 0.5, 3800, 680, 0.10, 0.0, 13000, 3400
 schedule "Cymbal", 0, 3.20, "RIDE/Ride 04 Dark.wav", 2.9, 330, 0.15, 0.15, 3500, 560, 0.10, 0.0, 9000, 2750
 
-; CRASH
 schedule "Cymbal", 0, 3.40, "CRASH/Crash 01 Bright.wav", 3.1, 480, 0.9, 0, 4200, 0, 0.15, 1.0, 16000, 0
 schedule "Cymbal", 0, 4.20, "CRASH/Crash 02 Wide.wav", 3.9, 430, 1.0, 0, 3800, 0, 0.15, 1.0, 15000, 0
 schedule "Cymbal", 0, 2.00, "CRASH/Crash 03 Short.wav", 1.7, 520, 0.8, 0, 4600, 0, 0.15, 0.8, 16000, 0
 schedule "Cymbal", 0, 3.80, "CRASH/Crash 04 Dark.wav", 3.5, 370, 0.9, 0, 3300, 0, 0.15, 1.0, 10000, 0
 
-; CABASA                               decay hp    second attack grain width
+; CABASA: stroke decay, high-pass, second stroke delay, attack, grain sharpness, width
 schedule "Cabasa", 0, 0.25, "CABASA/Cabasa 01 Single.wav", 0.09, 5500, 0, 0.004, 2.0, 0.05
 schedule "Cabasa", 0, 0.35, "CABASA/Cabasa 02 Shake.wav", 0.08, 5000, 0.075, 0.006, 2.0, 0.05
 schedule "Cabasa", 0, 0.30, "CABASA/Cabasa 03 Soft.wav", 0.12, 4500, 0, 0.020, 1.5, 0.05
