@@ -138,7 +138,7 @@ instr Snare
   aRim1 mode aImpulse, 1750, 60
   aRim2 mode aImpulse, 3350, 80
   aRim3 mode aImpulse, 520, 25
-  aRim = (aRim1 + aRim2 * 0.6 + aRim3 * 0.8) * 0.02
+  aRim = (aRim1 + aRim2 * 0.6 + aRim3 * 0.8) * 0.7
 
   aMix = aBody + p10 * aWires + p11 * aRim
   aMix Drive aMix, p14
@@ -196,7 +196,7 @@ instr Rim
   if p9 > 0 then
     aBody poscil3 Decay(p10), p9, giSine
   endif
-  aMix = aRing * 0.05 + p8 * aClick + aBody * 0.5
+  aMix = aRing * 0.05 + p8 * aClick + aBody * 0.2
   aMix buthp aMix, p11
   aMix Drive aMix, 1
   Emit aMix, aMix, p3, Sfile, 0.02
