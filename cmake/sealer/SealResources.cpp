@@ -1,9 +1,12 @@
 // Build-time tool: seals every given file into one generated C++ source that the shared-code
-// library compiles. Usage: SealResources <output.cpp> <file>...
+// library compiles. Usage: SealResources <output.cpp> [<file> | --folder <prefix> <folder>]...
+// A plain file is named after its file name ("score.csd" -> "score_csd_sealed"); every file below
+// a folder keeps its relative path behind the prefix ("factory/" + "KICK/Kick 01.wav" + "_sealed").
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -42,7 +45,7 @@ uint64_t fnv1a (const std::string& name, const std::vector<uint8_t>& content)
     return h;
 }
 
-bool seal (const std::string& path, Sealed& result)
+bool seal (const std::string& path, const std::string& name, Sealed& result)
 {
     std::ifstream in (path, std::ios::binary);
     if (! in)
@@ -55,7 +58,7 @@ bool seal (const std::string& path, Sealed& result)
         return false;
     compressed.resize (compressedSize);
 
-    result.name = resourceName (path);
+    result.name = name;
     const auto seed = fnv1a (result.name, plain);
 
     // Seed, then the scrambled payload: the plain size (skipped by the reader) and the zlib stream.
@@ -68,6 +71,39 @@ bool seal (const std::string& path, Sealed& result)
     quillon::ResourceKeystream (seed).apply (result.bytes.data() + 8, result.bytes.size() - 8);
     return true;
 }
+// Bytes as string literals: compilers read a long literal far faster (and with far less memory)
+// than a brace list of numbers, which matters once the factory samples are sealed too. Octal
+// escapes always take three digits so that a following digit is never read into them.
+void writeStringLiteral (std::ostringstream& out, const std::vector<uint8_t>& bytes)
+{
+    constexpr std::size_t bytesPerLine = 64;
+    if (bytes.empty())
+        out << "\n    \"\"";
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (i % bytesPerLine == 0)
+            out << (i == 0 ? "\n    \"" : "\"\n    \"");
+        const auto b = bytes[i];
+        if (b >= 0x20 && b < 0x7f && b != '"' && b != '\\' && b != '?')
+            out << (char) b;
+        else
+        {
+            char escaped[5];
+            std::snprintf (escaped, sizeof escaped, "\\%03o", (unsigned) b);
+            out << escaped;
+        }
+    }
+    if (! bytes.empty())
+        out << "\"";
+}
+
+std::string quoted (const std::string& text)
+{
+    std::ostringstream out;
+    writeStringLiteral (out, std::vector<uint8_t> (text.begin(), text.end()));
+    auto literal = out.str();
+    return literal.substr (literal.find ('"'));
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -78,33 +114,70 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    std::vector<Sealed> resources;
+    // (path, resource name) of every file to seal.
+    std::vector<std::pair<std::string, std::string>> inputs;
     for (int i = 2; i < argc; ++i)
     {
-        Sealed s;
-        if (! seal (argv[i], s))
+        if (std::string (argv[i]) != "--folder")
         {
-            std::fprintf (stderr, "SealResources: cannot read or compress %s\n", argv[i]);
+            inputs.emplace_back (argv[i], resourceName (argv[i]));
+            continue;
+        }
+        if (i + 2 >= argc)
+        {
+            std::fprintf (stderr, "SealResources: --folder needs a prefix and a folder\n");
+            return 2;
+        }
+        const std::string prefix = argv[i + 1];
+        const std::filesystem::path folder = argv[i + 2];
+        i += 2;
+        std::error_code error;
+        std::vector<std::filesystem::path> files;
+        for (std::filesystem::recursive_directory_iterator it (folder, error), end; ! error && it != end; it.increment (error))
+            if (it->is_regular_file())
+                files.push_back (it->path());
+        if (error || files.empty())
+        {
+            std::fprintf (stderr, "SealResources: cannot list %s, or it holds no file\n", folder.string().c_str());
+            return 1;
+        }
+        for (const auto& file : files)
+            inputs.emplace_back (file.string(), prefix + file.lexically_relative (folder).generic_string() + "_sealed");
+    }
+
+    std::vector<Sealed> resources;
+    for (const auto& [path, name] : inputs)
+    {
+        Sealed s;
+        if (! seal (path, name, s))
+        {
+            std::fprintf (stderr, "SealResources: cannot read or compress %s\n", path.c_str());
             return 1;
         }
         resources.push_back (std::move (s));
     }
     std::sort (resources.begin(), resources.end(), [] (const Sealed& a, const Sealed& b) { return a.name < b.name; });
+    for (std::size_t r = 1; r < resources.size(); ++r)
+    {
+        if (resources[r].name == resources[r - 1].name)
+        {
+            std::fprintf (stderr, "SealResources: two files are both named %s\n", resources[r].name.c_str());
+            return 1;
+        }
+    }
 
     std::ostringstream out;
     out << "// Generated by SealResources. Do not edit.\n#include \"engine/EmbeddedResources.h\"\n\n"
         << "namespace quillon::detail\n{\n";
     for (std::size_t r = 0; r < resources.size(); ++r)
     {
-        out << "static const unsigned char resource" << r << "[] = {";
-        const auto& bytes = resources[r].bytes;
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            out << (i % 24 == 0 ? "\n    " : "") << (int) bytes[i] << ",";
-        out << "\n};\n\n";
+        out << "static const unsigned char resource" << r << "[] =";
+        writeStringLiteral (out, resources[r].bytes);
+        out << ";\n\n";
     }
     out << "extern const EmbeddedResource sealedResourceTable[] = {\n";
     for (std::size_t r = 0; r < resources.size(); ++r)
-        out << "    { \"" << resources[r].name << "\", resource" << r << ", " << resources[r].bytes.size() << " },\n";
+        out << "    { " << quoted (resources[r].name) << ", resource" << r << ", " << resources[r].bytes.size() << " },\n";
     out << "    { nullptr, nullptr, 0 },\n};\n\nextern const int sealedResourceCount = " << resources.size()
         << ";\n} // namespace quillon::detail\n";
 

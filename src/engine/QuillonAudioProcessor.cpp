@@ -8,6 +8,7 @@
 #include "engine/EditorSizing.h"
 #include "engine/EmbeddedResources.h"
 #include "engine/FactorySamples.h"
+#include "kits/FactorySampleInstaller.h"
 #include "engine/RandomSeed.h"
 #include "engine/SettingsStore.h"
 #include "model/Keys.h"
@@ -80,6 +81,8 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
 
     formatManager.registerBasicFormats();
 
+    // The factory sounds ship inside the program; a lone plug-in bundle writes them out on first use.
+    quillon::FactorySampleInstaller::installOnce();
     for (int t = 0; t < quillon::kNumTracks; ++t)
     {
         const auto folder = factorySamplesFolder.getChildFile(quillon::factoryTrackFolderName(t));

@@ -68,4 +68,5 @@ juce::File settingsFolder() { return underMakerAndProduct(settingsBase()); }
 juce::File settingsFile() { return settingsFolder().getChildFile("Korvanta.settings"); }
 
 void setRootForTesting(const juce::File& root) { testRoot() = root; }
+juce::File rootForTesting() { return testRoot(); }
 } // namespace quillon::paths

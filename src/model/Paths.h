@@ -29,4 +29,5 @@ juce::File settingsFile();
 // Tests move every folder below `root` (data in root/data, settings in root/config); an empty
 // File restores the real folders. Not for use while other threads read paths.
 void setRootForTesting(const juce::File& root);
+juce::File rootForTesting();
 } // namespace quillon::paths

@@ -368,33 +368,38 @@ TEST(QuillonAudioProcessor, DestroyingRemovesTheConversionFolderButNotWhatItsLin
     EXPECT_EQ(outside.getChildFile("user.wav").loadFileAsString(), "user data");
 }
 
-TEST(QuillonAudioProcessor, ListsEachTracksFactorySamplesAtConstruction)
+TEST(QuillonAudioProcessor, InstallsAndListsEachTracksFactorySamplesAtConstruction)
 {
     TemporaryUserFolder userFolder;
     const auto samples = paths::factorySamplesFolder();
     for (const auto* name : { "b.wav", "A.wav", "c.WAV", "d.aif", "sub/e.wav" })
         writeFile(samples.getChildFile("KICK").getChildFile(name), "x");
-    writeFile(samples.getChildFile("CABASA").getChildFile("shaker.wav"), "x");
     writeFile(samples.getChildFile("SNARE"), "a file, not a folder");
 
     auto processor = makeQuietly();
     EXPECT_EQ(processor->factorySamplesFolder, samples);
 
-    struct Case { int track; juce::StringArray names; };
-    const Case cases[] = {
-        { 0, { "A.wav", "b.wav", "c.WAV" } },
-        { 2, {} },
-        { 5, {} },
-        { 11, { "shaker.wav" } },
-    };
-    for (const auto& c : cases)
+    for (int t = 0; t < kNumTracks; ++t)
     {
-        juce::StringArray names;
-        for (const auto& file : processor->factorySamples[(size_t) c.track])
-            names.add(file.getFileName());
-        EXPECT_EQ(names, c.names) << c.track;
-        EXPECT_EQ(processor->factorySampleCount[(size_t) c.track], c.names.size());
+        const auto& list = processor->factorySamples[(size_t) t];
+        EXPECT_EQ(processor->factorySampleCount[(size_t) t], list.size()) << t;
+        if (t == 2)
+            EXPECT_TRUE(list.isEmpty()) << "a file in place of the folder lists nothing";
+        else
+            EXPECT_GE(list.size(), 4) << "the installed factory sounds of track " << t;
     }
+
+    // The user's own files join the installed ones in case-blind order; other types and
+    // sub-folders stay out.
+    juce::StringArray kicks;
+    for (const auto& file : processor->factorySamples[0])
+        kicks.add(file.getFileName());
+    ASSERT_GE(kicks.size(), 3);
+    EXPECT_EQ(kicks[0], "A.wav");
+    EXPECT_EQ(kicks[1], "b.wav");
+    EXPECT_EQ(kicks[2], "c.WAV");
+    EXPECT_FALSE(kicks.contains("d.aif"));
+    EXPECT_FALSE(kicks.contains("e.wav"));
 }
 
 TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)

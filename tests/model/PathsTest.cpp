@@ -27,15 +27,20 @@ TEST(Paths, UserFoldersSitInMakerAndProductFolders)
 
 TEST(Paths, RealFoldersReturnWhenTheTestRootIsCleared)
 {
+    const auto processRoot = paths::rootForTesting();
     {
         test::TemporaryUserFolder temp;
         EXPECT_TRUE(paths::presetsFolder().isAChildOf(temp.root()));
     }
+    EXPECT_EQ(paths::rootForTesting(), processRoot) << "a temporary folder restores the root it found";
+
+    paths::setRootForTesting({});
     const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
     EXPECT_TRUE(paths::presetsFolder().isAChildOf(home));
 #if JUCE_LINUX
     EXPECT_EQ(paths::userDataFolder(), home.getChildFile(".local/share/Ostrel/Korvanta"));
     EXPECT_EQ(paths::settingsFile(), home.getChildFile(".config/Ostrel/Korvanta/Korvanta.settings"));
 #endif
+    paths::setRootForTesting(processRoot);
 }
 } // namespace quillon

@@ -7,7 +7,8 @@ namespace quillon::test
 TemporaryUserFolder::TemporaryUserFolder()
     // A random name: test processes run side by side and must never share a folder.
     : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                 .getChildFile("korvanta-test-" + juce::Uuid().toString()))
+                 .getChildFile("korvanta-test-" + juce::Uuid().toString())),
+      previousRoot(paths::rootForTesting())
 {
     folder.createDirectory();
     paths::setRootForTesting(folder);
@@ -15,7 +16,7 @@ TemporaryUserFolder::TemporaryUserFolder()
 
 TemporaryUserFolder::~TemporaryUserFolder()
 {
-    paths::setRootForTesting({});
+    paths::setRootForTesting(previousRoot);
     folder.deleteRecursively();
 }
 } // namespace quillon::test

@@ -4,7 +4,8 @@
 
 namespace quillon::test
 {
-// Points every user folder of the program at a fresh temporary folder for the life of the object.
+// Points every user folder of the program at a fresh temporary folder for the life of the object,
+// then back at whatever they pointed at before.
 class TemporaryUserFolder
 {
 public:
@@ -14,6 +15,6 @@ public:
     const juce::File& root() const noexcept { return folder; }
 
 private:
-    juce::File folder;
+    juce::File folder, previousRoot;
 };
 } // namespace quillon::test

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "engine/EmbeddedResources.h"
+#include "kits/FactorySampleInstaller.h"
+#include "model/Paths.h"
+#include "support/CapturedOutput.h"
+#include "support/TemporaryUserFolder.h"
+
+namespace quillon
+{
+namespace
+{
+// Resource name and path below the Samples folder of every factory sample.
+std::vector<std::pair<juce::String, juce::String>> factoryResources()
+{
+    std::vector<std::pair<juce::String, juce::String>> all;
+    for (int i = 0; i < numEmbeddedResources(); ++i)
+    {
+        const juce::String name (embeddedResources()[i].name);
+        const auto path = FactorySampleInstaller::relativePathOf (name);
+        if (path.isNotEmpty())
+            all.emplace_back (name, path);
+    }
+    return all;
+}
+
+juce::Array<juce::File> filesBelow (const juce::File& folder)
+{
+    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true, "*");
+    files.sort();
+    return files;
+}
+} // namespace
+
+TEST(FactorySampleInstaller, WritesEverySampleIntoItsTrackFolderOfTheSamplesFolder)
+{
+    test::TemporaryUserFolder temp;
+    const auto resources = factoryResources();
+    ASSERT_GE (resources.size(), 48u);
+
+    const auto result = FactorySampleInstaller::install (paths::factorySamplesFolder());
+    EXPECT_EQ (result.written, (int) resources.size());
+    EXPECT_EQ (result.unchanged, 0);
+    EXPECT_EQ (result.failed, 0);
+
+    for (const auto& [name, path] : resources)
+    {
+        const auto file = paths::factorySamplesFolder().getChildFile (path);
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE (file.loadFileAsData (onDisk)) << path;
+        EXPECT_EQ (onDisk, readEmbeddedResource (name)) << path;
+    }
+    // Nothing else is left behind: no temporary files, hidden or not.
+    const auto all = paths::factorySamplesFolder().findChildFiles (juce::File::findFiles, true, "*");
+    EXPECT_EQ (all.size(), (int) resources.size());
+    EXPECT_TRUE (paths::factorySamplesFolder().getChildFile ("KICK").isDirectory());
+}
+
+TEST(FactorySampleInstaller, ASecondRunRewritesNothing)
+{
+    test::TemporaryUserFolder temp;
+    const auto folder = paths::factorySamplesFolder();
+    FactorySampleInstaller::install (folder);
+
+    // Pushed into the past so that any rewrite would show as a newer time.
+    const auto past = juce::Time (2001, 0, 1, 0, 0);
+    for (auto& f : filesBelow (folder))
+        ASSERT_TRUE (f.setLastModificationTime (past));
+
+    const auto again = FactorySampleInstaller::install (folder);
+    EXPECT_EQ (again.written, 0);
+    EXPECT_EQ (again.failed, 0);
+    EXPECT_EQ (again.unchanged, (int) factoryResources().size());
+    for (auto& f : filesBelow (folder))
+        EXPECT_EQ (f.getLastModificationTime(), past) << f.getFullPathName();
+}
+
+TEST(FactorySampleInstaller, DamagedMissingAndHalfWrittenFilesAreReplaced)
+{
+    test::TemporaryUserFolder temp;
+    const auto folder = paths::factorySamplesFolder();
+    FactorySampleInstaller::install (folder);
+    const auto resources = factoryResources();
+    ASSERT_GE (resources.size(), 3u);
+
+    struct Case { const char* what; std::function<void (const juce::File&)> spoil; };
+    const Case cases[] = {
+        { "cut in half", [] (const juce::File& f) {
+              juce::MemoryBlock bytes;
+              f.loadFileAsData (bytes);
+              bytes.setSize (bytes.getSize() / 2);
+              f.replaceWithData (bytes.getData(), bytes.getSize());
+          } },
+        { "same size, one byte changed", [] (const juce::File& f) {
+              juce::MemoryBlock bytes;
+              f.loadFileAsData (bytes);
+              bytes[(int) bytes.getSize() - 100] ^= 0x5a;
+              f.replaceWithData (bytes.getData(), bytes.getSize());
+          } },
+        { "deleted", [] (const juce::File& f) { f.deleteFile(); } },
+    };
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+        cases[i].spoil (folder.getChildFile (resources[i].second));
+
+    const auto result = FactorySampleInstaller::install (folder);
+    EXPECT_EQ (result.written, (int) std::size (cases));
+    EXPECT_EQ (result.failed, 0);
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        juce::MemoryBlock onDisk;
+        folder.getChildFile (resources[i].second).loadFileAsData (onDisk);
+        EXPECT_EQ (onDisk, readEmbeddedResource (resources[i].first)) << cases[i].what;
+    }
+}
+
+TEST(FactorySampleInstaller, AFolderThatCannotBeMadeGivesOneClearLineAndNoCrash)
+{
+    test::TemporaryUserFolder temp;
+    const auto folder = paths::factorySamplesFolder();
+
+    struct Case { const char* what; juce::File blocker; const char* expected; };
+    const Case cases[] = {
+        // A file where the Samples folder belongs: nothing can be written below it.
+        { "samples folder", folder, "Cannot create the factory samples folder" },
+        // A file where one track's folder belongs: only that track's samples fail.
+        { "track folder", folder.getChildFile ("KICK"), "Cannot write the factory sample" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        c.blocker.getParentDirectory().createDirectory();
+        ASSERT_TRUE (c.blocker.replaceWithText ("in the way"));
+
+        test::CapturedOutput errors;
+        const auto result = FactorySampleInstaller::install (folder);
+        const auto text = juce::String (errors.err());
+        EXPECT_GT (result.failed, 0);
+        EXPECT_TRUE (text.contains (c.expected)) << text;
+        EXPECT_TRUE (text.contains (c.blocker.getFileName())) << text;
+        EXPECT_EQ (c.blocker.loadFileAsString(), "in the way");
+    }
+    // With the track folder blocked, every other track still got its samples.
+    EXPECT_TRUE (folder.getChildFile ("SNARE").isDirectory());
+    EXPECT_GE (folder.getChildFile ("SNARE").getNumberOfChildFiles (juce::File::findFiles, "*.wav"), 4);
+}
+
+TEST(FactorySampleInstaller, InstallOnceWritesToTheFactorySamplesFolderOfTheMoment)
+{
+    for (int run = 0; run < 2; ++run)
+    {
+        test::TemporaryUserFolder temp;
+        FactorySampleInstaller::installOnce();
+        EXPECT_EQ (filesBelow (paths::factorySamplesFolder()).size(), (int) factoryResources().size()) << run;
+
+        // A second call in the same place leaves a deleted file deleted: the work is done once.
+        const auto first = paths::factorySamplesFolder().getChildFile (factoryResources().front().second);
+        ASSERT_TRUE (first.deleteFile());
+        FactorySampleInstaller::installOnce();
+        EXPECT_FALSE (first.exists()) << run;
+    }
+}
+
+TEST(FactorySampleInstaller, ResourceNamesMapOnlyToPathsInsideATrackFolder)
+{
+    struct Case { const char* name; const char* path; };
+    const Case cases[] = {
+        { "factory/KICK/Kick 01 Punch.wav_sealed", "KICK/Kick 01 Punch.wav" },
+        { "factory/O_HAT/Open Hat 01.wav_sealed", "O_HAT/Open Hat 01.wav" },
+        { "score_csd_sealed", "" },
+        { "factory/KICK/Kick.wav", "" },
+        { "factory/Kick.wav_sealed", "" },
+        { "factory/KICK/sub/Kick.wav_sealed", "" },
+        { "factory/../Kick.wav_sealed", "" },
+        { "factory/KICK/.._sealed", "" },
+        { "factory//Kick.wav_sealed", "" },
+        { "factory/KICK\\..\\x/Kick.wav_sealed", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (FactorySampleInstaller::relativePathOf (c.name), juce::String (c.path)) << c.name;
+}
+} // namespace quillon
