@@ -11,18 +11,13 @@ namespace
 {
 void clear(locks::Lane& lanes) noexcept { std::memset(&lanes, 0, sizeof(locks::Lane)); }
 
-struct LaneCopy
-{
-    locks::Lane lanes;
-};
-
 // A heap copy when source and destination are one block; the block is too big for some thread stacks.
-std::unique_ptr<LaneCopy> copyIfSame(const locks::Lane& source, const locks::Lane& destination)
+std::unique_ptr<locks::HeapLane> copyIfSame(const locks::Lane& source, const locks::Lane& destination)
 {
     if (&source != &destination)
         return {};
-    auto copy = std::make_unique<LaneCopy>();
-    std::memcpy(copy->lanes, source, sizeof(locks::Lane));
+    auto copy = std::make_unique<locks::HeapLane>();
+    std::memcpy(copy->cells, source, sizeof(locks::Lane));
     return copy;
 }
 } // namespace
@@ -30,7 +25,7 @@ std::unique_ptr<LaneCopy> copyIfSame(const locks::Lane& source, const locks::Lan
 void sliceBeatLocks(locks::Lane& out, const locks::Lane& lanes, int startStep, int length)
 {
     const auto copy = copyIfSame(lanes, out);
-    const locks::Lane& source = copy != nullptr ? copy->lanes : lanes;
+    const locks::Lane& source = copy != nullptr ? copy->cells : lanes;
 
     clear(out);
     const int count = std::min(length, kNumSteps);
@@ -73,7 +68,7 @@ void keepHeldLockRows(locks::Lane& out, const locks::Lane& previous, const locks
                       const std::array<bool, kNumLockParameters>& heldParams)
 {
     const auto previousCopy = copyIfSame(previous, out);
-    const locks::Lane& held = previousCopy != nullptr ? previousCopy->lanes : previous;
+    const locks::Lane& held = previousCopy != nullptr ? previousCopy->cells : previous;
 
     if (&out != &proposed)
         std::memcpy(&out, &proposed, sizeof(locks::Lane));

@@ -14,6 +14,12 @@ namespace locks
 // of 1..255 stands for min + (b - 1) / 254 * (max - min) of the parameter's range.
 using Lane = uint8_t[kNumTracks][kNumLockParameters][kNumSteps];
 
+// A lock block on the heap: at 23 KB it is too big for some thread stacks.
+struct HeapLane
+{
+    Lane cells {};
+};
+
 // Changes the track's rows of `lanes` at the given ascending steps.
 using LockEdit = std::function<void(Lane& lanes, int track, const std::vector<int>& steps)>;
 } // namespace locks

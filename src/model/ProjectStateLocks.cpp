@@ -13,15 +13,6 @@
 
 namespace quillon
 {
-namespace
-{
-// A pad's lock block is 23 KB: kept off the stack.
-struct HeapLanes
-{
-    locks::Lane cells;
-};
-} // namespace
-
 void ProjectStateService::readBeatLocks(locks::Lane& out, int beat) const
 {
     // An invalid node reads as unlocked, which is what a pad outside 0..15 gets.
@@ -62,9 +53,9 @@ void ProjectStateService::applyLockEdit(const juce::String& undoName, const Step
     if (! isPad(beat) || edit == nullptr)
         return;
 
-    auto previous = std::make_unique<HeapLanes>();
+    auto previous = std::make_unique<locks::HeapLane>();
     readBeatLocks(previous->cells, beat);
-    auto lanes = std::make_unique<HeapLanes>();
+    auto lanes = std::make_unique<locks::HeapLane>();
     std::memcpy(lanes->cells, previous->cells, sizeof(locks::Lane));
 
     for (int t = 0; t < kNumTracks; ++t)
@@ -88,9 +79,9 @@ void ProjectStateService::applyLockChanges(int beat, const std::vector<LockChang
     if (! isPad(beat) || isRenderedBeat(beat) || changes.empty())
         return;
 
-    auto previous = std::make_unique<HeapLanes>();
+    auto previous = std::make_unique<locks::HeapLane>();
     readBeatLocks(previous->cells, beat);
-    auto lanes = std::make_unique<HeapLanes>();
+    auto lanes = std::make_unique<locks::HeapLane>();
     std::memcpy(lanes->cells, previous->cells, sizeof(locks::Lane));
 
     LockSlotTable slots;

@@ -14,6 +14,11 @@ class LockBlock
 public:
     LockBlock() : cells(std::make_unique<Cells>()) {}
     LockBlock(const LockBlock& other) : cells(std::make_unique<Cells>(*other.cells)) {}
+    LockBlock& operator=(const LockBlock& other)
+    {
+        *cells = *other.cells;
+        return *this;
+    }
 
     locks::Lane& lanes() { return cells->lanes; }
     const locks::Lane& lanes() const { return cells->lanes; }
