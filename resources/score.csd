@@ -652,7 +652,7 @@ opcode SendFx, aa, aakkk
         aMid = (aL + aR) * 0.5
         aSide = (aL - aR) * 0.5
         aHaasR delay aMid, 0.013
-        aSide = aSide * (1 + kA * 2) + (aMid - aHaasR) * kA * 0.5
+        aSide = aSide * (1 + kA) + (aMid - aHaasR) * kA * 0.5
         aOutL butlp aMid + aSide, limit(kB, 500, 18000)
         aOutR butlp aMid - aSide, limit(kB, 500, 18000)
     elseif kType < 13.5 then
@@ -776,6 +776,7 @@ instr 205, 206, 207, 208, 215, 216, 217, 218, 219
     iLead = p12 > 0 ? p12 : 0
     iStep = p3
     p3 = iLead + iStep + 0.01
+    ; Writes inside the run are forced to k-rate: with constant arguments tablew would act at init.
     iSerial = tab_i(0, giFxSerial) + 1
     tablew iSerial, 0, giFxSerial
     kStarted init 0
@@ -785,19 +786,19 @@ instr 205, 206, 207, 208, 215, 216, 217, 218, 219
         ; A continued step keeps the running effect; a new run (or a continued one that finds
         ; nothing running) starts it afresh.
         if p5 < 0.5 || kWasOn < 0.5 then
-            tablew gkNow, iKind, giFxStart
-            tablew max(p4, 1) * iStep, iKind, giFxRun
+            tablew gkNow, k(iKind), giFxStart
+            tablew k(max(p4, 1) * iStep), k(iKind), giFxRun
         endif
-        tablew 1, iKind, giFxOn
-        tablew iSerial, iKind, giFxOwner
-        tablew p7, iKind * 4, giFxSet
-        tablew p8, iKind * 4 + 1, giFxSet
-        tablew p9, iKind * 4 + 2, giFxSet
-        tablew p10, iKind * 4 + 3, giFxSet
-        tablew ampdb(limit(p11, -60, 12)), iKind, giFxLevel
+        tablew k(1), k(iKind), giFxOn
+        tablew k(iSerial), k(iKind), giFxOwner
+        tablew k(p7), k(iKind * 4), giFxSet
+        tablew k(p8), k(iKind * 4 + 1), giFxSet
+        tablew k(p9), k(iKind * 4 + 2), giFxSet
+        tablew k(p10), k(iKind * 4 + 3), giFxSet
+        tablew k(ampdb(limit(p11, -60, 12))), k(iKind), giFxLevel
     endif
     if lastcycle() == 1 && table:k(iKind, giFxOwner) == iSerial then
-        tablew 0, iKind, giFxOn
+        tablew k(0), k(iKind), giFxOn
     endif
 endin
 
