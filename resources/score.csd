@@ -93,8 +93,12 @@ chn_a "eqtapout", 2
 ; Audio of each track (index 1..12) before its bus, and of each send (1..3) before its effects.
 gaTrackL[] init 13
 gaTrackR[] init 13
-gaSendL[] init 4
-gaSendR[] init 4
+gaSend1L init 0
+gaSend1R init 0
+gaSend2L init 0
+gaSend2R init 0
+gaSend3L init 0
+gaSend3R init 0
 gaMixL init 0
 gaMixR init 0
 gaTap init 0
@@ -118,6 +122,9 @@ gkTick init 0
 ; Summed LFO offsets per track and target: index track * 11 + target.
 giMod ftgen 0, 0, 256, -2, 0
 giModZero ftgen 0, 0, 256, -2, 0
+; Per track: 1 while any LFO moves it.
+giModAny ftgen 0, 0, 16, -2, 0
+giModAnyZero ftgen 0, 0, 16, -2, 0
 
 ; Per-track values of the sounding hit that its locks override on the bus: index track * 8 + slot.
 ; -100 = not locked, the channel value holds.
@@ -128,6 +135,7 @@ giModZero ftgen 0, 0, 256, -2, 0
 #define HIT_SEND1 #4#
 #define HIT_SEND2 #5#
 #define HIT_SEND3 #6#
+#define HIT_ANY #7#
 giHit ftgen 0, 0, 128, -2, 0
 ; Control period of each track's last voice output: the bus sleeps some time after it.
 giLast ftgen 0, 0, 16, -2, -1000000
@@ -160,62 +168,48 @@ opcode Locked, i, ii
     xout iField > 0 ? iField - 2 : iValue
 endop
 
-; One EQ band. The coefficients follow the editor's response curve exactly. iShape: 0 low shelf,
-; 1 bell, 2 high shelf. A band at 0 dB is skipped; when it comes back its filter starts from rest.
-opcode EqBand, aa, aakkki
-    aL, aR, kFreq, kGain, kQ, iShape xin
-    kOn = abs(kGain) >= 0.05 ? 1 : 0
-    if kOn == 1 then
-        if changed2(kOn) == 1 then
-            reinit restart
+; One EQ band, expanded inline in the track bus (a call per band and period costs more than the
+; band). It runs only while its gain is not flat; a band that did not run the period before starts
+; from rest. The coefficients follow the editor's response curve exactly. SHAPE: 0 low shelf,
+; 1 bell, 2 high shelf.
+#define EQ_BAND(N'GAIN'FREQ'Q'SHAPE) #
+    if abs($GAIN) >= 0.05 then
+        if gkTick != k$N.Last + 1 then
+            reinit eq$N
         endif
-restart:
-        kFresh init 1
-        if changed2(kFreq, kGain, kQ) == 1 || kFresh == 1 then
-            kFresh = 0
-            kF limit kFreq, 20, 20000
-            kQl limit kQ, 0.1, 20
-            kV = ampdb(kGain)
+        k$N.Last = gkTick
+eq$N:
+        k$N.Fresh init 1
+        if changed2($FREQ, $GAIN, $Q) == 1 || k$N.Fresh == 1 then
+            k$N.Fresh = 0
+            kF limit $FREQ, 20, 20000
+            kQl limit $Q, 0.1, 20
+            kV = ampdb($GAIN)
             kK = tan($M_PI * kF / sr)
             kK2 = kK * kK
             kSq = sqrt(2 * kV) * kK
-            kA0 = 1 + kK / kQl + kK2
-            kA1 = 2 * (kK2 - 1)
-            kA2 = 1 - kK / kQl + kK2
-            if iShape == 0 then
-                kB0 = 1 + kSq + kV * kK2
-                kB1 = 2 * (kV * kK2 - 1)
-                kB2 = 1 - kSq + kV * kK2
-            elseif iShape == 2 then
-                kB0 = kV + kSq + kK2
-                kB1 = 2 * (kK2 - kV)
-                kB2 = kV - kSq + kK2
+            k$N.A0 = 1 + kK / kQl + kK2
+            k$N.A1 = 2 * (kK2 - 1)
+            k$N.A2 = 1 - kK / kQl + kK2
+            if $SHAPE == 0 then
+                k$N.B0 = 1 + kSq + kV * kK2
+                k$N.B1 = 2 * (kV * kK2 - 1)
+                k$N.B2 = 1 - kSq + kV * kK2
+            elseif $SHAPE == 2 then
+                k$N.B0 = kV + kSq + kK2
+                k$N.B1 = 2 * (kK2 - kV)
+                k$N.B2 = kV - kSq + kK2
             else
-                kB0 = 1 + kV * kK / kQl + kK2
-                kB1 = kA1
-                kB2 = 1 - kV * kK / kQl + kK2
+                k$N.B0 = 1 + kV * kK / kQl + kK2
+                k$N.B1 = k$N.A1
+                k$N.B2 = 1 - kV * kK / kQl + kK2
             endif
         endif
-        aL biquad aL, kB0, kB1, kB2, kA0, kA1, kA2
-        aR biquad aR, kB0, kB1, kB2, kA0, kA1, kA2
+        aL biquad aL, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
+        aR biquad aR, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
         rireturn
     endif
-    xout aL, aR
-endop
-
-; A value plus its LFO offset, kept in range.
-opcode Modulated, k, kiiii
-    kValue, iTrack, iTarget, iLow, iHigh xin
-    kMod table iTrack * $LFO_TARGETS + iTarget, giMod
-    xout limit(kValue + kMod, iLow, iHigh)
-endop
-
-; A per-hit override when the sounding hit has one, else the channel value.
-opcode HitOr, k, iik
-    iTrack, iSlot, kValue xin
-    kHit table iTrack * 8 + iSlot, giHit
-    xout kHit > -99 ? kHit : kValue
-endop
+#
 
 ; ---- Instrument 1: cut the sounding note of the track instrument p4 ---------------------------
 instr 1
@@ -278,6 +272,7 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     tablew p23 > 0 ? limit(p23 - 2, 0, 1) : -100, iHit + $HIT_SEND1, giHit
     tablew p24 > 0 ? limit(p24 - 2, 0, 1) : -100, iHit + $HIT_SEND2, giHit
     tablew p25 > 0 ? limit(p25 - 2, 0, 1) : -100, iHit + $HIT_SEND3, giHit
+    tablew (p12 > 0 || p18 > 0 || p14 > 0 || p15 > 0 || p23 > 0 || p24 > 0 || p25 > 0) ? 1 : 0, iHit + $HIT_ANY, giHit
 
     ; Length: the region at the played speed, or the loop length the sequencer gave. Decay
     ; shortens the note and bends its tail down exponentially.
@@ -298,6 +293,7 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     endif
 
     ; A newer hit or a choke fades this one out in 3 ms.
+    aAmp = aEnv * iAmp
     kCut init 1
     if table:k(p1, giCut) != iGen then
         kCut -= 1 / (0.003 * kr)
@@ -305,13 +301,16 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
             kCut = 0
             turnoff
         endif
+        aCut interp kCut, 0, 0, 1
+        aAmp = aAmp * aCut
     endif
-    aCut interp kCut
-    aAmp = aEnv * aCut * iAmp
 
     ; Playback speed follows the pitch LFO continuously.
-    kSpeed = iRatio * (2 ^ table:k(iModBase + $LFO_PITCH, giMod))
-    kSpeed = iReverse == 1 ? -kSpeed : kSpeed
+    kSpeed init iReverse == 1 ? -iRatio : iRatio
+    if table:k(iTrack, giModAny) > 0 then
+        kSpeed = iRatio * (2 ^ table:k(iModBase + $LFO_PITCH, giMod))
+        kSpeed = iReverse == 1 ? -kSpeed : kSpeed
+    endif
     iFirst = iReverse == 1 ? iEnd - 1 : iStart
     if iChannels >= 2 then
         aL, aR loscilx aAmp, kSpeed, iFn, 2, 1, iFirst, iLoop, iStart, iEnd
@@ -355,9 +354,10 @@ opcode Lfo, 0, ik
             kValue = kHeld
         endif
         kPrevious = kPhase
-        kSmooth portk kValue * limit(kDepth, 0, 1), 0.004
+        kSmooth portk kValue * limit(kDepth, 0, 1), 0.001
         kIndex = kTrack * $LFO_TARGETS + kTarget
         tablew table:k(kIndex, giMod) + kSmooth, kIndex, giMod
+        tablew 1, kTrack, giModAny
     endif
 endop
 
@@ -377,7 +377,12 @@ instr 20
         kSince += gkTempo / 60 * ksmps / sr
     endif
     kBeat = kLive == 1 ? kPlayerBeat + kSince : kOwnBeat
+    ; The LFOs move at a quarter of the control rate; their own smoothing hides the steps.
+    if gkTick % 4 != 0 then
+        kgoto done
+    endif
     tablecopy giMod, giModZero
+    tablecopy giModAny, giModAnyZero
     Lfo 1, kBeat
     Lfo 2, kBeat
     Lfo 3, kBeat
@@ -386,6 +391,7 @@ instr 20
     Lfo 6, kBeat
     Lfo 7, kBeat
     Lfo 8, kBeat
+done:
 endin
 
 ; ---- 30: track bus ------------------------------------------------------------------------------
@@ -395,6 +401,11 @@ endin
 instr 30
     iTrack = p4
     iIdle = int(0.5 * kr)
+    klsLast init -10
+    kpkLast init -10
+    kblLast init -10
+    kphLast init -10
+    khsLast init -10
     ; Sleep while the track has been silent long enough for its filters to come to rest.
     ; Values glide over about 3 ms, except on waking, where they start where they stand.
     iGlide = 1 - exp(-1 / (0.003 * kr))
@@ -414,14 +425,36 @@ instr 30
     kSend1 chnget sprintf("macroA%d", iTrack)
     kSend2 chnget sprintf("macroB%d", iTrack)
     kSend3 chnget sprintf("delay%d", iTrack)
-    kDrive Modulated kDrive, iTrack, $LFO_DRIVE, 0, 1
-    kFilter Modulated HitOr(iTrack, $HIT_FILTER, kFilter), iTrack, $LFO_FILTER, -1, 1
-    kReso Modulated HitOr(iTrack, $HIT_RESO, kReso), iTrack, $LFO_RESO, 0, 1
-    kCrush Modulated HitOr(iTrack, $HIT_CRUSH, kCrush), iTrack, $LFO_CRUSH, 0, 1
-    kPan Modulated HitOr(iTrack, $HIT_PAN, kPan), iTrack, $LFO_PAN, -1, 1
-    kSend1 Modulated HitOr(iTrack, $HIT_SEND1, kSend1), iTrack, $LFO_SEND1, 0, 1
-    kSend2 Modulated HitOr(iTrack, $HIT_SEND2, kSend2), iTrack, $LFO_SEND2, 0, 1
-    kSend3 Modulated HitOr(iTrack, $HIT_SEND3, kSend3), iTrack, $LFO_SEND3, 0, 1
+    ; Locks of the sounding hit, only when it has any.
+    iHit = iTrack * 8
+    if table:k(iHit + $HIT_ANY, giHit) > 0 then
+        kLock table iHit + $HIT_FILTER, giHit
+        kFilter = kLock > -99 ? kLock : kFilter
+        kLock table iHit + $HIT_RESO, giHit
+        kReso = kLock > -99 ? kLock : kReso
+        kLock table iHit + $HIT_CRUSH, giHit
+        kCrush = kLock > -99 ? kLock : kCrush
+        kLock table iHit + $HIT_PAN, giHit
+        kPan = kLock > -99 ? kLock : kPan
+        kLock table iHit + $HIT_SEND1, giHit
+        kSend1 = kLock > -99 ? kLock : kSend1
+        kLock table iHit + $HIT_SEND2, giHit
+        kSend2 = kLock > -99 ? kLock : kSend2
+        kLock table iHit + $HIT_SEND3, giHit
+        kSend3 = kLock > -99 ? kLock : kSend3
+    endif
+    ; LFO offsets, only while an LFO moves this track.
+    iMod = iTrack * $LFO_TARGETS
+    if table:k(iTrack, giModAny) > 0 then
+        kDrive limit kDrive + table:k(iMod + $LFO_DRIVE, giMod), 0, 1
+        kFilter limit kFilter + table:k(iMod + $LFO_FILTER, giMod), -1, 1
+        kReso limit kReso + table:k(iMod + $LFO_RESO, giMod), 0, 1
+        kCrush limit kCrush + table:k(iMod + $LFO_CRUSH, giMod), 0, 1
+        kPan limit kPan + table:k(iMod + $LFO_PAN, giMod), -1, 1
+        kSend1 limit kSend1 + table:k(iMod + $LFO_SEND1, giMod), 0, 1
+        kSend2 limit kSend2 + table:k(iMod + $LFO_SEND2, giMod), 0, 1
+        kSend3 limit kSend3 + table:k(iMod + $LFO_SEND3, giMod), 0, 1
+    endif
 
     aL = gaTrackL[iTrack]
     aR = gaTrackR[iTrack]
@@ -485,11 +518,26 @@ instr 30
     endif
 
     if chnget:k("eqbypass") != iTrack then
-        aL, aR EqBand aL, aR, chnget:k(sprintf("lsfreq%d", iTrack)), chnget:k(sprintf("lsgain%d", iTrack)), chnget:k(sprintf("lsq%d", iTrack)), 0
-        aL, aR EqBand aL, aR, chnget:k(sprintf("pkfreq%d", iTrack)), chnget:k(sprintf("pkgain%d", iTrack)), chnget:k(sprintf("pkq%d", iTrack)), 1
-        aL, aR EqBand aL, aR, chnget:k(sprintf("bellfreq%d", iTrack)), chnget:k(sprintf("bellgain%d", iTrack)), chnget:k(sprintf("bellq%d", iTrack)), 1
-        aL, aR EqBand aL, aR, chnget:k(sprintf("phfreq%d", iTrack)), chnget:k(sprintf("phgain%d", iTrack)), chnget:k(sprintf("phq%d", iTrack)), 1
-        aL, aR EqBand aL, aR, chnget:k(sprintf("hsfreq%d", iTrack)), chnget:k(sprintf("hsgain%d", iTrack)), chnget:k(sprintf("hsq%d", iTrack)), 2
+        kLowShelf chnget sprintf("lsgain%d", iTrack)
+        kBell1 chnget sprintf("pkgain%d", iTrack)
+        kBell2 chnget sprintf("bellgain%d", iTrack)
+        kBell3 chnget sprintf("phgain%d", iTrack)
+        kHighShelf chnget sprintf("hsgain%d", iTrack)
+        kLowShelfFreq chnget sprintf("lsfreq%d", iTrack)
+        kLowShelfQ chnget sprintf("lsq%d", iTrack)
+        kBell1Freq chnget sprintf("pkfreq%d", iTrack)
+        kBell1Q chnget sprintf("pkq%d", iTrack)
+        kBell2Freq chnget sprintf("bellfreq%d", iTrack)
+        kBell2Q chnget sprintf("bellq%d", iTrack)
+        kBell3Freq chnget sprintf("phfreq%d", iTrack)
+        kBell3Q chnget sprintf("phq%d", iTrack)
+        kHighShelfFreq chnget sprintf("hsfreq%d", iTrack)
+        kHighShelfQ chnget sprintf("hsq%d", iTrack)
+        $EQ_BAND(ls'kLowShelf'kLowShelfFreq'kLowShelfQ'0)
+        $EQ_BAND(pk'kBell1'kBell1Freq'kBell1Q'1)
+        $EQ_BAND(bl'kBell2'kBell2Freq'kBell2Q'1)
+        $EQ_BAND(ph'kBell3'kBell3Freq'kBell3Q'1)
+        $EQ_BAND(hs'kHighShelf'kHighShelfFreq'kHighShelfQ'2)
     endif
 
     if chnget:k("eqtap") == iTrack then
@@ -511,12 +559,18 @@ instr 30
     kSend1S += (kSend1 - kSend1S) * kGlide
     kSend2S += (kSend2 - kSend2S) * kGlide
     kSend3S += (kSend3 - kSend3S) * kGlide
-    gaSendL[1] = gaSendL[1] + aL * kSend1S
-    gaSendR[1] = gaSendR[1] + aR * kSend1S
-    gaSendL[2] = gaSendL[2] + aL * kSend2S
-    gaSendR[2] = gaSendR[2] + aR * kSend2S
-    gaSendL[3] = gaSendL[3] + aL * kSend3S
-    gaSendR[3] = gaSendR[3] + aR * kSend3S
+    if kSend1S > 0.0001 then
+        gaSend1L += aL * kSend1S
+        gaSend1R += aR * kSend1S
+    endif
+    if kSend2S > 0.0001 then
+        gaSend2L += aL * kSend2S
+        gaSend2R += aR * kSend2S
+    endif
+    if kSend3S > 0.0001 then
+        gaSend3L += aL * kSend3S
+        gaSend3R += aR * kSend3S
+    endif
     aZero = 0
     gaTrackL[iTrack] = aZero
     gaTrackR[iTrack] = aZero
@@ -652,7 +706,7 @@ opcode SendFx, aa, aakkk
         aMid = (aL + aR) * 0.5
         aSide = (aL - aR) * 0.5
         aHaasR delay aMid, 0.013
-        aSide = aSide * (1 + kA) + (aMid - aHaasR) * kA * 0.5
+        aSide = (aSide * (1 + kA) + (aMid - aHaasR) * kA * 0.5) / (1 + kA * 0.5)
         aOutL butlp aMid + aSide, limit(kB, 500, 18000)
         aOutR butlp aMid - aSide, limit(kB, 500, 18000)
     elseif kType < 13.5 then
@@ -709,11 +763,19 @@ endop
 ; have been silent for a second.
 instr 40
     iBus = p4
-    aInL = gaSendL[iBus]
-    aInR = gaSendR[iBus]
-    aZero = 0
-    gaSendL[iBus] = aZero
-    gaSendR[iBus] = aZero
+    if iBus == 1 then
+        aInL = gaSend1L
+        aInR = gaSend1R
+        clear gaSend1L, gaSend1R
+    elseif iBus == 2 then
+        aInL = gaSend2L
+        aInR = gaSend2R
+        clear gaSend2L, gaSend2R
+    else
+        aInL = gaSend3L
+        aInR = gaSend3R
+        clear gaSend3L, gaSend3R
+    endif
     kQuiet init 0
     kIn rms aInL + aInR, 20
     if kIn < 0.00001 then

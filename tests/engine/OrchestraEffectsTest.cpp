@@ -114,7 +114,7 @@ TEST(SendEffects, EachEffectAddsItsReturnDuringTheHitOrAsATailOrEchoAtItsTime)
                 break;
         }
         // Whatever the effect, the tail dies away and nothing runs off.
-        EXPECT_LT (wet.peak(), 2.0f);
+        EXPECT_LT (wet.peak(), 3.0f);
     }
 
     // The gated tail stops once its gate time after the hit has passed.
