@@ -3,17 +3,19 @@
 {{CSOPTIONS}}
 </CsOptions>
 <CsInstruments>
-; Korvanta drum engine, orchestra version 1.
+; Korvanta drum engine, orchestra version 2.
+;
 ; Signal flow per control period, in instrument order:
 ;   1        cuts the sounding note of a track (a choke or a new hit)
-;   2..13    track notes: sample playback, channel strip, sends
-;   20       tempo and LFO clock
-;   99       step-effect stage over the dry mix
-;   100      output: dry mix plus the send returns of the previous period
-;   201-203  send bus effect, slot A;  211-213 slot B;  214 bus returns
-;   205-208, 215-219  step effects;  209 stops them
-;   221-225  reserved stages (running, silent)
+;   2..13    track voices: sample playback, envelopes, velocity and volume, into the track's bus
+;   20       tempo, clock and the eight LFOs
+;   30.xx    twelve track buses (started by 221): drive, crush, filter, five-band EQ, pan, sends
+;   40.xx    three send buses (started by 201..203): two effect slots, low and high cut, volumes
+;   99       step effects over the whole mix (205..208, 215..219 set them, 209 stops them)
+;   100      output
 ;   230      EQ analyser tap
+; The voices stay cheap (about a table read and an envelope each); filters, EQ and drive cost once
+; per track. Every always-on stage sleeps while its input and its tail are silent.
 sr = 44100
 ksmps = 32
 nchnls = 2
@@ -32,7 +34,7 @@ gSLfoWords[] fillarray "lfoShape", "lfoRate", "lfoDepth", "lfoTrack", "lfoTarget
 ; Neutral values of the channels whose zero would not be neutral.
 gSDefaultNames[] fillarray "decay", "bellfreq", "bellq", "lsfreq", "lsq", "pkfreq", "pkq", \
     "hsfreq", "hsq", "phfreq", "phq"
-giDefaultValues[] fillarray 1, 1000, 2, 100, 0.71, 250, 2, 8000, 0.71, 2500, 2
+giDefaultValues[] fillarray 1, 1000, 2, 100, 0.71, 250, 2, 8000, 0.71, 3500, 2
 
 iTrack = 1
 while iTrack <= 12 do
@@ -49,6 +51,10 @@ while iTrack <= 12 do
     iTrack += 1
 od
 
+; Bus defaults: Room, Reverb and Delay as the host parameters start.
+giBusTypes[] fillarray 0, 1, 2
+giBusA[] fillarray 0.6, 0.93, 0.75
+giBusB[] fillarray 0.7, 10000, 0.5
 iBus = 1
 while iBus <= 3 do
     iWord = 0
@@ -56,10 +62,9 @@ while iBus <= 3 do
         chn_k sprintf("%s%d", gSBusWords[iWord], iBus), 3
         iWord += 1
     od
-    chnset 1, sprintf("sendhc%d", iBus)
-    chnset iBus - 1, sprintf("sendtype%d", iBus)
-    chnset 0.5, sprintf("senda%d", iBus)
-    chnset 0.7, sprintf("sendb%d", iBus)
+    chnset giBusTypes[iBus - 1], sprintf("sendtype%d", iBus)
+    chnset giBusA[iBus - 1], sprintf("senda%d", iBus)
+    chnset giBusB[iBus - 1], sprintf("sendb%d", iBus)
     iBus += 1
 od
 
@@ -70,6 +75,8 @@ while iLfo <= 8 do
         chn_k sprintf("%s%d", gSLfoWords[iWord], iLfo), 3
         iWord += 1
     od
+    chnset 4, sprintf("lfoRate%d", iLfo)
+    chnset 1, sprintf("lfoTarget%d", iLfo)
     iLfo += 1
 od
 
@@ -83,109 +90,139 @@ chnset 120, "tempo"
 chn_a "eqtapout", 2
 
 ; ---- Shared state -------------------------------------------------------------------------------
-gaDryL init 0
-gaDryR init 0
-gaS1L init 0
-gaS1R init 0
-gaS2L init 0
-gaS2R init 0
-gaS3L init 0
-gaS3R init 0
-gaA1L init 0
-gaA1R init 0
-gaA2L init 0
-gaA2R init 0
-gaA3L init 0
-gaA3R init 0
-gaB1L init 0
-gaB1R init 0
-gaB2L init 0
-gaB2R init 0
-gaB3L init 0
-gaB3R init 0
-gaRetL init 0
-gaRetR init 0
+; Audio of each track (index 1..12) before its bus, and of each send (1..3) before its effects.
+gaTrackL[] init 13
+gaTrackR[] init 13
+gaSend1L init 0
+gaSend1R init 0
+gaSend2L init 0
+gaSend2R init 0
+gaSend3L init 0
+gaSend3R init 0
+gaMixL init 0
+gaMixR init 0
 gaTap init 0
 
 gkTempo init 120
-gkLfoValue[] init 9
+gkTick init 0
 
-; Step-effect state: kind (-1 none, else 0..8), level, four settings.
-gkFxKind init -1
-gkFxLevel init 1
-gkFx1 init 0
-gkFx2 init 0
-gkFx3 init 0
-gkFx4 init 0
+; LFO targets, in the host's order.
+#define LFO_PITCH #0#
+#define LFO_FILTER #1#
+#define LFO_RESO #2#
+#define LFO_DECAY #3#
+#define LFO_PAN #4#
+#define LFO_DRIVE #5#
+#define LFO_CRUSH #6#
+#define LFO_SEND1 #7#
+#define LFO_SEND2 #8#
+#define LFO_SEND3 #9#
+#define LFO_ATTACK #10#
+#define LFO_TARGETS #11#
+; Summed LFO offsets per track and target: index track * 11 + target.
+giMod ftgen 0, 0, 256, -2, 0
+giModZero ftgen 0, 0, 256, -2, 0
+; Per track: 1 while any LFO moves it.
+giModAny ftgen 0, 0, 16, -2, 0
+giModAnyZero ftgen 0, 0, 16, -2, 0
+
+; Per-track values of the sounding hit that its locks override on the bus: index track * 8 + slot.
+; -100 = not locked, the channel value holds.
+#define HIT_FILTER #0#
+#define HIT_RESO #1#
+#define HIT_CRUSH #2#
+#define HIT_PAN #3#
+#define HIT_SEND1 #4#
+#define HIT_SEND2 #5#
+#define HIT_SEND3 #6#
+#define HIT_ANY #7#
+giHit ftgen 0, 0, 128, -2, 0
+; Control period of each track's last voice output: the bus sleeps some time after it.
+giLast ftgen 0, 0, 16, -2, -1000000
 
 ; Cut generation per instrument number: instrument 1 raises it, sounding notes of the track fade out.
 giCut ftgen 0, 0, 16, -2, 0
 
-; ---- Helpers ------------------------------------------------------------------------------------
-; A track channel value, from its word and track number 1..12.
-opcode TrackValue, i, Si
-    SWord, iTrack xin
-    xout chnget:i(sprintf("%s%d", SWord, iTrack))
-endop
+; Step effects, by kind 0..8 (Repeat, Tape stop, Pitch, Volume, Chopper, Bitrot, Mouth, Filter, Ring mod).
+; Per kind: active, owner instance, run start (s), run length (s), settings 1..4, level gain.
+giFxOn ftgen 0, 0, 16, -2, 0
+giFxOwner ftgen 0, 0, 16, -2, 0
+giFxStart ftgen 0, 0, 16, -2, 0
+giFxRun ftgen 0, 0, 16, -2, 1
+giFxSet ftgen 0, 0, 64, -2, 0
+giFxLevel ftgen 0, 0, 16, -2, 1
+giFxSerial ftgen 0, 0, 2, -2, 0
+gkNow init 0
 
-; A lock p-field (0 = not locked, else value + 2) or the channel value.
+; Repeat capture buffers, four seconds per channel.
+giRepeatL ftgen 0, 0, 262144, -2, 0
+giRepeatR ftgen 0, 0, 262144, -2, 0
+
+; Vowel formants A, E, I, O, U: three frequencies each.
+giVowels ftgen 0, 0, 16, -2, 730, 1090, 2440, 530, 1840, 2480, 270, 2290, 3010, 570, 840, 2410, 300, 870, 2240
+
+; ---- Helpers ------------------------------------------------------------------------------------
+; A lock p-field (0 = not locked, else value + 2) or the given value.
 opcode Locked, i, ii
     iField, iValue xin
     xout iField > 0 ? iField - 2 : iValue
 endop
 
-; EQ band in place when its gain is not flat. iMode: 0 peak, 1 low shelf, 2 high shelf.
-opcode EqBand, aa, aaiiii
-    aL, aR, iFreq, iGainDb, iQ, iMode xin
-    if abs(iGainDb) > 0.05 then
-        aL pareq aL, iFreq, ampdb(iGainDb), iQ, iMode
-        aR pareq aR, iFreq, ampdb(iGainDb), iQ, iMode
+; One EQ band, expanded inline in the track bus (a call per band and period costs more than the
+; band). It runs only while its gain is not flat; a band that did not run the period before starts
+; from rest. The coefficients follow the editor's response curve exactly. SHAPE: 0 low shelf,
+; 1 bell, 2 high shelf.
+#define EQ_BAND(N'GAIN'FREQ'Q'SHAPE) #
+    if abs($GAIN) >= 0.05 then
+        if gkTick != k$N.Last + 1 then
+            reinit eq$N
+        endif
+        k$N.Last = gkTick
+eq$N:
+        k$N.Fresh init 1
+        if changed2($FREQ, $GAIN, $Q) == 1 || k$N.Fresh == 1 then
+            k$N.Fresh = 0
+            kF limit $FREQ, 20, 20000
+            kQl limit $Q, 0.1, 20
+            kV = ampdb($GAIN)
+            kK = tan($M_PI * kF / sr)
+            kK2 = kK * kK
+            kSq = sqrt(2 * kV) * kK
+            k$N.A0 = 1 + kK / kQl + kK2
+            k$N.A1 = 2 * (kK2 - 1)
+            k$N.A2 = 1 - kK / kQl + kK2
+            if $SHAPE == 0 then
+                k$N.B0 = 1 + kSq + kV * kK2
+                k$N.B1 = 2 * (kV * kK2 - 1)
+                k$N.B2 = 1 - kSq + kV * kK2
+            elseif $SHAPE == 2 then
+                k$N.B0 = kV + kSq + kK2
+                k$N.B1 = 2 * (kK2 - kV)
+                k$N.B2 = kV - kSq + kK2
+            else
+                k$N.B0 = 1 + kV * kK / kQl + kK2
+                k$N.B1 = k$N.A1
+                k$N.B2 = 1 - kV * kK / kQl + kK2
+            endif
+        endif
+        aL biquad aL, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
+        aR biquad aR, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
+        rireturn
     endif
-    xout aL, aR
-endop
-
-; One send-effect slot; types follow the host's effect list.
-opcode SendFx, aa, aakkk
-    aL, aR, kType, kA, kB xin
-    aOutL = aL
-    aOutR = aR
-    if kType == 0 || kType == 1 || kType == 5 || kType == 13 || kType == 14 then
-        kSize = kType == 0 ? 0.55 + kA * 0.3 : 0.75 + kA * 0.2
-        aOutL, aOutR reverbsc aL, aR, kSize, 1500 + kB * 15000
-    elseif kType == 2 || kType == 4 then
-        kTime limit 60 / gkTempo * (0.125 + kA * 0.875), 0.01, 1.9
-        aTime interp kTime
-        aDumpL delayr 2
-        aTapL deltap3 aTime
-        delayw aL + aTapL * kB * 0.85
-        aDumpR delayr 2
-        aTapR deltap3 aTime * 1.01
-        delayw aR + aTapR * kB * 0.85
-        aOutL = aTapL
-        aOutR = aTapR
-    elseif kType == 8 || kType == 12 then
-        aMod oscili 0.002 + kB * 0.004, 0.3 + kA * 3
-        aOutL vdelay3 aL, (0.008 + aMod) * 1000, 50
-        aOutR vdelay3 aR, (0.008 - aMod) * 1000, 50
-    elseif kType == 15 then
-        aCar oscili 1, 40 + kA * 1500
-        aOutL = aL * aCar
-        aOutR = aR * aCar
-    endif
-    xout aOutL, aOutR
-endop
+#
 
 ; ---- Instrument 1: cut the sounding note of the track instrument p4 ---------------------------
 instr 1
     iInstr = p4
     if iInstr >= 2 && iInstr <= 13 then
-        tableiw tab_i(iInstr, giCut) + 1, iInstr, giCut
+        tablew tab_i(iInstr, giCut) + 1, iInstr, giCut
     endif
 endin
 
 ; ---- Tracks: instrument t + 2 plays track t ----------------------------------------------------
 ; p4 velocity 0..1, p5 table, p6/p7 start and end frame (0 0 = whole sample), p8 reverse, p9 loop,
-; p10 unused, p11..p25 lock values in lock order (0 = not locked, else value + 2).
+; p10 unused, p11..p25 lock values in lock order (0 = not locked, else value + 2):
+; Pitch, Filter, Decay, Crush, Pan, Volume, Attack, Reso, Drive, Low, Mid, High, Send 1..3.
 instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     iTrack = p1 - 1
     iGen tab_i p1, giCut
@@ -193,7 +230,7 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     iChannels = ftchnls(iFn)
     iChannels = iChannels < 1 ? 1 : iChannels
     iFrames = int(ftlen(iFn) / iChannels)
-    if iFrames < 2 then
+    if iFrames < 2 || p4 <= 0 then
         turnoff
     endif
 
@@ -202,106 +239,61 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     if iEnd <= iStart || iEnd > iFrames then
         iEnd = iFrames
     endif
-    if iEnd <= iStart then
+    if iStart < 0 || iStart >= iEnd - 1 then
         iStart = 0
     endif
     iLength = iEnd - iStart
-    iReverse = p8
-    iLoop = p9
+    iReverse = p8 == 1 ? 1 : 0
+    iLoop = p9 == 1 ? 1 : 0
+    iModBase = iTrack * $LFO_TARGETS
 
-    iPitch = TrackValue("macroC", iTrack)
+    ; Pitch: the track's -1..1 is 50 % .. 200 % speed; a lock gives octaves.
+    iPitch chnget sprintf("macroC%d", iTrack)
     iRatio = iPitch <= 0 ? 1 + 0.5 * iPitch : 1 + iPitch
-    iRatio = p11 > 0 ? iRatio * 2 ^ (p11 - 2) : iRatio
+    iRatio = p11 > 0 ? 2 ^ (p11 - 2) : iRatio
     iRatio limit iRatio, 0.125, 8
 
-    iVolumeDb = TrackValue("volume", iTrack)
-    iGain = p16 > 0 ? (p16 - 2 <= -1.899 ? 0 : ampdb((p16 - 2) * 24)) : (iVolumeDb <= -119.5 ? 0 : ampdb(iVolumeDb))
-    iAmp = p4 * iGain
-    iPan limit Locked(p15, TrackValue("pan", iTrack)), -1, 1
-    iDecay limit Locked(p13, TrackValue("decay", iTrack)), 0.05, 1
-    iAttack limit Locked(p17, TrackValue("attack", iTrack)), 0, 0.95
-    iFilter limit Locked(p12, TrackValue("djfilter", iTrack)), -1, 1
-    iReso limit Locked(p18, TrackValue("reso", iTrack)), 0, 1
-    iCrush limit Locked(p14, TrackValue("crush", iTrack)), 0, 1
-    iDrive limit TrackValue("pitch", iTrack), 0, 1
-    iDriveMode = TrackValue("driveMode", iTrack)
-    iSend1 limit Locked(p23, TrackValue("macroA", iTrack)), 0, 1
-    iSend2 limit Locked(p24, TrackValue("macroB", iTrack)), 0, 1
-    iSend3 limit Locked(p25, TrackValue("delay", iTrack)), 0, 1
+    iVolumeDb chnget sprintf("volume%d", iTrack)
+    iGain = iVolumeDb <= -119.5 ? 0 : ampdb(iVolumeDb)
+    iGain = p16 > 0 ? (p16 - 2 <= -1.5 ? 0 : ampdb((p16 - 2) * 24)) : iGain
+    iAmp = limit(p4, 0, 1) * iGain
 
-    ; Length: the whole region at the played speed, or the loop length the sequencer gave.
-    iPlay = iLength / (sr * iRatio)
-    iDur = iLoop == 1 ? p3 : iPlay
-    iDur = iDecay < 0.999 ? iDur * iDecay : iDur
-    iDur = iDur < 0.005 ? 0.005 : iDur
-    iRise = 0.0005 + iAttack * 0.05
-    iRise = iRise > iDur * 0.5 ? iDur * 0.5 : iRise
-    iFall = iDecay < 0.999 ? iDur * 0.4 : 0.003
-    iFall = iFall > iDur - iRise ? iDur - iRise : iFall
+    iDecay chnget sprintf("decay%d", iTrack)
+    iDecay limit Locked(p13, iDecay) + tab_i(iModBase + $LFO_DECAY, giMod), 0.05, 1
+    iAttack chnget sprintf("attack%d", iTrack)
+    iAttack limit Locked(p17, iAttack) + tab_i(iModBase + $LFO_ATTACK, giMod), 0, 0.95
+
+    ; What the bus takes from this hit while it sounds.
+    iHit = iTrack * 8
+    tablew p12 > 0 ? limit(p12 - 2, -1, 1) : -100, iHit + $HIT_FILTER, giHit
+    tablew p18 > 0 ? limit(p18 - 2, 0, 1) : -100, iHit + $HIT_RESO, giHit
+    tablew p14 > 0 ? limit(p14 - 2, 0, 1) : -100, iHit + $HIT_CRUSH, giHit
+    tablew p15 > 0 ? limit(p15 - 2, -1, 1) : -100, iHit + $HIT_PAN, giHit
+    tablew p23 > 0 ? limit(p23 - 2, 0, 1) : -100, iHit + $HIT_SEND1, giHit
+    tablew p24 > 0 ? limit(p24 - 2, 0, 1) : -100, iHit + $HIT_SEND2, giHit
+    tablew p25 > 0 ? limit(p25 - 2, 0, 1) : -100, iHit + $HIT_SEND3, giHit
+    tablew (p12 > 0 || p18 > 0 || p14 > 0 || p15 > 0 || p23 > 0 || p24 > 0 || p25 > 0) ? 1 : 0, iHit + $HIT_ANY, giHit
+
+    ; Length: the region at the played speed, or the loop length the sequencer gave. Decay
+    ; shortens the note and bends its tail down exponentially.
+    iNatural = iLoop == 1 ? p3 : iLength / (sr * iRatio)
+    iDur = iDecay < 0.999 ? iNatural * iDecay : iNatural
+    iDur = iDur < 0.004 ? 0.004 : iDur
+    iRise = 0.0005 + iAttack * 0.1
+    iRise = iRise > iDur * 0.8 ? iDur * 0.8 : iRise
+    iEndFade = 0.003 > iDur - iRise ? iDur - iRise : 0.003
     p3 = iDur
-
-    ; Read position in frames.
-    if iLoop == 1 then
-        aPhase phasor iRatio * sr / iLength
+    if iDecay < 0.999 then
+        iHold = (iDur - iRise) * 0.2
+        iFall = iDur - iRise - iHold - iEndFade
+        iFall = iFall < 0.0005 ? 0.0005 : iFall
+        aEnv transeg 0, iRise, 0, 1, iHold, 0, 1, iFall, -5, 0.03, iEndFade, 0, 0
     else
-        aPhase line 0, iPlay, 1
-        aPhase limit aPhase, 0, 1
-    endif
-    aFrame = iReverse == 1 ? iEnd - 1 - aPhase * (iLength - 1) : iStart + aPhase * (iLength - 1)
-    aIndex = floor(aFrame)
-    aFrac = aFrame - aIndex
-    aL0 table aIndex * iChannels, iFn
-    aL1 table (aIndex + 1) * iChannels, iFn
-    aL = aL0 + aFrac * (aL1 - aL0)
-    if iChannels >= 2 then
-        aR0 table aIndex * iChannels + 1, iFn
-        aR1 table (aIndex + 1) * iChannels + 1, iFn
-        aR = aR0 + aFrac * (aR1 - aR0)
-    else
-        aR = aL
+        aEnv linseg 0, iRise, 1, iDur - iRise - iEndFade, 1, iEndFade, 0
     endif
 
-    ; Channel strip.
-    if iDrive > 0.001 then
-        iPre = 1 + iDrive * 9
-        if iDriveMode == 2 then
-            aL limit aL * iPre, -0.6, 0.6
-            aR limit aR * iPre, -0.6, 0.6
-            aL = aL / 0.6
-            aR = aR / 0.6
-        elseif iDriveMode == 1 then
-            aL = tanh(aL * iPre + 0.2) - tanh(0.2)
-            aR = tanh(aR * iPre + 0.2) - tanh(0.2)
-        else
-            aL = tanh(aL * iPre) / tanh(iPre)
-            aR = tanh(aR * iPre) / tanh(iPre)
-        endif
-    endif
-    if iCrush > 0.001 then
-        iSteps = 2 ^ (15 - iCrush * 12)
-        aL = round(aL * iSteps) / iSteps
-        aR = round(aR * iSteps) / iSteps
-    endif
-    if abs(iFilter) > 0.001 then
-        iQ = 0.5 + iReso * 9.5
-        if iFilter < 0 then
-            iCutoff = 18000 * 2 ^ (iFilter * 8.5)
-            aL zdf_2pole aL, iCutoff, iQ, 0
-            aR zdf_2pole aR, iCutoff, iQ, 0
-        else
-            iCutoff = 20 * 2 ^ (iFilter * 9.5)
-            aL zdf_2pole aL, iCutoff, iQ, 1
-            aR zdf_2pole aR, iCutoff, iQ, 1
-        endif
-    endif
-    aL, aR EqBand aL, aR, TrackValue("lsfreq", iTrack), TrackValue("lsgain", iTrack), TrackValue("lsq", iTrack), 1
-    aL, aR EqBand aL, aR, TrackValue("pkfreq", iTrack), TrackValue("pkgain", iTrack), TrackValue("pkq", iTrack), 0
-    aL, aR EqBand aL, aR, TrackValue("bellfreq", iTrack), TrackValue("bellgain", iTrack), TrackValue("bellq", iTrack), 0
-    aL, aR EqBand aL, aR, TrackValue("phfreq", iTrack), TrackValue("phgain", iTrack), TrackValue("phq", iTrack), 0
-    aL, aR EqBand aL, aR, TrackValue("hsfreq", iTrack), TrackValue("hsgain", iTrack), TrackValue("hsq", iTrack), 2
-
-    ; Envelope, and a short fade when a newer hit or a choke cuts this one.
-    aEnv linseg 0, iRise, 1, iDur - iRise - iFall, 1, iFall, 0
+    ; A newer hit or a choke fades this one out in 3 ms.
+    aAmp = aEnv * iAmp
     kCut init 1
     if table:k(p1, giCut) != iGen then
         kCut -= 1 / (0.003 * kr)
@@ -309,123 +301,566 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
             kCut = 0
             turnoff
         endif
+        aCut interp kCut, 0, 0, 1
+        aAmp = aAmp * aCut
     endif
-    aCut interp kCut
-    aGain = aEnv * aCut * iAmp
-    aL = aL * aGain * (iPan > 0 ? 1 - iPan : 1)
-    aR = aR * aGain * (iPan < 0 ? 1 + iPan : 1)
 
-    gaDryL += aL
-    gaDryR += aR
-    gaS1L += aL * iSend1
-    gaS1R += aR * iSend1
-    gaS2L += aL * iSend2
-    gaS2R += aR * iSend2
-    gaS3L += aL * iSend3
-    gaS3R += aR * iSend3
-    if chnget:k("eqtap") == iTrack then
-        gaTap += (aL + aR) * 0.5
+    ; Playback speed follows the pitch LFO continuously.
+    kSpeed init iReverse == 1 ? -iRatio : iRatio
+    if table:k(iTrack, giModAny) > 0 then
+        kSpeed = iRatio * (2 ^ table:k(iModBase + $LFO_PITCH, giMod))
+        kSpeed = iReverse == 1 ? -kSpeed : kSpeed
     endif
+    iFirst = iReverse == 1 ? iEnd - 1 : iStart
+    if iChannels >= 2 then
+        aL, aR loscilx aAmp, kSpeed, iFn, 2, 1, iFirst, iLoop, iStart, iEnd
+    else
+        aL loscilx aAmp, kSpeed, iFn, 2, 1, iFirst, iLoop, iStart, iEnd
+        aR = aL
+    endif
+    gaTrackL[iTrack] = gaTrackL[iTrack] + aL
+    gaTrackR[iTrack] = gaTrackR[iTrack] + aR
+    tablew gkTick, iTrack, giLast
 endin
 
-; ---- 20: tempo and LFO clock ---------------------------------------------------------------------
-; Reads one LFO's settings; the names are made once, at note start.
-opcode LfoValue, k, ik
-    iLfo, kPhaseBeat xin
+; ---- 20: tempo, clock and LFOs -------------------------------------------------------------------
+; One LFO: value -1..1 times depth, written onto its track's target. Shapes: sine, triangle, saw,
+; square, random (a new value each cycle); steps are rounded off in 4 ms.
+opcode Lfo, 0, ik
+    iLfo, kBeat xin
     kShape chnget sprintf("lfoShape%d", iLfo)
-    kRate chnget sprintf("lfoRate%d", iLfo)
+    kPeriod chnget sprintf("lfoRate%d", iLfo)
     kDepth chnget sprintf("lfoDepth%d", iLfo)
-    kHeld init 0
-    ; Rates 1/16 .. 8 bars, in quarter notes per cycle.
-    kBeats = 0.25 * 2 ^ limit(kRate, 0, 7)
-    kPhase = frac(kPhaseBeat / kBeats)
-    if kShape == 0 then
-        kValue = sin(kPhase * 2 * $M_PI)
-    elseif kShape == 1 then
-        kValue = 1 - 4 * abs(kPhase - 0.5)
-    elseif kShape == 2 then
-        kValue = 2 * kPhase - 1
-    elseif kShape == 3 then
-        kValue = kPhase < 0.5 ? 1 : -1
-    else
-        kPreviousPhase init 1
-        if kPhase < kPreviousPhase then
-            kHeld random -1, 1
+    kTrack chnget sprintf("lfoTrack%d", iLfo)
+    kTarget chnget sprintf("lfoTarget%d", iLfo)
+    kTrack = round(kTrack)
+    kTarget = round(kTarget)
+    if kTrack >= 1 && kTrack <= 12 && kDepth > 0 && kTarget >= 0 && kTarget < $LFO_TARGETS then
+        kPhase = frac(kBeat / limit(kPeriod, 0.0625, 64))
+        kHeld init 0
+        kPrevious init 2
+        if kShape < 0.5 then
+            kValue = sin(kPhase * 2 * $M_PI)
+        elseif kShape < 1.5 then
+            kValue = 1 - 4 * abs(kPhase - 0.5)
+        elseif kShape < 2.5 then
+            kValue = 2 * kPhase - 1
+        elseif kShape < 3.5 then
+            kValue = kPhase < 0.5 ? 1 : -1
+        else
+            if kPhase < kPrevious then
+                kHeld random -1, 1
+            endif
+            kValue = kHeld
         endif
-        kPreviousPhase = kPhase
-        kValue = kHeld
+        kPrevious = kPhase
+        kSmooth portk kValue * limit(kDepth, 0, 1), 0.001
+        kIndex = kTrack * $LFO_TARGETS + kTarget
+        tablew table:k(kIndex, giMod) + kSmooth, kIndex, giMod
+        tablew 1, kTrack, giModAny
     endif
-    xout kValue * kDepth
 endop
 
 instr 20
     gkTempo limit chnget:k("tempo"), 20, 999
-    kBeat chnget "lfoBeat"
+    gkTick += 1
+    gkNow = timeinsts()
+    ; The beat position: the player's while it plays, else a free-running clock at the tempo.
     kLive chnget "lfoLive"
-    kPhaseBeat = kLive > 0 ? kBeat : timeinsts() * gkTempo / 60
-    gkLfoValue[1] LfoValue 1, kPhaseBeat
-    gkLfoValue[2] LfoValue 2, kPhaseBeat
-    gkLfoValue[3] LfoValue 3, kPhaseBeat
-    gkLfoValue[4] LfoValue 4, kPhaseBeat
-    gkLfoValue[5] LfoValue 5, kPhaseBeat
-    gkLfoValue[6] LfoValue 6, kPhaseBeat
-    gkLfoValue[7] LfoValue 7, kPhaseBeat
-    gkLfoValue[8] LfoValue 8, kPhaseBeat
+    kPlayerBeat chnget "lfoBeat"
+    kOwnBeat init 0
+    kOwnBeat += gkTempo / 60 * ksmps / sr
+    kSince init 0
+    if changed2(kPlayerBeat) == 1 then
+        kSince = 0
+    else
+        kSince += gkTempo / 60 * ksmps / sr
+    endif
+    kBeat = kLive == 1 ? kPlayerBeat + kSince : kOwnBeat
+    ; The LFOs move at a quarter of the control rate; their own smoothing hides the steps.
+    if gkTick % 4 != 0 then
+        kgoto done
+    endif
+    tablecopy giMod, giModZero
+    tablecopy giModAny, giModAnyZero
+    Lfo 1, kBeat
+    Lfo 2, kBeat
+    Lfo 3, kBeat
+    Lfo 4, kBeat
+    Lfo 5, kBeat
+    Lfo 6, kBeat
+    Lfo 7, kBeat
+    Lfo 8, kBeat
+done:
 endin
 
-; ---- 99: step-effect stage -----------------------------------------------------------------------
-instr 99
-    aL = gaDryL
-    aR = gaDryR
-    kKind = gkFxKind
-    if kKind == 3 then
-        aL = aL * gkFxLevel
-        aR = aR * gkFxLevel
-    elseif kKind == 4 then
-        aGate lfo 1, 8 * gkTempo / 60, 3
-        aGate tone (aGate + 1) * 0.5, 200
-        aL = aL * aGate
-        aR = aR * aGate
-    elseif kKind == 5 then
-        kSteps = 2 ^ (3 + (1 - limit(gkFx1, 0, 1)) * 8)
+; ---- 30: track bus ------------------------------------------------------------------------------
+; Drive (Tape: soft and warm, Tube: asymmetric, Fuzz: hard), bit crush (sample-and-hold and
+; rounding), the DJ filter (low-pass below 0, high-pass above) with resonance, the five-band EQ,
+; pan and the three sends. p4 = track 1..12.
+instr 30
+    iTrack = p4
+    iIdle = int(0.5 * kr)
+    klsLast init -10
+    kpkLast init -10
+    kblLast init -10
+    kphLast init -10
+    khsLast init -10
+    ; Sleep while the track has been silent long enough for its filters to come to rest.
+    ; Values glide over about 3 ms, except on waking, where they start where they stand.
+    iGlide = 1 - exp(-1 / (0.003 * kr))
+    kAsleep init 1
+    if gkTick - table:k(iTrack, giLast) > iIdle then
+        kAsleep = 1
+        kgoto sleep
+    endif
+    kGlide = kAsleep == 1 ? 1 : iGlide
+    kAsleep = 0
+    kDrive chnget sprintf("pitch%d", iTrack)
+    kMode chnget sprintf("driveMode%d", iTrack)
+    kFilter chnget sprintf("djfilter%d", iTrack)
+    kReso chnget sprintf("reso%d", iTrack)
+    kCrush chnget sprintf("crush%d", iTrack)
+    kPan chnget sprintf("pan%d", iTrack)
+    kSend1 chnget sprintf("macroA%d", iTrack)
+    kSend2 chnget sprintf("macroB%d", iTrack)
+    kSend3 chnget sprintf("delay%d", iTrack)
+    ; Locks of the sounding hit, only when it has any.
+    iHit = iTrack * 8
+    if table:k(iHit + $HIT_ANY, giHit) > 0 then
+        kLock table iHit + $HIT_FILTER, giHit
+        kFilter = kLock > -99 ? kLock : kFilter
+        kLock table iHit + $HIT_RESO, giHit
+        kReso = kLock > -99 ? kLock : kReso
+        kLock table iHit + $HIT_CRUSH, giHit
+        kCrush = kLock > -99 ? kLock : kCrush
+        kLock table iHit + $HIT_PAN, giHit
+        kPan = kLock > -99 ? kLock : kPan
+        kLock table iHit + $HIT_SEND1, giHit
+        kSend1 = kLock > -99 ? kLock : kSend1
+        kLock table iHit + $HIT_SEND2, giHit
+        kSend2 = kLock > -99 ? kLock : kSend2
+        kLock table iHit + $HIT_SEND3, giHit
+        kSend3 = kLock > -99 ? kLock : kSend3
+    endif
+    ; LFO offsets, only while an LFO moves this track.
+    iMod = iTrack * $LFO_TARGETS
+    if table:k(iTrack, giModAny) > 0 then
+        kDrive limit kDrive + table:k(iMod + $LFO_DRIVE, giMod), 0, 1
+        kFilter limit kFilter + table:k(iMod + $LFO_FILTER, giMod), -1, 1
+        kReso limit kReso + table:k(iMod + $LFO_RESO, giMod), 0, 1
+        kCrush limit kCrush + table:k(iMod + $LFO_CRUSH, giMod), 0, 1
+        kPan limit kPan + table:k(iMod + $LFO_PAN, giMod), -1, 1
+        kSend1 limit kSend1 + table:k(iMod + $LFO_SEND1, giMod), 0, 1
+        kSend2 limit kSend2 + table:k(iMod + $LFO_SEND2, giMod), 0, 1
+        kSend3 limit kSend3 + table:k(iMod + $LFO_SEND3, giMod), 0, 1
+    endif
+
+    aL = gaTrackL[iTrack]
+    aR = gaTrackR[iTrack]
+
+    if kDrive > 0.001 then
+        kPre = 1 + kDrive * kDrive * 24
+        if kMode > 1.5 then
+            ; Fuzz: a hard clip of a strongly boosted signal.
+            aL limit aL * kPre * 2, -0.5, 0.5
+            aR limit aR * kPre * 2, -0.5, 0.5
+            aL *= 1.6
+            aR *= 1.6
+        elseif kMode > 0.5 then
+            ; Tube: the soft curve plus an even (squared) part that grows with the level.
+            kEven = 0.3 * kDrive
+            kNorm = (1 - kEven) / tanh(kPre)
+            aL = tanh(aL * kPre) * kNorm + aL * aL * kEven
+            aR = tanh(aR * kPre) * kNorm + aR * aR * kEven
+            aL dcblock2 aL
+            aR dcblock2 aR
+        else
+            ; Tape: a soft symmetric curve.
+            kNorm = 1 / tanh(kPre)
+            aL = tanh(aL * kPre) * kNorm
+            aR = tanh(aR * kPre) * kNorm
+        endif
+    endif
+
+    if kCrush > 0.001 then
+        kSteps = round(2 ^ (16 - kCrush * 13))
+        kHold = 1 + kCrush * kCrush * 15
+        aL fold aL, kHold
+        aR fold aR, kHold
         aL = round(aL * kSteps) / kSteps
         aR = round(aR * kSteps) / kSteps
-    elseif kKind == 7 then
-        kCutoff = 200 * 2 ^ (limit(gkFx1, 0, 1) * 6)
-        aL zdf_2pole aL, kCutoff, 1.5, 0
-        aR zdf_2pole aR, kCutoff, 1.5, 0
-    elseif kKind == 8 then
-        aCar oscili 1, 50 + limit(gkFx1, 0, 1) * 1000
-        aL = aL * aCar
-        aR = aR * aCar
     endif
-    gaDryL = aL
-    gaDryR = aR
+
+    kAmount = abs(kFilter)
+    kFilterWasOn init 0
+    if kAmount > 0.002 then
+        kFilterGlide = kFilterWasOn == 1 ? kGlide : 1
+        kFilterWasOn = 1
+        kQ = 0.6 + kReso * kReso * 9.4
+        kCutoffS init 1000
+        kComp = 1 / (1 + kReso * 0.6)
+        if kFilter < 0 then
+            kCutoff = 20000 * 2 ^ (-kAmount * 9.6)
+            kCutoffS += (kCutoff - kCutoffS) * kFilterGlide
+            aL zdf_2pole aL, kCutoffS, kQ, 0
+            aR zdf_2pole aR, kCutoffS, kQ, 0
+        else
+            kCutoff = 16 * 2 ^ (kAmount * 10)
+            kCutoffS += (kCutoff - kCutoffS) * kFilterGlide
+            aL zdf_2pole aL, kCutoffS, kQ, 1
+            aR zdf_2pole aR, kCutoffS, kQ, 1
+        endif
+        aL *= kComp
+        aR *= kComp
+    else
+        kFilterWasOn = 0
+    endif
+
+    if chnget:k("eqbypass") != iTrack then
+        kLowShelf chnget sprintf("lsgain%d", iTrack)
+        kBell1 chnget sprintf("pkgain%d", iTrack)
+        kBell2 chnget sprintf("bellgain%d", iTrack)
+        kBell3 chnget sprintf("phgain%d", iTrack)
+        kHighShelf chnget sprintf("hsgain%d", iTrack)
+        kLowShelfFreq chnget sprintf("lsfreq%d", iTrack)
+        kLowShelfQ chnget sprintf("lsq%d", iTrack)
+        kBell1Freq chnget sprintf("pkfreq%d", iTrack)
+        kBell1Q chnget sprintf("pkq%d", iTrack)
+        kBell2Freq chnget sprintf("bellfreq%d", iTrack)
+        kBell2Q chnget sprintf("bellq%d", iTrack)
+        kBell3Freq chnget sprintf("phfreq%d", iTrack)
+        kBell3Q chnget sprintf("phq%d", iTrack)
+        kHighShelfFreq chnget sprintf("hsfreq%d", iTrack)
+        kHighShelfQ chnget sprintf("hsq%d", iTrack)
+        $EQ_BAND(ls'kLowShelf'kLowShelfFreq'kLowShelfQ'0)
+        $EQ_BAND(pk'kBell1'kBell1Freq'kBell1Q'1)
+        $EQ_BAND(bl'kBell2'kBell2Freq'kBell2Q'1)
+        $EQ_BAND(ph'kBell3'kBell3Freq'kBell3Q'1)
+        $EQ_BAND(hs'kHighShelf'kHighShelfFreq'kHighShelfQ'2)
+    endif
+
+    if chnget:k("eqtap") == iTrack then
+        gaTap += (aL + aR) * 0.5
+    endif
+
+    ; Equal-power pan, centre at unity.
+    kPanS init 0
+    kPanS += (kPan - kPanS) * kGlide
+    kLeft = kPanS > 0 ? cos(kPanS * $M_PI * 0.5) : 1
+    kRight = kPanS < 0 ? cos(-kPanS * $M_PI * 0.5) : 1
+    aL *= a(kLeft)
+    aR *= a(kRight)
+    gaMixL += aL
+    gaMixR += aR
+    kSend1S init 0
+    kSend2S init 0
+    kSend3S init 0
+    kSend1S += (kSend1 - kSend1S) * kGlide
+    kSend2S += (kSend2 - kSend2S) * kGlide
+    kSend3S += (kSend3 - kSend3S) * kGlide
+    if kSend1S > 0.0001 then
+        gaSend1L += aL * kSend1S
+        gaSend1R += aR * kSend1S
+    endif
+    if kSend2S > 0.0001 then
+        gaSend2L += aL * kSend2S
+        gaSend2R += aR * kSend2S
+    endif
+    if kSend3S > 0.0001 then
+        gaSend3L += aL * kSend3S
+        gaSend3R += aR * kSend3S
+    endif
+    aZero = 0
+    gaTrackL[iTrack] = aZero
+    gaTrackR[iTrack] = aZero
+sleep:
 endin
 
-; ---- 100: output --------------------------------------------------------------------------------
-instr 100
-    outs gaDryL + gaRetL, gaDryR + gaRetR
-    clear gaDryL, gaDryR, gaRetL, gaRetR
+; ---- Send effects -------------------------------------------------------------------------------
+; One effect slot, wet only. Types and their two values as the host maps them:
+;  0 Room (size, damping)       1 Reverb (feedback, cutoff)   2 Delay (feedback, quarter notes)
+;  3 Grit (amount, cutoff)      4 Tape echo (feedback, q.n.)  5 Gated (feedback, gate seconds)
+;  6 Lo-fi (amount, cutoff)     7 Resonator (Hz, feedback)    8 Chorus (rate Hz, depth)
+;  9 Flanger (rate Hz, feedback) 10 Reverse (feedback, q.n.)  11 Wider (amount, cutoff)
+; 12 Ensemble (depth, cutoff)   13 Plate (feedback, cutoff)   14 Ducked reverb (feedback, beats)
+; 15 Ring mod (Hz, mix)
+opcode SendFx, aa, aakkk
+    aL, aR, kType, kA, kB xin
+    aOutL = 0
+    aOutR = 0
+    kBeat = 60 / gkTempo
+    if kType < 0.5 then
+        aOutL, aOutR reverbsc aL, aR, 0.5 + kA * 0.42, 2500 + (1 - kB) * 9000
+    elseif kType < 1.5 then
+        aOutL, aOutR reverbsc aL, aR, limit(kA, 0, 0.97), limit(kB, 500, 18000)
+    elseif kType < 2.5 || (kType >= 3.5 && kType < 4.5) then
+        ; Delay, and the tape echo with wow, a darker and saturating repeat.
+        kTape = kType > 3 ? 1 : 0
+        kTime limit kB * kBeat, 0.01, 3.9
+        kTime portk kTime, 0.05
+        aTime interp kTime
+        kFeedback limit kA, 0, 0.95
+        if kTape == 1 then
+            aWow oscili 0.0015, 0.7
+            aTime = aTime + aWow + 0.0015
+        endif
+        aDumpL delayr 4
+        aTapL deltapi aTime
+        aBackL = aTapL * kFeedback
+        if kTape == 1 then
+            aBackL tone tanh(aBackL), 3500
+        endif
+        delayw aL + aBackL
+        aDumpR delayr 4
+        aTapR deltapi aTime
+        aBackR = aTapR * kFeedback
+        if kTape == 1 then
+            aBackR tone tanh(aBackR), 3500
+        endif
+        delayw aR + aBackR
+        aOutL = aTapL
+        aOutR = aTapR
+    elseif kType < 3.5 then
+        kPre = 1 + kA * 30
+        aOutL = tanh(aL * kPre) / sqrt(kPre)
+        aOutR = tanh(aR * kPre) / sqrt(kPre)
+        aOutL butlp aOutL, limit(kB, 200, 18000)
+        aOutR butlp aOutR, limit(kB, 200, 18000)
+    elseif kType < 5.5 then
+        ; Gated: a dense reverb shut off a set time after each attack of its input.
+        aWetL, aWetR reverbsc aL, aR, limit(kA, 0, 0.97), 12000
+        kIn rms aL + aR, 50
+        kOpen init 0
+        kHold init 0
+        if kIn > 0.003 then
+            kHold = kB
+        endif
+        kHold -= ksmps / sr
+        kOpen = kHold > 0 ? 1 : 0
+        aGate interp portk(kOpen, 0.01)
+        aOutL = aWetL * aGate
+        aOutR = aWetR * aGate
+    elseif kType < 6.5 then
+        kSteps = 2 ^ (12 - kA * 9)
+        aOutL fold aL, 1 + kA * 12
+        aOutR fold aR, 1 + kA * 12
+        aOutL = round(aOutL * kSteps) / kSteps
+        aOutR = round(aOutR * kSteps) / kSteps
+        aOutL butlp aOutL, limit(kB, 200, 18000)
+        aOutR butlp aOutR, limit(kB, 200, 18000)
+    elseif kType < 7.5 then
+        kFreq limit kA, 20, 5000
+        kFeedback limit kB, 0, 0.999
+        aOutL wguide1 aL * 0.3, kFreq, 9000, kFeedback
+        aOutR wguide1 aR * 0.3, kFreq * 1.003, 9000, kFeedback
+        aOutL = tanh(aOutL)
+        aOutR = tanh(aOutR)
+    elseif kType < 8.5 || (kType >= 11.5 && kType < 12.5) then
+        ; Chorus (rate, depth) and ensemble (depth, cutoff): modulated short delays.
+        if kType < 8.5 then
+            kRate = limit(kA, 0.05, 5)
+            kDepth = 0.0005 + limit(kB, 0, 1) * 0.004
+        else
+            kRate = 0.6
+            kDepth = 0.001 + limit(kA, 0, 1) * 0.004
+        endif
+        aMod1 oscili kDepth, kRate
+        aMod2 oscili kDepth, kRate * 1.31, -1, 0.33
+        aMod3 oscili kDepth, kRate * 0.77, -1, 0.66
+        aOutL vdelay3 aL, (0.012 + aMod1) * 1000, 40
+        aOutR vdelay3 aR, (0.012 - aMod1) * 1000, 40
+        if kType > 8.5 then
+            aExL vdelay3 aL, (0.017 + aMod2) * 1000, 40
+            aExR vdelay3 aR, (0.021 + aMod3) * 1000, 40
+            aOutL = (aOutL + aExR) * 0.7
+            aOutR = (aOutR + aExL) * 0.7
+            aOutL butlp aOutL, limit(kB, 500, 18000)
+            aOutR butlp aOutR, limit(kB, 500, 18000)
+        endif
+    elseif kType < 9.5 then
+        aMod oscili 0.0035, limit(kA, 0.01, 5)
+        aDelay = aMod + 0.0045
+        aOutL flanger aL, aDelay, limit(kB, 0, 0.9)
+        aOutR flanger aR, 0.009 - aDelay, limit(kB, 0, 0.9)
+    elseif kType < 10.5 then
+        ; Reverse: two read heads sweep back through the last slice, crossfaded.
+        kLen limit kB * kBeat, 0.05, 1.9
+        kFeedback limit kA, 0, 0.85
+        aPhase phasor 1 / kLen
+        aPhase2 = frac(aPhase + 0.5)
+        aDumpL delayr 4
+        aBack1L deltapi aPhase * 2 * kLen
+        aBack2L deltapi aPhase2 * 2 * kLen
+        aRevL = aBack1L * sin(aPhase * $M_PI) + aBack2L * sin(aPhase2 * $M_PI)
+        delayw aL + aRevL * kFeedback * 0.7
+        aDumpR delayr 4
+        aBack1R deltapi aPhase * 2 * kLen
+        aBack2R deltapi aPhase2 * 2 * kLen
+        aRevR = aBack1R * sin(aPhase * $M_PI) + aBack2R * sin(aPhase2 * $M_PI)
+        delayw aR + aRevR * kFeedback * 0.7
+        aOutL = aRevL
+        aOutR = aRevR
+    elseif kType < 11.5 then
+        ; Wider: the side grows and a short delay opens the image.
+        aMid = (aL + aR) * 0.5
+        aSide = (aL - aR) * 0.5
+        aHaasR delay aMid, 0.013
+        aSide = (aSide * (1 + kA) + (aMid - aHaasR) * kA * 0.5) / (1 + kA * 0.5)
+        aOutL butlp aMid + aSide, limit(kB, 500, 18000)
+        aOutR butlp aMid - aSide, limit(kB, 500, 18000)
+    elseif kType < 13.5 then
+        ; Plate: a bright, dense tail after diffusion.
+        aDiffL alpass aL, 0.8, 0.0047
+        aDiffR alpass aR, 0.8, 0.0061
+        aOutL, aOutR reverbsc aDiffL, aDiffR, limit(kA, 0, 0.97), limit(kB, 1000, 18000)
+    elseif kType < 14.5 then
+        ; Ducked reverb: the tail dips under the input and comes back over kB beats.
+        aWetL, aWetR reverbsc aL, aR, limit(kA, 0, 0.98), 9000
+        kIn rms aL + aR, 30
+        kDuck init 1
+        kTarget = 1 / (1 + kIn * 40)
+        kRelease = limit(kB * kBeat, 0.05, 8)
+        kDuck = kTarget < kDuck ? kTarget : kDuck + (1 - kDuck) * (1 - exp(-ksmps / (sr * kRelease * 0.3)))
+        aDuck interp kDuck
+        aOutL = aWetL * aDuck
+        aOutR = aWetR * aDuck
+    else
+        aCar oscili 1, limit(kA, 1, 10000)
+        kMix limit kB, 0, 1
+        aOutL = aL * (aCar * kMix + 1 - kMix)
+        aOutR = aR * (aCar * kMix + 1 - kMix)
+    endif
+    xout aOutL, aOutR
+endop
+
+; A slot whose effect changes fades out, restarts its effect from rest and fades in again.
+opcode SendSlot, aa, aakkk
+    aL, aR, kWanted, kA, kB xin
+    kType init -1
+    kGain init 0
+    kWanted = round(kWanted)
+    if kType != kWanted then
+        kGain -= ksmps / (0.01 * sr)
+        if kGain <= 0 || kType < 0 then
+            kGain = 0
+            kType = kWanted
+            reinit fresh
+        endif
+    elseif kGain < 1 then
+        kGain = min(1, kGain + ksmps / (0.01 * sr))
+    endif
+fresh:
+    aOutL, aOutR SendFx aL, aR, kType, kA, kB
+    rireturn
+    aGain interp kGain
+    xout aOutL * aGain, aOutR * aGain
+endop
+
+; ---- 40: send bus -------------------------------------------------------------------------------
+; Slot A; slot B after it ("Off" = 0 passes A; with keep set A is heard beside B, else B replaces
+; it); low and high cut (Hz, 0 = off); volumes in dB. p4 = bus 1..3. Sleeps when in- and output
+; have been silent for a second.
+instr 40
+    iBus = p4
+    if iBus == 1 then
+        aInL = gaSend1L
+        aInR = gaSend1R
+        clear gaSend1L, gaSend1R
+    elseif iBus == 2 then
+        aInL = gaSend2L
+        aInR = gaSend2R
+        clear gaSend2L, gaSend2R
+    else
+        aInL = gaSend3L
+        aInR = gaSend3R
+        clear gaSend3L, gaSend3R
+    endif
+    kQuiet init 0
+    kIn rms aInL + aInR, 20
+    if kIn < 0.00001 then
+        kQuiet += 1
+    else
+        kQuiet = 0
+    endif
+    kAsleep init 0
+    if kQuiet > kr && kAsleep == 1 then
+        kgoto sleep
+    endif
+
+    kType chnget sprintf("sendtype%d", iBus)
+    kA chnget sprintf("senda%d", iBus)
+    kB chnget sprintf("sendb%d", iBus)
+    kTypeB chnget sprintf("sendtypeb%d", iBus)
+    kAB chnget sprintf("sendab%d", iBus)
+    kBB chnget sprintf("sendbb%d", iBus)
+    kKeep chnget sprintf("sendkeepb%d", iBus)
+    kLowCut chnget sprintf("sendlc%d", iBus)
+    kHighCut chnget sprintf("sendhc%d", iBus)
+    kVolume chnget sprintf("sendvol%d", iBus)
+    kVolumeB chnget sprintf("sendvolb%d", iBus)
+
+    aAL, aAR SendSlot aInL, aInR, kType, kA, kB
+    aOutL = aAL
+    aOutR = aAR
+    kSlotB = round(kTypeB)
+    if kSlotB >= 1 then
+        aBL, aBR SendSlot aAL, aAR, kSlotB - 1, kAB, kBB
+        kGainB = ampdb(limit(kVolumeB, -60, 12))
+        kKeepGain = kKeep > 0.5 ? 1 : 0
+        aOutL = aBL * kGainB + aAL * kKeepGain
+        aOutR = aBR * kGainB + aAR * kKeepGain
+    endif
+    if kLowCut >= 10 then
+        aOutL buthp aOutL, limit(kLowCut, 10, 2000)
+        aOutR buthp aOutR, limit(kLowCut, 10, 2000)
+    endif
+    if kHighCut >= 200 then
+        aOutL butlp aOutL, limit(kHighCut, 200, 20000)
+        aOutR butlp aOutR, limit(kHighCut, 200, 20000)
+    endif
+    ; Nothing may run away: a saturating guard far above the normal level.
+    kGain = ampdb(limit(kVolume, -60, 12))
+    aOutL = tanh(aOutL * 0.25) * 4 * kGain
+    aOutR = tanh(aOutR * 0.25) * 4 * kGain
+    gaMixL += aOutL
+    gaMixR += aOutR
+    kOut rms aOutL + aOutR, 20
+    kAsleep = kQuiet > kr && kOut < 0.00001 ? 1 : 0
+sleep:
 endin
 
-; ---- Step effects: p4 run, p5 continued, p6 value, p7..p10 settings, p11 level (dB), p12 lead ---
-; The event arrives ahead of its step by the lead time; the effect holds the step-effect state
-; for its step.
+; ---- Step effects: p4 run (steps left), p5 continued, p6 preset, p7..p10 settings, p11 level (dB),
+; p12 lead (s). The event arrives ahead of its step by the lead; from its step on it owns the
+; effect's state until a later event of the same effect takes it over.
 instr 205, 206, 207, 208, 215, 216, 217, 218, 219
     iKind = p1 < 210 ? p1 - 205 : p1 - 211
     iLead = p12 > 0 ? p12 : 0
-    p3 = p3 + iLead
-    if timeinsts() >= iLead then
-        gkFxKind = iKind
-        gkFxLevel = ampdb(p11)
-        gkFx1 = p7
-        gkFx2 = p8
-        gkFx3 = p9
-        gkFx4 = p10
+    iStep = p3
+    p3 = iLead + iStep + 0.01
+    ; Writes inside the run are forced to k-rate: with constant arguments tablew would act at init.
+    iSerial = tab_i(0, giFxSerial) + 1
+    tablew iSerial, 0, giFxSerial
+    kStarted init 0
+    if kStarted == 0 && timeinsts() >= iLead - 0.5 / kr then
+        kStarted = 1
+        kWasOn table iKind, giFxOn
+        ; A continued step keeps the running effect; a new run (or a continued one that finds
+        ; nothing running) starts it afresh.
+        if p5 < 0.5 || kWasOn < 0.5 then
+            tablew gkNow, k(iKind), giFxStart
+            tablew k(max(p4, 1) * iStep), k(iKind), giFxRun
+        endif
+        tablew k(1), k(iKind), giFxOn
+        tablew k(iSerial), k(iKind), giFxOwner
+        tablew k(p7), k(iKind * 4), giFxSet
+        tablew k(p8), k(iKind * 4 + 1), giFxSet
+        tablew k(p9), k(iKind * 4 + 2), giFxSet
+        tablew k(p10), k(iKind * 4 + 3), giFxSet
+        tablew k(ampdb(limit(p11, -60, 12))), k(iKind), giFxLevel
     endif
-    if lastcycle() == 1 then
-        gkFxKind = -1
+    if lastcycle() == 1 && table:k(iKind, giFxOwner) == iSerial then
+        tablew k(0), k(iKind), giFxOn
     endif
 endin
 
@@ -435,101 +870,279 @@ instr 209
     iIndex = 0
     while iIndex < lenarray(iInstr) do
         turnoff2_i iInstr[iIndex], 0, 0
+        tablew 0, iIndex, giFxOn
+        tablew -1, iIndex, giFxOwner
         iIndex += 1
     od
-    gkFxKind init -1
-    gkFxKind = -1
 endin
 
-; ---- Send buses ---------------------------------------------------------------------------------
+; ---- 99: step-effect stage over the whole mix ---------------------------------------------------
+; Each effect fades in and out over a few milliseconds; the level (dB) applies to its output.
+opcode FxWet, ak, i
+    iKind xin
+    kOn table iKind, giFxOn
+    kWet portk kOn, 0.004
+    xout interp(kWet), kWet
+endop
+
+opcode FxProgress, k, i
+    iKind xin
+    xout limit((gkNow - table:k(iKind, giFxStart)) / max(table:k(iKind, giFxRun), 0.001), 0, 1)
+endop
+
+; Division value to seconds: the settings count sixteenth-note steps.
+opcode StepSeconds, k, k
+    kSteps xin
+    xout limit(kSteps, 0.05, 16) * 15 / gkTempo
+endop
+
+instr 99
+    aL = gaMixL
+    aR = gaMixR
+    ; Sample index within the control period.
+    aRamp lphasor 1, 0, ksmps, 1
+    kAny = 0
+    kKind = 0
+    while kKind < 9 do
+        kAny += table:k(kKind, giFxOn)
+        kKind += 1
+    od
+    kAwake portk kAny > 0 ? 1 : 0, 0.05
+    if kAwake < 0.0001 then
+        kgoto done
+    endif
+
+    ; Repeat: capture a slice at the start of the run, then loop it (optionally reversed), with
+    ; pitch bending towards its target and gain towards the end gain over the run.
+    aWet, kWet FxWet 0
+    if kWet > 0.0001 then
+        kSlice StepSeconds table:k(0, giFxSet)
+        kReverse table 1, giFxSet
+        kBend table 2, giFxSet
+        kEndGain table 3, giFxSet
+        kProgress FxProgress 0
+        kStart table 0, giFxStart
+        kElapsed = gkNow - kStart
+        kFrames = limit(kSlice * sr, 64, ftlen(giRepeatL) - 1)
+        kLastStart init -1
+        kWrite init 0
+        kRead init 0
+        if kStart != kLastStart then
+            kLastStart = kStart
+            kWrite = 0
+            kRead = 0
+        endif
+        if kWrite < kFrames then
+            aIndex = aRamp + kWrite
+            tablew aL, aIndex, giRepeatL
+            tablew aR, aIndex, giRepeatR
+            kWrite += ksmps
+            aRepL = aL
+            aRepR = aR
+        else
+            kSpeed = 2 ^ (kBend * kProgress / 12)
+            aPos = aRamp * kSpeed + kRead
+            kRead = frac((kRead + kSpeed * ksmps) / kFrames) * kFrames
+            aPos = aPos - floor(aPos / kFrames) * kFrames
+            aPos = kReverse > 0.5 ? kFrames - 1 - aPos : aPos
+            aEdge = limit(min(aPos, kFrames - 1 - aPos) / 88, 0, 1)
+            aRepL tablei aPos, giRepeatL
+            aRepR tablei aPos, giRepeatR
+            kGain = 1 + (kEndGain - 1) * kProgress
+            aRepL = aRepL * aEdge * kGain
+            aRepR = aRepR * aEdge * kGain
+        endif
+        kLevel table 0, giFxLevel
+        aL = aL + (aRepL * kLevel - aL) * aWet
+        aR = aR + (aRepR * kLevel - aR) * aWet
+    endif
+
+    ; Tape stop (or start): the read speed ramps along the curve; a growing delay slows the sound.
+    aWet, kWet FxWet 1
+    if kWet > 0.0001 then
+        kLength StepSeconds table:k(4, giFxSet)
+        kCurve table 5, giFxSet
+        kStartMode table 6, giFxSet
+        kElapsed = gkNow - table:k(1, giFxStart)
+        kX limit kElapsed / kLength, 0, 1
+        kShaped = kX ^ (1 + kCurve * 3)
+        kSpeed = kStartMode > 0.5 ? kShaped : 1 - kShaped
+        kLastStart init -1
+        kDelay init 0
+        if table:k(1, giFxStart) != kLastStart then
+            kLastStart = table:k(1, giFxStart)
+            kDelay = kStartMode > 0.5 ? 0.02 : 0
+        endif
+        kDelay = limit(kDelay + (1 - kSpeed) * ksmps / sr, 0, 7.9)
+        aDelay interp kDelay
+        aTapeL vdelay3 aL, aDelay * 1000, 8000
+        aTapeR vdelay3 aR, aDelay * 1000, 8000
+        aFade interp sqrt(limit(kSpeed, 0, 1))
+        kLevel table 1, giFxLevel
+        aL = aL + (aTapeL * aFade * kLevel - aL) * aWet
+        aR = aR + (aTapeR * aFade * kLevel - aR) * aWet
+    endif
+
+    ; Pitch: two crossfaded delay heads shift from the start to the end interval over the run.
+    aWet, kWet FxWet 2
+    if kWet > 0.0001 then
+        kProgress FxProgress 2
+        kShift = table:k(8, giFxSet) + (table:k(9, giFxSet) - table:k(8, giFxSet)) * kProgress
+        kMix limit table:k(10, giFxSet), 0, 1
+        kRatio = 2 ^ (kShift / 12)
+        iWindow = 0.05
+        aPhase phasor (1 - kRatio) / iWindow
+        aPhase2 = frac(aPhase + 0.5)
+        aBufL delayr 0.2
+        aS1L deltapi aPhase * iWindow + 0.001
+        aS2L deltapi aPhase2 * iWindow + 0.001
+        delayw aL
+        aBufR delayr 0.2
+        aS1R deltapi aPhase * iWindow + 0.001
+        aS2R deltapi aPhase2 * iWindow + 0.001
+        delayw aR
+        aW1 = sin(aPhase * $M_PI)
+        aW2 = sin(aPhase2 * $M_PI)
+        aShL = aS1L * aW1 + aS2L * aW2
+        aShR = aS1R * aW1 + aS2R * aW2
+        kLevel table 2, giFxLevel
+        aL = aL + ((aShL * kMix + aL * (1 - kMix)) * kLevel - aL) * aWet
+        aR = aR + ((aShR * kMix + aR * (1 - kMix)) * kLevel - aR) * aWet
+    endif
+
+    ; Volume: a fade from one level to another reached at the point, or a cut at the point.
+    aWet, kWet FxWet 3
+    if kWet > 0.0001 then
+        kProgress FxProgress 3
+        kFrom table 13, giFxSet
+        kTo table 14, giFxSet
+        kPoint limit table:k(15, giFxSet), 0.001, 1
+        if table:k(12, giFxSet) > 0.5 then
+            kGain = kProgress < kPoint ? kFrom : kTo
+        else
+            kGain = kFrom + (kTo - kFrom) * limit(kProgress / kPoint, 0, 1)
+        endif
+        kGain portk kGain * table:k(3, giFxLevel), 0.003
+        aGain interp kGain
+        aL = aL + (aL * aGain - aL) * aWet
+        aR = aR + (aR * aGain - aR) * aWet
+    endif
+
+    ; Chopper: a gate at the division with its duty, depth and alternating pan.
+    aWet, kWet FxWet 4
+    if kWet > 0.0001 then
+        kPeriod StepSeconds table:k(16, giFxSet)
+        kDuty limit table:k(17, giFxSet), 0.1, 0.9
+        kDepth limit table:k(18, giFxSet), 0, 1
+        kSwing limit table:k(19, giFxSet), 0, 1
+        kElapsed = gkNow - table:k(4, giFxStart)
+        kCycles = kElapsed / kPeriod
+        kOpen = frac(kCycles) < kDuty ? 1 : 0
+        kOdd = frac(floor(kCycles) * 0.5) > 0.25 ? 1 : 0
+        kGate portk kOpen, 0.0015
+        kSide portk kOdd * 2 - 1, 0.0015
+        kGain = 1 - kDepth * (1 - kGate)
+        kLevel table 4, giFxLevel
+        aGainL interp kGain * (1 - kSwing * max(kSide, 0)) * kLevel
+        aGainR interp kGain * (1 - kSwing * max(-kSide, 0)) * kLevel
+        aL = aL + (aL * aGainL - aL) * aWet
+        aR = aR + (aR * aGainR - aR) * aWet
+    endif
+
+    ; Bitrot: bit depth moves from its start to its end over the run; rate holds samples.
+    aWet, kWet FxWet 5
+    if kWet > 0.0001 then
+        kProgress FxProgress 5
+        kBits = table:k(20, giFxSet) + (table:k(21, giFxSet) - table:k(20, giFxSet)) * kProgress
+        kSteps = 2 ^ (limit(kBits, 2, 16) - 1)
+        kHold = 1 + limit(table:k(22, giFxSet), 0, 1) ^ 2 * 40
+        kMix limit table:k(23, giFxSet), 0, 1
+        aRotL fold aL, kHold
+        aRotR fold aR, kHold
+        aRotL = round(aRotL * kSteps) / kSteps
+        aRotR = round(aRotR * kSteps) / kSteps
+        kLevel table 5, giFxLevel
+        aL = aL + ((aRotL * kMix + aL * (1 - kMix)) * kLevel - aL) * aWet
+        aR = aR + ((aRotR * kMix + aR * (1 - kMix)) * kLevel - aR) * aWet
+    endif
+
+    ; Mouth: three formant band-passes glide from one vowel to another.
+    aWet, kWet FxWet 6
+    if kWet > 0.0001 then
+        kProgress FxProgress 6
+        kFrom = limit(round(table:k(24, giFxSet)), 0, 4) * 3
+        kTo = limit(round(table:k(25, giFxSet)), 0, 4) * 3
+        kQ = 4 + limit(table:k(26, giFxSet), 0, 1) * 16
+        kMix limit table:k(27, giFxSet), 0, 1
+        kF1 = table:k(kFrom, giVowels) * (1 - kProgress) + table:k(kTo, giVowels) * kProgress
+        kF2 = table:k(kFrom + 1, giVowels) * (1 - kProgress) + table:k(kTo + 1, giVowels) * kProgress
+        kF3 = table:k(kFrom + 2, giVowels) * (1 - kProgress) + table:k(kTo + 2, giVowels) * kProgress
+        aMono = (aL + aR) * 0.5
+        aV1 zdf_2pole aMono, kF1, kQ, 2
+        aV2 zdf_2pole aMono, kF2, kQ, 2
+        aV3 zdf_2pole aMono, kF3, kQ, 2
+        aVoice = (aV1 + aV2 * 0.7 + aV3 * 0.4) * 1.5
+        kLevel table 6, giFxLevel
+        aL = aL + ((aVoice * kMix + aL * (1 - kMix)) * kLevel - aL) * aWet
+        aR = aR + ((aVoice * kMix + aR * (1 - kMix)) * kLevel - aR) * aWet
+    endif
+
+    ; Filter: a resonant low- or high-pass sweeping from one cutoff to another (20 Hz .. 20 kHz).
+    aWet, kWet FxWet 7
+    if kWet > 0.0001 then
+        kProgress FxProgress 7
+        kX = table:k(29, giFxSet) + (table:k(30, giFxSet) - table:k(29, giFxSet)) * kProgress
+        kCutoff portk 20 * 1000 ^ limit(kX, 0, 1), 0.003
+        kQ = 0.7 + limit(table:k(31, giFxSet), 0, 1) ^ 2 * 9
+        kMode = table:k(28, giFxSet) > 0.5 ? 1 : 0
+        aFiltL zdf_2pole aL, kCutoff, kQ, kMode
+        aFiltR zdf_2pole aR, kCutoff, kQ, kMode
+        kLevel table 7, giFxLevel
+        aL = aL + (aFiltL * kLevel / (1 + kQ * 0.05) - aL) * aWet
+        aR = aR + (aFiltR * kLevel / (1 + kQ * 0.05) - aR) * aWet
+    endif
+
+    ; Ring mod: a sine or square carrier gliding from one frequency to another.
+    aWet, kWet FxWet 8
+    if kWet > 0.0001 then
+        kProgress FxProgress 8
+        kX = table:k(33, giFxSet) + (table:k(34, giFxSet) - table:k(33, giFxSet)) * kProgress
+        kFreq portk 20 * 1000 ^ limit(kX, 0, 1), 0.003
+        kMix limit table:k(35, giFxSet), 0, 1
+        aCar poscil 1, kFreq
+        if table:k(32, giFxSet) > 0.5 then
+            aCar = tanh(aCar * 12)
+        endif
+        kLevel table 8, giFxLevel
+        aL = aL + ((aL * aCar * kMix + aL * (1 - kMix)) * kLevel - aL) * aWet
+        aR = aR + ((aR * aCar * kMix + aR * (1 - kMix)) * kLevel - aR) * aWet
+    endif
+done:
+    gaMixL = aL
+    gaMixR = aR
+endin
+
+; ---- 100: output --------------------------------------------------------------------------------
+instr 100
+    outs gaMixL, gaMixR
+    clear gaMixL, gaMixR
+endin
+
+; ---- 201-203: start the send buses; 221: start the track buses ------------------------------------
 instr 201, 202, 203
-    iBus = p1 - 200
-    kType chnget sprintf("sendtype%d", iBus)
-    kA chnget sprintf("senda%d", iBus)
-    kB chnget sprintf("sendb%d", iBus)
-    if iBus == 1 then
-        gaA1L, gaA1R SendFx gaS1L, gaS1R, kType, kA, kB
-        clear gaS1L, gaS1R
-    elseif iBus == 2 then
-        gaA2L, gaA2R SendFx gaS2L, gaS2R, kType, kA, kB
-        clear gaS2L, gaS2R
-    else
-        gaA3L, gaA3R SendFx gaS3L, gaS3R, kType, kA, kB
-        clear gaS3L, gaS3R
-    endif
+    event_i "i", 40 + (p1 - 200) / 10, 0, p3, p1 - 200
 endin
 
-; Second slot: "Off" (0) passes slot A through; with keep set, slot A is heard beside slot B.
-instr 211, 212, 213
-    iBus = p1 - 210
-    kType chnget sprintf("sendtypeb%d", iBus)
-    kA chnget sprintf("sendab%d", iBus)
-    kB chnget sprintf("sendbb%d", iBus)
-    kKeep chnget sprintf("sendkeepb%d", iBus)
-    kVolB chnget sprintf("sendvolb%d", iBus)
-    if iBus == 1 then
-        aInL = gaA1L
-        aInR = gaA1R
-    elseif iBus == 2 then
-        aInL = gaA2L
-        aInR = gaA2R
-    else
-        aInL = gaA3L
-        aInR = gaA3R
-    endif
-    aOutL = aInL
-    aOutR = aInR
-    if kType > 0 then
-        aFxL, aFxR SendFx aInL, aInR, kType - 1, kA, kB
-        kGainB = ampdb(kVolB)
-        kKeepGain = kKeep > 0 ? 1 : 0
-        aOutL = aFxL * kGainB + aInL * kKeepGain
-        aOutR = aFxR * kGainB + aInR * kKeepGain
-    endif
-    if iBus == 1 then
-        gaB1L = aOutL
-        gaB1R = aOutR
-    elseif iBus == 2 then
-        gaB2L = aOutL
-        gaB2R = aOutR
-    else
-        gaB3L = aOutL
-        gaB3R = aOutR
-    endif
+instr 221
+    iTrack = 1
+    while iTrack <= 12 do
+        event_i "i", 30 + iTrack / 100, 0, p3, iTrack
+        iTrack += 1
+    od
 endin
 
-; Bus returns: low cut, high cut and volume of each bus, summed for the next output period.
-instr 214
-    aSumL = 0
-    aSumR = 0
-    kBus = 1
-    kLc1 chnget "sendlc1"
-    kHc1 chnget "sendhc1"
-    kV1 chnget "sendvol1"
-    kLc2 chnget "sendlc2"
-    kHc2 chnget "sendhc2"
-    kV2 chnget "sendvol2"
-    kLc3 chnget "sendlc3"
-    kHc3 chnget "sendhc3"
-    kV3 chnget "sendvol3"
-    a1L buthp gaB1L, 20 * 2 ^ (kLc1 * 6)
-    a1R buthp gaB1R, 20 * 2 ^ (kLc1 * 6)
-    a1L butlp a1L, 400 * 2 ^ (kHc1 * 5.5)
-    a1R butlp a1R, 400 * 2 ^ (kHc1 * 5.5)
-    a2L buthp gaB2L, 20 * 2 ^ (kLc2 * 6)
-    a2R buthp gaB2R, 20 * 2 ^ (kLc2 * 6)
-    a2L butlp a2L, 400 * 2 ^ (kHc2 * 5.5)
-    a2R butlp a2R, 400 * 2 ^ (kHc2 * 5.5)
-    a3L buthp gaB3L, 20 * 2 ^ (kLc3 * 6)
-    a3R buthp gaB3R, 20 * 2 ^ (kLc3 * 6)
-    a3L butlp a3L, 400 * 2 ^ (kHc3 * 5.5)
-    a3R butlp a3R, 400 * 2 ^ (kHc3 * 5.5)
-    gaRetL = a1L * ampdb(kV1) + a2L * ampdb(kV2) + a3L * ampdb(kV3)
-    gaRetR = a1R * ampdb(kV1) + a2R * ampdb(kV2) + a3R * ampdb(kV3)
-endin
-
-; ---- 221-225: reserved stages, running and silent ------------------------------------------------
-instr 221, 222, 223, 224, 225
+; ---- 211-214, 222-225: stages kept for the always-on score, silent --------------------------------
+instr 211, 212, 213, 214, 222, 223, 224, 225
 endin
 
 ; ---- 230: EQ analyser tap -----------------------------------------------------------------------

@@ -295,7 +295,7 @@ TEST_F(EngineFixture, ATrackNotePlaysItsSampleAtTheRightPitchVelocityAndRegion)
         const auto played = peakOf (left, 0, 4410);
         EXPECT_NEAR (played, c.peak, 0.02f);
         EXPECT_NEAR (peakOf (right, 0, 4410), played, 1e-6f);
-        EXPECT_NEAR (frequencyOf (left, 200, 2400), c.frequency, c.frequency * 0.03);
+        EXPECT_NEAR (frequencyOf (left, 210, 2410), c.frequency, c.frequency * 0.03);
         // No clicks: beyond the sine's own slope only the short fades may add a little.
         const auto sineSlope = c.peak * 2.0f * (float) std::sin (juce::MathConstants<double>::pi * c.frequency / 44100.0);
         EXPECT_LT (largestStep, 2.0f * sineSlope + 0.03f);

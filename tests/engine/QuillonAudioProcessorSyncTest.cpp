@@ -238,23 +238,23 @@ TEST(QuillonAudioProcessorSync, RenderedPadAudioIsInstalledAndTheReplacedBufferR
     EXPECT_EQ(processor.slotAudioRate[2], 48000.0);
 
     auto* second = new juce::AudioBuffer<float>(2, 100);
-    testsupport::watchDeletion(first);
+    quillon::test::watchDeletion(first);
     send(2, second, 44100.0);
     EXPECT_EQ(processor.slotAudio[2].get(), second);
     EXPECT_EQ(processor.slotAudioRate[2], 44100.0);
-    ASSERT_TRUE(testsupport::waitForWatchedDeletion(5000));
-    EXPECT_EQ(testsupport::watchedObjectDeleter(), processor.memoryFreeThread->getThreadId());
+    ASSERT_TRUE(quillon::test::waitForWatchedDeletion(5000));
+    EXPECT_EQ(quillon::test::watchedObjectDeleter(), processor.memoryFreeThread->getThreadId());
 
     // A slot outside the pads changes nothing; its buffer is retired all the same.
     auto* stray = new juce::AudioBuffer<float>(1, 8);
-    testsupport::watchDeletion(stray);
+    quillon::test::watchDeletion(stray);
     send(16, stray, 44100.0);
     EXPECT_EQ(processor.slotAudio[2].get(), second);
-    ASSERT_TRUE(testsupport::waitForWatchedDeletion(5000));
+    ASSERT_TRUE(quillon::test::waitForWatchedDeletion(5000));
 
-    testsupport::watchDeletion(second);
+    quillon::test::watchDeletion(second);
     send(2, nullptr, 0.0);
     EXPECT_EQ(processor.slotAudio[2], nullptr);
-    EXPECT_TRUE(testsupport::waitForWatchedDeletion(5000));
+    EXPECT_TRUE(quillon::test::waitForWatchedDeletion(5000));
 }
 } // namespace quillon::test

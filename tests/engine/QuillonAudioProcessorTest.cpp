@@ -414,14 +414,14 @@ TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)
 
     auto record = EngineCommand::retiring();
     record.slotAudio = new juce::AudioBuffer<float>(2, 16);
-    testsupport::watchDeletion(record.slotAudio);
+    quillon::test::watchDeletion(record.slotAudio);
     // Freed by the thread's last pass (or a pass just before it), never by this thread, and gone
     // once the destructor returns.
     ASSERT_TRUE(processor->resourceOutMessageQueue.tryEnqueue(record));
     processor.reset();
 
-    EXPECT_TRUE(testsupport::watchedObjectDeleted());
-    EXPECT_EQ(testsupport::watchedObjectDeleter(), freeingThread);
+    EXPECT_TRUE(quillon::test::watchedObjectDeleted());
+    EXPECT_EQ(quillon::test::watchedObjectDeleter(), freeingThread);
     EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
 }
 
@@ -433,10 +433,10 @@ TEST(QuillonAudioProcessor, CommandsLeftForTheAudioThreadAreFreedWithTheProcesso
     auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
     command.slot = 3;
     command.slotAudio = new juce::AudioBuffer<float>(2, 16);
-    testsupport::watchDeletion(command.slotAudio);
+    quillon::test::watchDeletion(command.slotAudio);
     processor->pushCommand(command);
     processor.reset();
 
-    EXPECT_TRUE(testsupport::watchedObjectDeleted());
+    EXPECT_TRUE(quillon::test::watchedObjectDeleted());
 }
 } // namespace quillon::test

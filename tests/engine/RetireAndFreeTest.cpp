@@ -26,11 +26,11 @@ TEST(MemoryFreeThread, FreesARetiredObjectOnItsOwnThread)
     freeThread.startThread();
 
     auto* buffer = new juce::AudioBuffer<float> (2, 512);
-    testsupport::watchDeletion (buffer);
+    quillon::test::watchDeletion (buffer);
     retirer.retire (carrying (buffer));
 
-    ASSERT_TRUE (testsupport::waitForWatchedDeletion (5000));
-    EXPECT_EQ (testsupport::watchedObjectDeleter(), freeThread.getThreadId());
+    ASSERT_TRUE (quillon::test::waitForWatchedDeletion (5000));
+    EXPECT_EQ (quillon::test::watchedObjectDeleter(), freeThread.getThreadId());
     EXPECT_EQ (resourceOut.sizeApprox(), 0u);
 }
 
@@ -38,7 +38,7 @@ TEST(MemoryFreeThread, AStopFreesWhatIsStillQueued)
 {
     quillon::SpscQueue<quillon::EngineCommand> resourceOut (1, 16);
     auto* buffer = new juce::AudioBuffer<float> (1, 64);
-    testsupport::watchDeletion (buffer);
+    quillon::test::watchDeletion (buffer);
     ASSERT_TRUE (resourceOut.tryEnqueue (carrying (buffer)));
 
     {
@@ -47,7 +47,7 @@ TEST(MemoryFreeThread, AStopFreesWhatIsStillQueued)
         freeThread.stopThread (2000);
     }
 
-    EXPECT_TRUE (testsupport::watchedObjectDeleted());
+    EXPECT_TRUE (quillon::test::watchedObjectDeleted());
     EXPECT_EQ (resourceOut.sizeApprox(), 0u);
 }
 
@@ -101,9 +101,9 @@ TEST(ResourceRetirer, FreesWhatIsStillStashedWhenDestroyed)
         retirer.retire (carrying (new juce::AudioBuffer<float> (1, 1)));
         retirer.retire (carrying (buffer));
         ASSERT_EQ (retirer.stashedCount(), 1u);
-        testsupport::watchDeletion (buffer);
+        quillon::test::watchDeletion (buffer);
     }
-    EXPECT_TRUE (testsupport::watchedObjectDeleted());
+    EXPECT_TRUE (quillon::test::watchedObjectDeleted());
 
     quillon::EngineCommand queued;
     ASSERT_TRUE (resourceOut.tryDequeue (queued));
@@ -133,10 +133,10 @@ TEST(EngineCommandSender, AFullQueueDropsTheCommandAndFreesItsObjectsOnTheSender
     auto second = quillon::EngineCommand::make (quillon::EngineCommand::SetSlotAudio);
     second.slot = 2;
     second.slotAudio = new juce::AudioBuffer<float> (2, 8);
-    testsupport::watchDeletion (second.slotAudio);
+    quillon::test::watchDeletion (second.slotAudio);
     EXPECT_FALSE (sender.push (second));
-    EXPECT_TRUE (testsupport::watchedObjectDeleted());
-    EXPECT_EQ (testsupport::watchedObjectDeleter(), juce::Thread::getCurrentThreadId());
+    EXPECT_TRUE (quillon::test::watchedObjectDeleted());
+    EXPECT_EQ (quillon::test::watchedObjectDeleter(), juce::Thread::getCurrentThreadId());
     EXPECT_EQ (second.slotAudio, nullptr);
 
     quillon::EngineCommand queued;

@@ -69,10 +69,10 @@ TEST(EngineCommand, FreeingARetiredRecordDeletesEveryObjectItOwns)
     {
         SCOPED_TRACE (c.name);
         auto record = EngineCommand::retiring();
-        testsupport::watchDeletion (c.fill (record));
+        quillon::test::watchDeletion (c.fill (record));
         ASSERT_TRUE (record.ownsObjects());
         freeOwnedObjects (record);
-        EXPECT_TRUE (testsupport::watchedObjectDeleted());
+        EXPECT_TRUE (quillon::test::watchedObjectDeleted());
         EXPECT_FALSE (record.ownsObjects());
     }
 }
@@ -86,12 +86,12 @@ TEST(SequencerCommandTarget, NewTrackEventsSwapInAndTheOldListIsFreedOnTheFreein
     rig.setTrack (2, 5, { noteAt (0) });
     const auto* first = rig.store.record (2)->tracks[5].events.get();
     ASSERT_NE (first, nullptr);
-    testsupport::watchDeletion (first);
+    quillon::test::watchDeletion (first);
 
     rig.setTrack (2, 5, { noteAt (24000), noteAt (48000) });
     EXPECT_EQ (rig.store.record (2)->tracks[5].events->size(), 2u);
-    ASSERT_TRUE (testsupport::waitForWatchedDeletion (5000));
-    EXPECT_EQ (testsupport::watchedObjectDeleter(), freeThread.getThreadId());
+    ASSERT_TRUE (quillon::test::waitForWatchedDeletion (5000));
+    EXPECT_EQ (quillon::test::watchedObjectDeleter(), freeThread.getThreadId());
     freeThread.stopThread (2000);
 }
 

@@ -32,7 +32,7 @@ void operator delete (void* p, std::size_t) noexcept
     std::free (p);
 }
 
-namespace testsupport
+namespace quillon::test
 {
 void watchDeletion (const void* object)
 {
@@ -50,4 +50,4 @@ bool waitForWatchedDeletion (int timeoutMs)
         juce::Thread::sleep (5);
     return watchedObjectDeleted();
 }
-} // namespace testsupport
+} // namespace quillon::test

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace testsupport
+namespace quillon::test
 {
 // Watches one heap object: tells whether it has been deleted, and on which thread. The test
 // executable replaces the global operator delete for this.
@@ -12,4 +12,4 @@ juce::Thread::ThreadID watchedObjectDeleter();
 
 // Waits (bounded) until the watched object is gone; true when it is.
 bool waitForWatchedDeletion (int timeoutMs);
-} // namespace testsupport
+} // namespace quillon::test
