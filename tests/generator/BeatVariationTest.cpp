@@ -221,6 +221,48 @@ TEST_F(BeatVariation, KicksNeverRatchetAndOpenHatsRatchetOnlyWhereTheSourceDid)
     EXPECT_GT(addedOpenHats, 0);
 }
 
+TEST_F(BeatVariation, VariedHatRunsAreShapedUnlessTheGenreKeepsRegularHats)
+{
+    BeatLibrary hatLibrary;
+    hatLibrary.variations[(size_t) variationListIndex(1, hatsGroup)].push_back(
+        { { libraryHit(hatTrack, 1, 40) }, {}, false, 0, 0, 1 });
+    const GeneratorWorkspace hatWorkspace { &hatLibrary };
+
+    BeatTracks source;
+    for (int step = 0; step < kNumSteps; step += 2)
+        source[hatTrack].push_back(hit(step, 100));
+
+    struct Case
+    {
+        int hatInterval;
+        int addedVelocity; // the added hit takes the track's median velocity, 100
+    };
+    for (const auto& c : { Case { 0, 66 }, Case { 4, 100 } })
+    {
+        int added = 0;
+        for (unsigned seed = 0; seed < 10; ++seed)
+        {
+            auto settings = houseSettings(2);
+            settings.hatInterval = c.hatInterval;
+            std::mt19937 rng(seed);
+
+            const auto out = varyBeat(hatWorkspace, source, settings, rng);
+
+            for (const auto& e : out[hatTrack])
+                if (e.step % kStepsPerBar == 1)
+                {
+                    ++added;
+                    EXPECT_EQ(e.velocity, c.addedVelocity) << "interval " << c.hatInterval << ", step " << e.step;
+                }
+                else if (e.step % 2 == 0)
+                {
+                    EXPECT_EQ(e.velocity, 100) << "interval " << c.hatInterval << ", step " << e.step;
+                }
+        }
+        EXPECT_GT(added, 0) << "interval " << c.hatInterval;
+    }
+}
+
 TEST_F(BeatVariation, GenreRulesHoldOnEveryResult)
 {
     struct Case
