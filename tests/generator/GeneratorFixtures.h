@@ -15,6 +15,7 @@
 #include "generator/GeneratorWorkspace.h"
 #include "generator/Phrase.h"
 #include "generator/LibraryLineReader.h"
+#include "generator/PatternGenerator.h"
 
 // Small libraries and bars for the generator's tests.
 namespace quillon::test
@@ -316,6 +317,18 @@ inline GenerationSettings genreSettings(int genre, int density, int tension, std
         s.percussionLevel = density;
     }
     return s;
+}
+
+// A whole beat of the coverage library in one genre at one density and tension ordinal, as a
+// generation of all twelve tracks makes it: the source material of variation tests.
+inline BeatTracks coverageBeat(int genre, int density, int tension, unsigned seed)
+{
+    GeneratorWorkspace workspace { &coverageLibrary() };
+    std::mt19937 rng(seed);
+    const auto settings = genreSettings(genre, density, tension, rng);
+    BeatTracks beat;
+    generatePattern(beat, workspace, settings, rng);
+    return beat;
 }
 
 // The coverage library with a workspace on it.
