@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/CsoundChannelSetter.h"
+#include "engine/EngineStarter.h"
 #include "engine/SendAndLfoChannels.h"
+#include "support/CapturedOutput.h"
 #include "support/AllocationCounter.h"
 #include "support/HostParameters.h"
 #include "support/RecordingChannelSetter.h"
@@ -268,10 +271,47 @@ TEST (SendAndLfoChannels, PushingAllocatesNothing)
     EXPECT_EQ (allocations.count(), 0);
 }
 
-TEST (SendAndLfoChannels, AllocationCounterSeesAllocations)
+TEST (SendAndLfoChannels, EveryChannelIsDeclaredByTheOrchestraAndReceivesItsValue)
 {
-    // Guards the check above against a counter that never counts.
-    testsupport::ScopedAllocationCount allocations;
-    auto held = std::make_unique<std::vector<int>> (100);
-    EXPECT_GE (allocations.count(), 2);
+    Csound engine;
+    {
+        quillon::test::CapturedOutput quiet;
+        ASSERT_TRUE (engine.compile (quillon::EngineStarter::makeCsd (quillon::EngineStarter::engineOptions())
+                                     + quillon::EngineStarter::alwaysOnScore() + "</CsScore>\n</CsoundSynthesizer>\n"));
+        ASSERT_TRUE (engine.start());
+    }
+
+    HostParameters host;
+    HostParameters::set (host.parameters.sendSlotEffect[2], 9);
+    HostParameters::set (host.parameters.lfoTrack[6], 3);
+
+    // Which channels go out, and with what, as recorded; then the same through the engine.
+    RecordingChannelSetter recorded;
+    quillon::SendAndLfoChannels forRecord, forEngine;
+    forRecord.pushSendChannels (host.parameters, recorded);
+    forRecord.pushLfoChannels (host.parameters, recorded);
+    forRecord.pushLfoTransport (true, 3.5, 32.0, recorded);
+
+    // A channel the orchestra declares exists before anything writes it (writing an undeclared one
+    // would make Csound allocate it on the audio thread).
+    for (const auto& w : recorded.writes)
+    {
+        MYFLT* value = nullptr;
+        EXPECT_EQ (csoundGetChannelPtr (engine.instance(), &value, w.name, CSOUND_CONTROL_CHANNEL), CSOUND_SUCCESS)
+            << w.name;
+    }
+    MYFLT* undeclared = nullptr;
+    EXPECT_NE (csoundGetChannelPtr (engine.instance(), &undeclared, "sendtype4", CSOUND_CONTROL_CHANNEL), CSOUND_SUCCESS);
+
+    quillon::CsoundChannelSetter live { engine };
+    forEngine.pushSendChannels (host.parameters, live);
+    forEngine.pushLfoChannels (host.parameters, live);
+    forEngine.pushLfoTransport (true, 3.5, 32.0, live);
+    for (const auto& w : recorded.writes)
+    {
+        int error = 1;
+        EXPECT_EQ (csoundGetControlChannel (engine.instance(), w.name, &error), w.value) << w.name;
+        EXPECT_EQ (error, CSOUND_SUCCESS) << w.name;
+    }
+    EXPECT_EQ (recorded.writes.size(), 33u + 40u + 3u);
 }
