@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace quillon
+{
+// The stereo master processor after the engine: a three-band equaliser whose gains glide to their
+// targets, a look-ahead compressor driven by the punch amount, a soft saturation and the master
+// volume. It delays the signal by `latencySamples`.
+//
+// Live: one bus, prepared by prepareToPlay and processed in the audio callback; process never
+// allocates, locks or waits. Offline: applyMasterToBuffer runs a fresh bus over a whole render.
+class MasterBus
+{
+public:
+    static constexpr int latencySamples = 63;
+    static constexpr int delayLength = latencySamples + 1;
+    static constexpr int gainBlockSize = 32; // gains move, and coefficients change, once per block
+
+    enum Band { low, mid, high, numBands };
+
+    MasterBus() noexcept { prepare (44100.0); }
+
+    // Forgets everything: flat gains, empty filters and delay lines, no gain reduction. A rate that
+    // is not positive counts as 44,100 Hz.
+    void prepare (double newSampleRate) noexcept;
+
+    // Processes one stereo block in place. Gains in dB, punch 0..1, volume in dB (-100 dB or lower
+    // is silence). Samples that are infinite or NaN are taken as 0.
+    void process (float* left, float* right, int numSamples,
+                  float lowDb, float midDb, float highDb, float punch, float volumeDb) noexcept;
+
+    // Sets the gains at once, with no glide (the offline pass starts from settled gains).
+    void jumpToGains (float lowDb, float midDb, float highDb) noexcept;
+
+    // Runs a fresh bus over a whole rendered buffer, latency compensated: the result is aligned
+    // with the input and keeps the tail of the look-ahead.
+    static void applyMasterToBuffer (float* left, float* right, int numSamples,
+                                     float lowDb, float midDb, float highDb, float punch, float volumeDb,
+                                     double sampleRate) noexcept;
+
+    double getSampleRate() const noexcept { return sampleRate; }
+    double getCurrentGain (int band) const noexcept { return currentGain[(size_t) band]; }
+    float getEnvelope() const noexcept { return envelope; }
+
+private:
+    struct Coefficients
+    {
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    };
+
+    struct FilterState
+    {
+        double s1 = 0.0, s2 = 0.0;
+    };
+
+    void setTargets (float lowDb, float midDb, float highDb) noexcept;
+    bool equaliserIsFlat() const noexcept;
+    void moveGains() noexcept;
+    void computeCoefficients (int band) noexcept;
+    void clearFilterState (int band) noexcept;
+    void runEqualiser (float* left, float* right, int numSamples) noexcept;
+    void runDynamics (float* left, float* right, int numSamples, float punch, float volumeDb) noexcept;
+
+    double sampleRate = 44100.0;
+    double smoothing = 0.0;
+    std::array<float, numBands> targetGain {};
+    std::array<double, numBands> currentGain {};
+    std::array<Coefficients, numBands> coefficients {};
+    std::array<std::array<FilterState, 2>, numBands> filterState {};
+    std::array<float, delayLength> delayLeft {};
+    std::array<float, delayLength> delayRight {};
+    int32_t writeIndex = 0;
+    float envelope = 1.0f;
+    float attack = 0.0f;
+    float release = 0.0f;
+};
+} // namespace quillon

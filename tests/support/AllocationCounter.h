@@ -1,0 +1,22 @@
+#pragma once
+
+namespace testsupport
+{
+// Counts the heap allocations (operator new) that the current thread makes while it lives. The
+// test executable replaces the global operator new for this; other threads are not counted.
+class ScopedAllocationCount
+{
+public:
+    ScopedAllocationCount() noexcept;
+    ~ScopedAllocationCount();
+
+    int count() const noexcept { return allocations; }
+
+    ScopedAllocationCount (const ScopedAllocationCount&) = delete;
+    ScopedAllocationCount& operator= (const ScopedAllocationCount&) = delete;
+
+private:
+    int allocations = 0;
+    int* previous = nullptr;
+};
+} // namespace testsupport
