@@ -337,10 +337,10 @@ schedule "Kick", 0, 0.60, "KICK/Kick 03 808 Short.wav", 130, 55, 0.035, 0.45, 0.
 schedule "Kick", 0, 0.80, "KICK/Kick 04 Distorted.wav", 180, 45, 0.040, 0.70, 0.6, 3.0, 1600, -2
 
 ; RIM: first mode, second mode, ring Q, noise click, body Hz, body decay, high-pass
-schedule "Rim", 0, 0.30, "RIM/Rim 01 Classic.wav", 455, 1680, 40, 0.0, 0, 0, 300
-schedule "Rim", 0, 0.30, "RIM/Rim 02 Woody.wav", 820, 2150, 55, 0.1, 0, 0, 400
-schedule "Rim", 0, 0.35, "RIM/Rim 03 Sidestick.wav", 620, 1900, 30, 0.4, 410, 0.06, 150
-schedule "Rim", 0, 0.25, "RIM/Rim 04 Click.wav", 1650, 3300, 25, 0.8, 0, 0, 900
+schedule "Rim", 0, 0.30, "RIM/Rimshot 01 Classic.wav", 455, 1680, 40, 0.0, 0, 0, 300
+schedule "Rim", 0, 0.30, "RIM/Rimshot 02 Woody.wav", 820, 2150, 55, 0.1, 0, 0, 400
+schedule "Rim", 0, 0.35, "RIM/Rimshot 03 Sidestick.wav", 620, 1900, 30, 0.4, 410, 0.06, 150
+schedule "Rim", 0, 0.25, "RIM/Rimshot 04 Click.wav", 1650, 3300, 25, 0.8, 0, 0, 900
 
 ; SNARE: body Hz, body decay, noise decay, noise high-pass, noise low-pass, noise, rim, room,
 ; noise attack, drive
@@ -369,20 +369,20 @@ schedule "Hat", 0, 0.60, "O_HAT/Open Hat 04 Short.wav", 0.28, 1.2, 0.4, 6800, 95
 
 ; L_TOM, M_TOM, H_TOM (each track higher than the last): Hz, decay, pitch fall, skin noise,
 ; overtones, drive, room
-schedule "Tom", 0, 1.00, "L_TOM/Low Tom 01 Round.wav", 82, 0.80, 0.5, 0.3, 0.5, 0.3, 0.10
-schedule "Tom", 0, 1.20, "L_TOM/Low Tom 02 Floor.wav", 72, 1.00, 0.4, 0.6, 0.9, 0.6, 0.15
-schedule "Tom", 0, 0.70, "L_TOM/Low Tom 03 Electro.wav", 90, 0.55, 1.2, 0.1, 0.1, 0.2, 0.05
-schedule "Tom", 0, 0.60, "L_TOM/Low Tom 04 Tight.wav", 96, 0.40, 0.3, 0.5, 0.7, 0.8, 0.08
+schedule "Tom", 0, 1.00, "L_TOM/Tom Low 01 Round.wav", 82, 0.80, 0.5, 0.3, 0.5, 0.3, 0.10
+schedule "Tom", 0, 1.20, "L_TOM/Tom Low 02 Floor.wav", 72, 1.00, 0.4, 0.6, 0.9, 0.6, 0.15
+schedule "Tom", 0, 0.70, "L_TOM/Tom Low 03 Electro.wav", 90, 0.55, 1.2, 0.1, 0.1, 0.2, 0.05
+schedule "Tom", 0, 0.60, "L_TOM/Tom Low 04 Tight.wav", 96, 0.40, 0.3, 0.5, 0.7, 0.8, 0.08
 
-schedule "Tom", 0, 0.85, "M_TOM/Mid Tom 01 Round.wav", 125, 0.65, 0.5, 0.3, 0.5, 0.3, 0.10
-schedule "Tom", 0, 1.00, "M_TOM/Mid Tom 02 Rack.wav", 118, 0.80, 0.4, 0.6, 0.9, 0.6, 0.15
-schedule "Tom", 0, 0.60, "M_TOM/Mid Tom 03 Electro.wav", 135, 0.45, 1.2, 0.1, 0.1, 0.2, 0.05
-schedule "Tom", 0, 0.50, "M_TOM/Mid Tom 04 Tight.wav", 145, 0.33, 0.3, 0.5, 0.7, 0.8, 0.08
+schedule "Tom", 0, 0.85, "M_TOM/Tom Mid 01 Round.wav", 125, 0.65, 0.5, 0.3, 0.5, 0.3, 0.10
+schedule "Tom", 0, 1.00, "M_TOM/Tom Mid 02 Rack.wav", 118, 0.80, 0.4, 0.6, 0.9, 0.6, 0.15
+schedule "Tom", 0, 0.60, "M_TOM/Tom Mid 03 Electro.wav", 135, 0.45, 1.2, 0.1, 0.1, 0.2, 0.05
+schedule "Tom", 0, 0.50, "M_TOM/Tom Mid 04 Tight.wav", 145, 0.33, 0.3, 0.5, 0.7, 0.8, 0.08
 
-schedule "Tom", 0, 0.70, "H_TOM/High Tom 01 Round.wav", 185, 0.55, 0.5, 0.3, 0.5, 0.3, 0.10
-schedule "Tom", 0, 0.85, "H_TOM/High Tom 02 Rack.wav", 175, 0.65, 0.4, 0.6, 0.9, 0.6, 0.15
-schedule "Tom", 0, 0.50, "H_TOM/High Tom 03 Electro.wav", 205, 0.38, 1.2, 0.1, 0.1, 0.2, 0.05
-schedule "Tom", 0, 0.45, "H_TOM/High Tom 04 Tight.wav", 225, 0.28, 0.3, 0.5, 0.7, 0.8, 0.08
+schedule "Tom", 0, 0.70, "H_TOM/Tom High 01 Round.wav", 185, 0.55, 0.5, 0.3, 0.5, 0.3, 0.10
+schedule "Tom", 0, 0.85, "H_TOM/Tom High 02 Rack.wav", 175, 0.65, 0.4, 0.6, 0.9, 0.6, 0.15
+schedule "Tom", 0, 0.50, "H_TOM/Tom High 03 Electro.wav", 205, 0.38, 1.2, 0.1, 0.1, 0.2, 0.05
+schedule "Tom", 0, 0.45, "H_TOM/Tom High 04 Tight.wav", 225, 0.28, 0.3, 0.5, 0.7, 0.8, 0.08
 
 ; RIDE and CRASH: decay, metal base Hz, noise, bell, high-pass, bell Hz, width, swell,
 ; low-pass, lowest ping partial Hz

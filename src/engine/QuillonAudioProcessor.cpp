@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ConversionFolder.h"
 #include "engine/EditorSizing.h"
 #include "engine/EmbeddedResources.h"
 #include "engine/FactorySamples.h"
@@ -107,6 +108,8 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
 QuillonAudioProcessor::~QuillonAudioProcessor()
 {
     stopTimer();
+    // A preload still reading would push into a queue that is about to go.
+    preloadTasks.waitForAll();
 
     if (projectState != nullptr)
         projectState->removeListener(this);
@@ -116,8 +119,7 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
         buffer.reset();
 
     // Never follows links out of the folder.
-    if (conversionFolder != juce::File() && conversionFolder.exists())
-        conversionFolder.deleteRecursively(false);
+    quillon::conversionfolder::remove(conversionFolder);
 
     // No audio thread runs any more: what is still queued for it is freed here, not leaked.
     quillon::EngineCommand command;
@@ -295,7 +297,11 @@ double QuillonAudioProcessor::getTempo() { return tempoValue.load(); }
 //==================================================================================================
 void QuillonAudioProcessor::handleAsyncUpdate() {}
 
-void QuillonAudioProcessor::timerCallback() {}
+void QuillonAudioProcessor::timerCallback()
+{
+    freeRetiredPreviewClips();
+    retryPendingSampleLoads();
+}
 
 void QuillonAudioProcessor::onDidChangeTrackPitch(int track, int note)
 {
@@ -345,28 +351,6 @@ void QuillonAudioProcessor::engineStopping()
 {
     const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
     engineReady = false;
-}
-
-void QuillonAudioProcessor::reloadTrackSamples()
-{
-    {
-        const std::lock_guard<quillon::RecursivePriorityMutex> lock(sampleLock);
-        for (auto& track : liveEngine.layerFreeAt)
-            for (auto& layer : track)
-                layer.store(0);
-        for (auto& pending : pendingSamples)
-            pending.reset();
-        trackLayer.fill(0);
-        // Each track's own sample goes into layer 0 here once track samples can be loaded.
-    }
-
-    channelsDirty.store(true);
-}
-
-void QuillonAudioProcessor::onEngineReady()
-{
-    const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
-    engineReady = true;
 }
 
 // The plug-in formats create the processor through this function.

@@ -12,6 +12,7 @@
 
 #include "engine/AudioEngineUpdater.h"
 #include "engine/Csound.h"
+#include "engine/DetachedTasks.h"
 #include "engine/EngineCommand.h"
 #include "engine/EngineCommandDispatcher.h"
 #include "engine/EngineCommandSender.h"
@@ -19,6 +20,7 @@
 #include "engine/MemoryFreeThread.h"
 #include "engine/Parameters.h"
 #include "engine/PlayerEvent.h"
+#include "engine/PreviewClipQueue.h"
 #include "engine/ProcessorCommandTarget.h"
 #include "engine/ResourceRetirer.h"
 #include "engine/SpscQueue.h"
@@ -112,6 +114,29 @@ public:
     void reloadTrackSamples() override;
     void pushEngineCommand(quillon::EngineCommand& command) override { pushCommand(command); }
     void onEngineReady() override;
+
+    //==============================================================================================
+    // Track samples. Any thread; the sample mutex serialises loads.
+
+    // Puts the file on the track through a free layer, so notes still sounding from the current
+    // one are not cut. When no layer is free or the engine's queue is full the load waits as the
+    // track's pending load, and the timer retries it. An unusable file silences the track.
+    void loadTrackSample(int track, const juce::String& path);
+    // Fills one layer's table; false only when the engine's queue was full.
+    bool _loadSampleIntoEngine(int track, int layer, const juce::String& path);
+    // The timer's retry of loads that had to wait.
+    void retryPendingSampleLoads();
+    // Every track's sample by its custom-kit option (0 = its own file, n = factory sample n).
+    void applyCustomKitSamples();
+    // Plays the track's current sample once, over its region.
+    void auditionTrack(int track);
+    // Reads a pad's rendered audio on a worker thread and installs it through the command queue.
+    void preloadAudioBufferForSlot(int slot, const juce::File& file);
+    // Message thread. Hands the clip to the audio thread, or leaves it with the caller when it is
+    // empty or the queue is full.
+    void playPreviewClip(std::unique_ptr<quillon::preview::Clip>& clip);
+    // Message thread: frees the clips the audio thread has finished with.
+    void freeRetiredPreviewClips();
 
     static constexpr int latencySamples = 63;
     static constexpr int queueBlocks = 4;
@@ -233,11 +258,19 @@ public:
     // rendered audio.
     std::function<void(int pad, bool hasRenderedBeat)> padChangeCallback;
 
+    // Browser previews: clips to the audio thread, and back once played.
+    quillon::preview::ClipQueue previewClipQueue { 16 };
+    quillon::preview::ClipQueue retiredClipQueue { 32 };
+    std::atomic<bool> previewActive { false };
+
     // The engine start marks the engine ready and applies a custom kit that a state load left
     // waiting for it.
     quillon::RecursivePriorityMutex engineReadyLock;
     bool engineReady = false;
     bool customKitPending = false;
+
+    // Pad-audio preloads still reading; the destructor waits for them.
+    quillon::DetachedTasks preloadTasks;
 
 private:
     void sendTrackChannels() noexcept;

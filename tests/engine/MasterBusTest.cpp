@@ -443,7 +443,7 @@ TEST (MasterBus, ProcessingAllocatesNothingAfterPrepare)
     s.left[100] = std::numeric_limits<float>::quiet_NaN();
     const Settings moves[] = { { 9, -9, 3, 1, 0 }, { 0, 0, 0, 0, -120 }, { -3, 6, -9, 0.5f, 6 } };
 
-    testsupport::ScopedAllocationCount allocations;
+    quillon::test::ScopedAllocationCount allocations;
     for (const auto& v : moves)
         run (bus, s, v, 480);
     bus.process (s.left.data(), s.right.data(), 0, 1, 1, 1, 1, 0); // an empty block is fine too

@@ -18,8 +18,8 @@
 
 using quillon::LfoSettings;
 using quillon::SendBusSettings;
-using testsupport::HostParameters;
-using testsupport::RecordingChannelSetter;
+using quillon::test::HostParameters;
+using quillon::test::RecordingChannelSetter;
 
 namespace
 {
@@ -261,7 +261,7 @@ TEST (SendAndLfoChannels, PushingAllocatesNothing)
     HostParameters::set (p.sendSlotEffect[1], 8);
     HostParameters::set (p.lfoTrack[0], 12);
 
-    testsupport::ScopedAllocationCount allocations;
+    quillon::test::ScopedAllocationCount allocations;
     channels.pushSendChannels (p, engine);
     channels.pushLfoChannels (p, engine);
     channels.pushLfoTransport (true, 2.0, 16.0, engine);

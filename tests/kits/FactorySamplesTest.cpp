@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "engine/EmbeddedResources.h"
+#include "engine/SampleTablePaths.h"
 #include "kits/FactorySampleInstaller.h"
 
 #include <cmath>
@@ -125,6 +126,14 @@ TEST(FactorySamples, EveryTrackHasAtLeastFourOneShots)
             EXPECT_TRUE (s.path.endsWith (".wav")) << s.path;
     }
     EXPECT_EQ (sounds().size(), std::size (trackFolders)) << "a factory sample outside the track folders";
+}
+
+TEST(FactorySamples, NamesReachTheEngineWithoutAStandIn)
+{
+    // A name the score cannot carry would send every load of that sound through an alias file.
+    for (const auto& [track, list] : sounds())
+        for (const auto& s : list)
+            EXPECT_TRUE (quillon::isSafeScorePath ("/factory/" + juce::String (s.path))) << s.path;
 }
 
 TEST(FactorySamples, EachIsA44kStereoWavThatIsLoudCleanAndFaded)

@@ -19,7 +19,7 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
-namespace testsupport
+namespace quillon::test
 {
 ScopedAllocationCount::ScopedAllocationCount() noexcept : previous (activeCount)
 {
@@ -30,4 +30,4 @@ ScopedAllocationCount::~ScopedAllocationCount()
 {
     activeCount = previous;
 }
-} // namespace testsupport
+} // namespace quillon::test

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace testsupport
+namespace quillon::test
 {
 // Counts the heap allocations (operator new) that the current thread makes while it lives. The
 // test executable replaces the global operator new for this; other threads are not counted.
@@ -19,4 +19,4 @@ private:
     int allocations = 0;
     int* previous = nullptr;
 };
-} // namespace testsupport
+} // namespace quillon::test

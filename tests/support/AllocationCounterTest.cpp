@@ -8,12 +8,12 @@
 
 TEST (ScopedAllocationCount, CountsThisThreadsAllocationsWhileItLives)
 {
-    testsupport::ScopedAllocationCount outer;
+    quillon::test::ScopedAllocationCount outer;
     auto held = std::make_unique<std::vector<int>> (100);
     EXPECT_EQ (outer.count(), 2);
 
     {
-        testsupport::ScopedAllocationCount inner;
+        quillon::test::ScopedAllocationCount inner;
         auto more = std::make_unique<int> (1);
         EXPECT_EQ (inner.count(), 1);
     }

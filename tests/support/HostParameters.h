@@ -2,7 +2,7 @@
 
 #include "engine/Parameters.h"
 
-namespace testsupport
+namespace quillon::test
 {
 // The host parameters without a processor: the layout owns them for the life of the object.
 struct HostParameters
@@ -20,4 +20,4 @@ struct HostParameters
         parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
     }
 };
-} // namespace testsupport
+} // namespace quillon::test

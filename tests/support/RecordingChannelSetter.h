@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace testsupport
+namespace quillon::test
 {
 // Records every control-channel write in order. Room for `capacity` writes is reserved up front so
 // that recording never allocates; writes beyond it are counted as overflow, not stored.
@@ -50,4 +50,4 @@ public:
     std::vector<Write> writes;
     int overflow = 0;
 };
-} // namespace testsupport
+} // namespace quillon::test

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+class Csound;
+
+namespace quillon
+{
+// Fills one sample table of a track from a sound file: converts the file to 44.1 kHz stereo in the
+// conversion folder when the engine cannot take it as it is, puts a stand-in link there when its
+// path cannot be quoted in a score statement, and queues the table statement on the live engine.
+// The caller serialises loads (the processor's sample mutex).
+class TrackSampleLoader
+{
+public:
+    enum class Outcome
+    {
+        loaded,    // the statement is queued; the layer holds the file's frames
+        emptied,   // no usable sample: the layer and its engine table are emptied, so nothing plays from it
+        queueFull, // the engine's score queue is full: nothing changed, try again later
+    };
+
+    TrackSampleLoader(Csound& liveEngine, Csound& offlineEngine, juce::AudioFormatManager& formats,
+                      const juce::File& conversionFolder);
+
+    // Every failure but a full queue empties the layer and writes one line to standard error; an
+    // empty path empties it without a word (a track without a sample).
+    Outcome load(int track, int layer, const juce::String& path);
+
+    // Standard error lines name the path with control characters spelled out, so that each stays
+    // one line.
+    static juce::String printablePath(const juce::String& path);
+
+private:
+    Outcome empty(int track, int layer);
+    Outcome refuse(int track, int layer, const juce::String& path, const char* reason);
+    void setFrames(int track, int layer, int frames);
+
+    Csound& live;
+    Csound& offline;
+    juce::AudioFormatManager& formatManager;
+    const juce::File folder;
+};
+} // namespace quillon

@@ -1,0 +1,70 @@
+#include "support/TestWavFiles.h"
+
+#include <cmath>
+
+namespace quillon::test
+{
+bool writeSineWav(const juce::File& file, double sampleRate, int channels, int frames, double frequency,
+                  int bitsPerSample)
+{
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream>(file);
+    if (stream->failedToOpen())
+        return false;
+
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    const bool isAiff = file.hasFileExtension(".aif;.aiff");
+    juce::AudioFormat& format = isAiff ? static_cast<juce::AudioFormat&>(aiff) : wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        format.createWriterFor(stream.get(), sampleRate, (unsigned int) channels, bitsPerSample, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release();
+
+    juce::AudioBuffer<float> buffer(channels, frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        const auto v = 0.5f * (float) std::sin(2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate);
+        for (int ch = 0; ch < channels; ++ch)
+            buffer.setSample(ch, i, v);
+    }
+    return writer->writeFromAudioSampleBuffer(buffer, 0, frames);
+}
+
+WavContents readWav(const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+
+    WavContents contents;
+    if (reader == nullptr)
+        return contents;
+
+    contents.readable = true;
+    contents.sampleRate = reader->sampleRate;
+    contents.channels = (int) reader->numChannels;
+    contents.bitsPerSample = (int) reader->bitsPerSample;
+    contents.frames = reader->lengthInSamples;
+
+    const auto n = (int) reader->lengthInSamples;
+    juce::AudioBuffer<float> buffer(2, n);
+    buffer.clear();
+    reader->read(&buffer, 0, n, 0, true, true);
+    contents.left.assign(buffer.getReadPointer(0), buffer.getReadPointer(0) + n);
+    contents.right.assign(buffer.getReadPointer(1), buffer.getReadPointer(1) + n);
+    return contents;
+}
+
+double zeroCrossingRate(const std::vector<float>& samples, std::size_t from, std::size_t to, double sampleRate)
+{
+    to = std::min(to, samples.size());
+    if (to <= from + 1)
+        return 0.0;
+    int rising = 0;
+    for (auto i = from + 1; i < to; ++i)
+        rising += samples[i - 1] < 0.0f && samples[i] >= 0.0f;
+    return rising * sampleRate / (double) (to - from);
+}
+} // namespace quillon::test
