@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/EditorSizing.h"
 #include "engine/EmbeddedResources.h"
@@ -213,10 +214,6 @@ juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
     return editor.release();
 }
 
-void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock&) {}
-
-void QuillonAudioProcessor::setStateInformation(const void*, int) {}
-
 //==================================================================================================
 void QuillonAudioProcessor::muteAllTracks()
 {
@@ -362,8 +359,16 @@ void QuillonAudioProcessor::reloadTrackSamples()
 
 void QuillonAudioProcessor::onEngineReady()
 {
-    const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
-    engineReady = true;
+    bool applyKit = false;
+    {
+        const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
+        engineReady = true;
+        applyKit = std::exchange(customKitPending, false);
+    }
+
+    // A state loaded before the engine ran left its kit samples waiting for this moment.
+    if (applyKit)
+        applyCustomKitSamples();
 }
 
 // The plug-in formats create the processor through this function.
