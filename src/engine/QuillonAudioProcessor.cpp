@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/ConversionFolder.h"
 #include "engine/EditorSizing.h"
@@ -217,10 +218,6 @@ juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
     editor->setSize(bounds.getWidth(), bounds.getHeight());
     return editor.release();
 }
-
-void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock&) {}
-
-void QuillonAudioProcessor::setStateInformation(const void*, int) {}
 
 //==================================================================================================
 void QuillonAudioProcessor::muteAllTracks()

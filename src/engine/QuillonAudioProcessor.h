@@ -72,6 +72,12 @@ public:
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
     //==============================================================================================
+    // Saved state beside the project tree (QuillonAudioProcessorState.cpp): the track sounds, send
+    // buses, LFOs, master values and kit members. The reader removes the extra children it used.
+    void writeExtraState(juce::XmlElement& projectState);
+    void readExtraState(juce::XmlElement& projectState);
+
+    //==============================================================================================
     // The engine interface of the project and the views
     void muteAllTracks() override;
     void setTrackMuted(int track, bool muted) override;
@@ -163,6 +169,10 @@ public:
     juce::String kitName;
     bool kitIsUser = false;
     juce::String kitComparisonText;
+    juce::String kitFolderPath; // the sound folder of kit generation, as last loaded
+
+    // The track whose sound, locks and parameter lane the editor shows.
+    int selectedInstrument = 0;
 
     // Transport flags.
     std::atomic<bool> isPlaying { false };

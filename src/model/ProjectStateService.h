@@ -246,6 +246,12 @@ public:
     // tree at the end of ProjectState so that it is saved with it.
     void writeBeatMappings();
 
+    // Replaces the project by a loaded ProjectState tree (ProjectStateLoad.cpp): clears the undo
+    // history, attaches the tree, takes over its temporary state with solo and selection off, sets
+    // the engine's pad notes, pad locks and mutes, and tells every listener.
+    void loadProjectState(const juce::ValueTree& projectState);
+    void takeLegacyFormsFromTree();
+
     //==============================================================================================
     int projectVersion = kProjectVersion;
 
@@ -281,6 +287,7 @@ public:
     bool skipTrackDecode = false; // set around a packed-events write whose cache is already current
     double swingAmount = 0.0;
     std::array<juce::String, kNumPads> renderedBeatFiles; // rendered pad audio, empty = none
+    std::array<float, kNumPads> padTrims {};              // rendered pad audio trims in dB
 
     // The cache record of pad 0..15; callers range-check pads that come from outside.
     BeatSlotData& getBeatSlot(int beat)

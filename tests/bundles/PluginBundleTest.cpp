@@ -231,3 +231,76 @@ TEST_P(PluginBundle, RendersABlock)
 INSTANTIATE_TEST_SUITE_P(Formats, PluginBundle, ::testing::Values(Kind::vst3, Kind::lv2),
                          [](const ::testing::TestParamInfo<Kind>& param)
                          { return param.param == Kind::vst3 ? "VST3" : "LV2"; });
+
+namespace
+{
+// A host runs an instance after restoring it; some wrappers report restored values only then.
+void runOneBlock(juce::AudioPluginInstance& plugin)
+{
+    plugin.prepareToPlay(44100.0, 256);
+    juce::AudioBuffer<float> buffer(2, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock(buffer, midi);
+    plugin.releaseResources();
+}
+
+juce::Array<float> valuesOf(juce::AudioPluginInstance& plugin)
+{
+    juce::Array<float> values;
+    for (auto* p : ownParameters(plugin))
+        values.add(p->getValue());
+    return values;
+}
+} // namespace
+
+TEST_P(PluginBundle, StateSavedFromOneInstanceRestoresAnother)
+{
+    auto first = load(GetParam());
+    ASSERT_NE(first.instance, nullptr) << first.error;
+    auto second = load(GetParam());
+    ASSERT_NE(second.instance, nullptr) << second.error;
+
+    // Every fifth parameter moved away from its default, as automation would.
+    const auto hosted = ownParameters(*first.instance);
+    ASSERT_EQ(hosted.size(), 425);
+    // The ends of a range mean the same in every format's normalisation.
+    for (int i = 0; i < hosted.size(); i += 5)
+        hosted[i]->setValueNotifyingHost(hosted[i]->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+    const auto moved = valuesOf(*first.instance);
+    ASSERT_NE(moved, valuesOf(*second.instance));
+
+    // LV2 control ports reach the plug-in when it runs.
+    runOneBlock(*first.instance);
+    juce::MemoryBlock saved;
+    first.instance->getStateInformation(saved);
+    ASSERT_GT(saved.getSize(), 1000u);
+
+    second.instance->setStateInformation(saved.getData(), (int) saved.getSize());
+    runOneBlock(*second.instance);
+
+    const auto restored = valuesOf(*second.instance);
+    ASSERT_EQ(restored.size(), moved.size());
+    // The pad shown comes from the project, not from the saved parameter.
+    const auto isPad = [&](int i) { return hosted[i]->getName(64) == "Pad"; };
+    for (int i = 0; i < moved.size(); ++i)
+        if (! isPad(i))
+            EXPECT_NEAR(restored[i], moved[i], 1e-4f) << hosted[i]->getName(64);
+
+    // Saved again, the second instance hands the same values on to a third.
+    juce::MemoryBlock again;
+    second.instance->getStateInformation(again);
+    auto third = load(GetParam());
+    ASSERT_NE(third.instance, nullptr) << third.error;
+    third.instance->setStateInformation(again.getData(), (int) again.getSize());
+    runOneBlock(*third.instance);
+    const auto thirdValues = valuesOf(*third.instance);
+    for (int i = 0; i < moved.size(); ++i)
+        if (! isPad(i))
+            EXPECT_NEAR(thirdValues[i], moved[i], 1e-4f) << hosted[i]->getName(64);
+
+    // A restored instance saves the very block it was restored from.
+    juce::MemoryBlock thirdSaved;
+    third.instance->getStateInformation(thirdSaved);
+    EXPECT_TRUE(thirdSaved == again) << again.getSize() << " " << thirdSaved.getSize();
+}
