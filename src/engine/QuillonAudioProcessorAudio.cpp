@@ -45,6 +45,17 @@ double startPosition(const juce::AudioBuffer<float>& audio, float progress) noex
     return juce::jlimit(0.0, (double) juce::jmax(0, audio.getNumSamples() - 1), (double) progress * audio.getNumSamples());
 }
 
+void silenceNonFinite(juce::AudioBuffer<float>& buffer) noexcept
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        auto* samples = buffer.getWritePointer(ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite(samples[i]))
+                samples[i] = 0.0f;
+    }
+}
+
 double positionStep(double audioRate, double hostRate) noexcept
 {
     return audioRate > 0.0 && hostRate > 0.0 ? audioRate / hostRate : 1.0;
@@ -91,16 +102,11 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     midi.addEvents(blockMidiOut, 0, -1, 0);
 
     runMasterBus(buffer);
+    // The meters never show what the host will not get.
+    silenceNonFinite(buffer);
     measureOutputLevel(buffer);
     mixPreviews(buffer);
-
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-    {
-        auto* samples = buffer.getWritePointer(ch);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite(samples[i]))
-                samples[i] = 0.0f;
-    }
+    silenceNonFinite(buffer);
 
     transport.finishBlock();
     currentMidiOut = nullptr;
