@@ -134,6 +134,8 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
     writeLine("The sample rate is " + std::to_string(sampleRate));
 
     slotHostRate = sampleRate;
+    // Block lengths in beats were measured at the previous rate.
+    lastHostPosition = {};
     setLatencySamples(latencySamples);
     slotGain.fill(1.0f);
 
