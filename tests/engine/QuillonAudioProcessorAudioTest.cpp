@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/QuillonAudioProcessor.h"
@@ -378,5 +379,61 @@ TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteNeverReachTheHost)
     EXPECT_GT(silenced, 0) << "the samples read from the bad ones are silenced";
     EXPECT_GT(loudest, 0.1f) << "the finite part of the audio still plays";
     EXPECT_TRUE(std::isfinite(processor.outputLevel[0].load()));
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+namespace
+{
+    void installConstantPadAudio(QuillonAudioProcessor& processor, int pad, float value)
+    {
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = pad;
+        command.slotAudio = new juce::AudioBuffer<float>(1, 2000);
+        for (int i = 0; i < 2000; ++i)
+            command.slotAudio->setSample(0, i, value);
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+    }
+} // namespace
+
+TEST(QuillonAudioProcessorAudio, RenderedPadAudioFadesInAndCrossfadesToTheNextPad)
+{
+    struct Case { const char* name; int nextPad; std::function<float(int)> expected; };
+    const Case cases[] = {
+        { "to another pad with rendered audio: in over 128 samples, out over 512", 2,
+          [](int i) { return 0.5f * juce::jmin(1.0f, (i + 1) / 128.0f) + 0.25f * juce::jmax(0.0f, 1.0f - (i + 1) / 512.0f); } },
+        { "to a sequenced pad: the rendered audio stops at once", 5, [](int) { return 0.0f; } },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, 512);
+        auto& processor = fixture.processor;
+        auto& host = fixture.host;
+        installConstantPadAudio(processor, 1, 0.25f);
+        installConstantPadAudio(processor, 2, 0.5f);
+        host.render(512);
+
+        host.setParameter(*processor.parameters.pad, 2.0f);
+        host.render(512);
+        ASSERT_EQ(processor.slotAudioMode, 1) << c.name;
+        ASSERT_EQ(processor.audioSlot, 1) << c.name;
+
+        // Starting fades the selected pad's audio in over 256 samples.
+        host.transport().playing = true;
+        host.clearOutput();
+        host.render(512);
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR(host.channel(1)[(size_t) i], 0.25f * juce::jmin(1.0f, (i + 1) / 256.0f), 1e-5f) << c.name << " " << i;
+
+        // Just after the bar line the new pad takes over in the same block.
+        host.setParameter(*processor.parameters.pad, (float) c.nextPad + 1.0f);
+        host.clearOutput();
+        host.render(512);
+        EXPECT_EQ(processor.player.playingBeat.load(), c.nextPad) << c.name;
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR(host.channel(0)[(size_t) i], c.expected(i), 1e-5f) << c.name << " " << i;
+    }
 }
 } // namespace quillon::test
