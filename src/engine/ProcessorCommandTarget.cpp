@@ -4,16 +4,11 @@
 
 namespace quillon
 {
-// The player and the beat records that these commands change come with the sequencer.
-void ProcessorCommandTarget::setTrackAudible(int, bool) {}
-void ProcessorCommandTarget::resetStepStates() {}
-void ProcessorCommandTarget::cueBeat(int) {}
-void ProcessorCommandTarget::setBeatLength(int, int) {}
-void ProcessorCommandTarget::setBeatFX(EngineCommand&) {}
-void ProcessorCommandTarget::setTrackEvents(EngineCommand&) {}
-void ProcessorCommandTarget::setStepEntry(const EngineCommand&) {}
-void ProcessorCommandTarget::replaceSnapshot(EngineCommand&) {}
-void ProcessorCommandTarget::setPreparedBeat(EngineCommand&) {}
+ProcessorCommandTarget::ProcessorCommandTarget(QuillonAudioProcessor& owner)
+    : engine::SequencerCommandTarget(owner.beatStore, owner.player, owner.retirer, owner.transport),
+      processor(owner)
+{
+}
 
 void ProcessorCommandTarget::setSlotAudio(EngineCommand& command)
 {

@@ -1,28 +1,20 @@
 #pragma once
 
-#include "engine/EngineCommandDispatcher.h"
+#include "engine/SequencerCommandTarget.h"
 
 class QuillonAudioProcessor;
 
 namespace quillon
 {
-// Where the audio thread applies the commands that change what the processor plays: its rendered
-// pad audio here, its player and beat records with the sequencer. A command that changes nothing
-// yet has whatever it carries retired by the dispatcher.
-class ProcessorCommandTarget : public EngineCommandDispatcher::Target
+// The one place where the audio thread applies the commands that change what the processor plays:
+// the sequencer's commands go to its player and beat records, rendered pad audio to the processor.
+// Whatever a command brings and nobody keeps is retired by the dispatcher.
+class ProcessorCommandTarget : public engine::SequencerCommandTarget
 {
 public:
-    explicit ProcessorCommandTarget(QuillonAudioProcessor& owner) : processor(owner) {}
+    // The processor's beat store, player, retirer and transport must already exist.
+    explicit ProcessorCommandTarget(QuillonAudioProcessor& owner);
 
-    void setTrackAudible(int track, bool audible) override;
-    void resetStepStates() override;
-    void cueBeat(int beat) override;
-    void setBeatLength(int beat, int lengthInQuarterNotes) override;
-    void setBeatFX(EngineCommand& command) override;
-    void setTrackEvents(EngineCommand& command) override;
-    void setStepEntry(const EngineCommand& command) override;
-    void replaceSnapshot(EngineCommand& command) override;
-    void setPreparedBeat(EngineCommand& command) override;
     void setSlotAudio(EngineCommand& command) override;
 
 private:

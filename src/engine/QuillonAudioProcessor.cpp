@@ -21,6 +21,9 @@ namespace
 {
 constexpr int defaultTrackPitches[quillon::kNumTracks] = { 36, 37, 38, 39, 42, 46, 41, 47, 43, 51, 49, 69 };
 constexpr int timerIntervalMs = 33;
+// Room for the MIDI of a dense block (every track's note-on and note-off many times over), so that
+// adding to the block's buffer never allocates on the audio thread.
+constexpr size_t blockMidiBytes = 64 * 1024;
 
 void writeLine(const std::string& text)
 {
@@ -92,6 +95,9 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
         factorySampleCount[(size_t) t] = factorySamples[(size_t) t].size();
     }
 
+    blockMidiOut.ensureSize(blockMidiBytes);
+    commandTarget.connectVariationRequests(playerEventQueue);
+
     projectState->addListener(this);
 
     for (int p = 0; p < quillon::kNumPads; ++p)
@@ -134,6 +140,8 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
     writeLine("The sample rate is " + std::to_string(sampleRate));
 
     slotHostRate = sampleRate;
+    // Block lengths in beats were measured at the previous rate.
+    lastHostPosition = {};
     setLatencySamples(latencySamples);
     slotGain.fill(1.0f);
 
@@ -150,59 +158,6 @@ bool QuillonAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) c
 {
     // Only the output matters: a host that offers an input gets it ignored, not refused.
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
-    // Incoming MIDI is consumed, never passed through.
-    midi.clear();
-
-    retirer.retryStash();
-    dispatcher.drain(commandQueue, midi);
-
-    if (! liveEngine.running.load(std::memory_order_acquire))
-        return;
-
-    if (channelsDirty.exchange(false))
-        sendTrackChannels();
-
-    renderEngine(buffer);
-}
-
-void QuillonAudioProcessor::sendTrackChannels() noexcept
-{
-    for (size_t t = 0; t < (size_t) quillon::kNumTracks; ++t)
-        for (size_t k = 0; k < (size_t) quillon::kNumTrackChannels; ++k)
-            liveEngine.setControlChannel(trackChannelNames[t][k].c_str(), channelValues[t][k]);
-}
-
-void QuillonAudioProcessor::renderEngine(juce::AudioBuffer<float>& buffer) noexcept
-{
-    // One engine frame per output sample: the engine runs at 44.1 kHz.
-    const int channels = juce::jmin(buffer.getNumChannels(), liveEngine.nchnls);
-    const int periodLength = juce::jmax(1, liveEngine.ksmps);
-    int frame = liveEngine.frameInPeriod.load(std::memory_order_relaxed);
-
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-    {
-        if (frame <= 0 || frame >= periodLength)
-        {
-            // A restart on another thread takes the engine away between two periods: the rest of
-            // the block stays silent, and the period position is the restart's to set.
-            if (! liveEngine.running.load(std::memory_order_acquire))
-                return;
-            frame = 0;
-            liveEngine.performControlCycle();
-        }
-
-        for (int ch = 0; ch < channels; ++ch)
-            buffer.setSample(ch, i, liveEngine.outputSample(frame, ch));
-        ++frame;
-    }
-
-    liveEngine.frameInPeriod.store(frame >= periodLength ? 0 : frame, std::memory_order_relaxed);
 }
 
 //==================================================================================================
@@ -258,8 +213,10 @@ std::array<bool, 16> QuillonAudioProcessor::getBeatLocks() { return beatLocks; }
 
 void QuillonAudioProcessor::setBeatLocked(int beat, bool locked)
 {
-    if (isPad(beat))
-        beatLocks[(size_t) beat] = locked;
+    if (! isPad(beat))
+        return;
+    beatLocks[(size_t) beat] = locked;
+    player.setBeatLocked(beat, locked);
 }
 
 void QuillonAudioProcessor::syncSelectedBeat()
@@ -284,9 +241,9 @@ void QuillonAudioProcessor::syncSelectedBeat()
     pushCommand(command);
 }
 
-void QuillonAudioProcessor::setRandomiserCycles(int)
+void QuillonAudioProcessor::setRandomiserCycles(int cycles)
 {
-    // The cycle count lives in the player, which comes with the sequencer.
+    player.setRandomiserCycles(cycles);
 }
 
 double QuillonAudioProcessor::getTempo() { return tempoValue.load(); }
@@ -294,34 +251,36 @@ double QuillonAudioProcessor::getTempo() { return tempoValue.load(); }
 //==================================================================================================
 void QuillonAudioProcessor::handleAsyncUpdate() {}
 
-void QuillonAudioProcessor::timerCallback()
-{
-    freeRetiredPreviewClips();
-    retryPendingSampleLoads();
-}
-
 void QuillonAudioProcessor::onDidChangeTrackPitch(int track, int note)
 {
-    if (isTrack(track))
-        trackPitch[(size_t) track].store(note);
+    if (! isTrack(track))
+        return;
+    trackPitch[(size_t) track].store(note);
+    trackSettings.trackPitch[(size_t) track] = note;
 }
 
 void QuillonAudioProcessor::onDidChangeTrackMidiRouting(int track, int routing)
 {
-    if (isTrack(track))
-        trackMidiRouting[(size_t) track].store(routing);
+    if (! isTrack(track))
+        return;
+    trackMidiRouting[(size_t) track].store(routing);
+    trackSettings.trackMidiRouting[(size_t) track] = routing;
 }
 
 void QuillonAudioProcessor::onDidChangeTrackMidiChannel(int track, int channel)
 {
-    if (isTrack(track))
-        trackMidiChannel[(size_t) track].store(channel);
+    if (! isTrack(track))
+        return;
+    trackMidiChannel[(size_t) track].store(channel);
+    trackSettings.trackMidiChannel[(size_t) track] = channel;
 }
 
 void QuillonAudioProcessor::onDidChangeBeatFX(int beat)
 {
-    // One pad's FX block is sent by the engine sync; a change of the rack reaches every pad.
-    if (! isPad(beat))
+    // A change of the rack reaches every pad, from the timer.
+    if (isPad(beat))
+        sendBeatFX(beat);
+    else
         resendAllBeatFX = true;
 }
 
@@ -330,7 +289,9 @@ void QuillonAudioProcessor::onDidChangeSampleRegion(int track)
     if (! isTrack(track))
         return;
     const auto regions = projectState->getProjectState().getChildWithName(quillon::keys::SampleRegions);
-    sampleRegions[(size_t) track] = quillon::TrackRegion::from(quillon::sample::readSampleRegion(regions, track));
+    const auto region = quillon::sample::readSampleRegion(regions, track);
+    sampleRegions[(size_t) track] = quillon::TrackRegion::from(region);
+    trackSettings.sampleRegions[(size_t) track] = region;
 }
 
 void QuillonAudioProcessor::onDidChangeMidiMode() { midiMode.store(projectState->getMidiMode()); }

@@ -11,14 +11,18 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/AudioEngineUpdater.h"
+#include "engine/BeatStore.h"
 #include "engine/Csound.h"
 #include "engine/DetachedTasks.h"
+#include "engine/CsoundEngineOutput.h"
 #include "engine/EngineCommand.h"
 #include "engine/EngineCommandDispatcher.h"
 #include "engine/EngineCommandSender.h"
 #include "engine/EngineStarter.h"
 #include "engine/MemoryFreeThread.h"
+#include "engine/MIDIEventRenderer.h"
 #include "engine/Parameters.h"
+#include "engine/Player.h"
 #include "engine/PlayerEvent.h"
 #include "engine/PreviewClipQueue.h"
 #include "engine/ProcessorCommandTarget.h"
@@ -26,7 +30,9 @@
 #include "engine/SpscQueue.h"
 #include "engine/TrackChannelNames.h"
 #include "engine/TrackChannelValues.h"
+#include "engine/TrackPlaybackSettings.h"
 #include "engine/TrackRegion.h"
+#include "engine/Transport.h"
 #include "generator/BeatLibrary.h"
 #include "model/ProjectStateService.h"
 #include "model/RecursivePriorityMutex.h"
@@ -43,7 +49,8 @@ class QuillonAudioProcessor : public juce::AudioProcessor,
                               public juce::Timer,
                               public quillon::ProjectStateService::Listener,
                               public juce::ValueTree::Listener,
-                              public quillon::EngineStarter::Client
+                              public quillon::EngineStarter::Client,
+                              public Ostrel::MIDIEventRenderer
 {
 public:
     explicit QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout = {});
@@ -112,6 +119,27 @@ public:
     // Any property of the parameter state: copies every per-track channel value and marks them for
     // sending.
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    //==============================================================================================
+    // The engine's copy of the project follows it (message thread)
+    void onDidSetProjectState() override;
+    void onDidSetBeat(int beat) override;
+    void onDidSetBeatTrack(int beat, int track) override;
+    void onDidChangeSwing() override;
+    void onDidChangeBeatLocks(int beat) override;
+
+    // Rebuilds the whole engine copy: every pad, the pad notes and the per-track settings.
+    void resyncEngine();
+    // Resend one pad (length, FX and all tracks), one track of a pad, or one pad's FX block.
+    // Beats outside 0..15 and tracks outside 0..11 are ignored.
+    void sendBeatToEngine(int beat);
+    void sendBeatTrackToEngine(int beat, int track);
+    void sendBeatFX(int beat);
+
+
+    //==============================================================================================
+    // Audio thread: the sequencer's MIDI goes into the block being rendered.
+    void renderMidiEvent(const quillon::engine::Transport& transport, const Ostrel::MIDIEvent& event) noexcept override;
 
     //==============================================================================================
     // Engine start
@@ -215,6 +243,19 @@ public:
     Csound liveEngine;
     Csound offlineEngine; // renders exports; never started for playback
 
+    // The sequencer and the engine's copy of the project; the audio thread alone changes them
+    // after construction (commands bring what the message thread builds).
+    quillon::engine::BeatStore beatStore;
+    quillon::engine::TrackPlaybackSettings trackSettings;
+    quillon::engine::Transport transport;
+    quillon::engine::CsoundEngineOutput engineOutput { liveEngine };
+    quillon::engine::Player player { beatStore, engineOutput, *this, trackSettings };
+
+    // The block's MIDI output, kept large enough that adding to it does not allocate;
+    // currentMidiOut points at it only while a block is rendered.
+    juce::MidiBuffer blockMidiOut;
+    juce::MidiBuffer* currentMidiOut = nullptr;
+
     bool resendAllBeatFX = false;
 
     // The per-user settings file; every access takes settingsLock.
@@ -283,8 +324,50 @@ public:
     quillon::DetachedTasks preloadTasks;
 
 private:
+    // The last position a host gave. Some hosts (LV2) report a position only in some blocks; in
+    // the blocks between, the processor goes on from this one.
+    struct HostPosition
+    {
+        bool known = false;
+        double ppq = 0.0;
+        double beats = 0.0; // length of the block that started at ppq
+        double bpm = 120.0;
+        bool playing = false;
+        bool looping = false;
+        double loopStartPpq = 0.0;
+        double loopEndPpq = 0.0;
+    };
+    HostPosition lastHostPosition;
+
+    // Audio callback steps, in the order a block runs them.
+    void followPadParameter() noexcept;
+    void requestPad(int pad, bool snap) noexcept;
+    void readMidiInput(const juce::MidiBuffer& midi) noexcept;
+    void addMidiBytes(int status, int data1, int data2, int samplePosition) noexcept;
+    void sendChangedChannels() noexcept;
+    void pushSendAndLfoChannels() noexcept;
+    void advanceTransport(int numSamples) noexcept;
+    bool readHostPosition(HostPosition& position, double& hostBpm) noexcept;
+    void renderSamples(juce::AudioBuffer<float>& buffer, bool engineRuns) noexcept;
+    void reportSwitchedBeat() noexcept;
+    void selectPadAudio() noexcept;
+    void mixPadAudio(juce::AudioBuffer<float>& buffer) noexcept;
+    void runMasterBus(juce::AudioBuffer<float>& buffer) noexcept;
+    void measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept;
+    void mixPreviews(juce::AudioBuffer<float>& buffer) noexcept;
+
+    bool slotHasAudio(int slot) const noexcept;
+
+    // Timer steps.
+    void followPlayerEvents();
+    void followSwitchedBeat(int beat);
+    void mirrorSwingParameter();
+
+    // The note lists of one pad, and its loop window in steps.
+    std::array<quillon::engine::EventList, quillon::kNumTracks> buildBeatNotes(int beat, int& windowSteps) const;
+    void writeTrackSettingsFromProject();
+
     void sendTrackChannels() noexcept;
-    void renderEngine(juce::AudioBuffer<float>& buffer) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuillonAudioProcessor)
 };

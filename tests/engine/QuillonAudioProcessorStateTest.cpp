@@ -322,11 +322,16 @@ TEST(StateBlockOfProcessor, OutOfRangeValuesAreClampedOnLoad)
               EXPECT_EQ(p.parameters.choke[4]->getIndex(), 4);
               EXPECT_TRUE(std::isfinite(p.parameters.volume[4]->get()));
           } },
-        { "<Beats>", "<BeatMappingsKey><beat midiPitch=\"7\"/><beat/></BeatMappingsKey><Beats>",
+        // Pad notes come back from the pads themselves when the engine is re-synchronised; the
+        // mappings still carry the locks, and a missing flag reads as unlocked.
+        { "<Beats>", "<BeatMappingsKey><beat midiPitch=\"7\" isLocked=\"1\"/><beat isLocked=\"maybe\"/><beat/></BeatMappingsKey><Beats>",
           [](QuillonAudioProcessor& p)
           {
-              EXPECT_EQ(p.padNotes[0].load(), 7);
-              EXPECT_EQ(p.padNotes[1].load(), 0);
+              EXPECT_EQ(p.padNotes[0].load(), 36);
+              EXPECT_EQ(p.padNotes[1].load(), 37);
+              EXPECT_TRUE(p.getBeatLocks()[0]);
+              EXPECT_FALSE(p.getBeatLocks()[1]);
+              EXPECT_FALSE(p.getBeatLocks()[2]);
           } },
     };
     for (const auto& c : cases)
@@ -398,8 +403,13 @@ TEST(StateBlockOfProcessor, AHostAutosaveDuringPlaybackTouchesNeitherUndoNorSoun
     {
         fillWholeProject(host->processor());
         host->transport().playing = true;
+        // Both timers tick at the same blocks, so the only difference between the two is the save.
+        host->processor().stopTimer();
     }
     drainMessages();
+    for (auto* host : { &saving, &quietHost })
+        host->processor().timerCallback(); // the project follows the filled parameters first
+    quiet.finish();
 
     auto& service = saving.processor().projectState;
     const auto undoBefore = service->undoManager.getUndoDescriptions();
@@ -413,10 +423,12 @@ TEST(StateBlockOfProcessor, AHostAutosaveDuringPlaybackTouchesNeitherUndoNorSoun
         saving.processor().getStateInformation(state);
         ASSERT_GT(state.getSize(), 1000u);
         drainMessages();
+        saving.processor().timerCallback();
+        quietHost.processor().timerCallback();
     }
 
     EXPECT_EQ(service->undoManager.getUndoDescriptions(), undoBefore);
-    EXPECT_EQ(recorder.calls, juce::StringArray());
+    EXPECT_EQ(recorder.calls, juce::StringArray()) << recorder.calls.joinIntoString(", ");
     ASSERT_EQ(saving.numCollected(), quietHost.numCollected());
     for (int ch = 0; ch < 2; ++ch)
         EXPECT_EQ(saving.channel(ch), quietHost.channel(ch)) << ch;

@@ -5,10 +5,12 @@
 #include <functional>
 
 #include "engine/QuillonAudioProcessor.h"
+#include "engine/Snapshot.h"
 #include "model/Keys.h"
 #include "model/PadContentKeys.h"
 #include "support/CapturedOutput.h"
 #include "support/DeletionWatch.h"
+#include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
@@ -42,6 +44,40 @@ namespace
         HeadlessHost host { 44100.0, 64 };
         QuillonAudioProcessor& processor = host.processor();
     };
+
+    // A command as "kind beat track", INT_MAX fields left out.
+    std::string describe(const EngineCommand& c)
+    {
+        std::string text = std::to_string(c.kind);
+        if (c.beat != INT_MAX)
+            text += " b" + std::to_string(c.beat);
+        if (c.track != INT_MAX)
+            text += " t" + std::to_string(c.track);
+        if (c.kind == EngineCommand::SetBeatLength)
+            text += " len" + std::to_string(c.length);
+        return text;
+    }
+
+    // Describes and frees what the commands carry: the test stands in for the freeing thread too.
+    std::vector<std::string> takeDescribed(QuillonAudioProcessor& processor)
+    {
+        std::vector<std::string> described;
+        for (auto& c : takeCommands(processor))
+        {
+            described.push_back(describe(c));
+            freeOwnedObjects(c);
+        }
+        return described;
+    }
+
+    std::vector<std::string> wholePad(int beat, int quarterNotes)
+    {
+        std::vector<std::string> expected { "4 b" + std::to_string(beat) + " len" + std::to_string(quarterNotes),
+                                            "5 b" + std::to_string(beat) };
+        for (int t = 0; t < kNumTracks; ++t)
+            expected.push_back("6 b" + std::to_string(beat) + " t" + std::to_string(t));
+        return expected;
+    }
 
     double engineChannel(QuillonAudioProcessor& processor, const char* name)
     {
@@ -180,6 +216,112 @@ TEST(QuillonAudioProcessorSync, ProjectNotificationsUpdateTheEnginesCopies)
     EXPECT_EQ(processor.trackPitch[0].load(), pitches);
     EXPECT_EQ(processor.sampleRegions[11].flags, 0);
     EXPECT_EQ(takeCommands(processor).size(), 0u);
+}
+
+TEST(QuillonAudioProcessorSync, EachProjectNotificationSendsItsCommands)
+{
+    UnpreparedHost fixture;
+    fixture.quiet.finish();
+    auto& processor = fixture.processor;
+    auto& project = *processor.projectState;
+    project.getBeat(6).setProperty(keys::StartBeatKey, 2, nullptr);
+    project.getBeat(6).setProperty(keys::EndBeatKey, 3, nullptr);
+
+    using Commands = std::vector<std::string>;
+    struct Case { const char* name; std::function<void()> notify; Commands expected; };
+    const Case cases[] = {
+        { "project set", [&] { project.notifyDidSetProjectState(); }, { "15" } },
+        { "swing", [&] { project.notifySwingChanged(); }, { "15" } },
+        { "pad set", [&] { project.notifyBeatChanged(3); }, wholePad(3, 32) },
+        { "pad set with a two-bar loop range", [&] { project.notifyBeatChanged(6); }, wholePad(6, 8) },
+        { "pad track set", [&] { project.notifyBeatTrackChanged(3, 7); }, { "6 b3 t7" } },
+        { "pad FX", [&] { project.notifyBeatFXChanged(15); }, { "5 b15" } },
+        { "FX rack", [&] { project.notifyBeatFXChanged(-1); }, {} },
+        { "pad locks", [&] { project.notifyBeatLocksChanged(0); }, wholePad(0, 32) },
+        { "locks of no pad", [&] { project.notifyBeatLocksChanged(16); }, {} },
+        { "locks of every pad", [&] { project.notifyBeatLocksChanged(-1); }, {} },
+        { "pad set out of range", [&] { project.notifyBeatChanged(16); }, {} },
+        { "pad track out of range", [&] { project.notifyBeatTrackChanged(2, 12); }, {} },
+        { "FX of no pad", [&] { project.notifyBeatFXChanged(99); }, {} },
+        { "pad note", [&] { project.notifyBeatPitchChanged(2, 50); }, {} },
+        { "held", [&] { project.notifyHeldChanged(); }, {} },
+        { "lock slots", [&] { project.notifyLockSlotsChanged(); }, {} },
+        { "pad names", [&] { project.notifyPadNamesChanged(); }, {} },
+        { "prompt", [&] { project.notifyPromptChanged(0); }, {} },
+        { "preset name", [&] { project.notifyPresetNameChanged(); }, {} },
+        { "clear selection", [&] { project.notifyClearSelection(); }, {} },
+        { "track states", [&] { project.notifyTrackStatesChanged(); }, {} },
+    };
+    // Notifications arrive synchronously here; no message loop runs, so the timer stays out of it.
+    for (const auto& c : cases)
+    {
+        c.notify();
+        EXPECT_EQ(takeDescribed(processor), c.expected) << c.name;
+    }
+    EXPECT_TRUE(processor.resendAllBeatFX) << "the FX rack change is left to the timer";
+}
+
+TEST(QuillonAudioProcessorSync, SentPadsCarryTheirNotesAndAResyncBringsEveryPadAndTrackSetting)
+{
+    UnpreparedHost fixture;
+    fixture.quiet.finish();
+    auto& processor = fixture.processor;
+    auto& project = *processor.projectState;
+
+    project.getBeatSlot(2).tracks[4] = { hit(1), hit(20, 90, 0, true, 2) };
+    project.getBeat(2).setProperty(keys::StartBeatKey, 1, nullptr);
+    project.getBeat(2).setProperty(keys::EndBeatKey, 1, nullptr);
+    project.getBeat(9).setProperty(keys::BeatPitchKey, 71, nullptr);
+    project.setTrackPitch(4, 60);
+    project.setTrackMidiRouted(4, true);
+    project.setTrackMidiChannel(4, 9);
+    project.getProjectState().setProperty(keys::MidiModeKey, true, nullptr);
+    drainMessages();
+    takeDescribed(processor);
+    EXPECT_EQ(processor.trackSettings.trackMidiChannel[4], 9) << "the listener keeps the sequencer's copy";
+
+    processor.sendBeatTrackToEngine(2, 4);
+    auto commands = takeCommands(processor);
+    ASSERT_EQ(commands.size(), 1u);
+    ASSERT_NE(commands[0].events, nullptr);
+    // Bar 1 only: step 20 is the window's step 4, ratcheted.
+    std::vector<int64_t> starts;
+    for (const auto& e : *commands[0].events)
+        starts.push_back(e.startTick);
+    EXPECT_EQ(starts, (std::vector<int64_t> { 96000, 108000 }));
+    EXPECT_EQ(commands[0].events->front().trackNote, 60);
+    freeOwnedObjects(commands[0]);
+
+    // The resync brings every copy back from the project, whatever they held.
+    processor.trackSettings.trackPitch[4] = 0;
+    processor.trackSettings.trackMidiRouting[4] = 0;
+    processor.trackSettings.trackMidiChannel[4] = 1;
+    processor.padNotes[9].store(0);
+    processor.midiMode.store(false);
+    processor.player.resetRequest.store(false);
+
+    processor.resyncEngine();
+    commands = takeCommands(processor);
+    ASSERT_EQ(commands.size(), 1u);
+    ASSERT_EQ(commands[0].kind, EngineCommand::ReplaceSnapshot);
+    ASSERT_NE(commands[0].snapshot, nullptr);
+    const auto& beats = commands[0].snapshot->beats;
+    ASSERT_EQ(beats.size(), 16u);
+    EXPECT_EQ(beats[2].loopLength, 4);
+    EXPECT_EQ(beats[0].loopLength, 32);
+    for (const auto& track : beats[2].tracks)
+        EXPECT_EQ(track.loopLength, 4);
+    ASSERT_NE(beats[2].tracks[4].events, nullptr);
+    EXPECT_EQ(beats[2].tracks[4].events->size(), 2u);
+    EXPECT_EQ(beats[2].beat, -1);
+    freeOwnedObjects(commands[0]);
+
+    EXPECT_EQ(processor.getBeatMidiPitches()[9], 71);
+    EXPECT_EQ(processor.trackSettings.trackPitch[4], 60);
+    EXPECT_EQ(processor.trackSettings.trackMidiRouting[4], 1);
+    EXPECT_EQ(processor.trackSettings.trackMidiChannel[4], 9);
+    EXPECT_TRUE(processor.midiMode.load());
+    EXPECT_TRUE(processor.player.resetRequest.load());
 }
 
 TEST(QuillonAudioProcessorSync, ParameterChangesReachTheEngineChannels)

@@ -1,0 +1,136 @@
+// One second of audio of a dense project through the plug-in's audio callback: twelve tracks with
+// a hit on every sixteenth note of an eight-bar pad, each track playing a short sample in the
+// engine (or, in the MIDI variant, sent as MIDI). The "realtime" counter is seconds of audio
+// rendered per second of CPU: the real-time factor.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+#include "engine/QuillonAudioProcessor.h"
+#include "model/Keys.h"
+#include "model/Paths.h"
+
+namespace
+{
+constexpr int kLayer = 7;
+
+// Keeps the benchmark's processors out of the user's folders and its start-up text off the console.
+struct BenchFolder
+{
+    BenchFolder()
+        : root(juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("korvanta-bench-" + juce::Uuid().toString()))
+    {
+        root.createDirectory();
+        quillon::paths::setRootForTesting(root);
+    }
+    ~BenchFolder()
+    {
+        quillon::paths::setRootForTesting({});
+        root.deleteRecursively();
+    }
+    juce::File root;
+};
+
+// The engine prints its whole document when it starts; the benchmark's own table stays readable.
+struct QuietStart
+{
+    QuietStart() : savedOut(dup(1)), savedErr(dup(2))
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int nothing = open("/dev/null", O_WRONLY);
+        dup2(nothing, 1);
+        dup2(nothing, 2);
+        close(nothing);
+    }
+    ~QuietStart()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(savedOut, 1);
+        dup2(savedErr, 2);
+        close(savedOut);
+        close(savedErr);
+    }
+    int savedOut, savedErr;
+};
+
+std::unique_ptr<QuillonAudioProcessor> makeDenseProcessor(double rate, int blockSize, bool toMidi)
+{
+    const QuietStart quiet;
+    auto processor = std::make_unique<QuillonAudioProcessor>();
+    processor->setRateAndBufferSizeDetails(rate, blockSize);
+    processor->prepareToPlay(rate, blockSize);
+
+    auto& project = *processor->projectState;
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+    {
+        auto& events = project.getBeatSlot(0).tracks[(size_t) t];
+        for (int step = 0; step < quillon::kNumSteps; ++step)
+        {
+            quillon::BeatEventV3 e;
+            e.step = step;
+            e.velocity = 60 + (step * 7 + t) % 60;
+            e.ratchet = step % 8 == 7;
+            e.ratchetCount = 3;
+            events.push_back(e);
+        }
+
+        // A tenth of a second of noise per track.
+        const int table = t * quillon::kNumSampleLayers + kLayer + 1;
+        const juce::String f = "f " + juce::String(table) + " 0 4410 21 1";
+        processor->liveEngine.queueScoreEvent(f.toRawUTF8());
+        processor->liveEngine.tableFrames[t][kLayer] = 4410;
+        processor->trackLayer[(size_t) t] = kLayer;
+        processor->onDidChangeTrackMidiRouting(t, toMidi ? 1 : 0);
+    }
+    project.getBeat(0).setProperty(quillon::keys::StartBeatKey, 0, nullptr);
+    project.getBeat(0).setProperty(quillon::keys::EndBeatKey, 7, nullptr);
+    processor->sendBeatToEngine(0);
+
+    auto cue = quillon::EngineCommand::make(quillon::EngineCommand::CueBeat);
+    cue.beat = 0;
+    processor->pushCommand(cue);
+
+    processor->setSyncEnabled(false);
+    processor->isPlaying.store(true);
+    return processor;
+}
+
+void renderDenseProject(benchmark::State& state, bool toMidi)
+{
+    BenchFolder folder;
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    auto processor = makeDenseProcessor(rate, blockSize, toMidi);
+
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize(64 * 1024);
+    const int blocksPerSecond = (int) (rate / blockSize);
+
+    for (auto _ : state)
+    {
+        for (int b = 0; b < blocksPerSecond; ++b)
+        {
+            midi.clear();
+            processor->processBlock(buffer, midi);
+            benchmark::DoNotOptimize(buffer.getReadPointer(0));
+        }
+    }
+    const double secondsPerIteration = blocksPerSecond * (double) blockSize / rate;
+    state.counters["realtime"] = benchmark::Counter(secondsPerIteration, benchmark::Counter::kIsIterationInvariantRate);
+    processor->releaseResources();
+}
+
+void BM_DenseProjectThroughTheEngine(benchmark::State& state) { renderDenseProject(state, false); }
+void BM_DenseProjectAsMidi(benchmark::State& state) { renderDenseProject(state, true); }
+} // namespace
+
+BENCHMARK(BM_DenseProjectThroughTheEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DenseProjectAsMidi)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

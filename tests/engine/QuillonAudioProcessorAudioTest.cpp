@@ -1,0 +1,439 @@
+// The audio callback end to end through a headless host: the sequencer's hits at their samples on
+// the host's transport and the internal clock, the engine's output at every host rate, the
+// sequence gain, hosts that report their position only in some blocks, and MIDI in and out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "engine/QuillonAudioProcessor.h"
+#include "support/ProcessorPlayback.h"
+
+namespace quillon::test
+{
+namespace
+{
+    constexpr int noteOnCh10 = 0x99;
+    constexpr int noteOffCh10 = 0x89;
+
+    // At 120 BPM and 44.1 kHz a tick lasts 147/640 of a sample; a hit fires at the first sample
+    // whose position reaches it, a MIDI note-off one sample before its tick is reached.
+    juce::int64 firstSampleAt(juce::int64 tick) { return (tick * 147 + 639) / 640; }
+
+    // Hits on steps 0, 1, 3 and 5 of a one-bar loop, sent to MIDI channel 10.
+    const std::vector<int> loopSteps { 0, 1, 3, 5 };
+    constexpr juce::int64 barSamples = 88200;
+    constexpr int renderedSamples = 100000;
+
+    std::vector<juce::int64> expectedNoteOns()
+    {
+        std::vector<juce::int64> samples;
+        for (juce::int64 bar = 0; bar < 2; ++bar)
+            for (const int step : loopSteps)
+                if (const auto s = bar * barSamples + firstSampleAt(step * 24000LL); s < renderedSamples)
+                    samples.push_back(s);
+        return samples;
+    }
+
+    std::vector<juce::int64> expectedNoteOffs()
+    {
+        std::vector<juce::int64> samples;
+        for (juce::int64 bar = 0; bar < 2; ++bar)
+            for (size_t k = 0; k < loopSteps.size(); ++k)
+            {
+                const int next = k + 1 < loopSteps.size() ? loopSteps[k + 1] : 16;
+                if (const auto s = bar * barSamples + firstSampleAt(next * 24000LL - 250) - 1; s < renderedSamples)
+                    samples.push_back(s);
+            }
+        return samples;
+    }
+
+    void routeTrackToMidi(QuillonAudioProcessor& processor, int track, int channel)
+    {
+        processor.onDidChangeTrackMidiRouting(track, 1);
+        processor.onDidChangeTrackMidiChannel(track, channel);
+    }
+
+    void prepareMidiLoop(PlayingHost& fixture)
+    {
+        routeTrackToMidi(fixture.processor, 0, 10);
+        fillPad(fixture.processor, 0, 0, loopSteps);
+        cuePad(fixture.processor, 0);
+    }
+
+    juce::MidiBuffer oneMessage(const juce::MidiMessage& message, int sample)
+    {
+        juce::MidiBuffer buffer;
+        buffer.addEvent(message, sample);
+        return buffer;
+    }
+} // namespace
+
+TEST(QuillonAudioProcessorAudio, AFilledPadFiresItsHitsAtTheirSamplesOnTheHostAndTheInternalClock)
+{
+    struct Case { const char* name; bool hostTransport; int blockSize; };
+    const Case cases[] = {
+        { "host transport", true, 512 },
+        { "host transport, odd blocks", true, 333 },
+        { "internal clock", false, 512 },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, c.blockSize);
+        prepareMidiLoop(fixture);
+        if (c.hostTransport)
+        {
+            fixture.host.transport().playing = true;
+        }
+        else
+        {
+            fixture.processor.setSyncEnabled(false);
+            fixture.processor.isPlaying.store(true);
+        }
+
+        fixture.host.render(renderedSamples);
+
+        EXPECT_EQ(midiSamples(fixture.host, noteOnCh10), expectedNoteOns()) << c.name;
+        EXPECT_EQ(midiSamples(fixture.host, noteOffCh10), expectedNoteOffs()) << c.name;
+        for (const auto& m : fixture.host.midiOutput())
+            EXPECT_EQ(m.message.getNoteNumber(), 36) << c.name;
+        EXPECT_EQ(fixture.processor.player.playingBeat.load(), 0);
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, MidiRoutedTracksUseTheirPitchAndAClampedChannel)
+{
+    struct Case { int channel; int pitch; int noteOn; int noteOff; int note; };
+    const Case cases[] = {
+        { 1, 40, 0x90, 0x80, 40 },
+        { 16, 127, 0x9F, 0x8F, 127 },
+        { 99, 60, 0x9F, 0x8F, 60 },
+        { 0, 200, 0x90, 0x80, 127 },
+        { -5, -3, 0x90, 0x80, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture;
+        routeTrackToMidi(fixture.processor, 4, c.channel);
+        fixture.processor.onDidChangeTrackPitch(4, c.pitch);
+        fillPad(fixture.processor, 0, 4, { 0, 8 });
+        cuePad(fixture.processor, 0);
+        fixture.host.transport().playing = true;
+        fixture.host.render(50000);
+
+        const auto ons = midiSamples(fixture.host, c.noteOn);
+        const auto offs = midiSamples(fixture.host, c.noteOff);
+        EXPECT_EQ(ons, (std::vector<juce::int64> { 0, 44100 })) << c.channel;
+        EXPECT_EQ(offs, (std::vector<juce::int64> { firstSampleAt(8 * 24000 - 250) - 1 })) << c.channel;
+        for (const auto& m : fixture.host.midiOutput())
+            EXPECT_EQ(m.message.getNoteNumber(), c.note) << c.channel;
+
+        // Stopping sends the note-off that is still due.
+        fixture.host.transport().playing = false;
+        fixture.host.render(512);
+        EXPECT_EQ(midiSamples(fixture.host, c.noteOff).size(), 2u) << c.channel;
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, EngineHitsStartWithinAControlPeriodOfTheirSample)
+{
+    PlayingHost fixture(44100.0, 256);
+    auto& processor = fixture.processor;
+    // A short constant sample: silence around each hit makes its start plain to see.
+    loadTrackTable(processor, 1, 1024, "-7 1 1024 1");
+    fillPad(processor, 0, 1, { 0, 4, 9 });
+    cuePad(processor, 0);
+    fixture.host.render(256);
+    fixture.host.clearOutput();
+    fixture.host.transport().playing = true;
+    fixture.host.render(60000);
+
+    const auto& left = fixture.host.channel(0);
+    for (const int step : { 0, 4, 9 })
+    {
+        const auto hitSample = firstSampleAt(step * 24000LL);
+        juce::int64 onset = -1;
+        for (auto i = juce::jmax<juce::int64>(0, hitSample - 2000); i < hitSample + 2000; ++i)
+            if (std::abs(left[(size_t) i]) > 1e-5f)
+            {
+                onset = i;
+                break;
+            }
+        EXPECT_GE(onset, hitSample) << "step " << step;
+        EXPECT_LT(onset, hitSample + 64) << "step " << step;
+    }
+    EXPECT_EQ(midiSamples(fixture.host, 0x90).size(), 0u) << "an engine track sends no MIDI";
+}
+
+TEST(QuillonAudioProcessorAudio, TheEngineKeepsItsSpeedAtEveryHostRate)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 32000.0 })
+    {
+        PlayingHost fixture(rate, 512);
+        auto& processor = fixture.processor;
+        // 441 cycles in a table of 44,100 frames: 441 Hz when the engine plays one frame per
+        // 1/44,100 s.
+        loadTrackTable(processor, 2, 44100, "9 441 1 0");
+        playLoopingNote(processor, 2, 30.0);
+        fixture.host.renderSeconds(0.1);
+        fixture.host.clearOutput();
+
+        const auto framesBefore = processor.liveEngine.framesPerformed.load();
+        fixture.host.renderSeconds(1.0);
+        const auto frames = processor.liveEngine.framesPerformed.load() - framesBefore;
+
+        EXPECT_NEAR(measuredFrequency(fixture.host), 441.0, 0.5) << rate;
+        EXPECT_GT(fixture.host.peak(), 0.05f) << rate;
+        EXPECT_NEAR((double) frames, 44100.0, 64.0) << rate;
+        EXPECT_EQ(processor.liveEngine.resampler.resampling, rate != 44100.0) << rate;
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, ThePadSwitchRampsTheSequenceGainBy1Over128PerSample)
+{
+    struct Case { const char* name; bool padHasRenderedAudio; float from; float to; };
+    const Case cases[] = {
+        { "a sequenced pad fades in", false, 0.0f, 1.0f },
+        { "a pad with rendered audio fades the sequence out", true, 1.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, 256);
+        auto& processor = fixture.processor;
+        loadTrackTable(processor, 0, 1024, "-7 1 1024 1");
+        playLoopingNote(processor, 0, 100.0);
+        if (c.padHasRenderedAudio)
+        {
+            auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+            command.slot = 4;
+            command.slotAudio = new juce::AudioBuffer<float>(2, 1000);
+            command.slotAudio->clear();
+            command.slotAudioRate = 44100.0;
+            processor.pushCommand(command);
+        }
+        fixture.host.render(1024);
+        const float steady = fixture.host.channel(0).back();
+        ASSERT_GT(std::abs(steady), 0.01f) << c.name;
+
+        // The host picks pad 5 while stopped: the sequencer switches at once, and its gain
+        // moves only once the transport plays.
+        fixture.host.setParameter(*processor.parameters.pad, 5.0f);
+        fixture.host.clearOutput();
+        fixture.host.render(256);
+        EXPECT_EQ(processor.player.playingBeat.load(), 4) << c.name;
+        EXPECT_NEAR(fixture.host.channel(0).back(), steady, 1e-4f) << c.name;
+
+        fixture.host.transport().playing = true;
+        fixture.host.clearOutput();
+        fixture.host.render(256);
+        const auto& left = fixture.host.channel(0);
+        for (int i = 0; i < 256; ++i)
+        {
+            const float ramp = juce::jlimit(0.0f, 1.0f, (float) (i + 1) / 128.0f);
+            const float gain = c.from + (c.to - c.from) * ramp;
+            ASSERT_NEAR(left[(size_t) i], steady * gain, 1e-4f) << c.name << " sample " << i;
+        }
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, HostsThatReportAPositionOnlySometimesPlayAsIfTheyAlwaysDid)
+{
+    struct Case { const char* name; int reportEvery; };
+    const Case cases[] = {
+        { "every block", 1 },
+        { "only the first block", 1000000 },
+        { "every third block", 3 },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, 500);
+        prepareMidiLoop(fixture);
+        auto& host = fixture.host;
+        host.transport().playing = true;
+
+        for (int block = 0; block * 500 < renderedSamples; ++block)
+        {
+            host.transport().reportsPosition = block % c.reportEvery == 0;
+            host.processBlock(juce::jmin(500, renderedSamples - block * 500));
+        }
+        EXPECT_EQ(midiSamples(host, noteOnCh10), expectedNoteOns()) << c.name;
+        EXPECT_EQ(midiSamples(host, noteOffCh10), expectedNoteOffs()) << c.name;
+        EXPECT_TRUE(fixture.processor.isPlaying.load()) << c.name;
+
+        // A stop the host reports holds through the blocks without a position.
+        host.transport().reportsPosition = true;
+        host.transport().playing = false;
+        host.processBlock(500);
+        host.transport().reportsPosition = false;
+        host.clearOutput();
+        host.render(50000);
+        EXPECT_TRUE(midiSamples(host, noteOnCh10).empty()) << c.name;
+        EXPECT_FALSE(fixture.processor.isPlaying.load()) << c.name;
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, MidiInputSelectsPadsAndEchoesNotesWhileAPitchIsPicked)
+{
+    struct Case
+    {
+        const char* name;
+        bool midiMode;
+        int pitchListen;
+        juce::MidiMessage in;
+        int expectedBeat;              // playing after the block
+        std::vector<juce::uint8> out;  // bytes sent, in order, all at sample 17
+        int lastNoteOn;
+    };
+    const Case cases[] = {
+        { "a pad's note on any channel cues it", true, 0, juce::MidiMessage::noteOn(7, 38, (juce::uint8) 100), 2, {}, 38 },
+        { "two pads on one note: the higher", true, 0, juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 9, {}, 60 },
+        { "velocity 0 is a note-off", true, 0, juce::MidiMessage::noteOn(1, 38, (juce::uint8) 0), 0, {}, -1 },
+        { "not in MIDI mode", false, 0, juce::MidiMessage::noteOn(1, 38, (juce::uint8) 100), 0, {}, 38 },
+        { "picking a pitch for track 3 echoes on its channel", true, 0x103,
+          juce::MidiMessage::noteOn(1, 38, (juce::uint8) 99), 0, { 0x89, 40, 0, 0x99, 38, 99 }, 38 },
+        { "busy: no echo, no pad", true, 1, juce::MidiMessage::noteOn(1, 38, (juce::uint8) 99), 0, {}, 38 },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, 64);
+        auto& processor = fixture.processor;
+        processor.midiMode.store(c.midiMode);
+        processor.setBeatMidiPitch(3, 60);
+        processor.setBeatMidiPitch(9, 60);
+        processor.onDidChangeTrackMidiChannel(3, 10);
+        processor.pitchListen = c.pitchListen;
+        processor.echoedNote = 40;
+        processor.echoedChannel = 10;
+        processor.lastNoteOn = 38;
+        cuePad(processor, 0);
+        fixture.host.processBlock(64);
+        fixture.host.clearOutput();
+
+        fixture.host.processBlock(64, oneMessage(c.in, 17));
+
+        EXPECT_EQ(processor.player.playingBeat.load(), c.expectedBeat) << c.name;
+        EXPECT_EQ(processor.lastNoteOn, c.lastNoteOn) << c.name;
+        std::vector<juce::uint8> sent;
+        for (const auto& m : fixture.host.midiOutput())
+        {
+            EXPECT_EQ(m.samplePosition, 17) << c.name;
+            sent.insert(sent.end(), m.message.getRawData(), m.message.getRawData() + m.message.getRawDataSize());
+        }
+        EXPECT_EQ(sent, c.out) << c.name;
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, AnEchoedNoteEndsWithItsNoteOff)
+{
+    PlayingHost fixture(44100.0, 64);
+    auto& processor = fixture.processor;
+    processor.onDidChangeTrackMidiChannel(5, 3);
+    processor.pitchListen = 0x105;
+
+    fixture.host.processBlock(64, oneMessage(juce::MidiMessage::noteOn(1, 61, (juce::uint8) 80), 5));
+    fixture.host.processBlock(64, oneMessage(juce::MidiMessage::noteOff(1, 61), 9));
+
+    ASSERT_EQ(fixture.host.midiOutput().size(), 2u);
+    EXPECT_TRUE(fixture.host.midiOutput()[0].message.isNoteOn());
+    EXPECT_EQ(fixture.host.midiOutput()[0].message.getChannel(), 3);
+    EXPECT_EQ(fixture.host.midiOutput()[1].samplePosition, 64 + 9);
+    EXPECT_TRUE(fixture.host.midiOutput()[1].message.isNoteOff());
+    EXPECT_EQ(fixture.host.midiOutput()[1].message.getChannel(), 3);
+    EXPECT_EQ(processor.echoedNote, -1);
+    EXPECT_EQ(processor.lastNoteOn, -1);
+}
+
+TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteNeverReachTheHost)
+{
+    PlayingHost fixture(44100.0, 256);
+    auto& processor = fixture.processor;
+    auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+    command.slot = 3;
+    command.slotAudio = new juce::AudioBuffer<float>(1, 1000);
+    for (int i = 0; i < 1000; ++i)
+        command.slotAudio->setSample(0, i, 0.5f);
+    command.slotAudio->setSample(0, 100, std::numeric_limits<float>::quiet_NaN());
+    command.slotAudio->setSample(0, 500, std::numeric_limits<float>::infinity());
+    command.slotAudioRate = 44100.0;
+    processor.pushCommand(command);
+    fixture.host.render(256);
+
+    // Pad 4 plays its rendered audio.
+    fixture.host.setParameter(*processor.parameters.pad, 4.0f);
+    fixture.host.render(256);
+    ASSERT_EQ(processor.slotAudioMode, 1);
+    fixture.host.transport().playing = true;
+    fixture.host.clearOutput();
+    fixture.host.render(4096);
+
+    float loudest = 0.0f;
+    int silenced = 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (const float s : fixture.host.channel(ch))
+        {
+            ASSERT_TRUE(std::isfinite(s));
+            loudest = juce::jmax(loudest, std::abs(s));
+            silenced += s == 0.0f ? 1 : 0;
+        }
+    EXPECT_GT(silenced, 0) << "the samples read from the bad ones are silenced";
+    EXPECT_GT(loudest, 0.1f) << "the finite part of the audio still plays";
+    EXPECT_TRUE(std::isfinite(processor.outputLevel[0].load()));
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+namespace
+{
+    void installConstantPadAudio(QuillonAudioProcessor& processor, int pad, float value)
+    {
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = pad;
+        command.slotAudio = new juce::AudioBuffer<float>(1, 2000);
+        for (int i = 0; i < 2000; ++i)
+            command.slotAudio->setSample(0, i, value);
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+    }
+} // namespace
+
+TEST(QuillonAudioProcessorAudio, RenderedPadAudioFadesInAndCrossfadesToTheNextPad)
+{
+    struct Case { const char* name; int nextPad; std::function<float(int)> expected; };
+    const Case cases[] = {
+        { "to another pad with rendered audio: in over 128 samples, out over 512", 2,
+          [](int i) { return 0.5f * juce::jmin(1.0f, (i + 1) / 128.0f) + 0.25f * juce::jmax(0.0f, 1.0f - (i + 1) / 512.0f); } },
+        { "to a sequenced pad: the rendered audio stops at once", 5, [](int) { return 0.0f; } },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, 512);
+        auto& processor = fixture.processor;
+        auto& host = fixture.host;
+        installConstantPadAudio(processor, 1, 0.25f);
+        installConstantPadAudio(processor, 2, 0.5f);
+        host.render(512);
+
+        host.setParameter(*processor.parameters.pad, 2.0f);
+        host.render(512);
+        ASSERT_EQ(processor.slotAudioMode, 1) << c.name;
+        ASSERT_EQ(processor.audioSlot, 1) << c.name;
+
+        // Starting fades the selected pad's audio in over 256 samples.
+        host.transport().playing = true;
+        host.clearOutput();
+        host.render(512);
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR(host.channel(1)[(size_t) i], 0.25f * juce::jmin(1.0f, (i + 1) / 256.0f), 1e-5f) << c.name << " " << i;
+
+        // Just after the bar line the new pad takes over in the same block.
+        host.setParameter(*processor.parameters.pad, (float) c.nextPad + 1.0f);
+        host.clearOutput();
+        host.render(512);
+        EXPECT_EQ(processor.player.playingBeat.load(), c.nextPad) << c.name;
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR(host.channel(0)[(size_t) i], c.expected(i), 1e-5f) << c.name << " " << i;
+    }
+}
+} // namespace quillon::test
