@@ -25,7 +25,7 @@
 #include "engine/TrackChannelNames.h"
 #include "engine/TrackChannelValues.h"
 #include "engine/TrackRegion.h"
-#include "generator/BeatLibrary.h"
+#include "generator/EventGeneratorService.h"
 #include "model/ProjectStateService.h"
 #include "model/RecursivePriorityMutex.h"
 #include "model/Sizes.h"
@@ -90,8 +90,18 @@ public:
 
     //==============================================================================================
     // Message thread
-    void handleAsyncUpdate() override;
+    void handleAsyncUpdate() override; // commits a finished generation
     void timerCallback() override;
+
+    // The Generate button: with the notes layer of "PadLayers" on, starts a generation of the
+    // selected pad; otherwise gives the pad new FX rows and lock lanes as one undo step "Generate".
+    // Does nothing, and returns false, while a generation is pending.
+    bool requestGenerate();
+
+    // New FX rows and lock lanes of a pad for the layers in generationLayers (see the generator's
+    // generateFXAndLocks); startTransaction names the step "Generate", else the changes join the
+    // open transaction.
+    void generateFXAndLocks(int beat, bool startTransaction);
 
     // Project notifications
     void onDidChangeTrackPitch(int track, int note) override;
@@ -190,8 +200,13 @@ public:
 
     std::unique_ptr<quillon::ProjectStateService> projectState;
 
-    // The generator's source material, read from the program's resources.
-    quillon::BeatLibrary beatLibrary;
+    // The generator thread with the beat library read from the program's resources.
+    std::unique_ptr<quillon::EventGeneratorService> generator {
+        std::make_unique<quillon::EventGeneratorService>(static_cast<juce::AsyncUpdater&>(*this))
+    };
+
+    // The layers (notes 1, locks 2, FX rows 4) of the generation in progress; 0 when none is.
+    int generationLayers = 0;
 
     quillon::SpscQueue<quillon::EngineCommand> commandQueue { queueBlocks, queueBlockSlots };
     quillon::SpscQueue<quillon::PlayerEvent> playerEventQueue { queueBlocks, queueBlockSlots };
