@@ -139,6 +139,9 @@ TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUnnam
         setHighLockAndFXLevels(project);
         project.setSelectedBeat(3);
         project.workingSelection[2] = { 5, 6 };
+        // An earlier edit must stay its own undo step.
+        project.undoManager.beginNewTransaction("Set prompt density");
+        project.getPrompt(0).setProperty(keys::PromptDensityLevel, generationLevelMid, &project.undoManager);
 
         const auto counter = generatedCount(project);
         ASSERT_TRUE(processor->requestGenerate());
@@ -166,11 +169,12 @@ TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUnnam
                 EXPECT_FALSE(hasHitOn(notes[snareTrack], kick.step)) << kick.step;
             }
 
-        ASSERT_EQ(project.undoManager.getUndoDescriptions(), juce::StringArray { "" });
+        ASSERT_EQ(project.undoManager.getUndoDescriptions(), (juce::StringArray { "", "Set prompt density" }));
         project.undoManager.undo();
         EXPECT_FALSE(anyNotes(notesOf(project, 3)));
         EXPECT_FALSE(anyFX(fxOf(project, 3)));
         EXPECT_FALSE(anyLock(locksOf(project, 3)));
+        EXPECT_EQ(project.getPromptDensityLevel(0), (int) generationLevelMid);
     }
 }
 

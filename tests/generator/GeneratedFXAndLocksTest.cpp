@@ -284,15 +284,19 @@ TEST(GeneratedFXAndLocks, NotesOnlyOrARenderedPadChangeNothing)
 TEST(GeneratedFXAndLocks, ItsOwnTransactionIsOneUndoStepNamedGenerate)
 {
     FilledPad filled;
+    // An earlier edit stays a step of its own.
+    filled.project.undoManager.beginNewTransaction("Set density");
+    filled.project.getPrompt(0).setProperty("FXDensityLevel", generationLevelMid, &filled.project.undoManager);
     const auto fx = filled.fx();
     const auto lanes = filled.locks();
     filled.generate(locksLayer | fxLayer, 8u, true);
     ASSERT_NE(filled.fx(), fx);
     ASSERT_TRUE(filled.locks() != lanes);
-    EXPECT_EQ(filled.project.undoManager.getUndoDescriptions(), juce::StringArray { "Generate" });
+    EXPECT_EQ(filled.project.undoManager.getUndoDescriptions(), (juce::StringArray { "Generate", "Set density" }));
 
     filled.project.undoManager.undo();
     EXPECT_EQ(filled.fx(), fx);
     EXPECT_TRUE(filled.locks() == lanes);
+    EXPECT_EQ(filled.project.getGenerationLevel(2, false), (int) generationLevelMid);
 }
 } // namespace quillon
