@@ -44,14 +44,6 @@ juce::File makeConversionFolderName()
         .getChildFile("QuillonMachine_conv_" + juce::Uuid().toString());
 }
 
-// A missing or damaged resource leaves the library empty; the generator says so when asked.
-void readBeatLibrary(quillon::BeatLibrary& library)
-{
-    const auto text = quillon::readEmbeddedResource("beat_library_txt_sealed");
-    if (! text.isEmpty())
-        library.parse(std::string_view(static_cast<const char*>(text.getData()), text.getSize()));
-}
-
 bool isPad(int beat) noexcept { return beat >= 0 && beat < quillon::kNumPads; }
 bool isTrack(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
 } // namespace
@@ -74,8 +66,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
         const juce::ScopedLock lock(settingsLock);
         quillon::openSettingsStore(settings);
     }
-
-    readBeatLibrary(beatLibrary);
 
     writeLine("Starting Quillon");
 
@@ -140,6 +130,7 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
     writeLine("The sample rate is " + std::to_string(sampleRate));
 
     slotHostRate = sampleRate;
+    masterBus.prepare(sampleRate);
     // Block lengths in beats were measured at the previous rate.
     lastHostPosition = {};
     setLatencySamples(latencySamples);
@@ -249,7 +240,6 @@ void QuillonAudioProcessor::setRandomiserCycles(int cycles)
 double QuillonAudioProcessor::getTempo() { return tempoValue.load(); }
 
 //==================================================================================================
-void QuillonAudioProcessor::handleAsyncUpdate() {}
 
 void QuillonAudioProcessor::onDidChangeTrackPitch(int track, int note)
 {

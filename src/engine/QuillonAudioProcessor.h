@@ -19,6 +19,7 @@
 #include "engine/EngineCommandDispatcher.h"
 #include "engine/EngineCommandSender.h"
 #include "engine/EngineStarter.h"
+#include "engine/MasterBus.h"
 #include "engine/MemoryFreeThread.h"
 #include "engine/MIDIEventRenderer.h"
 #include "engine/Parameters.h"
@@ -27,13 +28,14 @@
 #include "engine/PreviewClipQueue.h"
 #include "engine/ProcessorCommandTarget.h"
 #include "engine/ResourceRetirer.h"
+#include "engine/SendAndLfoChannels.h"
 #include "engine/SpscQueue.h"
 #include "engine/TrackChannelNames.h"
 #include "engine/TrackChannelValues.h"
 #include "engine/TrackPlaybackSettings.h"
 #include "engine/TrackRegion.h"
 #include "engine/Transport.h"
-#include "generator/BeatLibrary.h"
+#include "generator/EventGeneratorService.h"
 #include "model/ProjectStateService.h"
 #include "model/RecursivePriorityMutex.h"
 #include "model/Sizes.h"
@@ -105,8 +107,18 @@ public:
 
     //==============================================================================================
     // Message thread
-    void handleAsyncUpdate() override;
+    void handleAsyncUpdate() override; // commits a finished generation
     void timerCallback() override;
+
+    // The Generate button: with the notes layer of "PadLayers" on, starts a generation of the
+    // selected pad; otherwise gives the pad new FX rows and lock lanes as one undo step "Generate".
+    // Does nothing, and returns false, while a generation is pending.
+    bool requestGenerate();
+
+    // New FX rows and lock lanes of a pad for the layers in generationLayers (see the generator's
+    // generateFXAndLocks); startTransaction names the step "Generate", else the changes join the
+    // open transaction.
+    void generateFXAndLocks(int beat, bool startTransaction);
 
     // Project notifications
     void onDidChangeTrackPitch(int track, int note) override;
@@ -266,8 +278,13 @@ public:
 
     std::unique_ptr<quillon::ProjectStateService> projectState;
 
-    // The generator's source material, read from the program's resources.
-    quillon::BeatLibrary beatLibrary;
+    // The generator thread with the beat library read from the program's resources.
+    std::unique_ptr<quillon::EventGeneratorService> generator {
+        std::make_unique<quillon::EventGeneratorService>(static_cast<juce::AsyncUpdater&>(*this))
+    };
+
+    // The layers (notes 1, locks 2, FX rows 4) of the generation in progress; 0 when none is.
+    int generationLayers = 0;
 
     quillon::SpscQueue<quillon::EngineCommand> commandQueue { queueBlocks, queueBlockSlots };
     quillon::SpscQueue<quillon::PlayerEvent> playerEventQueue { queueBlocks, queueBlockSlots };
@@ -308,6 +325,12 @@ public:
     // Installed and removed by the editor; called by the timer with the pad and whether it plays
     // rendered audio.
     std::function<void(int pad, bool hasRenderedBeat)> padChangeCallback;
+
+    // The master processor after the engine, and the send-bus and LFO channels of the live engine.
+    quillon::MasterBus masterBus;
+    quillon::SendAndLfoChannels liveChannels;
+    // Leaves the output as the engine and pad audio made it, for measuring the sequence alone.
+    std::atomic<bool> masterBusBypassed { false };
 
     // Browser previews: clips to the audio thread, and back once played.
     quillon::preview::ClipQueue previewClipQueue { 16 };

@@ -2,6 +2,8 @@
 // host's real-time thread. Nothing here allocates, locks or waits.
 #include "engine/QuillonAudioProcessor.h"
 
+#include "engine/CsoundChannelSetter.h"
+
 #include <cmath>
 
 namespace
@@ -239,15 +241,16 @@ void QuillonAudioProcessor::sendChangedChannels() noexcept
         sendTrackChannels();
     liveEngine.setControlChannel("tempo", tempoValue.load(std::memory_order_relaxed));
     pushSendAndLfoChannels();
-    liveEngine.setControlChannel("lfoLive", isPlaying.load(std::memory_order_relaxed) ? 1.0 : 2.0);
-    liveEngine.setControlChannel("lfoBeat", player.beatPosition.load(std::memory_order_relaxed));
-    liveEngine.setControlChannel("lfoPatternBeats", player.loopBeats.load(std::memory_order_relaxed));
 }
 
 void QuillonAudioProcessor::pushSendAndLfoChannels() noexcept
 {
-    // Hand-over point: the send-bus and LFO channels (pushSendChannels and pushLfoChannels on the
-    // live engine) are written here, every block, once they exist.
+    quillon::CsoundChannelSetter live { liveEngine };
+    liveChannels.pushSendChannels(parameters, live);
+    liveChannels.pushLfoChannels(parameters, live);
+    liveChannels.pushLfoTransport(isPlaying.load(std::memory_order_relaxed),
+                                  player.beatPosition.load(std::memory_order_relaxed),
+                                  player.loopBeats.load(std::memory_order_relaxed), live);
 }
 
 //==================================================================================================
@@ -586,10 +589,13 @@ void QuillonAudioProcessor::mixPadAudio(juce::AudioBuffer<float>& buffer) noexce
     }
 }
 
-void QuillonAudioProcessor::runMasterBus(juce::AudioBuffer<float>&) noexcept
+void QuillonAudioProcessor::runMasterBus(juce::AudioBuffer<float>& buffer) noexcept
 {
-    // Hand-over point: the master bus processes channels 0 and 1 in place here, with MasterLow,
-    // MasterMid, MasterHigh, MasterPunch and MasterVolume, before the meters measure them.
+    if (buffer.getNumChannels() < 2 || masterBusBypassed.load(std::memory_order_relaxed))
+        return;
+    masterBus.process(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples(),
+                      parameters.masterLow->get(), parameters.masterMid->get(), parameters.masterHigh->get(),
+                      parameters.masterPunch->get(), parameters.masterVolume->get());
 }
 
 void QuillonAudioProcessor::measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept

@@ -107,7 +107,9 @@ void QuillonAudioProcessor::reloadTrackSamples()
                 _loadSampleIntoEngine(t, 0, *path);
     }
 
+    // A restarted orchestra holds its own initial values: every channel goes out again.
     channelsDirty.store(true);
+    liveChannels.resendAll();
 }
 
 void QuillonAudioProcessor::onEngineReady()

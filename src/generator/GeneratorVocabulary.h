@@ -44,6 +44,12 @@ int storedGenerationLevel(int ordinal) noexcept;
 
 //==============================================================================
 inline constexpr int kNumLibraryGenres = 6; // genre codes 0..5 exist in the beat library
+inline constexpr int kGenreHipHop = 0;
+inline constexpr int kGenreHouse = 1;
+inline constexpr int kGenreTechno = 2;
+inline constexpr int kGenreRap = 3;
+inline constexpr int kGenreDubstep = 4;
+inline constexpr int kGenreDrumAndBass = 5;
 inline constexpr int kGenreRandom = 6;
 inline constexpr int kGenreMixed = 7;
 

@@ -144,13 +144,15 @@ TEST(QuillonAudioProcessor, ReadsTheBeatLibraryFromTheProgramsResources)
     TemporaryUserFolder userFolder;
     auto processor = makeQuietly();
 
-    // Whatever the program carries (possibly nothing yet) is what the processor parsed.
+    // What the program carries is what the processor's generator parsed.
     BeatLibrary expected;
     const auto text = readEmbeddedResource("beat_library_txt_sealed");
     expected.parse(std::string_view(static_cast<const char*>(text.getData()), text.getSize()));
-    EXPECT_EQ(processor->beatLibrary.patterns.size(), expected.patterns.size());
-    EXPECT_EQ(processor->beatLibrary.loops.size(), expected.loops.size());
-    EXPECT_EQ(processor->beatLibrary.fills.size(), expected.fills.size());
+    const auto& library = processor->generator->getLibrary();
+    EXPECT_EQ(library.patterns.size(), expected.patterns.size());
+    EXPECT_EQ(library.loops.size(), expected.loops.size());
+    EXPECT_EQ(library.fills.size(), expected.fills.size());
+    EXPECT_FALSE(library.patterns.empty());
 }
 
 TEST(QuillonAudioProcessor, PrepareWritesTheSampleRateLineFirst)

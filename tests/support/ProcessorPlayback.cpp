@@ -15,6 +15,8 @@ namespace
 PlayingHost::PlayingHost(double sampleRate, int blockSize)
     : host(sampleRate, blockSize), processor(host.processor())
 {
+    // These tests measure the sequence itself; the master bus has tests of its own.
+    processor.masterBusBypassed.store(true);
     host.processBlock(blockSize);
     jassert(processor.liveEngine.running.load());
     host.clearOutput();

@@ -13,7 +13,8 @@ class QuillonAudioProcessor;
 namespace quillon::test
 {
 // A prepared headless host whose engine runs (its first block has been played), in a temporary
-// user folder and with the engine's start-up messages kept off the console.
+// user folder and with the engine's start-up messages kept off the console. Its output is the
+// engine and pad audio before the master bus.
 struct PlayingHost
 {
     explicit PlayingHost(double sampleRate = 44100.0, int blockSize = 512);

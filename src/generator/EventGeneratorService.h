@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <random>
+#include <string_view>
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include "generator/BeatLibrary.h"
+#include "generator/GenerationRequest.h"
+#include "generator/GenerationResult.h"
+#include "generator/GeneratorWorkspace.h"
+
+namespace quillon
+{
+// The generator thread: owns the parsed beat library, the pick histories and the random engine of
+// every generation. Each start runs one generation of the request, hands the result over and
+// triggers the owner's asynchronous update, whose commit then reads the result on the message
+// thread. A generation stays pending from its start until the commit says it is done; no other
+// starts meanwhile, so the request and the result are never rewritten while someone reads them.
+class EventGeneratorService : public juce::Thread
+{
+public:
+    static constexpr const char* threadName = "com.ostrel.quillonmachine.eventgeneratorthread";
+    static constexpr int stopTimeoutMs = 4000;
+
+    // Reads the library from the program's embedded resource.
+    explicit EventGeneratorService(juce::AsyncUpdater& updater);
+    // Reads the library from the given text (empty: no library).
+    EventGeneratorService(juce::AsyncUpdater& updater, std::string_view libraryText);
+    ~EventGeneratorService() override;
+
+    // Starts one generation. False, and nothing changes, while a generation is pending.
+    bool startGeneration(GenerationRequest newRequest);
+
+    // From the start of a generation until its commit.
+    bool isGenerationPending() const noexcept { return pending.load(); }
+
+    // The pending generation has handed its result over and waits for the commit.
+    bool hasFinishedResult() const noexcept { return finished.load(); }
+
+    // The commit has taken the result: the next generation may start.
+    void generationCommitted() noexcept
+    {
+        finished.store(false);
+        pending.store(false);
+    }
+
+    // The last handed-over result; read on the message thread after the update was triggered.
+    const GenerationResult& getResult() const noexcept { return result; }
+
+    // Never changed after construction; the beat variation reads it on the message thread.
+    const BeatLibrary& getLibrary() const noexcept { return library; }
+
+    void run() override;
+
+private:
+    juce::AsyncUpdater* asyncUpdater;
+    BeatLibrary library;
+    std::unique_ptr<GeneratorWorkspace> workspace;
+    std::mt19937 rng;
+    GenerationResult result;
+    GenerationRequest request;
+    std::atomic<bool> pending { false };
+    std::atomic<bool> finished { false };
+
+    JUCE_DECLARE_NON_COPYABLE(EventGeneratorService)
+};
+} // namespace quillon
