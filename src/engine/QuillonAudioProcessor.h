@@ -36,6 +36,7 @@
 #include "engine/TrackRegion.h"
 #include "engine/Transport.h"
 #include "generator/EventGeneratorService.h"
+#include "generator/VariationSettings.h"
 #include "model/ProjectStateService.h"
 #include "model/RecursivePriorityMutex.h"
 #include "model/Sizes.h"
@@ -119,6 +120,11 @@ public:
     // generateFXAndLocks); startTransaction names the step "Generate", else the changes join the
     // open transaction.
     void generateFXAndLocks(int beat, bool startTransaction);
+    // The variation settings of a pad, drawn from the processor's own engine.
+    quillon::VariationSettings makeVariationSettings(int beat, int amount)
+    {
+        return quillon::makeVariationSettings(*projectState, beat, amount, rng);
+    }
 
     // Project notifications
     void onDidChangeTrackPitch(int track, int note) override;
