@@ -4,12 +4,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include "engine/EmbeddedResources.h"
+
 namespace quillon::shipped
 {
 const std::string& libraryText()
 {
-    static const std::string text =
-        juce::File(KORVANTA_SOURCE_DIR).getChildFile("resources/beat_library.txt").loadFileAsString().toStdString();
+    // What the program itself reads: the sealed copy built into it.
+    static const std::string text = readEmbeddedResource("beat_library_txt_sealed").toString().toStdString();
     return text;
 }
 

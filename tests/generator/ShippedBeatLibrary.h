@@ -5,11 +5,11 @@
 
 #include "generator/BeatLibrary.h"
 
-// The beat library the program ships, read from the source tree, and small readers of its
+// The beat library the program ships, read from the program itself, and small readers of its
 // figures shared by the tests that judge its content.
 namespace quillon::shipped
 {
-// The library text as committed; empty when the file cannot be read.
+// The library text as built into the program; empty when it is missing.
 const std::string& libraryText();
 
 // The text parsed once.
