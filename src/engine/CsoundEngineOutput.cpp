@@ -1,5 +1,7 @@
 #include "engine/CsoundEngineOutput.h"
 
+#include "engine/LayerReservations.h"
+
 namespace quillon::engine
 {
 namespace
@@ -7,18 +9,6 @@ namespace
 bool isTrackLayer (int track, int layer) noexcept
 {
     return track >= 0 && track < kNumTracks && layer >= 0 && layer < kNumSampleLayers;
-}
-
-void raiseTo (std::atomic<int64_t>& stamp, int64_t value) noexcept
-{
-    auto current = stamp.load();
-    while (current < value && ! stamp.compare_exchange_weak (current, value)) {}
-}
-
-void lowerTo (std::atomic<int64_t>& stamp, int64_t value) noexcept
-{
-    auto current = stamp.load();
-    while (current > value && ! stamp.compare_exchange_weak (current, value)) {}
 }
 } // namespace
 
@@ -31,14 +21,6 @@ void CsoundEngineOutput::sendScoreEvent (const char* text) noexcept { csound.sen
 
 void CsoundEngineOutput::markTrackPlaying (int track, int layer, double seconds) noexcept
 {
-    if (! isTrackLayer (track, layer))
-        return;
-
-    const auto now = csound.framesPerformed.load();
-    const auto hold = now + (int64_t) ((seconds + 0.25) * Csound::engineRate) + 1;
-    raiseTo (csound.layerFreeAt[track][layer], hold);
-    for (int k = 0; k < kNumSampleLayers; ++k)
-        if (k != layer)
-            lowerTo (csound.layerFreeAt[track][k], now + otherLayersReleaseFrames);
+    quillon::markTrackPlaying (csound, track, layer, seconds);
 }
 } // namespace quillon::engine

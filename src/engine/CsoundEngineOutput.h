@@ -19,8 +19,6 @@ public:
     // layers are released soon after, so that a new sample can go into one of them.
     void markTrackPlaying (int track, int layer, double seconds) noexcept override;
 
-    static constexpr int64_t otherLayersReleaseFrames = 11026;
-
 private:
     Csound& csound;
 };
