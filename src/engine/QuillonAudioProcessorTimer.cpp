@@ -35,8 +35,8 @@ void QuillonAudioProcessor::followPlayerEvents()
         const auto e = *event;
         if (e.kind == quillon::PlayerEvent::SwitchedBeat)
             followSwitchedBeat(e.beat);
-        // A wanted variation (VariationWanted) is answered by the generator's variation of the
-        // playing beat, which sends it back as a prepared beat.
+        // A wanted variation (VariationWanted) is not answered yet: no varied copy of the playing
+        // beat is built, so the Player goes on with the stored beat.
         playerEventQueue.pop();
     }
 }

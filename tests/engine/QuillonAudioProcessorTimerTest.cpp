@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/QuillonAudioProcessor.h"
+#include "support/DeletionWatch.h"
 #include "support/ProcessorPlayback.h"
 #include "support/RecordingProjectListener.h"
 
@@ -121,6 +122,10 @@ TEST(QuillonAudioProcessorTimer, TheSwingParameterReachesTheProjectOnlyWhenItCha
         { 0.3f, 0.3, 0 },
         { 1.0f, 1.0, 1 },
         { 0.0f, 0.0, 1 },
+        // A host value out of range counts as the nearest end.
+        { 1.5f, 1.0, 1 },
+        { -0.2f, 0.0, 1 },
+        { -0.2f, 0.0, 0 },
     };
     for (const auto& c : cases)
     {
@@ -136,6 +141,82 @@ TEST(QuillonAudioProcessorTimer, TheSwingParameterReachesTheProjectOnlyWhenItCha
     processor.timerCallback();
     ASSERT_NE(processor.commandQueue.peek(), nullptr);
     EXPECT_EQ(processor.commandQueue.peek()->kind, EngineCommand::ReplaceSnapshot);
+}
+
+TEST(QuillonAudioProcessorTimer, SyncingTheSelectedPadWhilePlayingCuesItOnceAndSwitchesAtTheBarLine)
+{
+    PlayingHost fixture(44100.0, 512);
+    auto& processor = fixture.processor;
+    auto& project = *processor.projectState;
+    for (const int pad : { 0, 3 })
+        fillPad(processor, pad, pad, { 0, 4 });
+    startPlayingPad(fixture, 0);
+    fixture.host.render(firstSampleOfStep(2));
+    processor.timerCallback();
+    ASSERT_EQ(processor.player.playingBeat.load(), 0);
+    ASSERT_EQ(project.getSelectedBeat(), 0);
+
+    std::vector<PadChange> reported;
+    processor.padChangeCallback = [&](int pad, bool rendered) { reported.push_back({ pad, rendered }); };
+    GestureCounter gestures(*processor.parameters.pad);
+    project.setSelectedBeat(3);
+    processor.syncSelectedBeat();
+    EXPECT_EQ(processor.parameters.pad->get(), 4);
+    EXPECT_EQ(gestures.gestures, 1);
+
+    // The cue waits for the bar line; the parameter's own change is not taken for a second cue.
+    fixture.host.processBlock(512);
+    EXPECT_EQ(processor.player.pendingSwitch.load(), 3);
+    EXPECT_EQ(processor.player.playingBeat.load(), 0);
+    EXPECT_EQ(processor.expectedPadIndex.load(), -1);
+    processor.timerCallback();
+    EXPECT_EQ(project.getSelectedBeat(), 3);
+
+    fixture.host.render(samplesPerBarAt120 - fixture.host.numCollected() + 512);
+    EXPECT_EQ(processor.player.playingBeat.load(), 3);
+    processor.timerCallback();
+    EXPECT_EQ(processor.parameters.pad->get(), 4);
+    EXPECT_EQ(gestures.gestures, 1) << "the host already shows the pad";
+    EXPECT_EQ(project.getSelectedBeat(), 3);
+    EXPECT_TRUE(reported.empty()) << "the pad was already the selected one";
+}
+
+TEST(QuillonAudioProcessorTimer, EmptyVariationSlotsStayEmptyAndDiscardingPostsNoRequest)
+{
+    PlayingHost fixture(44100.0, 64);
+    auto& processor = fixture.processor;
+    auto& store = processor.beatStore;
+    auto& player = processor.player;
+
+    player.onPlayerTakesVariation();
+    EXPECT_EQ(store.variationInUse(), nullptr);
+    EXPECT_EQ(store.preparedVariation(), nullptr);
+
+    // One variation in use, one waiting; the test thread stands in for the audio thread.
+    for (int k = 0; k < 2; ++k)
+    {
+        auto* incoming = new engine::BeatRecord();
+        store.installPreparedVariation(incoming, processor.retirer);
+        if (k == 0)
+            player.onPlayerTakesVariation();
+    }
+    ASSERT_NE(store.variationInUse(), nullptr);
+    ASSERT_NE(store.preparedVariation(), nullptr);
+
+    watchDeletion(store.preparedVariation());
+    player.onPlayerNeedsVariation(-1, true);
+    EXPECT_EQ(store.variationInUse(), nullptr);
+    EXPECT_EQ(store.preparedVariation(), nullptr);
+    EXPECT_EQ(processor.playerEventQueue.sizeApprox(), 0u);
+    ASSERT_TRUE(waitForWatchedDeletion(5000));
+    EXPECT_EQ(watchedObjectDeleter(), processor.memoryFreeThread->getThreadId());
+
+    // A wanted variation of the playing pad is asked of the timer.
+    player.onPlayerNeedsVariation(2, false);
+    const auto* event = processor.playerEventQueue.peek();
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->kind, PlayerEvent::VariationWanted);
+    EXPECT_EQ(event->beat, 2);
 }
 
 TEST(QuillonAudioProcessorTimer, AChangeOfTheFXRackResendsEveryPadsFXOnce)

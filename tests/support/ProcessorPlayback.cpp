@@ -41,6 +41,44 @@ void fillPad(QuillonAudioProcessor& processor, int pad, int track, const std::ve
     processor.sendBeatToEngine(pad);
 }
 
+bool factorySoundsLoaded(QuillonAudioProcessor& processor)
+{
+    for (int t = 0; t < kNumTracks; ++t)
+        if (processor.trackLayer[(size_t) t] != 0 || processor.liveEngine.tableFrames[t][0] <= 0)
+            return false;
+    return true;
+}
+
+void setPadLoopBars(QuillonAudioProcessor& processor, int pad, int startBar, int endBar)
+{
+    auto& project = *processor.projectState;
+    project.getBeat(pad).setProperty(keys::StartBeatKey, startBar, nullptr);
+    project.getBeat(pad).setProperty(keys::EndBeatKey, endBar, nullptr);
+    processor.sendBeatToEngine(pad);
+}
+
+void editPadTrack(QuillonAudioProcessor& processor, int pad, int track, const BeatEventList& events)
+{
+    auto& project = *processor.projectState;
+    BeatTracks tracks;
+    tracks[(size_t) track] = events;
+    project.setBeatTracks(pad, project.getBeatSlot(pad).beatCount, { track }, LegacyBeatTracks {}, tracks,
+                          StepSelection {});
+}
+
+void startPlayingPad(PlayingHost& fixture, int pad)
+{
+    cuePad(fixture.processor, pad);
+    fixture.host.processBlock(fixture.host.blockSize());
+    fixture.host.clearOutput();
+    auto& transport = fixture.host.transport();
+    transport.bpm = 120.0;
+    transport.ppqPosition = 0.0;
+    transport.playing = true;
+}
+
+int firstSampleOfStep(int step) { return (int) (((juce::int64) step * 24000 * 147 + 639) / 640); }
+
 void cuePad(QuillonAudioProcessor& processor, int pad)
 {
     auto command = EngineCommand::make(EngineCommand::CueBeat);

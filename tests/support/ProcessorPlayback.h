@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "model/BeatEvents.h"
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"
 #include "support/TemporaryUserFolder.h"
@@ -36,6 +37,23 @@ void cuePad(QuillonAudioProcessor& processor, int pad);
 // Loads a generated table into the track's sample layer 7 of the live engine, and makes the
 // sequencer play that layer. `gen` is the rest of the "f" statement after its size.
 void loadTrackTable(QuillonAudioProcessor& processor, int track, int frames, const juce::String& gen);
+
+// Every track's factory sound is in its engine table (the engine start put it in layer 0).
+bool factorySoundsLoaded(QuillonAudioProcessor& processor);
+
+// Loops pad `pad` over bars startBar..endBar; not an undoable edit.
+void setPadLoopBars(QuillonAudioProcessor& processor, int pad, int startBar, int endBar);
+
+// Replaces one track of a pad through the project's editing path, as the editors do: the project
+// notifies the processor, which sends the change to the engine.
+void editPadTrack(QuillonAudioProcessor& processor, int pad, int track, const BeatEventList& events);
+
+// Cues `pad`, lets one block take the cue while stopped, and starts the host's transport at 0.
+void startPlayingPad(PlayingHost& fixture, int pad);
+
+// At 120 BPM and 44.1 kHz: the first sample whose position reaches a step.
+int firstSampleOfStep(int step);
+constexpr int samplesPerBarAt120 = 88200;
 
 // Starts a note of the track's instrument on that layer straight away, looping for `seconds`.
 void playLoopingNote(QuillonAudioProcessor& processor, int track, double seconds);
