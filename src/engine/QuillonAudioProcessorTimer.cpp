@@ -33,11 +33,11 @@ void QuillonAudioProcessor::followPlayerEvents()
     while (auto* event = playerEventQueue.peek())
     {
         const auto e = *event;
+        playerEventQueue.pop();
         if (e.kind == quillon::PlayerEvent::SwitchedBeat)
             followSwitchedBeat(e.beat);
-        // A wanted variation (VariationWanted) is answered by the generator's variation of the
-        // playing beat, which sends it back as a prepared beat.
-        playerEventQueue.pop();
+        else if (e.kind == quillon::PlayerEvent::VariationWanted)
+            preparePlayingBeat(e.beat);
     }
 }
 
