@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "engine/BeatRecord.h"
 #include "engine/QuillonAudioProcessor.h"
@@ -246,5 +247,39 @@ TEST(QuillonAudioProcessorVariation, ACopyTheFullQueueRefusesIsFreedOnTheSending
         EXPECT_EQ(counted.count(), counted.releases()) << "the refused copy and its lists are freed";
     }
     fixture.drain();
+}
+TEST(QuillonAudioProcessorVariation, ThePlayersRequestAndSwitchingTheRandomiserOnPrepareACopy)
+{
+    UnpreparedHost fixture;
+    auto& processor = fixture.processor;
+    fixture.setLevels(true, 0, 0);
+    processor.projectState->setSelectedBeat(pad);
+    fixture.drain();
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> action;
+        bool prepares;
+    };
+    const Step steps[] {
+        { "the player asks for a copy", [&] {
+              processor.playerEventQueue.tryEnqueue({ PlayerEvent::VariationWanted, pad });
+              processor.timerCallback();
+          }, true },
+        { "the randomiser goes on", [&] { processor.setRandomiserCycles(2); }, true },
+        { "another cycle count while on", [&] { processor.setRandomiserCycles(4); }, false },
+        { "the randomiser goes off", [&] { processor.setRandomiserCycles(0); }, false },
+        { "and on again", [&] { processor.setRandomiserCycles(1); }, true },
+    };
+    for (const auto& step : steps)
+    {
+        step.action();
+        const auto record = fixture.takePrepared();
+        EXPECT_EQ(record != nullptr, step.prepares) << step.name;
+        if (record != nullptr)
+            EXPECT_EQ(record->variationOf, pad) << step.name;
+        fixture.drain();
+    }
 }
 } // namespace quillon::test
