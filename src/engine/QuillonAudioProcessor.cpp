@@ -234,7 +234,12 @@ void QuillonAudioProcessor::syncSelectedBeat()
 
 void QuillonAudioProcessor::setRandomiserCycles(int cycles)
 {
+    const bool switchedOn = player.randomiserCycles.load() == 0 && cycles != 0;
     player.setRandomiserCycles(cycles);
+
+    // The first varied copy waits ready for the player's next boundary.
+    if (switchedOn && projectState != nullptr)
+        preparePlayingBeat(projectState->getSelectedBeat());
 }
 
 double QuillonAudioProcessor::getTempo() { return tempoValue.load(); }

@@ -126,6 +126,11 @@ public:
         return quillon::makeVariationSettings(*projectState, beat, amount, rng);
     }
 
+    // Sends the audio thread a varied copy of pad `beat` (0..15) as its prepared beat: the stored
+    // pad with notes, locks and FX rows mutated by the randomiser's levels. Leaves the project
+    // untouched; a copy the full queue refuses is freed.
+    void preparePlayingBeat(int beat);
+
     // Project notifications
     void onDidChangeTrackPitch(int track, int note) override;
     void onDidChangeTrackMidiRouting(int track, int routing) override;

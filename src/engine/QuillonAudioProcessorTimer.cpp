@@ -33,11 +33,11 @@ void QuillonAudioProcessor::followPlayerEvents()
     while (auto* event = playerEventQueue.peek())
     {
         const auto e = *event;
+        playerEventQueue.pop();
         if (e.kind == quillon::PlayerEvent::SwitchedBeat)
             followSwitchedBeat(e.beat);
-        // A wanted variation (VariationWanted) is not answered yet: no varied copy of the playing
-        // beat is built, so the Player goes on with the stored beat.
-        playerEventQueue.pop();
+        else if (e.kind == quillon::PlayerEvent::VariationWanted)
+            preparePlayingBeat(e.beat);
     }
 }
 

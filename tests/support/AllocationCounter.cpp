@@ -7,6 +7,7 @@ namespace
 {
 // Constant-initialised, so reading it inside operator new never allocates.
 thread_local int* activeCount = nullptr;
+thread_local int* activeFrees = nullptr;
 } // namespace
 
 // Pairs with the operator delete of DeletionWatch.cpp, which frees with std::free.
@@ -21,13 +22,21 @@ void* operator new (std::size_t size)
 
 namespace quillon::test
 {
-ScopedAllocationCount::ScopedAllocationCount() noexcept : previous (activeCount)
+ScopedAllocationCount::ScopedAllocationCount() noexcept : previous (activeCount), previousFrees (activeFrees)
 {
     activeCount = &allocations;
+    activeFrees = &frees;
 }
 
 ScopedAllocationCount::~ScopedAllocationCount()
 {
     activeCount = previous;
+    activeFrees = previousFrees;
+}
+
+void countRelease() noexcept
+{
+    if (activeFrees != nullptr)
+        ++*activeFrees;
 }
 } // namespace quillon::test

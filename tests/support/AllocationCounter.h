@@ -11,12 +11,19 @@ public:
     ~ScopedAllocationCount();
 
     int count() const noexcept { return allocations; }
+    // Frees (operator delete) made on this thread meanwhile.
+    int releases() const noexcept { return frees; }
 
     ScopedAllocationCount (const ScopedAllocationCount&) = delete;
     ScopedAllocationCount& operator= (const ScopedAllocationCount&) = delete;
 
 private:
     int allocations = 0;
+    int frees = 0;
     int* previous = nullptr;
+    int* previousFrees = nullptr;
 };
+
+// Called by the replaced operator delete.
+void countRelease() noexcept;
 } // namespace quillon::test
