@@ -229,6 +229,21 @@ void stripTrackSelection(juce::XmlElement& projectState)
         track->removeAttribute("IsTrackSelected");
 }
 
+void stripSessionState(juce::XmlElement& projectState)
+{
+    auto* temporary = firstChildNamed(projectState, "TemporaryProjectState");
+    if (temporary == nullptr)
+        return;
+    temporary->removeAttribute("SelectedGeneratedBeatSlotID");
+    temporary->removeAttribute("IsInSoloMode");
+    if (auto* tracks = firstChildNamed(*temporary, "Tracks"))
+        for (auto* track : tracks->getChildIterator())
+        {
+            track->removeAttribute("IsTrackMute");
+            track->removeAttribute("IsTrackSolo");
+        }
+}
+
 void writeInstrumentSnapshot(juce::XmlElement& instrument, const Parameters& parameters, int track)
 {
     jassert(isTrack(track));

@@ -55,6 +55,9 @@ juce::XmlElement* lastChildNamed(const juce::XmlElement& parent, juce::StringRef
 // Removes IsTrackSelected from the track nodes of the first TemporaryProjectState: a selection
 // is never saved.
 void stripTrackSelection(juce::XmlElement& projectState);
+// Takes the state of the editing session out of a preset: the selected pad, solo mode, and every
+// track's mute and solo. A preset is a starting point, not a session.
+void stripSessionState(juce::XmlElement& projectState);
 void writeInstrumentSnapshots(juce::XmlElement& projectState, const Parameters& parameters, int selectedInstrument);
 void writeInstrumentSnapshot(juce::XmlElement& instrument, const Parameters& parameters, int track);
 void writeCustomKit(juce::XmlElement& projectState, const CustomKit& kit);

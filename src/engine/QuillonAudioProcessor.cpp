@@ -89,6 +89,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     commandTarget.connectVariationRequests(playerEventQueue);
 
     projectState->addListener(this);
+    installPresetHooks();
 
     for (int p = 0; p < quillon::kNumPads; ++p)
         padNotes[(size_t) p].store(36 + p);

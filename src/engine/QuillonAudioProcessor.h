@@ -87,6 +87,10 @@ public:
     void writeExtraState(juce::XmlElement& projectState);
     void readExtraState(juce::XmlElement& projectState);
 
+    // Gives the preset service the parts of a preset outside the tree and the capture and restore
+    // of the plug-in state (QuillonAudioProcessorPresets.cpp). Called once by the constructor.
+    void installPresetHooks();
+
     //==============================================================================================
     // The engine interface of the project and the views
     void muteAllTracks() override;

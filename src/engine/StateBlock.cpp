@@ -100,27 +100,32 @@ void write(const juce::XmlElement& projectState, juce::MemoryBlock& destData)
     projectState.writeTo(out, juce::XmlElement::TextFormat());
 }
 
-ParseResult read(const void* data, int sizeInBytes, int projectVersion)
+std::unique_ptr<juce::XmlElement> parseProjectState(const void* data, int sizeInBytes)
 {
-    ParseResult result;
-    result.error = kUnknownFormat;
-
     if (data == nullptr || sizeInBytes <= 0 || sizeInBytes > kMaxBlockBytes)
-        return result;
+        return {};
 
     juce::MemoryInputStream in(data, (size_t) sizeInBytes, false);
     const auto text = in.readEntireStreamAsString();
     // The parser looks for a document type anywhere in the text, comments included.
     if (text.contains("<!DOCTYPE") || ! isShapeAcceptable(text))
-        return result;
+        return {};
 
     auto root = juce::XmlDocument(text).getDocumentElement(false);
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase("ProjectState"))
-        return result;
+        return {};
     // The tree is found by its exact type later on.
     root->setTagName("ProjectState");
+    return root;
+}
 
-    if (! root->hasAttribute("ProjectVersion"))
+ParseResult read(const void* data, int sizeInBytes, int projectVersion)
+{
+    ParseResult result;
+    result.error = kUnknownFormat;
+
+    auto root = parseProjectState(data, sizeInBytes);
+    if (root == nullptr || ! root->hasAttribute("ProjectVersion"))
         return result;
     if (root->getStringAttribute("ProjectVersion").getIntValue() != projectVersion)
     {

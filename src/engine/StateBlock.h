@@ -25,6 +25,11 @@ struct ParseResult
     juce::String error;                              // the status text of a refusal
 };
 
+// The ProjectState element of a document, checked before anything of it is used: size,
+// well-formed XML without a document type (entities could expand without end), nesting, and a root
+// "ProjectState" in any letter case (renamed to that exact name). Null when refused.
+std::unique_ptr<juce::XmlElement> parseProjectState(const void* data, int sizeInBytes);
+
 // Reads a block and checks it before anything of it is used: size, well-formed XML without a
 // document type (entities could expand without end), a root "ProjectState" in any letter case
 // (renamed to that exact name), and a ProjectVersion equal to `projectVersion`.

@@ -1,13 +1,102 @@
 #include "model/PresetService.h"
 
+#include <juce_events/juce_events.h>
+
+#include "engine/EmbeddedResources.h"
+#include "engine/StateBlock.h"
+#include "model/KeyNames.h"
 #include "model/Keys.h"
+#include "model/Paths.h"
 
 namespace quillon
 {
+namespace
+{
+// The sealed resource of a factory preset is named after its display name without "-" and "'",
+// blanks turned into "_".
+juce::String factoryResourceName(const juce::String& displayName)
+{
+    return displayName.removeCharacters("-'").replaceCharacter(' ', '_') + "_kvtpreset_sealed";
+}
+
+bool hasPresetExtension(const juce::File& file)
+{
+    return file.getFileExtension().equalsIgnoreCase(PresetService::fileExtension);
+}
+
+// The user's file of that preset, whatever letter case its extension has; a non-existent file
+// (with the usual extension) when there is none.
+juce::File findUserPresetFile(const juce::File& folder, const juce::String& name)
+{
+    const auto usual = folder.getChildFile(name + PresetService::fileExtension);
+    if (usual.existsAsFile())
+        return usual;
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
+        if (hasPresetExtension(file) && file.getFileNameWithoutExtension() == name)
+            return file;
+    return usual;
+}
+
+juce::String cannotLoadText(const juce::String& name, const juce::String& reason)
+{
+    return "Cannot load " + name + ": " + reason;
+}
+} // namespace
+
+const std::vector<PresetService::FactoryPreset>& PresetService::factoryPresets()
+{
+    static const std::vector<FactoryPreset> table = [] {
+        std::vector<FactoryPreset> presets;
+        for (const auto* displayName :
+             { "Default", "Hip-Hop Beats", "Techno Beats", "Drum'n'Bass Beats", "Hip-Hop Song 1", "Hip-Hop Song 2",
+               "Hip-Hop Song 3", "Techno Song 1", "Techno Song 2", "Techno Song 3", "Drum'n'Bass Song 1",
+               "Drum'n'Bass Song 2", "Drum'n'Bass Song 3" })
+        {
+            const auto* resource = findEmbeddedResource(factoryResourceName(displayName));
+            presets.push_back({ displayName, resource != nullptr ? resource->data : nullptr,
+                                resource != nullptr ? resource->size : 0 });
+        }
+        jassert((int) presets.size() == numFactoryPresets);
+        return presets;
+    }();
+    return table;
+}
+
+//==================================================================================================
+PresetService::LoadAction::LoadAction(juce::WeakReference<PresetService> serviceToUse, juce::MemoryBlock snapshotToKeep)
+    : service(std::move(serviceToUse)), snapshot(std::move(snapshotToKeep))
+{
+}
+
+bool PresetService::LoadAction::perform() { return true; }
+
+bool PresetService::LoadAction::undo()
+{
+    // Restoring replaces the project and clears the undo history, which must not happen while the
+    // undo manager is still working through this action.
+    juce::MessageManager::callAsync([weak = service, copy = snapshot] {
+        if (auto* presets = weak.get())
+            if (presets->restoreProjectState)
+                presets->restoreProjectState(copy);
+    });
+    return true;
+}
+
+//==================================================================================================
 PresetService::PresetService(PresetServiceListener& listenerToUse, juce::ValueTree& stateTreeToUse,
                              juce::UndoManager& undoManagerToUse)
-    : listener(&listenerToUse), stateTree(&stateTreeToUse), undoManager(&undoManagerToUse)
+    : presetsFolder(paths::presetsFolder()),
+      listener(&listenerToUse),
+      stateTree(&stateTreeToUse),
+      undoManager(&undoManagerToUse)
 {
+    for (const auto& preset : factoryPresets())
+        factoryPresetNames.push_back(preset.displayName);
+
+    // Without the folder the lists just hold no user presets, and saving reports the failure.
+    if (presetsFolder != juce::File() && ! presetsFolder.exists())
+        presetsFolder.createDirectory();
+
     // Registered after the project state service, so the service has handled a change first.
     stateTree->addListener(this);
     bindPresetName(stateTree->getChildWithName(keys::ProjectState));
@@ -19,6 +108,180 @@ PresetService::~PresetService()
     masterReference.clear();
 }
 
+//==================================================================================================
+juce::StringArray PresetService::getPresetNames() const
+{
+    juce::StringArray names;
+    for (const auto& name : factoryPresetNames)
+        names.add(name);
+    names.addArray(getUserPresetNames());
+    return names;
+}
+
+juce::StringArray PresetService::getUserPresetNames() const
+{
+    juce::StringArray names;
+    for (const auto& file : presetsFolder.findChildFiles(juce::File::findFiles, false, "*"))
+        if (hasPresetExtension(file) && file.getFileNameWithoutExtension().isNotEmpty())
+            names.add(file.getFileNameWithoutExtension());
+    names.sortNatural();
+    return names;
+}
+
+bool PresetService::isUserPreset(const juce::String& name) const
+{
+    const int index = getPresetNames().indexOf(name);
+    return index >= numFactoryPresets;
+}
+
+bool PresetService::isValidPresetName(const juce::String& name)
+{
+    return name.trim().isNotEmpty() && ! name.containsAnyOf("/\\") && ! name.contains("..")
+           && ! name.containsChar(0);
+}
+
+//==================================================================================================
+void PresetService::loadPreset(int index, const juce::String& name)
+{
+    PresetLoad load { name, {} };
+    presetLoaded = false;
+
+    if (captureProjectState && restoreProjectState)
+        load.snapshot = captureProjectState();
+
+    const bool isUser = index >= numFactoryPresets;
+    if (isUser)
+        loadUserPreset(name);
+    else
+        loadFactoryPreset(index);
+
+    // A refused preset left the project as it was: there is nothing for the project to take over.
+    if (presetLoaded && listener != nullptr)
+        listener->onDidLoadPreset(name, isUser);
+
+    commitPresetLoad(load);
+}
+
+void PresetService::loadFactoryPreset(int index)
+{
+    if (index < 0 || index >= numFactoryPresets)
+        return;
+
+    const auto& preset = factoryPresets()[(size_t) index];
+    juce::MemoryBlock plain;
+    readEmbeddedResource(plain, preset.data, preset.size);
+
+    auto element = stateblock::parseProjectState(plain.getData(), (int) plain.getSize());
+    if (element == nullptr)
+    {
+        refuse(cannotLoadText(preset.displayName, "the factory preset is damaged"));
+        return;
+    }
+    applyPreset(*element, element->getStringAttribute(keys::presetName));
+}
+
+void PresetService::loadUserPreset(const juce::String& name)
+{
+    if (name.isEmpty())
+        return;
+    if (! isValidPresetName(name))
+    {
+        refuse(cannotLoadText(name, "not a valid preset name"));
+        return;
+    }
+
+    const auto file = findUserPresetFile(presetsFolder, name);
+    if (! file.existsAsFile())
+        return;
+
+    // Everything is checked before the project or its undo history is touched.
+    if (file.getSize() > maxPresetFileBytes)
+    {
+        refuse(cannotLoadText(name, "the file is too large"));
+        return;
+    }
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData(bytes))
+    {
+        refuse(cannotLoadText(name, "the file cannot be read"));
+        return;
+    }
+    auto element = stateblock::parseProjectState(bytes.getData(), (int) bytes.getSize());
+    if (element == nullptr)
+    {
+        refuse(cannotLoadText(name, "not a preset file"));
+        return;
+    }
+    applyPreset(*element, name);
+}
+
+void PresetService::applyPreset(juce::XmlElement& element, const juce::String& name)
+{
+    undoManager->clearUndoHistory();
+    if (readExtraState)
+        readExtraState(element);
+
+    auto tree = juce::ValueTree::fromXml(element);
+    // A user preset is called by its file name, also when the file was renamed outside.
+    tree.setProperty(keys::presetName, name, nullptr);
+
+    // Adding the tree makes the project state service attach the new project, and this service
+    // follow its "presetName".
+    for (int i = stateTree->getNumChildren(); --i >= 0;)
+        stateTree->removeChild(i, nullptr);
+    stateTree->appendChild(tree, nullptr);
+    presetLoaded = true;
+}
+
+void PresetService::commitPresetLoad(PresetLoad& load)
+{
+    if (presetLoaded && ! load.snapshot.isEmpty())
+    {
+        undoManager->beginNewTransaction("Load preset " + load.name);
+        undoManager->perform(new LoadAction(this, std::move(load.snapshot)));
+        if (postMessage)
+            postMessage(withPlatformKeyNames("Loaded " + load.name + ". Cmd+Z brings back your project"));
+    }
+    load.snapshot.reset();
+}
+
+void PresetService::refuse(const juce::String& text)
+{
+    if (postMessage)
+        postMessage(text);
+}
+
+//==================================================================================================
+std::unique_ptr<juce::XmlElement> PresetService::createPresetXml(const juce::String& name)
+{
+    if (listener != nullptr)
+        listener->onWillSavePreset();
+    presetName = name;
+
+    auto element = stateTree->getChildWithName(keys::ProjectState).createXml();
+    if (element != nullptr && writeExtraState)
+        writeExtraState(*element);
+    return element;
+}
+
+juce::Result PresetService::savePreset(const juce::String& name)
+{
+    if (! isValidPresetName(name))
+        return juce::Result::fail("\"" + name + "\" is not a valid preset name");
+
+    const auto element = createPresetXml(name);
+    if (element == nullptr)
+        return juce::Result::fail("There is no project to save");
+
+    if (! presetsFolder.isDirectory() && ! presetsFolder.createDirectory())
+        return juce::Result::fail("Cannot create the Presets folder");
+    const auto destination = findUserPresetFile(presetsFolder, name);
+    if (! element->writeTo(destination))
+        return juce::Result::fail("Cannot write " + destination.getFullPathName());
+    return juce::Result::ok();
+}
+
+//==================================================================================================
 void PresetService::valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child)
 {
     if (child.hasType(keys::ProjectState))

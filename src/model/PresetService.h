@@ -1,29 +1,107 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "model/PresetServiceListener.h"
 
 namespace quillon
 {
-// Presets of the project. Follows the project's State tree so that `presetName` always refers to
-// the current project's "presetName", whichever project was attached last.
+// Presets of the project: the thirteen factory presets built into the program, then the user's
+// ".kvtpreset" files in the Presets folder. Loading one replaces the whole project and becomes one
+// undo step that brings the previous project back. Follows the project's State tree so that
+// `presetName` always refers to the current project's "presetName", whichever project was attached
+// last. Message thread only.
 class PresetService : public juce::ValueTree::Listener
 {
 public:
+    static constexpr int numFactoryPresets = 13;
+    static constexpr const char* fileExtension = ".kvtpreset";
+    // No preset comes near this; a larger file is refused unread.
+    static constexpr juce::int64 maxPresetFileBytes = 16 * 1024 * 1024;
+
+    struct FactoryPreset
+    {
+        juce::String displayName;
+        const unsigned char* data; // the sealed resource; null when the program lacks it
+        int size;
+    };
+    // Built once on first use, in listing order.
+    static const std::vector<FactoryPreset>& factoryPresets();
+
+    // The undo step of a preset load: undoing it brings back the plug-in state captured before.
+    class LoadAction : public juce::UndoableAction
+    {
+    public:
+        LoadAction(juce::WeakReference<PresetService> service, juce::MemoryBlock snapshot);
+
+        bool perform() override; // the preset is already in place when the action is recorded
+        bool undo() override;
+        int getSizeInUnits() override { return 10; }
+
+        juce::WeakReference<PresetService> service;
+        juce::MemoryBlock snapshot;
+    };
+
     PresetService(PresetServiceListener& listener, juce::ValueTree& stateTree, juce::UndoManager& undoManager);
     ~PresetService() override;
 
+    juce::File presetsFolder;
+    // Hooks set once by the processor; any may be empty. The extra-state reader takes away the
+    // parts it applied, so that they do not become part of the project tree.
+    std::function<void(juce::XmlElement&)> writeExtraState;
+    std::function<void(juce::XmlElement&)> readExtraState;
+    std::function<juce::MemoryBlock()> captureProjectState;
+    std::function<void(const juce::MemoryBlock&)> restoreProjectState;
+    std::function<void(const juce::String&)> postMessage;
+
     PresetServiceListener* listener = nullptr;
     bool presetLoaded = false;
+    std::vector<juce::String> factoryPresetNames;
     juce::ValueTree* stateTree = nullptr;
     juce::Value presetName; // bound to "presetName" of the current ProjectState, without undo
     juce::UndoManager* undoManager = nullptr;
+
+    // The factory names, then the user's; a user preset named like a factory one is listed twice.
+    juce::StringArray getPresetNames() const;
+    // The names of the ".kvtpreset" files directly in the Presets folder (any letter case of the
+    // extension), sorted naturally and without regard to case.
+    juce::StringArray getUserPresetNames() const;
+    bool isUserPreset(const juce::String& name) const;
+
+    // Loads entry `index` of getPresetNames(), whose text is `name`.
+    void loadPreset(int index, const juce::String& name);
+
+    // The current project as a preset document called `name`, with the parts outside the tree and
+    // without the state of the editing session.
+    std::unique_ptr<juce::XmlElement> createPresetXml(const juce::String& name);
+
+    // Writes the current project as the user preset `name`, replacing one of that name. The file
+    // is written beside its destination and then moved into place, so a failed write leaves the
+    // old file whole. A refused name changes nothing.
+    juce::Result savePreset(const juce::String& name);
+
+    // A name that stays a single file inside the Presets folder.
+    static bool isValidPresetName(const juce::String& name);
 
     void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
     void valueTreeRedirected(juce::ValueTree&) override {}
 
 private:
+    struct PresetLoad
+    {
+        juce::String name;
+        juce::MemoryBlock snapshot; // empty when nothing was captured
+    };
+
+    void loadFactoryPreset(int index);
+    void loadUserPreset(const juce::String& name);
+    // Replaces the project by the checked preset element.
+    void applyPreset(juce::XmlElement& element, const juce::String& name);
+    void commitPresetLoad(PresetLoad& load);
+    void refuse(const juce::String& text);
     void bindPresetName(juce::ValueTree projectState);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetService)

@@ -88,6 +88,11 @@ void ProjectStateService::loadProjectState(const juce::ValueTree& loaded)
         stateTree.removeChild(i, nullptr);
     stateTree.appendChild(loaded, nullptr);
 
+    takeOverAttachedProject();
+}
+
+void ProjectStateService::takeOverAttachedProject()
+{
     auto projectState = getProjectState();
 
     for (int t = 0; t < kNumTracks; ++t)

@@ -70,7 +70,12 @@ ProjectStateService::~ProjectStateService()
     presetService.reset();
 }
 
-void ProjectStateService::onDidLoadPreset(const juce::String&, bool) {}
+void ProjectStateService::onDidLoadPreset(const juce::String&, bool)
+{
+    // Without this the loaded project would keep the previous project's temporary state, pad
+    // mappings and legacy lists, and its next save would write them back.
+    takeOverAttachedProject();
+}
 
 void ProjectStateService::onWillSavePreset()
 {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "model/Keys.h"
+#include "model/Paths.h"
 #include "model/PresetService.h"
 #include "model/ProjectStateService.h"
 #include "support/RecordingProjectListener.h"
+#include "support/TemporaryUserFolder.h"
 
 namespace quillon
 {
@@ -53,5 +56,218 @@ TEST(PresetService, StopsFollowingTheProjectWhenDestroyed)
     state.removeAllChildren(nullptr);
     state.appendChild(juce::ValueTree("ProjectState").setProperty("presetName", "B", nullptr), nullptr);
     EXPECT_EQ(observed.getValue().toString(), "A");
+}
+} // namespace quillon
+
+namespace quillon
+{
+namespace
+{
+// A project service in its own user folder, whose status texts land in the project as the
+// processor's hook puts them there.
+struct PresetRig
+{
+    PresetRig()
+    {
+        presets.postMessage = [this](const juce::String& text) { service.setMessageLabel(text); };
+    }
+
+    juce::File folder() const { return presets.presetsFolder; }
+    juce::String statusText() const { return service.superTemporaryState[keys::MessageLabel].toString(); }
+    juce::String projectText() const { return service.getProjectState().toXmlString(); }
+
+    // One named undo step the tests expect to survive a refused load.
+    void renamePad(int pad, const juce::String& name)
+    {
+        service.undoManager.beginNewTransaction("Rename pad");
+        auto padNames = service.getProjectState().getChildWithName(keys::PadNames);
+        if (! padNames.isValid())
+        {
+            padNames = juce::ValueTree(keys::PadNames);
+            service.getProjectState().appendChild(padNames, &service.undoManager);
+        }
+        padNames.setProperty(padNameKey(pad), name, &service.undoManager);
+    }
+
+    juce::String padName(int pad) const
+    {
+        return service.getProjectState().getChildWithName(keys::PadNames)[padNameKey(pad)].toString();
+    }
+
+    test::TemporaryUserFolder userFolder;
+    ProjectStateService service { nullptr };
+    PresetService& presets { *service.presetService };
+};
+
+const char* const factoryNames[] = { "Default", "Hip-Hop Beats", "Techno Beats", "Drum'n'Bass Beats",
+                                     "Hip-Hop Song 1", "Hip-Hop Song 2", "Hip-Hop Song 3", "Techno Song 1",
+                                     "Techno Song 2", "Techno Song 3", "Drum'n'Bass Song 1",
+                                     "Drum'n'Bass Song 2", "Drum'n'Bass Song 3" };
+} // namespace
+
+TEST(PresetService, ListsTheFactoryPresetsInTableOrderThenTheUserFilesSorted)
+{
+    PresetRig rig;
+    EXPECT_EQ(rig.folder(), paths::presetsFolder());
+    EXPECT_TRUE(rig.folder().isDirectory());
+    EXPECT_EQ(rig.presets.getPresetNames(), juce::StringArray(factoryNames));
+    for (const auto& preset : PresetService::factoryPresets())
+        EXPECT_NE(preset.data, nullptr) << preset.displayName << " is not built into the program";
+
+    for (const auto* file : { "b groove.kvtpreset", "Beat 10.kvtpreset", "A Beat.KVTPRESET", "Beat 2.kvtpreset",
+                              "notes.txt", "Beat 2.kvtpreset.bak" })
+        ASSERT_TRUE(rig.folder().getChildFile(file).replaceWithText("<ProjectState/>"));
+    ASSERT_TRUE(rig.folder().getChildFile("Folder.kvtpreset").createDirectory());
+    ASSERT_TRUE(rig.folder().getChildFile("Sub").getChildFile("Deep.kvtpreset").create());
+
+    const juce::StringArray user { "A Beat", "b groove", "Beat 2", "Beat 10" };
+    EXPECT_EQ(rig.presets.getUserPresetNames(), user);
+
+    auto all = juce::StringArray(factoryNames);
+    all.addArray(user);
+    EXPECT_EQ(rig.presets.getPresetNames(), all);
+}
+
+TEST(PresetService, AUserPresetNamedLikeAFactoryPresetIsListedTwiceAndCountsAsFactory)
+{
+    PresetRig rig;
+    ASSERT_TRUE(rig.presets.savePreset("Default").wasOk());
+    ASSERT_TRUE(rig.presets.savePreset("Mine").wasOk());
+
+    const auto names = rig.presets.getPresetNames();
+    EXPECT_EQ(names.size(), PresetService::numFactoryPresets + 2);
+    EXPECT_EQ(names[0], "Default");
+    EXPECT_EQ(names[PresetService::numFactoryPresets], "Default");
+
+    struct Case
+    {
+        const char* name;
+        bool isUser;
+    };
+    for (const auto& c : { Case { "Default", false }, Case { "Techno Song 2", false }, Case { "Mine", true },
+                           Case { "mine", false }, Case { "Nowhere", false } })
+        EXPECT_EQ(rig.presets.isUserPreset(c.name), c.isUser) << c.name;
+}
+
+TEST(PresetService, SavedPresetLoadsBackUnderItsFileName)
+{
+    PresetRig rig;
+    rig.renamePad(3, "Chorus");
+    ASSERT_TRUE(rig.presets.savePreset("Night Set").wasOk());
+    EXPECT_EQ(rig.presets.presetName.getValue().toString(), "Night Set");
+    const auto file = rig.folder().getChildFile("Night Set.kvtpreset");
+    ASSERT_TRUE(file.existsAsFile());
+    // Written beside and moved into place: nothing else is left in the folder.
+    EXPECT_EQ(rig.folder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+
+    // Renamed outside the program: the preset is called by its file name.
+    ASSERT_TRUE(file.moveFileTo(rig.folder().getChildFile("Renamed.KVTPRESET")));
+    rig.renamePad(3, "Verse");
+    rig.presets.loadPreset(PresetService::numFactoryPresets, "Renamed");
+
+    EXPECT_TRUE(rig.presets.presetLoaded);
+    EXPECT_EQ(rig.padName(3), "Chorus");
+    EXPECT_EQ(rig.presets.presetName.getValue().toString(), "Renamed");
+    EXPECT_EQ(rig.service.getProjectState()[keys::presetName].toString(), "Renamed");
+    // Without the processor's capture hook there is nothing to go back to: no undo step, no text.
+    EXPECT_FALSE(rig.service.undoManager.canUndo());
+    EXPECT_EQ(rig.statusText(), "");
+}
+
+TEST(PresetService, RefusedNamesWriteNothing)
+{
+    PresetRig rig;
+    for (const auto* name : { "", "   ", "../Escape", "a/b", "a\\b", "..", "Beat..2" })
+    {
+        const auto result = rig.presets.savePreset(name);
+        EXPECT_TRUE(result.failed()) << name;
+        EXPECT_TRUE(result.getErrorMessage().contains("not a valid preset name")) << name;
+        EXPECT_EQ(rig.presets.presetName.getValue().toString(), "Default") << name;
+    }
+    EXPECT_EQ(rig.folder().getParentDirectory().getChildFile("Escape.kvtpreset").exists(), false);
+    EXPECT_EQ(rig.folder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
+}
+
+TEST(PresetService, AUserPresetDeletedAfterListingChangesNothing)
+{
+    PresetRig rig;
+    ASSERT_TRUE(rig.presets.savePreset("Gone").wasOk());
+    rig.presets.captureProjectState = [] { return juce::MemoryBlock("state", 5); };
+    rig.presets.restoreProjectState = [](const juce::MemoryBlock&) {};
+    const auto names = rig.presets.getPresetNames();
+    ASSERT_EQ(names[PresetService::numFactoryPresets], "Gone");
+
+    rig.renamePad(0, "Kept");
+    const auto before = rig.projectText();
+    ASSERT_TRUE(rig.folder().getChildFile("Gone.kvtpreset").deleteFile());
+    rig.presets.loadPreset(PresetService::numFactoryPresets, "Gone");
+
+    EXPECT_FALSE(rig.presets.presetLoaded);
+    EXPECT_EQ(rig.projectText(), before);
+    EXPECT_EQ(rig.service.undoManager.getUndoDescription(), "Rename pad");
+    EXPECT_EQ(rig.statusText(), "");
+}
+
+TEST(PresetService, BadPresetFilesAreRefusedWithAReasonAndChangeNothing)
+{
+    struct Case
+    {
+        const char* label;
+        juce::String name;            // the name the browser hands over
+        juce::String relativePath;    // where the file sits, from the Presets folder
+        juce::String content;         // written as text when not oversized
+        bool oversized;
+        const char* reason;
+    };
+    const juce::String valid = "<ProjectState ProjectVersion=\"2\" presetName=\"Evil\"><PadNames Name0=\"Evil\"/></ProjectState>";
+    const Case cases[] = {
+        { "not XML", "Broken", "Broken.kvtpreset", "this is not a preset {", false, "not a preset file" },
+        { "empty file", "Empty", "Empty.kvtpreset", "", false, "not a preset file" },
+        { "wrong root", "Kit", "Kit.kvtpreset", "<Kit Name=\"x\"><ProjectState/></Kit>", false, "not a preset file" },
+        { "document type", "Entities", "Entities.kvtpreset",
+          "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaa\">]><ProjectState presetName=\"&a;\"/>", false,
+          "not a preset file" },
+        { "path out of the folder", "../Escape", "../Escape.kvtpreset", valid, false, "not a valid preset name" },
+        { "path into a subfolder", "Sub/Inner", "Sub/Inner.kvtpreset", valid, false, "not a valid preset name" },
+        { "backslash", "Sub\\Inner", "Sub\\Inner.kvtpreset", valid, false, "not a valid preset name" },
+        { "oversized", "Huge", "Huge.kvtpreset", valid, true, "the file is too large" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        PresetRig rig;
+        bool restored = false;
+        rig.presets.captureProjectState = [] { return juce::MemoryBlock("state", 5); };
+        rig.presets.restoreProjectState = [&restored](const juce::MemoryBlock&) { restored = true; };
+        int extraStateReads = 0;
+        rig.presets.readExtraState = [&extraStateReads](juce::XmlElement&) { ++extraStateReads; };
+
+        const auto file = rig.folder().getChildFile(c.relativePath);
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(file.replaceWithText(c.content));
+        if (c.oversized)
+        {
+            juce::FileOutputStream out(file);
+            ASSERT_TRUE(out.openedOk());
+            ASSERT_TRUE(out.setPosition(PresetService::maxPresetFileBytes));
+            out.writeByte(' ');
+        }
+
+        rig.renamePad(0, "Mine");
+        const auto before = rig.projectText();
+        rig.presets.loadPreset(PresetService::numFactoryPresets, c.name);
+
+        EXPECT_FALSE(rig.presets.presetLoaded);
+        EXPECT_EQ(rig.statusText(), "Cannot load " + c.name + ": " + c.reason);
+        EXPECT_EQ(rig.projectText(), before);
+        EXPECT_EQ(extraStateReads, 0);
+        EXPECT_EQ(rig.presets.presetName.getValue().toString(), "Default");
+        // The earlier edit is still the step to undo, and undoing it still works.
+        EXPECT_EQ(rig.service.undoManager.getUndoDescription(), "Rename pad");
+        ASSERT_TRUE(rig.service.undoManager.undo());
+        EXPECT_EQ(rig.padName(0), "");
+        EXPECT_FALSE(restored);
+    }
 }
 } // namespace quillon
