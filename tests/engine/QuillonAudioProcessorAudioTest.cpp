@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
 
 #include "engine/QuillonAudioProcessor.h"
+#include "support/AllocationCounter.h"
+#include "support/DenseProject.h"
 #include "support/ProcessorPlayback.h"
 
 namespace quillon::test
@@ -648,6 +651,137 @@ TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteBecomeSilenceAtEveryRate
             EXPECT_GT(silenced, 0) << "the samples read from the bad ones are silenced";
         EXPECT_TRUE(std::isfinite(processor.outputLevel[0].load()));
         EXPECT_TRUE(std::isfinite(processor.outputLevel[1].load()));
+    }
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+TEST(QuillonAudioProcessorAudio, KicksOnEveryQuarterSoundAtTheirFramesPlusTheMasterLatencyAt48kHz)
+{
+    constexpr double rate = 48000.0;
+    constexpr int samplesPerQuarter = 24000; // 120 BPM
+    PlayingHost fixture(rate, 480);
+    auto& processor = fixture.processor;
+    auto& host = fixture.host;
+    processor.masterBusBypassed.store(false);
+    // The factory kit, as a new instance loads it: track 1 is the kick.
+    fillPad(processor, 0, 0, { 0, 4, 8, 12 });
+    cuePad(processor, 0);
+    host.render(4800);
+    host.clearOutput();
+    host.transport().playing = true;
+    host.render(8 * samplesPerQuarter);
+
+    // A hit starts with the engine's next control period of 32 frames at 44.1 kHz (up to 35 host
+    // samples after its frame); reading between two engine frames and the sample's first rising
+    // frames add a few samples more.
+    const int period = (int) std::ceil(32.0 * rate / 44100.0);
+    constexpr int reading = 4;
+    int earliest = INT_MAX, latest = INT_MIN;
+    const auto& left = host.channel(0);
+
+    // The first kick starts in silence.
+    const int firstDue = QuillonAudioProcessor::latencySamples;
+    int first = 0;
+    while (first < samplesPerQuarter && std::abs(left[(size_t) first]) < 1.0e-6f)
+        ++first;
+    EXPECT_GE(first, firstDue);
+    EXPECT_LE(first, firstDue + period + reading);
+    earliest = latest = first - firstDue;
+
+    // Every later kick starts over the tail of the one before: it is found where its loud attack
+    // lines up with the first kick's.
+    constexpr int attack = 2000;
+    for (int quarter = 1; quarter < 8; ++quarter)
+    {
+        const int due = quarter * samplesPerQuarter + QuillonAudioProcessor::latencySamples;
+        int bestLag = 0;
+        double bestMatch = -1.0;
+        for (int lag = -200; lag <= 200; ++lag)
+        {
+            double match = 0.0;
+            for (int k = 0; k < attack; ++k)
+                match += (double) left[(size_t) (first + k)] * left[(size_t) (first + quarter * samplesPerQuarter + lag + k)];
+            if (match > bestMatch)
+            {
+                bestMatch = match;
+                bestLag = lag;
+            }
+        }
+        const int onset = first + quarter * samplesPerQuarter + bestLag;
+        EXPECT_GE(onset, due) << "quarter " << quarter;
+        EXPECT_LE(onset, due + period + reading) << "quarter " << quarter;
+        earliest = juce::jmin(earliest, onset - due);
+        latest = juce::jmax(latest, onset - due);
+    }
+    EXPECT_LE(latest - earliest, period + 1) << "the kicks spread over no more than one control period";
+    EXPECT_GT(host.peak(), 0.1f) << "the kick is heard";
+}
+
+TEST(QuillonAudioProcessorAudio, AfterWarmUpTheCallbackAllocatesNothingWhileADenseProjectPlays)
+{
+    struct Case { double rate; int blockSize; bool hostTransport; };
+    const Case cases[] = {
+        { 44100.0, 128, true },
+        { 48000.0, 512, false },
+        { 96000.0, 4096, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, blocks of " << c.blockSize);
+        PlayingHost fixture(c.rate, c.blockSize);
+        auto& processor = fixture.processor;
+        auto& host = fixture.host;
+        processor.masterBusBypassed.store(false);
+        // Half the tracks go out as MIDI.
+        for (int t = 0; t < kNumTracks; t += 2)
+            routeTrackToMidi(processor, t, 1 + t);
+        fillDenseProject(processor);
+        if (c.hostTransport)
+            host.transport().playing = true;
+        else
+        {
+            processor.setSyncEnabled(false);
+            processor.isPlaying.store(true);
+        }
+
+        // Warm-up: the commands, the first hits and the engine's first use of every table.
+        host.renderSeconds(2.0);
+        ASSERT_GT(host.peak(), 0.01f);
+
+        juce::AudioBuffer<float> buffer(2, c.blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize(64 * 1024);
+        auto preview = std::make_unique<preview::Clip>();
+        preview->left.assign(20000, 0.1f);
+        preview->right.assign(20000, 0.1f);
+        processor.playPreviewClip(preview);
+
+        int allocations = 0;
+        int midiEvents = 0;
+        const int blocks = (int) (6.0 * c.rate / c.blockSize);
+        for (int b = 0; b < blocks; ++b)
+        {
+            midi.clear();
+            if (b % 50 == 25)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 40, (juce::uint8) 90), 3);
+            if (b == blocks / 2)
+                processor.previewStopCount.fetch_add(1);
+            processor.parameters.send1[3]->setValueNotifyingHost((float) (b % 7) / 7.0f);
+            {
+                ScopedAllocationCount count;
+                const juce::ScopedLock lock(processor.getCallbackLock());
+                processor.processBlock(buffer, midi);
+                allocations += count.count();
+            }
+            midiEvents += midi.getNumEvents();
+            auto& transport = host.transport();
+            transport.ppqPosition += c.blockSize / c.rate * transport.bpm / 60.0;
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_GT(midiEvents, 100) << "the MIDI tracks played";
+        processor.freeRetiredPreviewClips();
     }
 }
 } // namespace quillon::test
