@@ -13,6 +13,7 @@
 #include "support/AllocationCounter.h"
 #include "support/DenseProject.h"
 #include "support/ProcessorPlayback.h"
+#include "support/RepeatedOnsets.h"
 
 namespace quillon::test
 {
@@ -679,42 +680,16 @@ TEST(QuillonAudioProcessorAudio, KicksOnEveryQuarterSoundAtTheirFramesPlusTheMas
     const int period = (int) std::ceil(32.0 * rate / 44100.0);
     constexpr int reading = 4;
     int earliest = INT_MAX, latest = INT_MIN;
-    const auto& left = host.channel(0);
-
-    // The first kick starts in silence.
-    const int firstDue = QuillonAudioProcessor::latencySamples;
-    int first = 0;
-    while (first < samplesPerQuarter && std::abs(left[(size_t) first]) < 1.0e-6f)
-        ++first;
-    EXPECT_GE(first, firstDue);
-    EXPECT_LE(first, firstDue + period + reading);
-    earliest = latest = first - firstDue;
-
-    // Every later kick starts over the tail of the one before: it is found where its loud attack
-    // lines up with the first kick's.
-    constexpr int attack = 2000;
-    for (int quarter = 1; quarter < 8; ++quarter)
+    const auto onsets = repeatedOnsets(host.channel(0), samplesPerQuarter, 8);
+    for (int quarter = 0; quarter < (int) onsets.size(); ++quarter)
     {
         const int due = quarter * samplesPerQuarter + QuillonAudioProcessor::latencySamples;
-        int bestLag = 0;
-        double bestMatch = -1.0;
-        for (int lag = -200; lag <= 200; ++lag)
-        {
-            double match = 0.0;
-            for (int k = 0; k < attack; ++k)
-                match += (double) left[(size_t) (first + k)] * left[(size_t) (first + quarter * samplesPerQuarter + lag + k)];
-            if (match > bestMatch)
-            {
-                bestMatch = match;
-                bestLag = lag;
-            }
-        }
-        const int onset = first + quarter * samplesPerQuarter + bestLag;
-        EXPECT_GE(onset, due) << "quarter " << quarter;
-        EXPECT_LE(onset, due + period + reading) << "quarter " << quarter;
-        earliest = juce::jmin(earliest, onset - due);
-        latest = juce::jmax(latest, onset - due);
+        EXPECT_GE(onsets[(size_t) quarter], due) << "quarter " << quarter;
+        EXPECT_LE(onsets[(size_t) quarter], due + period + reading) << "quarter " << quarter;
+        earliest = juce::jmin(earliest, onsets[(size_t) quarter] - due);
+        latest = juce::jmax(latest, onsets[(size_t) quarter] - due);
     }
+    ASSERT_EQ(onsets.size(), 8u);
     EXPECT_LE(latest - earliest, period + 1) << "the kicks spread over no more than one control period";
     EXPECT_GT(host.peak(), 0.1f) << "the kick is heard";
 }
