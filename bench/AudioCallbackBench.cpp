@@ -2,8 +2,15 @@
 // a hit on every sixteenth note of an eight-bar pad, each track playing a short sample in the
 // engine (or, in the MIDI variant, sent as MIDI). The "realtime" counter is seconds of audio
 // rendered per second of CPU: the real-time factor.
+//
+// The full-project benchmark plays the factory kit with every track on the three send buses, the
+// LFOs and the master bus, in 128-frame blocks at 48 kHz, and also reports its worst block: the
+// longest single callback ("worstBlockUs") and that time as a share of the block's duration
+// ("worstBlockLoad", 1 = the whole block).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -12,6 +19,7 @@
 #include "engine/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
+#include "support/DenseProject.h"
 
 namespace
 {
@@ -126,11 +134,59 @@ void renderDenseProject(benchmark::State& state, bool toMidi)
     processor->releaseResources();
 }
 
+void BM_FullProjectWithSendsAndMaster(benchmark::State& state)
+{
+    BenchFolder folder;
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 128;
+    std::unique_ptr<QuillonAudioProcessor> processor;
+    {
+        const QuietStart quiet;
+        processor = std::make_unique<QuillonAudioProcessor>();
+        processor->setRateAndBufferSizeDetails(rate, blockSize);
+        processor->prepareToPlay(rate, blockSize);
+    }
+    quillon::test::fillDenseProject(*processor);
+    processor->setSyncEnabled(false);
+    processor->isPlaying.store(true);
+
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    midi.ensureSize(64 * 1024);
+    const int blocksPerSecond = (int) (rate / blockSize);
+    // Warm-up: the kit's samples are read into the engine and the first hits start.
+    for (int b = 0; b < blocksPerSecond; ++b)
+    {
+        midi.clear();
+        processor->processBlock(buffer, midi);
+    }
+
+    double worstSeconds = 0.0;
+    for (auto _ : state)
+    {
+        for (int b = 0; b < blocksPerSecond; ++b)
+        {
+            midi.clear();
+            const auto start = std::chrono::steady_clock::now();
+            processor->processBlock(buffer, midi);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            worstSeconds = std::max(worstSeconds, took.count());
+            benchmark::DoNotOptimize(buffer.getReadPointer(0));
+        }
+    }
+    const double secondsPerIteration = blocksPerSecond * (double) blockSize / rate;
+    state.counters["realtime"] = benchmark::Counter(secondsPerIteration, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["worstBlockUs"] = worstSeconds * 1.0e6;
+    state.counters["worstBlockLoad"] = worstSeconds / (blockSize / rate);
+    processor->releaseResources();
+}
+
 void BM_DenseProjectThroughTheEngine(benchmark::State& state) { renderDenseProject(state, false); }
 void BM_DenseProjectAsMidi(benchmark::State& state) { renderDenseProject(state, true); }
 } // namespace
 
 BENCHMARK(BM_DenseProjectThroughTheEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseProjectAsMidi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullProjectWithSendsAndMaster)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -351,6 +351,9 @@ public:
     quillon::preview::ClipQueue previewClipQueue { 16 };
     quillon::preview::ClipQueue retiredClipQueue { 32 };
     std::atomic<bool> previewActive { false };
+    // The sample browser stops the preview by counting this up.
+    std::atomic<int> previewStopCount { 0 };
+    float previewGain = 1.0f;
 
     // The engine start marks the engine ready and applies a custom kit that a state load left
     // waiting for it.
@@ -377,6 +380,18 @@ private:
     };
     HostPosition lastHostPosition;
 
+    // The audio thread's preview clips: the one playing, the one fading out after a stop or a new
+    // clip, and those it has finished with while the return queue was full (sent back at a later
+    // block), so that no clip is ever lost.
+    static constexpr int previewStashSize = 8;
+    std::unique_ptr<quillon::preview::Clip> previewClip;
+    double previewPosition = 0.0;
+    std::unique_ptr<quillon::preview::Clip> fadingClip;
+    double fadingPosition = 0.0;
+    int fadeSamplesLeft = 0;
+    int previewStopSeen = 0;
+    std::array<std::unique_ptr<quillon::preview::Clip>, previewStashSize> previewStash;
+
     // Audio callback steps, in the order a block runs them.
     void followPadParameter() noexcept;
     void requestPad(int pad, bool snap) noexcept;
@@ -393,6 +408,9 @@ private:
     void runMasterBus(juce::AudioBuffer<float>& buffer) noexcept;
     void measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept;
     void mixPreviews(juce::AudioBuffer<float>& buffer) noexcept;
+    bool retirePreviewClip(std::unique_ptr<quillon::preview::Clip>& clip) noexcept;
+    void returnStashedPreviewClips() noexcept;
+    int previewStashRoom() const noexcept;
 
     bool slotHasAudio(int slot) const noexcept;
 

@@ -3,12 +3,17 @@
 // sequence gain, hosts that report their position only in some blocks, and MIDI in and out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
 
 #include "engine/QuillonAudioProcessor.h"
+#include "support/AllocationCounter.h"
+#include "support/DenseProject.h"
 #include "support/ProcessorPlayback.h"
+#include "support/RepeatedOnsets.h"
 
 namespace quillon::test
 {
@@ -434,6 +439,324 @@ TEST(QuillonAudioProcessorAudio, RenderedPadAudioFadesInAndCrossfadesToTheNextPa
         EXPECT_EQ(processor.player.playingBeat.load(), c.nextPad) << c.name;
         for (int i = 0; i < 512; ++i)
             ASSERT_NEAR(host.channel(0)[(size_t) i], c.expected(i), 1e-5f) << c.name << " " << i;
+    }
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+namespace
+{
+    // Renders `total` samples in blocks that cycle through `sizes`, empty blocks included.
+    void renderInBlocks(HeadlessHost& host, int total, const std::vector<int>& sizes)
+    {
+        for (size_t k = 0; total > 0; k = (k + 1) % sizes.size())
+        {
+            const int n = juce::jmin(sizes[k], total);
+            host.processBlock(n);
+            total -= n;
+        }
+    }
+
+    int largest(const std::vector<int>& sizes) { return juce::jmax(1, *std::max_element(sizes.begin(), sizes.end())); }
+
+    // Pad 2's rendered audio: a loud mono tone, so the saturation shows.
+    void installTonePadAudio(QuillonAudioProcessor& processor)
+    {
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = 1;
+        command.slotAudio = new juce::AudioBuffer<float>(1, 4410);
+        for (int i = 0; i < 4410; ++i)
+            command.slotAudio->setSample(0, i, 0.9f * (float) std::sin(2.0 * juce::MathConstants<double>::pi * 300.0 * i / 44100.0));
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+    }
+
+    struct MasterValues { float low, mid, high, punch, volume; };
+
+    // The same pad audio through two hosts fed the same blocks: one with the master bus bypassed
+    // (the bus's input) and one with it on (its output). Gains settle over `warmUp` silent samples
+    // before the transport starts.
+    struct MasterRun
+    {
+        std::vector<float> input[2];
+        std::vector<float> output[2];
+    };
+
+    MasterRun renderThroughTheMasterBus(double rate, const std::vector<int>& sizes, const MasterValues& values, int warmUp,
+                                        int length)
+    {
+        MasterRun run;
+        for (const bool bypassed : { true, false })
+        {
+            PlayingHost fixture(rate, largest(sizes));
+            auto& processor = fixture.processor;
+            auto& host = fixture.host;
+            processor.masterBusBypassed.store(bypassed);
+            host.setParameter(*processor.parameters.masterLow, values.low);
+            host.setParameter(*processor.parameters.masterMid, values.mid);
+            host.setParameter(*processor.parameters.masterHigh, values.high);
+            host.setParameter(*processor.parameters.masterPunch, values.punch);
+            host.setParameter(*processor.parameters.masterVolume, values.volume);
+            installTonePadAudio(processor);
+            host.setParameter(*processor.parameters.pad, 2.0f);
+            renderInBlocks(host, warmUp, sizes);
+            EXPECT_EQ(processor.slotAudioMode, 1);
+            EXPECT_EQ(host.peak(), 0.0f) << "silent until the transport starts";
+
+            host.clearOutput();
+            host.transport().playing = true;
+            renderInBlocks(host, length, sizes);
+            for (int ch = 0; ch < 2; ++ch)
+                (bypassed ? run.input : run.output)[ch] = host.channel(ch);
+        }
+        return run;
+    }
+} // namespace
+
+TEST(QuillonAudioProcessorAudio, AnEmptyBlockStillAppliesTheQueuedCommandsAndSendsTheChannels)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        PlayingHost fixture(rate, 4096);
+        auto& processor = fixture.processor;
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = 6;
+        command.slotAudio = new juce::AudioBuffer<float>(2, 100);
+        command.slotAudio->clear();
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+        cuePad(processor, 3);
+        processor.channelsDirty.store(true);
+        const auto framesBefore = processor.liveEngine.framesPerformed.load();
+
+        const auto midi = fixture.host.processBlock(0);
+
+        EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u) << rate;
+        EXPECT_NE(processor.slotAudio[6], nullptr) << rate;
+        EXPECT_EQ(processor.player.playingBeat.load(), 3) << rate;
+        EXPECT_FALSE(processor.channelsDirty.load()) << rate << ": the channels went out";
+        EXPECT_EQ(processor.liveEngine.framesPerformed.load(), framesBefore) << rate << ": no time passed";
+        EXPECT_TRUE(midi.isEmpty());
+        EXPECT_EQ(fixture.host.numCollected(), 0);
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, AtZeroDecibelsAndNoPunchTheMasterBusIsTheDelayedSaturationTimesTheVolume)
+{
+    struct Case { double rate; std::vector<int> sizes; float volume; };
+    const Case cases[] = {
+        { 44100.0, { 512 }, 0.0f },
+        { 44100.0, { 1 }, -6.0f },
+        { 48000.0, { 333, 0, 64 }, 6.0f },
+        { 48000.0, { 4096, 0 }, -20.0f },
+        { 96000.0, { 4096, 1, 0, 777 }, 0.0f },
+        { 96000.0, { 128 }, -70.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.sizes.front() << ", " << c.volume << " dB");
+        const auto run = renderThroughTheMasterBus(c.rate, c.sizes, { 0.0f, 0.0f, 0.0f, 0.0f, c.volume }, 2000, 8000);
+        const float gain = std::pow(10.0f, c.volume / 20.0f);
+        float loudest = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            ASSERT_EQ(run.output[ch].size(), 8000u);
+            for (size_t i = 0; i < 8000; ++i)
+            {
+                const float in = i >= 63 ? run.input[ch][i - 63] : 0.0f;
+                const float expected = std::tanh(1.5f * in) / 1.5f * gain;
+                ASSERT_NEAR(run.output[ch][i], expected, 1e-6f) << ch << ":" << i;
+                loudest = juce::jmax(loudest, std::abs(run.input[ch][i]));
+            }
+        }
+        EXPECT_GT(loudest, 0.8f) << "the tone played, loud enough to saturate";
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, TheOfflineMasterPassIsTheLivePassShiftedBackByItsLatency)
+{
+    struct Case { double rate; std::vector<int> sizes; MasterValues values; };
+    const Case cases[] = {
+        { 44100.0, { 256 }, { 6.0f, -3.0f, 2.0f, 0.75f, 0.0f } },
+        { 48000.0, { 4096, 0, 31 }, { -9.0f, 4.0f, 9.0f, 1.0f, -3.0f } },
+        { 96000.0, { 1, 0, 1000 }, { 2.5f, 0.0f, -6.0f, 0.3f, 4.0f } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.sizes.front());
+        // Long enough at every rate for the equaliser's gains to reach their targets in silence.
+        const int warmUp = (int) (c.rate * 0.5);
+        constexpr int length = 6000;
+        const auto run = renderThroughTheMasterBus(c.rate, c.sizes, c.values, warmUp, length);
+
+        auto left = run.input[0];
+        auto right = run.input[1];
+        MasterBus::applyMasterToBuffer(left.data(), right.data(), length, c.values.low, c.values.mid, c.values.high,
+                                       c.values.punch, c.values.volume, c.rate);
+        const auto latency = QuillonAudioProcessor::latencySamples;
+        float loudest = 0.0f;
+        for (int i = 0; i + latency < length; ++i)
+        {
+            ASSERT_NEAR(left[(size_t) i], run.output[0][(size_t) (i + latency)], 1e-5f) << i;
+            ASSERT_NEAR(right[(size_t) i], run.output[1][(size_t) (i + latency)], 1e-5f) << i;
+            loudest = juce::jmax(loudest, std::abs(left[(size_t) i]));
+        }
+        EXPECT_GT(loudest, 0.1f);
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteBecomeSilenceAtEveryRateAndBlockSize)
+{
+    struct Case { double rate; std::vector<int> sizes; bool masterBypassed; };
+    const Case cases[] = {
+        { 44100.0, { 4096, 0 }, false },
+        { 48000.0, { 1 }, true },
+        { 48000.0, { 333, 0, 17 }, false },
+        { 96000.0, { 64 }, false },
+        { 96000.0, { 2048, 0 }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.sizes.front());
+        PlayingHost fixture(c.rate, largest(c.sizes));
+        auto& processor = fixture.processor;
+        processor.masterBusBypassed.store(c.masterBypassed);
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = 3;
+        command.slotAudio = new juce::AudioBuffer<float>(2, 1000);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 1000; ++i)
+                command.slotAudio->setSample(ch, i, i % 97 == 5 ? std::numeric_limits<float>::quiet_NaN()
+                                                    : i % 89 == 7 ? (ch == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity()
+                                                                  : 0.5f);
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+        fixture.host.setParameter(*processor.parameters.pad, 4.0f);
+        renderInBlocks(fixture.host, 4096, c.sizes);
+        fixture.host.transport().playing = true;
+        fixture.host.clearOutput();
+        renderInBlocks(fixture.host, 8192, c.sizes);
+
+        int silenced = 0;
+        float loudest = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (const float s : fixture.host.channel(ch))
+            {
+                ASSERT_TRUE(std::isfinite(s));
+                loudest = juce::jmax(loudest, std::abs(s));
+                silenced += s == 0.0f ? 1 : 0;
+            }
+        EXPECT_GT(loudest, 0.1f) << "the finite part plays";
+        if (c.masterBypassed)
+            EXPECT_GT(silenced, 0) << "the samples read from the bad ones are silenced";
+        EXPECT_TRUE(std::isfinite(processor.outputLevel[0].load()));
+        EXPECT_TRUE(std::isfinite(processor.outputLevel[1].load()));
+    }
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+TEST(QuillonAudioProcessorAudio, KicksOnEveryQuarterSoundAtTheirFramesPlusTheMasterLatencyAt48kHz)
+{
+    constexpr double rate = 48000.0;
+    constexpr int samplesPerQuarter = 24000; // 120 BPM
+    PlayingHost fixture(rate, 480);
+    auto& processor = fixture.processor;
+    auto& host = fixture.host;
+    processor.masterBusBypassed.store(false);
+    // The factory kit, as a new instance loads it: track 1 is the kick.
+    fillPad(processor, 0, 0, { 0, 4, 8, 12 });
+    cuePad(processor, 0);
+    host.render(4800);
+    host.clearOutput();
+    host.transport().playing = true;
+    host.render(8 * samplesPerQuarter);
+
+    // A hit starts with the engine's next control period of 32 frames at 44.1 kHz (up to 35 host
+    // samples after its frame); reading between two engine frames and the sample's first rising
+    // frames add a few samples more.
+    const int period = (int) std::ceil(32.0 * rate / 44100.0);
+    constexpr int reading = 4;
+    int earliest = INT_MAX, latest = INT_MIN;
+    const auto onsets = repeatedOnsets(host.channel(0), samplesPerQuarter, 8);
+    for (int quarter = 0; quarter < (int) onsets.size(); ++quarter)
+    {
+        const int due = quarter * samplesPerQuarter + QuillonAudioProcessor::latencySamples;
+        EXPECT_GE(onsets[(size_t) quarter], due) << "quarter " << quarter;
+        EXPECT_LE(onsets[(size_t) quarter], due + period + reading) << "quarter " << quarter;
+        earliest = juce::jmin(earliest, onsets[(size_t) quarter] - due);
+        latest = juce::jmax(latest, onsets[(size_t) quarter] - due);
+    }
+    ASSERT_EQ(onsets.size(), 8u);
+    EXPECT_LE(latest - earliest, period + 1) << "the kicks spread over no more than one control period";
+    EXPECT_GT(host.peak(), 0.1f) << "the kick is heard";
+}
+
+TEST(QuillonAudioProcessorAudio, AfterWarmUpTheCallbackAllocatesNothingWhileADenseProjectPlays)
+{
+    struct Case { double rate; int blockSize; bool hostTransport; };
+    const Case cases[] = {
+        { 44100.0, 128, true },
+        { 48000.0, 512, false },
+        { 96000.0, 4096, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, blocks of " << c.blockSize);
+        PlayingHost fixture(c.rate, c.blockSize);
+        auto& processor = fixture.processor;
+        auto& host = fixture.host;
+        processor.masterBusBypassed.store(false);
+        // Half the tracks go out as MIDI.
+        for (int t = 0; t < kNumTracks; t += 2)
+            routeTrackToMidi(processor, t, 1 + t);
+        fillDenseProject(processor);
+        if (c.hostTransport)
+            host.transport().playing = true;
+        else
+        {
+            processor.setSyncEnabled(false);
+            processor.isPlaying.store(true);
+        }
+
+        // Warm-up: the commands, the first hits and the engine's first use of every table.
+        host.renderSeconds(2.0);
+        ASSERT_GT(host.peak(), 0.01f);
+
+        juce::AudioBuffer<float> buffer(2, c.blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize(64 * 1024);
+        auto preview = std::make_unique<preview::Clip>();
+        preview->left.assign(20000, 0.1f);
+        preview->right.assign(20000, 0.1f);
+        processor.playPreviewClip(preview);
+
+        int allocations = 0;
+        int midiEvents = 0;
+        const int blocks = (int) (6.0 * c.rate / c.blockSize);
+        for (int b = 0; b < blocks; ++b)
+        {
+            midi.clear();
+            if (b % 50 == 25)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 40, (juce::uint8) 90), 3);
+            if (b == blocks / 2)
+                processor.previewStopCount.fetch_add(1);
+            processor.parameters.send1[3]->setValueNotifyingHost((float) (b % 7) / 7.0f);
+            {
+                ScopedAllocationCount count;
+                const juce::ScopedLock lock(processor.getCallbackLock());
+                processor.processBlock(buffer, midi);
+                allocations += count.count();
+            }
+            midiEvents += midi.getNumEvents();
+            auto& transport = host.transport();
+            transport.ppqPosition += c.blockSize / c.rate * transport.bpm / 60.0;
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_GT(midiEvents, 100) << "the MIDI tracks played";
+        processor.freeRetiredPreviewClips();
     }
 }
 } // namespace quillon::test

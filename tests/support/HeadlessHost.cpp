@@ -71,8 +71,9 @@ void HeadlessHost::setBlockFormat(double sampleRate, int blockSize)
 
 juce::MidiBuffer HeadlessHost::processBlock(int numSamples, const juce::MidiBuffer& midiIn)
 {
-    jassert(numSamples > 0 && numSamples <= maxBlock);
-    numSamples = juce::jlimit(1, maxBlock, numSamples);
+    // Hosts may call with an empty block (to flush parameters, for instance).
+    jassert(numSamples >= 0 && numSamples <= maxBlock);
+    numSamples = juce::jlimit(0, maxBlock, numSamples);
 
     juce::AudioBuffer<float> block(blockBuffer.getArrayOfWritePointers(), blockBuffer.getNumChannels(), numSamples);
     block.clear();

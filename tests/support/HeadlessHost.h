@@ -56,7 +56,7 @@ public:
     double sampleRate() const noexcept { return rate; }
     int blockSize() const noexcept { return maxBlock; }
 
-    // Renders one block of `numSamples` (at most the block size) with `midiIn` at positions within
+    // Renders one block of `numSamples` (0 to the block size) with `midiIn` at positions within
     // the block; returns the MIDI the plug-in produced in it.
     juce::MidiBuffer processBlock(int numSamples, const juce::MidiBuffer& midiIn = {});
 
