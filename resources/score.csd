@@ -308,7 +308,8 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     ; Playback speed follows the pitch LFO continuously.
     kSpeed init iReverse == 1 ? -iRatio : iRatio
     if table:k(iTrack, giModAny) > 0 then
-        kSpeed = iRatio * (2 ^ table:k(iModBase + $LFO_PITCH, giMod))
+        ; Never slower than the slowest speed the sequencer reserves the sample table for.
+        kSpeed limit iRatio * (2 ^ table:k(iModBase + $LFO_PITCH, giMod)), 0.125, 8
         kSpeed = iReverse == 1 ? -kSpeed : kSpeed
     endif
     iFirst = iReverse == 1 ? iEnd - 1 : iStart

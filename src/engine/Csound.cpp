@@ -56,7 +56,10 @@ bool Csound::queueScoreEvent (const char* text)
     s.text[n] = 0;
 
     const juce::ScopedLock lock (engineMutex);
-    return scoreQueue.tryEnqueue (s);
+    if (! scoreQueue.tryEnqueue (s))
+        return false;
+    scoreStringsQueued.fetch_add (1, std::memory_order_acq_rel);
+    return true;
 }
 
 void Csound::reset()

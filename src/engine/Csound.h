@@ -49,7 +49,19 @@ public:
     bool queueScoreEvent (const char* text);
     std::size_t waitingScoreStrings() const noexcept { return scoreQueue.sizeApprox(); }
     // Audio thread: takes the oldest waiting string; false when none waits.
-    bool takeScoreString (ScoreString& out) noexcept { return scoreQueue.tryDequeue (out); }
+    bool takeScoreString (ScoreString& out) noexcept
+    {
+        if (! scoreQueue.tryDequeue (out))
+            return false;
+        scoreStringsTaken.fetch_add (1, std::memory_order_acq_rel);
+        return true;
+    }
+
+    // How many strings were ever queued, and how many of them the engine has been given. A
+    // table that a queued statement fills is safe to play once the second count reaches what
+    // the first was after queueing it.
+    uint64_t queuedScoreStrings() const noexcept { return scoreStringsQueued.load (std::memory_order_acquire); }
+    uint64_t takenScoreStrings() const noexcept { return scoreStringsTaken.load (std::memory_order_acquire); }
 
     // Audio thread: sends up to 16 waiting strings, performs one control period, feeds the EQ tap.
     // Returns the engine's status (0 = go on).
@@ -96,6 +108,7 @@ private:
 
     CSOUND* cs = nullptr;
     quillon::SpscQueue<ScoreString> scoreQueue { 1, 512 };
+    std::atomic<uint64_t> scoreStringsQueued { 0 }, scoreStringsTaken { 0 };
     std::atomic<bool> started { false };
     float periodOutput[2][maxPeriodFrames] = {};
 

@@ -58,8 +58,10 @@ void markTrackPlaying(Csound& engine, int track, int layer, double seconds) noex
     if (! isTrackLayer(track, layer))
         return;
 
+    // The engine may play the note as slowly as its slowest speed, and a table must never be
+    // replaced under a note that still reads it.
     const auto now = engine.framesPerformed.load();
-    const auto hold = now + (int64_t) ((seconds + 0.25) * Csound::engineRate) + 1;
+    const auto hold = now + (int64_t) ((seconds / layers::slowestPlaybackSpeed + 0.25) * Csound::engineRate) + 1;
     layers::raiseTo(engine.layerFreeAt[track][layer], hold);
     for (int k = 0; k < kNumSampleLayers; ++k)
         if (k != layer)

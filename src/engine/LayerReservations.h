@@ -16,6 +16,8 @@ namespace layers
     constexpr int64_t loadHoldFrames = 256;
     // Frames the layer left behind stays held, so its last note can ring out (0.25 s).
     constexpr int64_t releaseFrames = 11026;
+    // The slowest the orchestra ever plays a sample (pitch, locks and LFOs together).
+    constexpr double slowestPlaybackSpeed = 0.125;
 
     bool isFree(const Csound& engine, int track, int layer) noexcept;
 
@@ -30,8 +32,9 @@ namespace layers
     void lowerTo(std::atomic<int64_t>& stamp, int64_t value) noexcept;
 } // namespace layers
 
-// A note of `seconds` starts on the track's `layer`: that layer stays held until the note and a
-// quarter second more have played; every other layer of the track is released within 0.25 s.
+// A note of `seconds` (at the sample's own speed) starts on the track's `layer`: that layer stays
+// held until the note, played as slowly as the engine can play it, and a quarter second more are
+// over; every other layer of the track is released within 0.25 s (a new note cuts their voices).
 // Called by the sequencer for each note it sends and by the audition.
 void markTrackPlaying(Csound& engine, int track, int layer, double seconds) noexcept;
 } // namespace quillon

@@ -211,6 +211,12 @@ public:
     std::array<int, quillon::kNumTracks> customKitOption;
     std::array<juce::String, quillon::kNumTracks> customKitPath;
     std::array<int, quillon::kNumTracks> trackLayer {};
+    // The count of queued score strings that must have reached the engine before the sequencer
+    // may play a track's newest layer: its table statement waits in the score queue, and a note
+    // started on the layer before it would read the table while the statement replaces it.
+    std::array<std::atomic<uint64_t>, quillon::kNumTracks> trackLayerReadyAt {};
+    // Audio thread: the layer each track plays, which follows trackLayer once it is ready.
+    std::array<int, quillon::kNumTracks> playableLayer {};
     std::array<juce::Array<juce::File>, quillon::kNumTracks> factorySamples;
     std::array<int, quillon::kNumTracks> factorySampleCount {};
     std::array<std::array<juce::String, quillon::kNumSampleLayers>, quillon::kNumTracks> layerPaths;

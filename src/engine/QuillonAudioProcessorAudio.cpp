@@ -82,7 +82,10 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     for (int t = 0; t < quillon::kNumTracks; ++t)
     {
         const auto ti = (size_t) t;
-        trackSettings.trackLayer[ti] = trackLayer[ti];
+        const int wanted = trackLayer[ti];
+        if (liveEngine.takenScoreStrings() >= trackLayerReadyAt[ti].load(std::memory_order_acquire))
+            playableLayer[ti] = wanted;
+        trackSettings.trackLayer[ti] = playableLayer[ti];
         trackSettings.chokeGroup[ti] = parameters.choke[ti] != nullptr ? parameters.choke[ti]->getIndex() : 0;
     }
 

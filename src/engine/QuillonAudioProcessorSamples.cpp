@@ -76,6 +76,7 @@ bool QuillonAudioProcessor::_loadSampleIntoEngine(int track, int layer, const ju
     if (outcome == quillon::TrackSampleLoader::Outcome::queueFull)
         return false;
 
+    trackLayerReadyAt[(size_t) track].store(liveEngine.queuedScoreStrings(), std::memory_order_release);
     const SampleGuard pathGuard(layerPathLock);
     layerPaths[(size_t) track][(size_t) layer] = outcome == quillon::TrackSampleLoader::Outcome::loaded ? path : juce::String();
     return true;

@@ -17,7 +17,7 @@ TEST(CsoundEngineOutput, AMarkedLayerIsHeldForTheNoteAndTheOtherLayersAreRelease
     EXPECT_EQ (output.tableFrames (3, 2), 777);
     EXPECT_EQ (output.tableFrames (12, 0), 0);
     EXPECT_EQ (output.tableFrames (0, -1), 0);
-    EXPECT_EQ (csound.layerFreeAt[3][2].load(), 1000 + (int64_t) (0.75 * 44100) + 1);
+    EXPECT_EQ (csound.layerFreeAt[3][2].load(), 1000 + (int64_t) ((0.5 / 0.125 + 0.25) * 44100) + 1);
     for (int k : { 0, 1, 3, 7 })
         EXPECT_EQ (csound.layerFreeAt[3][k].load(), 1000 + 11026);
     EXPECT_EQ (csound.layerFreeAt[4][2].load(), 0) << "other tracks are left alone";

@@ -62,9 +62,9 @@ TEST(LayerReservations, APlayingNoteHoldsItsLayerPastItsEndAndReleasesTheOthersS
 
     struct Case { double seconds; int64_t otherBefore; int64_t playedBefore; int64_t played; int64_t other; };
     const Case cases[] = {
-        // hold = now + int((seconds + 0.25) * 44100) + 1
-        { 1.0, 0, 0, 10000 + 55125 + 1, 0 },
-        { 0.5, 900000, 0, 10000 + 33075 + 1, 10000 + 11026 },
+        // hold = now + int((seconds / 0.125 + 0.25) * 44100) + 1: the slowest the engine plays
+        { 1.0, 0, 0, 10000 + 363825 + 1, 0 },
+        { 0.5, 900000, 0, 10000 + 187425 + 1, 10000 + 11026 },
         { 0.0, 15000, 800000, 800000, 15000 }, // never lowered on the played layer, never raised on others
     };
     for (const auto& c : cases)

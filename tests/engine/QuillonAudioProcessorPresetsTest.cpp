@@ -142,8 +142,8 @@ TEST(QuillonAudioProcessorPresets, EveryFactoryPresetLoadsAndPlaysItsPads)
     for (int index = 0; index < PresetService::numFactoryPresets; ++index)
     {
         SCOPED_TRACE(names[index]);
-        // A host of its own per preset: a running engine crashes after several whole-project loads
-        // in a row (state blocks and presets alike), which is the track-sample layers' fault.
+        // A host of its own per preset, as a session that opens it; loading one after another in
+        // one instance is the next test.
         PlayingHost playing;
         auto& host = playing.host;
         auto& processor = playing.processor;
@@ -187,5 +187,38 @@ TEST(QuillonAudioProcessorPresets, EveryFactoryPresetLoadsAndPlaysItsPads)
             EXPECT_GT(host.peak(), 0.02f);
         }
     }
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+TEST(QuillonAudioProcessorPresets, OneInstanceLoadsEveryFactoryPresetInTurnWhilePlaying)
+{
+    constexpr double bpm = 120.0;
+    PlayingHost playing;
+    auto& host = playing.host;
+    auto& processor = playing.processor;
+    auto& presets = *processor.projectState->presetService;
+    ASSERT_TRUE(runMessageLoopUntil([&] { return engineIsReady(processor); }, 20000));
+    const auto names = presets.getPresetNames();
+
+    host.transport().bpm = bpm;
+    host.transport().playing = true;
+    const int samplesPerBar = (int) std::lround(host.sampleRate() * 60.0 / bpm * 4.0);
+
+    for (int round = 0; round < 2; ++round)
+        for (int index = 0; index < PresetService::numFactoryPresets; ++index)
+        {
+            SCOPED_TRACE(names[index]);
+            presets.loadPreset(index, names[index]);
+            ASSERT_TRUE(presets.presetLoaded);
+            drainMessages();
+            host.clearOutput();
+            host.render(samplesPerBar / 2);
+            const auto audio = host.output();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    ASSERT_TRUE(std::isfinite(audio.getSample(ch, i)));
+        }
 }
 } // namespace quillon::test

@@ -166,7 +166,7 @@ TEST_F(HostFixture, TheAuditionSilencesTheTrackAndPlaysItsLayerOnceWithTwentyFiv
     ASSERT_EQ(strings.size(), 2u);
     EXPECT_EQ(strings[0], "i 1 0 0.01 3");
     EXPECT_EQ(strings[1], withNoLocks("i 3 0 0.500000 1.0 9 0 0 0 0 0.000000"));
-    EXPECT_EQ(p.liveEngine.layerFreeAt[1][0].load(), 33075 + 1) << "held for the sound and a quarter second";
+    EXPECT_EQ(p.liveEngine.layerFreeAt[1][0].load(), 187425 + 1) << "held for the sound at its slowest and a quarter second";
 }
 
 TEST_F(HostFixture, AnEmptyTableIsAuditionedForOneSecondInSilence)
@@ -182,7 +182,7 @@ TEST_F(HostFixture, AnEmptyTableIsAuditionedForOneSecondInSilence)
     ASSERT_EQ(strings.size(), 2u);
     EXPECT_EQ(strings[0], "i 1 0 0.01 8");
     EXPECT_EQ(strings[1], withNoLocks("i 8 0 1.000000 1.0 49 0 0 0 0 0.000000"));
-    EXPECT_EQ(p.liveEngine.layerFreeAt[6][0].load(), now + 55125 + 1);
+    EXPECT_EQ(p.liveEngine.layerFreeAt[6][0].load(), now + 363825 + 1);
 
     // The engine itself gets them too and plays nothing from the empty table.
     for (const auto& s : strings)
