@@ -1,9 +1,10 @@
 // The plug-in run without a wrapper, for the bundle tests to compare the wrapped plug-in with:
 // writes the state block of a processor whose pad 1 has a kick on every quarter, then plays that
 // state through the headless host with a play head that reports every block, and writes what it
-// sounded like.
+// sounded like and the block the restored processor saves (restoring adds what it derives).
 //
-//   KorvantaBundleReference <folder>  ->  <folder>/state.bin, <folder>/left.f32 (raw floats)
+//   KorvantaBundleReference <folder>  ->  <folder>/state.bin, <folder>/restored.bin,
+//                                         <folder>/left.f32 (raw floats)
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
 
     quillon::test::HeadlessHost host(44100.0, run::blockSize);
     host.processor().setStateInformation(state.getData(), (int) state.getSize());
+    juce::MemoryBlock restored;
+    host.processor().getStateInformation(restored);
     host.prepare(run::sampleRate, run::blockSize);
     for (int b = 0; b < run::stoppedBlocks; ++b)
         host.processBlock(run::blockSize);
@@ -51,6 +54,7 @@ int main(int argc, char** argv)
 
     const auto& left = host.channel(0);
     const bool written = folder.getChildFile("state.bin").replaceWithData(state.getData(), state.getSize())
+                      && folder.getChildFile("restored.bin").replaceWithData(restored.getData(), restored.getSize())
                       && folder.getChildFile("left.f32").replaceWithData(left.data(), left.size() * sizeof(float));
     return written ? 0 : 1;
 }

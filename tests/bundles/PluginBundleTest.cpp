@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HostStateBlock.h"
 #include "engine/Parameters.h"
 #include "support/BundleTransportRun.h"
 #include "support/RepeatedOnsets.h"
@@ -347,7 +348,7 @@ public:
 
 struct Reference
 {
-    juce::MemoryBlock state;
+    juce::MemoryBlock state, restored;
     std::vector<float> left;
     juce::String error;
 };
@@ -370,6 +371,7 @@ Reference runReference()
         return reference;
     }
     folder.getFile().getChildFile("state.bin").loadFileAsData(reference.state);
+    folder.getFile().getChildFile("restored.bin").loadFileAsData(reference.restored);
     juce::MemoryBlock samples;
     folder.getFile().getChildFile("left.f32").loadFileAsData(samples);
     const auto* data = static_cast<const float*>(samples.getData());
@@ -379,10 +381,7 @@ Reference runReference()
 }
 } // namespace
 
-// Disabled: JUCE's hosting classes take a state only in the form their own getStateInformation
-// writes (the plug-in's block wrapped per format), so the plug-in's plain block given here is not
-// applied and the instance plays an empty project. The block has to be wrapped first.
-TEST_P(PluginBundle, DISABLED_FollowsTheHostTransportLikeTheUnwrappedPlugin)
+TEST_P(PluginBundle, FollowsTheHostTransportLikeTheUnwrappedPlugin)
 {
     const auto reference = runReference();
     ASSERT_TRUE(reference.error.isEmpty()) << reference.error;
@@ -391,8 +390,9 @@ TEST_P(PluginBundle, DISABLED_FollowsTheHostTransportLikeTheUnwrappedPlugin)
     ASSERT_EQ(expected.size(), (size_t) run::quarters);
     ASSERT_GE(expected.front(), 0) << "the reference played its kicks";
 
-    // JUCE's VST3 host turns a block without a position into a stopped transport, as a VST3 host
-    // always sends one; an LV2 host may leave it out.
+    // A VST3 host sends a position with every block, and JUCE's VST3 host turns a block without one
+    // into a stopped transport, so VST3 runs only with a position in every block. An LV2 host may
+    // leave the position out of some blocks, and the plug-in then carries the last one on itself.
     struct Case { const char* name; int reportEvery; };
     std::vector<Case> cases { { "a position every block", 1 } };
     if (GetParam() == Kind::lv2)
@@ -404,8 +404,11 @@ TEST_P(PluginBundle, DISABLED_FollowsTheHostTransportLikeTheUnwrappedPlugin)
         auto loaded = load(GetParam());
         ASSERT_NE(loaded.instance, nullptr) << loaded.error;
         auto& plugin = *loaded.instance;
-        // The project cannot be edited through the wrapper: it comes in a state block.
-        plugin.setStateInformation(reference.state.getData(), (int) reference.state.getSize());
+        // The project cannot be edited through the wrapper: it comes in a state block, in the form
+        // the host keeps it in.
+        const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
+        ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
+        plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
         SometimesPlayHead head;
         plugin.setPlayHead(&head);
         plugin.setRateAndBufferSizeDetails(run::sampleRate, run::blockSize);
@@ -431,4 +434,32 @@ TEST_P(PluginBundle, DISABLED_FollowsTheHostTransportLikeTheUnwrappedPlugin)
 
         EXPECT_EQ(quillon::test::repeatedOnsets(left, run::samplesPerQuarter, run::quarters), expected);
     }
+}
+
+TEST_P(PluginBundle, TakesTheUnwrappedPluginsStateBlockInTheHostsForm)
+{
+    const auto reference = runReference();
+    ASSERT_TRUE(reference.error.isEmpty()) << reference.error;
+    ASSERT_GT(reference.restored.getSize(), 1000u);
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+
+    // The plain block is not in the form the host keeps; wrapped, the instance applies it and
+    // then saves what the unwrapped plug-in saves after taking the same block.
+    EXPECT_TRUE(quillon::test::pluginBlockOf(plugin, reference.state).error.isNotEmpty());
+    juce::MemoryBlock before;
+    plugin.getStateInformation(before);
+    const auto unchanged = quillon::test::pluginBlockOf(plugin, before);
+    ASSERT_TRUE(unchanged.error.isEmpty()) << unchanged.error;
+    ASSERT_FALSE(unchanged.block == reference.restored);
+
+    const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
+    ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
+    plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
+    juce::MemoryBlock after;
+    plugin.getStateInformation(after);
+    const auto restored = quillon::test::pluginBlockOf(plugin, after);
+    ASSERT_TRUE(restored.error.isEmpty()) << restored.error;
+    EXPECT_TRUE(restored.block == reference.restored) << restored.block.getSize() << " " << reference.restored.getSize();
 }
