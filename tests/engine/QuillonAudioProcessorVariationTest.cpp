@@ -6,7 +6,11 @@
 
 #include "engine/BeatRecord.h"
 #include "engine/QuillonAudioProcessor.h"
+#include "generator/FXMutation.h"
+#include "model/BeatFXBlock.h"
+#include "model/FXRackSettings.h"
 #include "model/Keys.h"
+#include "model/LoopWindow.h"
 #include "support/AllocationCounter.h"
 #include "support/CapturedOutput.h"
 #include "support/EventBuilders.h"
@@ -56,6 +60,11 @@ namespace
             project.getBeat(pad).setProperty(keys::StartBeatKey, 2, nullptr);
             project.getBeat(pad).setProperty(keys::EndBeatKey, 3, nullptr);
             drain();
+            // A fixed seed, so that a failure shows again on the next run; the processor seeds
+            // itself from the system otherwise.
+            processor.rng.seed(20240611u);
+            // Only the start-up is kept quiet: test failures must still be seen.
+            quiet.finish();
         }
 
         void setLevels(bool notesOff, int locksLevel, int fxLevel)
@@ -202,8 +211,19 @@ TEST(QuillonAudioProcessorVariation, StoredLevelsAboveFourActAsFourAndTheProject
         ASSERT_NE(above, nullptr);
         EXPECT_TRUE(sameRecord(*atFour, *above));
         EXPECT_EQ(above->fxRowsVaried, c.fx > 0);
-        if (c.fx > 0)
-            EXPECT_NE(above->fxBlock.steps, BeatFXBlock {}.steps) << "the window's rows are carried";
+        if (c.notesOff && c.locks == 0)
+        {
+            // The FX stage draws first here, so the same draws give the copy's rows. A mutation
+            // may well empty the window (both gestures removed): only the rows themselves tell.
+            auto draws = seededAt;
+            const auto rows = mutateFXWindow(*processor.projectState, pad, 3, draws);
+            FXRackSettings rack;
+            processor.projectState->readFXRack(rack);
+            BeatFXBlock expected;
+            const auto window = LoopWindow::ofBars(2, 3);
+            sliceFXLanes(expected, rows, rack, window.startStep, window.length);
+            EXPECT_EQ(above->fxBlock.steps, expected.steps) << "the window's varied rows are carried";
+        }
         // Something was mutated, yet the project holds what it held.
         EXPECT_FALSE(playsOwnLists(*above, own) && ! above->fxRowsVaried);
         EXPECT_EQ(processor.projectState->stateTree.toXmlString(), treeBefore);
