@@ -105,6 +105,8 @@ gaTap init 0
 
 gkTempo init 120
 gkTick init 0
+; 1 in the control periods where the LFOs move and the buses read their settings.
+gkSlow init 1
 
 ; LFO targets, in the host's order.
 #define LFO_PITCH #0#
@@ -139,6 +141,8 @@ giModAnyZero ftgen 0, 0, 16, -2, 0
 giHit ftgen 0, 0, 128, -2, 0
 ; Control period of each track's last voice output: the bus sleeps some time after it.
 giLast ftgen 0, 0, 16, -2, -1000000
+; Hits started per track: the bus reads its settings at once when this moves.
+giHits ftgen 0, 0, 16, -2, 0
 
 ; Cut generation per instrument number: instrument 1 raises it, sounding notes of the track fade out.
 giCut ftgen 0, 0, 16, -2, 0
@@ -169,19 +173,17 @@ opcode Locked, i, ii
 endop
 
 ; One EQ band, expanded inline in the track bus (a call per band and period costs more than the
-; band). It runs only while its gain is not flat; a band that did not run the period before starts
-; from rest. The coefficients follow the editor's response curve exactly. SHAPE: 0 low shelf,
-; 1 bell, 2 high shelf.
-#define EQ_BAND(N'GAIN'FREQ'Q'SHAPE) #
-    if abs($GAIN) >= 0.05 then
-        if gkTick != k$N.Last + 1 then
+; band). EQ_BAND_SET runs where the bus reads its settings: the band is on while its gain is not
+; flat, its coefficients (the editor's response curve exactly) follow changes, and a band that was
+; off starts from rest. EQ_BAND_RUN filters. SHAPE: 0 low shelf, 1 bell, 2 high shelf.
+#define EQ_BAND_SET(N'GAIN'FREQ'Q'SHAPE) #
+    k$N.WasOn init 0
+    k$N.On = kEqOn == 1 && abs($GAIN) >= 0.05 ? 1 : 0
+    if k$N.On == 1 then
+        if k$N.WasOn == 0 || kWoke == 1 then
             reinit eq$N
         endif
-        k$N.Last = gkTick
-eq$N:
-        k$N.Fresh init 1
-        if changed2($FREQ, $GAIN, $Q) == 1 || k$N.Fresh == 1 then
-            k$N.Fresh = 0
+        if changed2($FREQ, $GAIN, $Q) == 1 || k$N.WasOn == 0 then
             kF limit $FREQ, 20, 20000
             kQl limit $Q, 0.1, 20
             kV = ampdb($GAIN)
@@ -205,10 +207,17 @@ eq$N:
                 k$N.B2 = 1 - kV * kK / kQl + kK2
             endif
         endif
-        aL biquad aL, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
-        aR biquad aR, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
-        rireturn
     endif
+    k$N.WasOn = k$N.On
+#
+
+#define EQ_BAND_RUN(N) #
+        if k$N.On == 1 then
+eq$N:
+            aL biquad aL, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
+            aR biquad aR, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
+            rireturn
+        endif
 #
 
 ; ---- Instrument 1: cut the sounding note of the track instrument p4 ---------------------------
@@ -273,6 +282,7 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     tablew p24 > 0 ? limit(p24 - 2, 0, 1) : -100, iHit + $HIT_SEND2, giHit
     tablew p25 > 0 ? limit(p25 - 2, 0, 1) : -100, iHit + $HIT_SEND3, giHit
     tablew (p12 > 0 || p18 > 0 || p14 > 0 || p15 > 0 || p23 > 0 || p24 > 0 || p25 > 0) ? 1 : 0, iHit + $HIT_ANY, giHit
+    tablew tab_i(iTrack, giHits) + 1, iTrack, giHits
 
     ; Length: the region at the played speed, or the loop length the sequencer gave. Decay
     ; shortens the note and bends its tail down exponentially.
@@ -378,7 +388,8 @@ instr 20
     endif
     kBeat = kLive == 1 ? kPlayerBeat + kSince : kOwnBeat
     ; The LFOs move at a quarter of the control rate; their own smoothing hides the steps.
-    if gkTick % 4 != 0 then
+    gkSlow = gkTick % 4 == 0 ? 1 : 0
+    if gkSlow == 0 then
         kgoto done
     endif
     tablecopy giMod, giModZero
@@ -398,24 +409,39 @@ endin
 ; Drive (Tape: soft and warm, Tube: asymmetric, Fuzz: hard), bit crush (sample-and-hold and
 ; rounding), the DJ filter (low-pass below 0, high-pass above) with resonance, the five-band EQ,
 ; pan and the three sends. p4 = track 1..12.
+;
+; The settings are read every fourth control period (the LFOs move no faster), at once on a new
+; hit and on waking; everything in between only runs the audio. Values that would step glide over
+; about 3 ms, except on waking, where they start where they stand.
 instr 30
     iTrack = p4
     iIdle = int(0.5 * kr)
-    klsLast init -10
-    kpkLast init -10
-    kblLast init -10
-    kphLast init -10
-    khsLast init -10
-    ; Sleep while the track has been silent long enough for its filters to come to rest.
-    ; Values glide over about 3 ms, except on waking, where they start where they stand.
-    iGlide = 1 - exp(-1 / (0.003 * kr))
+    iHit = iTrack * 8
+    iMod = iTrack * $LFO_TARGETS
+    ; Half-time of a one-pole with a 3 ms time constant.
+    iHalf = 0.003 * log(2)
     kAsleep init 1
+    kSeen init -1
+    kHalf init 0
+    kDriveHalf init 0
+    kFilterHalf init 0
+    ; Sleep while the track has been silent long enough for its filters to come to rest.
     if gkTick - table:k(iTrack, giLast) > iIdle then
         kAsleep = 1
+        kSeen = -1
+        kHalf = 0
+        kDriveHalf = 0
+        kFilterHalf = 0
         kgoto sleep
     endif
-    kGlide = kAsleep == 1 ? 1 : iGlide
+    kHits table iTrack, giHits
+    if gkSlow == 0 && kHits == kSeen then
+        kgoto audio
+    endif
+    kSeen = kHits
+    kWoke = kAsleep
     kAsleep = 0
+
     kDrive chnget sprintf("pitch%d", iTrack)
     kMode chnget sprintf("driveMode%d", iTrack)
     kFilter chnget sprintf("djfilter%d", iTrack)
@@ -426,7 +452,6 @@ instr 30
     kSend2 chnget sprintf("macroB%d", iTrack)
     kSend3 chnget sprintf("delay%d", iTrack)
     ; Locks of the sounding hit, only when it has any.
-    iHit = iTrack * 8
     if table:k(iHit + $HIT_ANY, giHit) > 0 then
         kLock table iHit + $HIT_FILTER, giHit
         kFilter = kLock > -99 ? kLock : kFilter
@@ -444,7 +469,6 @@ instr 30
         kSend3 = kLock > -99 ? kLock : kSend3
     endif
     ; LFO offsets, only while an LFO moves this track.
-    iMod = iTrack * $LFO_TARGETS
     if table:k(iTrack, giModAny) > 0 then
         kDrive limit kDrive + table:k(iMod + $LFO_DRIVE, giMod), 0, 1
         kFilter limit kFilter + table:k(iMod + $LFO_FILTER, giMod), -1, 1
@@ -456,68 +480,38 @@ instr 30
         kSend3 limit kSend3 + table:k(iMod + $LFO_SEND3, giMod), 0, 1
     endif
 
-    aL = gaTrackL[iTrack]
-    aR = gaTrackR[iTrack]
-
-    if kDrive > 0.001 then
-        kPre = 1 + kDrive * kDrive * 24
-        if kMode > 1.5 then
-            ; Fuzz: a hard clip of a strongly boosted signal.
-            aL limit aL * kPre * 2, -0.5, 0.5
-            aR limit aR * kPre * 2, -0.5, 0.5
-            aL *= 1.6
-            aR *= 1.6
-        elseif kMode > 0.5 then
-            ; Tube: the soft curve plus an even (squared) part that grows with the level.
-            kEven = 0.3 * kDrive
-            kNorm = (1 - kEven) / tanh(kPre)
-            aL = tanh(aL * kPre) * kNorm + aL * aL * kEven
-            aR = tanh(aR * kPre) * kNorm + aR * aR * kEven
-            aL dcblock2 aL
-            aR dcblock2 aR
-        else
-            ; Tape: a soft symmetric curve.
-            kNorm = 1 / tanh(kPre)
-            aL = tanh(aL * kPre) * kNorm
-            aR = tanh(aR * kPre) * kNorm
-        endif
+    ; Drive: pre-gain, normalisation and the even part; a drive that comes on starts at its value.
+    kDriveWasOn init 0
+    kDriveOn = kDrive > 0.001 ? 1 : 0
+    if kDriveOn == 1 && kDriveWasOn == 0 then
+        kDriveHalf = 0
     endif
+    kDriveWasOn = kDriveOn
+    kDriveMode = kMode > 1.5 ? 2 : (kMode > 0.5 ? 1 : 0)
+    kPreTo = 1 + kDrive * kDrive * 24
+    kEvenTo = kDriveMode == 1 ? 0.3 * kDrive : 0
+    kNormTo = (1 - kEvenTo) / tanh(kPreTo)
 
-    if kCrush > 0.001 then
-        kSteps = round(2 ^ (16 - kCrush * 13))
-        kHold = 1 + kCrush * kCrush * 15
-        aL fold aL, kHold
-        aR fold aR, kHold
-        aL = round(aL * kSteps) / kSteps
-        aR = round(aR * kSteps) / kSteps
-    endif
+    kCrushOn = kCrush > 0.001 ? 1 : 0
+    kSteps = round(2 ^ (16 - kCrush * 13))
+    kFold = 1 + kCrush * kCrush * 15
 
+    ; Filter: a filter that comes on starts at its cutoff.
     kAmount = abs(kFilter)
     kFilterWasOn init 0
-    if kAmount > 0.002 then
-        kFilterGlide = kFilterWasOn == 1 ? kGlide : 1
-        kFilterWasOn = 1
-        kQ = 0.6 + kReso * kReso * 9.4
-        kCutoffS init 1000
-        kComp = 1 / (1 + kReso * 0.6)
-        if kFilter < 0 then
-            kCutoff = 20000 * 2 ^ (-kAmount * 9.6)
-            kCutoffS += (kCutoff - kCutoffS) * kFilterGlide
-            aL zdf_2pole aL, kCutoffS, kQ, 0
-            aR zdf_2pole aR, kCutoffS, kQ, 0
-        else
-            kCutoff = 16 * 2 ^ (kAmount * 10)
-            kCutoffS += (kCutoff - kCutoffS) * kFilterGlide
-            aL zdf_2pole aL, kCutoffS, kQ, 1
-            aR zdf_2pole aR, kCutoffS, kQ, 1
-        endif
-        aL *= kComp
-        aR *= kComp
-    else
-        kFilterWasOn = 0
+    kFilterOn = kAmount > 0.002 ? 1 : 0
+    if kFilterOn == 1 && kFilterWasOn == 0 then
+        kFilterHalf = 0
     endif
+    kFilterWasOn = kFilterOn
+    kHighPass = kFilter < 0 ? 0 : 1
+    kCutoffTo = kFilter < 0 ? 20000 * 2 ^ (-kAmount * 9.6) : 16 * 2 ^ (kAmount * 10)
+    kQTo = 0.6 + kReso * kReso * 9.4
+    kCompTo = 1 / (1 + kReso * 0.6)
 
-    if chnget:k("eqbypass") != iTrack then
+    ; EQ bands: a band that was off (or the bus asleep) starts from rest.
+    kEqOn = chnget:k("eqbypass") != iTrack ? 1 : 0
+    if kEqOn == 1 then
         kLowShelf chnget sprintf("lsgain%d", iTrack)
         kBell1 chnget sprintf("pkgain%d", iTrack)
         kBell2 chnget sprintf("bellgain%d", iTrack)
@@ -533,32 +527,90 @@ instr 30
         kBell3Q chnget sprintf("phq%d", iTrack)
         kHighShelfFreq chnget sprintf("hsfreq%d", iTrack)
         kHighShelfQ chnget sprintf("hsq%d", iTrack)
-        $EQ_BAND(ls'kLowShelf'kLowShelfFreq'kLowShelfQ'0)
-        $EQ_BAND(pk'kBell1'kBell1Freq'kBell1Q'1)
-        $EQ_BAND(bl'kBell2'kBell2Freq'kBell2Q'1)
-        $EQ_BAND(ph'kBell3'kBell3Freq'kBell3Q'1)
-        $EQ_BAND(hs'kHighShelf'kHighShelfFreq'kHighShelfQ'2)
+    endif
+    $EQ_BAND_SET(ls'kLowShelf'kLowShelfFreq'kLowShelfQ'0)
+    $EQ_BAND_SET(pk'kBell1'kBell1Freq'kBell1Q'1)
+    $EQ_BAND_SET(bl'kBell2'kBell2Freq'kBell2Q'1)
+    $EQ_BAND_SET(ph'kBell3'kBell3Freq'kBell3Q'1)
+    $EQ_BAND_SET(hs'kHighShelf'kHighShelfFreq'kHighShelfQ'2)
+    kBands = klsOn + kpkOn + kblOn + kphOn + khsOn
+
+    kTap = chnget:k("eqtap") == iTrack ? 1 : 0
+
+    ; Equal-power pan, centre at unity.
+    kLeftTo = kPan > 0 ? cos(kPan * $M_PI * 0.5) : 1
+    kRightTo = kPan < 0 ? cos(-kPan * $M_PI * 0.5) : 1
+
+audio:
+    aL = gaTrackL[iTrack]
+    aR = gaTrackR[iTrack]
+
+    if kDriveOn == 1 then
+        kPre portk kPreTo, kDriveHalf
+        kDriveHalf = iHalf
+        if kDriveMode == 2 then
+            ; Fuzz: a hard clip of a strongly boosted signal.
+            aL limit aL * kPre * 2, -0.5, 0.5
+            aR limit aR * kPre * 2, -0.5, 0.5
+            aL *= 1.6
+            aR *= 1.6
+        else
+            kNorm portk kNormTo, kHalf
+            if kDriveMode == 1 then
+                ; Tube: the soft curve plus an even (squared) part that grows with the level.
+                kEven portk kEvenTo, kHalf
+                aL = tanh(aL * kPre) * kNorm + aL * aL * kEven
+                aR = tanh(aR * kPre) * kNorm + aR * aR * kEven
+                aL dcblock2 aL
+                aR dcblock2 aR
+            else
+                ; Tape: a soft symmetric curve.
+                aL = tanh(aL * kPre) * kNorm
+                aR = tanh(aR * kPre) * kNorm
+            endif
+        endif
     endif
 
-    if chnget:k("eqtap") == iTrack then
+    if kCrushOn == 1 then
+        aL fold aL, kFold
+        aR fold aR, kFold
+        aL = round(aL * kSteps) / kSteps
+        aR = round(aR * kSteps) / kSteps
+    endif
+
+    if kFilterOn == 1 then
+        kCutoff portk kCutoffTo, kFilterHalf
+        kFilterHalf = iHalf
+        kQ portk kQTo, kHalf
+        kComp portk kCompTo, kHalf
+        aL zdf_2pole aL, kCutoff, kQ, kHighPass
+        aR zdf_2pole aR, kCutoff, kQ, kHighPass
+        aL *= kComp
+        aR *= kComp
+    endif
+
+    if kBands > 0 then
+        $EQ_BAND_RUN(ls)
+        $EQ_BAND_RUN(pk)
+        $EQ_BAND_RUN(bl)
+        $EQ_BAND_RUN(ph)
+        $EQ_BAND_RUN(hs)
+    endif
+
+    if kTap == 1 then
         gaTap += (aL + aR) * 0.5
     endif
 
-    ; Equal-power pan, centre at unity.
-    kPanS init 0
-    kPanS += (kPan - kPanS) * kGlide
-    kLeft = kPanS > 0 ? cos(kPanS * $M_PI * 0.5) : 1
-    kRight = kPanS < 0 ? cos(-kPanS * $M_PI * 0.5) : 1
-    aL *= a(kLeft)
-    aR *= a(kRight)
+    kLeft portk kLeftTo, kHalf
+    kRight portk kRightTo, kHalf
+    aL *= kLeft
+    aR *= kRight
     gaMixL += aL
     gaMixR += aR
-    kSend1S init 0
-    kSend2S init 0
-    kSend3S init 0
-    kSend1S += (kSend1 - kSend1S) * kGlide
-    kSend2S += (kSend2 - kSend2S) * kGlide
-    kSend3S += (kSend3 - kSend3S) * kGlide
+    kSend1S portk kSend1, kHalf
+    kSend2S portk kSend2, kHalf
+    kSend3S portk kSend3, kHalf
+    kHalf = iHalf
     if kSend1S > 0.0001 then
         gaSend1L += aL * kSend1S
         gaSend1R += aR * kSend1S
