@@ -836,10 +836,17 @@ instr 40
         kQuiet = 0
     endif
     kAsleep init 0
+    kRead init 1
     if kQuiet > kr && kAsleep == 1 then
+        kRead = 1
         kgoto sleep
     endif
 
+    ; Settings are read every fourth control period and on waking.
+    if gkSlow == 0 && kRead == 0 then
+        kgoto run
+    endif
+    kRead = 0
     kType chnget sprintf("sendtype%d", iBus)
     kA chnget sprintf("senda%d", iBus)
     kB chnget sprintf("sendb%d", iBus)
@@ -851,30 +858,36 @@ instr 40
     kHighCut chnget sprintf("sendhc%d", iBus)
     kVolume chnget sprintf("sendvol%d", iBus)
     kVolumeB chnget sprintf("sendvolb%d", iBus)
-
+    kSlotB = round(kTypeB)
+    kGainBTo = ampdb(limit(kVolumeB, -60, 12))
+    kKeepGain = kKeep > 0.5 ? 1 : 0
+    kGainTo = ampdb(limit(kVolume, -60, 12))
+    kLowCutHz limit kLowCut, 10, 2000
+    kHighCutHz limit kHighCut, 200, 20000
+run:
     aAL, aAR SendSlot aInL, aInR, kType, kA, kB
     aOutL = aAL
     aOutR = aAR
-    kSlotB = round(kTypeB)
     if kSlotB >= 1 then
         aBL, aBR SendSlot aAL, aAR, kSlotB - 1, kAB, kBB
-        kGainB = ampdb(limit(kVolumeB, -60, 12))
-        kKeepGain = kKeep > 0.5 ? 1 : 0
+        kGainB portk kGainBTo, 0.002
         aOutL = aBL * kGainB + aAL * kKeepGain
         aOutR = aBR * kGainB + aAR * kKeepGain
     endif
     if kLowCut >= 10 then
-        aOutL buthp aOutL, limit(kLowCut, 10, 2000)
-        aOutR buthp aOutR, limit(kLowCut, 10, 2000)
+        aOutL buthp aOutL, kLowCutHz
+        aOutR buthp aOutR, kLowCutHz
     endif
     if kHighCut >= 200 then
-        aOutL butlp aOutL, limit(kHighCut, 200, 20000)
-        aOutR butlp aOutR, limit(kHighCut, 200, 20000)
+        aOutL butlp aOutL, kHighCutHz
+        aOutR butlp aOutR, kHighCutHz
     endif
-    ; Nothing may run away: a saturating guard far above the normal level.
-    kGain = ampdb(limit(kVolume, -60, 12))
-    aOutL = tanh(aOutL * 0.25) * 4 * kGain
-    aOutR = tanh(aOutR * 0.25) * 4 * kGain
+    ; Nothing may run away: a guard far above the normal level, linear up to 2, soft towards 3.
+    kGain portk kGainTo, 0.002
+    aOutL clip aOutL, 0, 4
+    aOutR clip aOutR, 0, 4
+    aOutL *= kGain
+    aOutR *= kGain
     gaMixL += aOutL
     gaMixR += aOutR
     kOut rms aOutL + aOutR, 20
