@@ -578,13 +578,30 @@ audio:
         aR = round(aR * kSteps) / kSteps
     endif
 
+    ; The two-pole low- or high-pass of the bilinear transform with a prewarped cutoff; its
+    ; coefficients follow the gliding cutoff and Q only while they move.
     if kFilterOn == 1 then
         kCutoff portk kCutoffTo, kFilterHalf
         kFilterHalf = iHalf
         kQ portk kQTo, kHalf
         kComp portk kCompTo, kHalf
-        aL zdf_2pole aL, kCutoff, kQ, kHighPass
-        aR zdf_2pole aR, kCutoff, kQ, kHighPass
+        kCutoffUsed init 0
+        kQUsed init 0
+        kModeUsed init -1
+        if abs(kCutoff - kCutoffUsed) > kCutoff * 0.0002 || abs(kQ - kQUsed) > 0.0002 || kHighPass != kModeUsed then
+            kCutoffUsed = kCutoff
+            kQUsed = kQ
+            kModeUsed = kHighPass
+            kK = tan($M_PI * limit(kCutoff, 10, 0.49 * sr) / sr)
+            kK2 = kK * kK
+            kFA0 = 1 + kK / kQ + kK2
+            kFA1 = 2 * (kK2 - 1)
+            kFA2 = 1 - kK / kQ + kK2
+            kFB0 = kHighPass == 1 ? 1 : kK2
+            kFB1 = kHighPass == 1 ? -2 : 2 * kK2
+        endif
+        aL biquad aL, kFB0, kFB1, kFB0, kFA0, kFA1, kFA2
+        aR biquad aR, kFB0, kFB1, kFB0, kFA0, kFA1, kFA2
         aL *= kComp
         aR *= kComp
     endif
@@ -642,8 +659,13 @@ opcode SendFx, aa, aakkk
     aOutL = 0
     aOutR = 0
     kBeat = 60 / gkTempo
+    kNetwork = 0
     if kType < 0.5 then
-        aOutL, aOutR reverbsc aL, aR, 0.5 + kA * 0.42, 2500 + (1 - kB) * 9000
+        ; Room: the delay network below, darker as the damping grows.
+        kNetwork = 1
+        kFeedback = 0.5 + kA * 0.42
+        kDamp = 2500 + (1 - kB) * 9000
+        aGate = 1
     elseif kType < 1.5 then
         aOutL, aOutR reverbsc aL, aR, limit(kA, 0, 0.97), limit(kB, 500, 18000)
     elseif kType < 2.5 || (kType >= 3.5 && kType < 4.5) then
@@ -680,8 +702,10 @@ opcode SendFx, aa, aakkk
         aOutL butlp aOutL, limit(kB, 200, 18000)
         aOutR butlp aOutR, limit(kB, 200, 18000)
     elseif kType < 5.5 then
-        ; Gated: a dense reverb shut off a set time after each attack of its input.
-        aWetL, aWetR reverbsc aL, aR, limit(kA, 0, 0.97), 12000
+        ; Gated: a bright network shut off a set time after each attack of its input.
+        kNetwork = 1
+        kFeedback limit kA, 0, 0.97
+        kDamp = 12000
         kIn rms aL + aR, 50
         kOpen init 0
         kHold init 0
@@ -691,8 +715,6 @@ opcode SendFx, aa, aakkk
         kHold -= ksmps / sr
         kOpen = kHold > 0 ? 1 : 0
         aGate interp portk(kOpen, 0.01)
-        aOutL = aWetL * aGate
-        aOutR = aWetR * aGate
     elseif kType < 6.5 then
         kSteps = 2 ^ (12 - kA * 9)
         aOutL fold aL, 1 + kA * 12
@@ -782,6 +804,50 @@ opcode SendFx, aa, aakkk
         kMix limit kB, 0, 1
         aOutL = aL * (aCar * kMix + 1 - kMix)
         aOutR = aR * (aCar * kMix + 1 - kMix)
+    endif
+    ; Room and Gated: four delay lines through a Hadamard feedback matrix, each damped by a
+    ; one-pole, after two diffusing all-passes per side. A line's gain gives the decay the
+    ; feedback value stands for over the line's own length. Each line reads the input of the
+    ; period before, a period shorter than its length, so the loop closes without a read-write
+    ; pair; the lines are all far longer than a period.
+    if kNetwork == 1 then
+        aIn1 init 0
+        aIn2 init 0
+        aIn3 init 0
+        aIn4 init 0
+        kG1 init 0
+        if changed2(kFeedback) == 1 || kG1 == 0 then
+            kG1 = 0.5 * kFeedback ^ (1447 / (sr * 0.068))
+            kG2 = 0.5 * kFeedback ^ (1811 / (sr * 0.068))
+            kG3 = 0.5 * kFeedback ^ (2239 / (sr * 0.068))
+            kG4 = 0.5 * kFeedback ^ (2593 / (sr * 0.068))
+        endif
+        aDiffL alpass aL, 0.08, 0.0047
+        aDiffL alpass aDiffL, 0.08, 0.0019
+        aDiffR alpass aR, 0.08, 0.0053
+        aDiffR alpass aDiffR, 0.08, 0.0023
+        aY1 delay aIn1, (1447 - ksmps) / sr
+        aY2 delay aIn2, (1811 - ksmps) / sr
+        aY3 delay aIn3, (2239 - ksmps) / sr
+        aY4 delay aIn4, (2593 - ksmps) / sr
+        aY1 tone aY1, kDamp
+        aY2 tone aY2, kDamp
+        aY3 tone aY3, kDamp
+        aY4 tone aY4, kDamp
+        aY1 *= kG1
+        aY2 *= kG2
+        aY3 *= kG3
+        aY4 *= kG4
+        aS1 = aY1 + aY2
+        aD1 = aY1 - aY2
+        aS2 = aY3 + aY4
+        aD2 = aY3 - aY4
+        aIn1 = aS1 + aS2 + aDiffL
+        aIn2 = aD1 + aD2 + aDiffR
+        aIn3 = aS1 - aS2 + aDiffL
+        aIn4 = aD1 - aD2 + aDiffR
+        aOutL = (aY1 + aY3) * aGate
+        aOutR = (aY2 + aY4) * aGate
     endif
     xout aOutL, aOutR
 endop
