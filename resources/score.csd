@@ -140,9 +140,11 @@ giModAnyZero ftgen 0, 0, 16, -2, 0
 #define HIT_ANY #7#
 giHit ftgen 0, 0, 128, -2, 0
 ; Control period of each track's last voice output: the bus sleeps some time after it.
-giLast ftgen 0, 0, 16, -2, -1000000
+giLast ftgen 0, 0, 16, -7, -1000000, 16, -1000000
 ; Hits started per track: the bus reads its settings at once when this moves.
 giHits ftgen 0, 0, 16, -2, 0
+; Control period of each track's last stereo voice output.
+giStereo ftgen 0, 0, 16, -7, -1000000, 16, -1000000
 
 ; Cut generation per instrument number: instrument 1 raises it, sounding notes of the track fade out.
 giCut ftgen 0, 0, 16, -2, 0
@@ -175,13 +177,14 @@ endop
 ; One EQ band, expanded inline in the track bus (a call per band and period costs more than the
 ; band). EQ_BAND_SET runs where the bus reads its settings: the band is on while its gain is not
 ; flat, its coefficients (the editor's response curve exactly) follow changes, and a band that was
-; off starts from rest. EQ_BAND_RUN filters. SHAPE: 0 low shelf, 1 bell, 2 high shelf.
+; off starts from rest. SHAPE: 0 low shelf, 1 bell, 2 high shelf.
 #define EQ_BAND_SET(N'GAIN'FREQ'Q'SHAPE) #
     k$N.WasOn init 0
     k$N.On = kEqOn == 1 && abs($GAIN) >= 0.05 ? 1 : 0
     if k$N.On == 1 then
         if k$N.WasOn == 0 || kWoke == 1 then
-            reinit eq$N
+            reinit eq$N.L
+            reinit eq$N.R
         endif
         if changed2($FREQ, $GAIN, $Q) == 1 || k$N.WasOn == 0 then
             kF limit $FREQ, 20, 20000
@@ -211,13 +214,61 @@ endop
     k$N.WasOn = k$N.On
 #
 
-#define EQ_BAND_RUN(N) #
-        if k$N.On == 1 then
-eq$N:
-            aL biquad aL, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
-            aR biquad aR, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
+; The drive, crush, filter and EQ of one side (CH = L or R) of a track bus.
+#define TRACK_CHAIN(CH) #
+    if kDriveOn == 1 then
+        if kDriveMode == 2 then
+            ; Fuzz: a hard clip of a strongly boosted signal.
+            a$CH limit a$CH * kPre * 2, -0.5, 0.5
+            a$CH *= 1.6
+        elseif kDriveMode == 1 then
+            ; Tube: the soft curve plus an even (squared) part that grows with the level.
+            a$CH = tanh(a$CH * kPre) * kNorm + a$CH * a$CH * kEven
+dc$CH:
+            a$CH dcblock a$CH, 0.998
+            rireturn
+        else
+            ; Tape: a soft symmetric curve.
+            a$CH = tanh(a$CH * kPre) * kNorm
+        endif
+    endif
+    if kCrushOn == 1 then
+        a$CH fold a$CH, kFold
+        a$CH = round(a$CH * kSteps) / kSteps
+    endif
+    if kFilterOn == 1 then
+filter$CH:
+        a$CH biquad a$CH, kFB0, kFB1, kFB0, kFA0, kFA1, kFA2
+        rireturn
+        a$CH *= aComp
+    endif
+    if kBands > 0 then
+        if klsOn == 1 then
+eqls$CH:
+            a$CH biquad a$CH, klsB0, klsB1, klsB2, klsA0, klsA1, klsA2
             rireturn
         endif
+        if kpkOn == 1 then
+eqpk$CH:
+            a$CH biquad a$CH, kpkB0, kpkB1, kpkB2, kpkA0, kpkA1, kpkA2
+            rireturn
+        endif
+        if kblOn == 1 then
+eqbl$CH:
+            a$CH biquad a$CH, kblB0, kblB1, kblB2, kblA0, kblA1, kblA2
+            rireturn
+        endif
+        if kphOn == 1 then
+eqph$CH:
+            a$CH biquad a$CH, kphB0, kphB1, kphB2, kphA0, kphA1, kphA2
+            rireturn
+        endif
+        if khsOn == 1 then
+eqhs$CH:
+            a$CH biquad a$CH, khsB0, khsB1, khsB2, khsA0, khsA1, khsA2
+            rireturn
+        endif
+    endif
 #
 
 ; ---- Instrument 1: cut the sounding note of the track instrument p4 ---------------------------
@@ -324,6 +375,7 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     iFirst = iReverse == 1 ? iEnd - 1 : iStart
     if iChannels >= 2 then
         aL, aR loscilx aAmp, kSpeed, iFn, 2, 1, iFirst, iLoop, iStart, iEnd
+        tablew gkTick, iTrack, giStereo
     else
         aL loscilx aAmp, kSpeed, iFn, 2, 1, iFirst, iLoop, iStart, iEnd
         aR = aL
@@ -425,6 +477,8 @@ instr 30
     kHalf init 0
     kDriveHalf init 0
     kFilterHalf init 0
+    kStereo init 0
+    kFadeLeft init 0
     ; Sleep while the track has been silent long enough for its filters to come to rest.
     if gkTick - table:k(iTrack, giLast) > iIdle then
         kAsleep = 1
@@ -537,47 +591,34 @@ instr 30
 
     kTap = chnget:k("eqtap") == iTrack ? 1 : 0
 
+    ; Stereo while a stereo voice sounded within the idle time; when it comes back, the right
+    ; side's filters start from rest and fade in.
+    kStereoWas = kStereo
+    kStereo = gkTick - table:k(iTrack, giStereo) <= iIdle ? 1 : 0
+    if kStereo == 1 && kStereoWas == 0 then
+        kFadeLeft = int(0.006 * kr) + 2
+        reinit fadeR
+        reinit dcR
+        reinit filterR
+        reinit eqlsR
+        reinit eqpkR
+        reinit eqblR
+        reinit eqphR
+        reinit eqhsR
+    endif
+
     ; Equal-power pan, centre at unity.
     kLeftTo = kPan > 0 ? cos(kPan * $M_PI * 0.5) : 1
     kRightTo = kPan < 0 ? cos(-kPan * $M_PI * 0.5) : 1
 
 audio:
-    aL = gaTrackL[iTrack]
-    aR = gaTrackR[iTrack]
-
+    ; Glides of the period, shared by both sides.
     if kDriveOn == 1 then
         kPre portk kPreTo, kDriveHalf
         kDriveHalf = iHalf
-        if kDriveMode == 2 then
-            ; Fuzz: a hard clip of a strongly boosted signal.
-            aL limit aL * kPre * 2, -0.5, 0.5
-            aR limit aR * kPre * 2, -0.5, 0.5
-            aL *= 1.6
-            aR *= 1.6
-        else
-            kNorm portk kNormTo, kHalf
-            if kDriveMode == 1 then
-                ; Tube: the soft curve plus an even (squared) part that grows with the level.
-                kEven portk kEvenTo, kHalf
-                aL = tanh(aL * kPre) * kNorm + aL * aL * kEven
-                aR = tanh(aR * kPre) * kNorm + aR * aR * kEven
-                aL dcblock2 aL
-                aR dcblock2 aR
-            else
-                ; Tape: a soft symmetric curve.
-                aL = tanh(aL * kPre) * kNorm
-                aR = tanh(aR * kPre) * kNorm
-            endif
-        endif
+        kNorm portk kNormTo, kHalf
+        kEven portk kEvenTo, kHalf
     endif
-
-    if kCrushOn == 1 then
-        aL fold aL, kFold
-        aR fold aR, kFold
-        aL = round(aL * kSteps) / kSteps
-        aR = round(aR * kSteps) / kSteps
-    endif
-
     ; The two-pole low- or high-pass of the bilinear transform with a prewarped cutoff; its
     ; coefficients follow the gliding cutoff and Q only while they move.
     if kFilterOn == 1 then
@@ -585,6 +626,7 @@ audio:
         kFilterHalf = iHalf
         kQ portk kQTo, kHalf
         kComp portk kCompTo, kHalf
+        aComp interp kComp
         kCutoffUsed init 0
         kQUsed init 0
         kModeUsed init -1
@@ -600,28 +642,35 @@ audio:
             kFB0 = kHighPass == 1 ? 1 : kK2
             kFB1 = kHighPass == 1 ? -2 : 2 * kK2
         endif
-        aL biquad aL, kFB0, kFB1, kFB0, kFA0, kFA1, kFA2
-        aR biquad aR, kFB0, kFB1, kFB0, kFA0, kFA1, kFA2
-        aL *= kComp
-        aR *= kComp
     endif
 
-    if kBands > 0 then
-        $EQ_BAND_RUN(ls)
-        $EQ_BAND_RUN(pk)
-        $EQ_BAND_RUN(bl)
-        $EQ_BAND_RUN(ph)
-        $EQ_BAND_RUN(hs)
+    ; A track whose sounding voices are all mono runs its chain once for both sides.
+    aL = gaTrackL[iTrack]
+    $TRACK_CHAIN(L)
+    if kStereo == 1 then
+        aR = gaTrackR[iTrack]
+        $TRACK_CHAIN(R)
+        ; Coming back, the right side fades from the shared chain to its own over 6 ms.
+        if kFadeLeft > 0 then
+            kFadeLeft -= 1
+fadeR:
+            aFade linseg 0, 0.006, 1, 1, 1
+            rireturn
+            aR = aL + (aR - aL) * aFade
+        endif
+    else
+        aR = aL
     endif
 
     if kTap == 1 then
         gaTap += (aL + aR) * 0.5
     endif
 
+    ; The pan gains move sample by sample, so that a jump glides without steps.
     kLeft portk kLeftTo, kHalf
     kRight portk kRightTo, kHalf
-    aL *= kLeft
-    aR *= kRight
+    aL *= interp(kLeft)
+    aR *= interp(kRight)
     gaMixL += aL
     gaMixR += aR
     kSend1S portk kSend1, kHalf
@@ -1030,18 +1079,14 @@ endop
 instr 99
     aL = gaMixL
     aR = gaMixR
-    ; Sample index within the control period.
-    aRamp lphasor 1, 0, ksmps, 1
-    kAny = 0
-    kKind = 0
-    while kKind < 9 do
-        kAny += table:k(kKind, giFxOn)
-        kKind += 1
-    od
-    kAwake portk kAny > 0 ? 1 : 0, 0.05
+    kFxOn[] init 16
+    copyf2array kFxOn, giFxOn
+    kAwake portk sumarray(kFxOn) > 0 ? 1 : 0, 0.05
     if kAwake < 0.0001 then
         kgoto done
     endif
+    ; Sample index within the control period.
+    aRamp lphasor 1, 0, ksmps, 1
 
     ; Repeat: capture a slice at the start of the run, then loop it (optionally reversed), with
     ; pitch bending towards its target and gain towards the end gain over the run.
