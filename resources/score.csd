@@ -479,6 +479,8 @@ instr 30
     kFilterHalf init 0
     kStereo init 0
     kFadeLeft init 0
+    kMoving init 0
+    iMoving = int(0.03 * kr) + 1
     ; Sleep while the track has been silent long enough for its filters to come to rest.
     if gkTick - table:k(iTrack, giLast) > iIdle then
         kAsleep = 1
@@ -611,29 +613,30 @@ instr 30
     kLeftTo = kPan > 0 ? cos(kPan * $M_PI * 0.5) : 1
     kRightTo = kPan < 0 ? cos(-kPan * $M_PI * 0.5) : 1
 
-audio:
-    ; Glides of the period, shared by both sides.
-    if kDriveOn == 1 then
-        kPre portk kPreTo, kDriveHalf
-        kDriveHalf = iHalf
-        kNorm portk kNormTo, kHalf
-        kEven portk kEvenTo, kHalf
+    ; Let the glides run for ten of their time constants after any of their targets moved.
+    if changed2(kPreTo, kNormTo, kEvenTo, kDriveOn, kCutoffTo, kQTo, kCompTo, kFilterOn, kHighPass, \
+                kLeftTo, kRightTo, kSend1, kSend2, kSend3) == 1 || kWoke == 1 then
+        kMoving = iMoving
     endif
-    ; The two-pole low- or high-pass of the bilinear transform with a prewarped cutoff; its
-    ; coefficients follow the gliding cutoff and Q only while they move.
-    if kFilterOn == 1 then
-        kCutoff portk kCutoffTo, kFilterHalf
-        kFilterHalf = iHalf
-        kQ portk kQTo, kHalf
-        kComp portk kCompTo, kHalf
-        aComp interp kComp
-        kCutoffUsed init 0
-        kQUsed init 0
-        kModeUsed init -1
-        if abs(kCutoff - kCutoffUsed) > kCutoff * 0.0002 || abs(kQ - kQUsed) > 0.0002 || kHighPass != kModeUsed then
-            kCutoffUsed = kCutoff
-            kQUsed = kQ
-            kModeUsed = kHighPass
+
+audio:
+    ; Glides, shared by both sides, run only for a while after a value moved; in between the
+    ; gains hold (the last period of a glide has settled to well below 0.01 %).
+    if kMoving > 0 then
+        kMoving -= 1
+        if kDriveOn == 1 then
+            kPre portk kPreTo, kDriveHalf
+            kDriveHalf = iHalf
+            kNorm portk kNormTo, kHalf
+            kEven portk kEvenTo, kHalf
+        endif
+        ; The two-pole low- or high-pass of the bilinear transform with a prewarped cutoff.
+        if kFilterOn == 1 then
+            kCutoff portk kCutoffTo, kFilterHalf
+            kFilterHalf = iHalf
+            kQ portk kQTo, kHalf
+            kComp portk kCompTo, kHalf
+            aComp interp kComp
             kK = tan($M_PI * limit(kCutoff, 10, 0.49 * sr) / sr)
             kK2 = kK * kK
             kFA0 = 1 + kK / kQ + kK2
@@ -642,9 +645,17 @@ audio:
             kFB0 = kHighPass == 1 ? 1 : kK2
             kFB1 = kHighPass == 1 ? -2 : 2 * kK2
         endif
+        ; The pan gains move sample by sample, so that a jump glides without steps.
+        kLeft portk kLeftTo, kHalf
+        kRight portk kRightTo, kHalf
+        aLeft interp kLeft
+        aRight interp kRight
+        kSend1S portk kSend1, kHalf
+        kSend2S portk kSend2, kHalf
+        kSend3S portk kSend3, kHalf
+        kHalf = iHalf
     endif
 
-    ; A track whose sounding voices are all mono runs its chain once for both sides.
     aL = gaTrackL[iTrack]
     $TRACK_CHAIN(L)
     if kStereo == 1 then
@@ -666,17 +677,10 @@ fadeR:
         gaTap += (aL + aR) * 0.5
     endif
 
-    ; The pan gains move sample by sample, so that a jump glides without steps.
-    kLeft portk kLeftTo, kHalf
-    kRight portk kRightTo, kHalf
-    aL *= interp(kLeft)
-    aR *= interp(kRight)
+    aL *= aLeft
+    aR *= aRight
     gaMixL += aL
     gaMixR += aR
-    kSend1S portk kSend1, kHalf
-    kSend2S portk kSend2, kHalf
-    kSend3S portk kSend3, kHalf
-    kHalf = iHalf
     if kSend1S > 0.0001 then
         gaSend1L += aL * kSend1S
         gaSend1R += aR * kSend1S
