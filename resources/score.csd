@@ -707,8 +707,23 @@ endin
 ;  9 Flanger (rate Hz, feedback) 10 Reverse (feedback, q.n.)  11 Wider (amount, cutoff)
 ; 12 Ensemble (depth, cutoff)   13 Plate (feedback, cutoff)   14 Ducked reverb (feedback, beats)
 ; 15 Ring mod (Hz, mix)
-opcode SendFx, aa, aakkk
-    aL, aR, kType, kA, kB xin
+; A slot whose effect changes fades out, restarts its effect from rest and fades in again.
+opcode SendSlot, aa, aakkk
+    aL, aR, kWanted, kA, kB xin
+    kType init -1
+    kGain init 0
+    kWanted = round(kWanted)
+    if kType != kWanted then
+        kGain -= ksmps / (0.01 * sr)
+        if kGain <= 0 || kType < 0 then
+            kGain = 0
+            kType = kWanted
+            reinit fresh
+        endif
+    elseif kGain < 1 then
+        kGain = min(1, kGain + ksmps / (0.01 * sr))
+    endif
+fresh:
     aOutL = 0
     aOutR = 0
     kBeat = 60 / gkTempo
@@ -902,30 +917,16 @@ opcode SendFx, aa, aakkk
         aOutL = (aY1 + aY3) * aGate
         aOutR = (aY2 + aY4) * aGate
     endif
-    xout aOutL, aOutR
-endop
-
-; A slot whose effect changes fades out, restarts its effect from rest and fades in again.
-opcode SendSlot, aa, aakkk
-    aL, aR, kWanted, kA, kB xin
-    kType init -1
-    kGain init 0
-    kWanted = round(kWanted)
-    if kType != kWanted then
-        kGain -= ksmps / (0.01 * sr)
-        if kGain <= 0 || kType < 0 then
-            kGain = 0
-            kType = kWanted
-            reinit fresh
-        endif
-    elseif kGain < 1 then
-        kGain = min(1, kGain + ksmps / (0.01 * sr))
-    endif
-fresh:
-    aOutL, aOutR SendFx aL, aR, kType, kA, kB
     rireturn
-    aGain interp kGain
-    xout aOutL * aGain, aOutR * aGain
+    ; The gain ramps sample by sample only while the slot fades (up to its first period at 1).
+    kGainBefore init 0
+    if kGain < 1 || kGainBefore < 1 then
+        aGain interp kGain
+        aOutL *= aGain
+        aOutR *= aGain
+    endif
+    kGainBefore = kGain
+    xout aOutL, aOutR
 endop
 
 ; ---- 40: send bus -------------------------------------------------------------------------------
