@@ -216,25 +216,28 @@ endop
 
 ; The drive, crush, filter and EQ of one side (CH = L or R) of a track bus.
 #define TRACK_CHAIN(CH) #
-    if kDriveOn == 1 then
-        if kDriveMode == 2 then
-            ; Fuzz: a hard clip of a strongly boosted signal.
-            a$CH limit a$CH * kPre * 2, -0.5, 0.5
-            a$CH *= 1.6
-        elseif kDriveMode == 1 then
-            ; Tube: the soft curve plus an even (squared) part that grows with the level.
-            a$CH = tanh(a$CH * kPre) * kNorm + a$CH * a$CH * kEven
+    ; Drive and crush, skipped together while both are off.
+    if kShapeOn == 1 then
+        if kDriveOn == 1 then
+            if kDriveMode == 2 then
+                ; Fuzz: a hard clip of a strongly boosted signal.
+                a$CH limit a$CH * kPre * 2, -0.5, 0.5
+                a$CH *= 1.6
+            elseif kDriveMode == 1 then
+                ; Tube: the soft curve plus an even (squared) part that grows with the level.
+                a$CH = tanh(a$CH * kPre) * kNorm + a$CH * a$CH * kEven
 dc$CH:
-            a$CH dcblock a$CH, 0.998
-            rireturn
-        else
-            ; Tape: a soft symmetric curve.
-            a$CH = tanh(a$CH * kPre) * kNorm
+                a$CH dcblock a$CH, 0.998
+                rireturn
+            else
+                ; Tape: a soft symmetric curve.
+                a$CH = tanh(a$CH * kPre) * kNorm
+            endif
         endif
-    endif
-    if kCrushOn == 1 then
-        a$CH fold a$CH, kFold
-        a$CH = round(a$CH * kSteps) / kSteps
+        if kCrushOn == 1 then
+            a$CH fold a$CH, kFold
+            a$CH = round(a$CH * kSteps) / kSteps
+        endif
     endif
     if kFilterOn == 1 then
 filter$CH:
@@ -390,13 +393,18 @@ endin
 ; square, random (a new value each cycle); steps are rounded off in 4 ms.
 opcode Lfo, 0, ik
     iLfo, kBeat xin
-    kShape chnget sprintf("lfoShape%d", iLfo)
-    kPeriod chnget sprintf("lfoRate%d", iLfo)
-    kDepth chnget sprintf("lfoDepth%d", iLfo)
-    kTrack chnget sprintf("lfoTrack%d", iLfo)
-    kTarget chnget sprintf("lfoTarget%d", iLfo)
-    kTrack = round(kTrack)
-    kTarget = round(kTarget)
+    ; Settings are read every sixteenth control period.
+    kRead init 1
+    if kRead == 1 || gkTick % 16 == 0 then
+        kRead = 0
+        kShape chnget sprintf("lfoShape%d", iLfo)
+        kPeriod chnget sprintf("lfoRate%d", iLfo)
+        kDepth chnget sprintf("lfoDepth%d", iLfo)
+        kTrack chnget sprintf("lfoTrack%d", iLfo)
+        kTarget chnget sprintf("lfoTarget%d", iLfo)
+        kTrack = round(kTrack)
+        kTarget = round(kTarget)
+    endif
     if kTrack >= 1 && kTrack <= 12 && kDepth > 0 && kTarget >= 0 && kTarget < $LFO_TARGETS then
         kPhase = frac(kBeat / limit(kPeriod, 0.0625, 64))
         kHeld init 0
@@ -494,6 +502,7 @@ instr 30
     if gkSlow == 0 && kHits == kSeen then
         kgoto audio
     endif
+    kNewHit = kHits != kSeen ? 1 : 0
     kSeen = kHits
     kWoke = kAsleep
     kAsleep = 0
@@ -551,6 +560,7 @@ instr 30
     kCrushOn = kCrush > 0.001 ? 1 : 0
     kSteps = round(2 ^ (16 - kCrush * 13))
     kFold = 1 + kCrush * kCrush * 15
+    kShapeOn = kDriveOn + kCrushOn > 0 ? 1 : 0
 
     ; Filter: a filter that comes on starts at its cutoff.
     kAmount = abs(kFilter)
@@ -567,29 +577,32 @@ instr 30
 
     ; EQ bands: a band that was off (or the bus asleep) starts from rest.
     kEqOn = chnget:k("eqbypass") != iTrack ? 1 : 0
-    if kEqOn == 1 then
-        kLowShelf chnget sprintf("lsgain%d", iTrack)
-        kBell1 chnget sprintf("pkgain%d", iTrack)
-        kBell2 chnget sprintf("bellgain%d", iTrack)
-        kBell3 chnget sprintf("phgain%d", iTrack)
-        kHighShelf chnget sprintf("hsgain%d", iTrack)
-        kLowShelfFreq chnget sprintf("lsfreq%d", iTrack)
-        kLowShelfQ chnget sprintf("lsq%d", iTrack)
-        kBell1Freq chnget sprintf("pkfreq%d", iTrack)
-        kBell1Q chnget sprintf("pkq%d", iTrack)
-        kBell2Freq chnget sprintf("bellfreq%d", iTrack)
-        kBell2Q chnget sprintf("bellq%d", iTrack)
-        kBell3Freq chnget sprintf("phfreq%d", iTrack)
-        kBell3Q chnget sprintf("phq%d", iTrack)
-        kHighShelfFreq chnget sprintf("hsfreq%d", iTrack)
-        kHighShelfQ chnget sprintf("hsq%d", iTrack)
+    ; The EQ is set in the editor: its fifteen channels are read every sixteenth period.
+    if kWoke == 1 || kNewHit == 1 || gkTick % 16 == 0 || changed2(kEqOn) == 1 then
+        if kEqOn == 1 then
+            kLowShelf chnget sprintf("lsgain%d", iTrack)
+            kBell1 chnget sprintf("pkgain%d", iTrack)
+            kBell2 chnget sprintf("bellgain%d", iTrack)
+            kBell3 chnget sprintf("phgain%d", iTrack)
+            kHighShelf chnget sprintf("hsgain%d", iTrack)
+            kLowShelfFreq chnget sprintf("lsfreq%d", iTrack)
+            kLowShelfQ chnget sprintf("lsq%d", iTrack)
+            kBell1Freq chnget sprintf("pkfreq%d", iTrack)
+            kBell1Q chnget sprintf("pkq%d", iTrack)
+            kBell2Freq chnget sprintf("bellfreq%d", iTrack)
+            kBell2Q chnget sprintf("bellq%d", iTrack)
+            kBell3Freq chnget sprintf("phfreq%d", iTrack)
+            kBell3Q chnget sprintf("phq%d", iTrack)
+            kHighShelfFreq chnget sprintf("hsfreq%d", iTrack)
+            kHighShelfQ chnget sprintf("hsq%d", iTrack)
+        endif
+        $EQ_BAND_SET(ls'kLowShelf'kLowShelfFreq'kLowShelfQ'0)
+        $EQ_BAND_SET(pk'kBell1'kBell1Freq'kBell1Q'1)
+        $EQ_BAND_SET(bl'kBell2'kBell2Freq'kBell2Q'1)
+        $EQ_BAND_SET(ph'kBell3'kBell3Freq'kBell3Q'1)
+        $EQ_BAND_SET(hs'kHighShelf'kHighShelfFreq'kHighShelfQ'2)
+        kBands = klsOn + kpkOn + kblOn + kphOn + khsOn
     endif
-    $EQ_BAND_SET(ls'kLowShelf'kLowShelfFreq'kLowShelfQ'0)
-    $EQ_BAND_SET(pk'kBell1'kBell1Freq'kBell1Q'1)
-    $EQ_BAND_SET(bl'kBell2'kBell2Freq'kBell2Q'1)
-    $EQ_BAND_SET(ph'kBell3'kBell3Freq'kBell3Q'1)
-    $EQ_BAND_SET(hs'kHighShelf'kHighShelfFreq'kHighShelfQ'2)
-    kBands = klsOn + kpkOn + kblOn + kphOn + khsOn
 
     kTap = chnget:k("eqtap") == iTrack ? 1 : 0
 
