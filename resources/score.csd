@@ -351,13 +351,12 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
         iHold = (iDur - iRise) * 0.2
         iFall = iDur - iRise - iHold - iEndFade
         iFall = iFall < 0.0005 ? 0.0005 : iFall
-        aEnv transeg 0, iRise, 0, 1, iHold, 0, 1, iFall, -5, 0.03, iEndFade, 0, 0
+        aAmp transeg 0, iRise, 0, iAmp, iHold, 0, iAmp, iFall, -5, 0.03 * iAmp, iEndFade, 0, 0
     else
-        aEnv linseg 0, iRise, 1, iDur - iRise - iEndFade, 1, iEndFade, 0
+        aAmp linseg 0, iRise, iAmp, iDur - iRise - iEndFade, iAmp, iEndFade, 0
     endif
 
     ; A newer hit or a choke fades this one out in 3 ms.
-    aAmp = aEnv * iAmp
     kCut init 1
     if table:k(p1, giCut) != iGen then
         kCut -= 1 / (0.003 * kr)
@@ -370,10 +369,10 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     endif
 
     ; Playback speed follows the pitch LFO continuously.
-    kSpeed init iReverse == 1 ? -iRatio : iRatio
+    iSpeed = iReverse == 1 ? -iRatio : iRatio
+    kSpeed init iSpeed
     if table:k(iTrack, giModAny) > 0 then
-        kSpeed = iRatio * (2 ^ table:k(iModBase + $LFO_PITCH, giMod))
-        kSpeed = iReverse == 1 ? -kSpeed : kSpeed
+        kSpeed = iSpeed * 2 ^ table:k(iModBase + $LFO_PITCH, giMod)
     endif
     iFirst = iReverse == 1 ? iEnd - 1 : iStart
     if iChannels >= 2 then
