@@ -124,7 +124,7 @@ TEST(TrackBus, ASettingChangedDuringAHitGlidesInsteadOfStepping)
         engine.renderInto (r, 0.1);
 
         // The change is heard within a few milliseconds...
-        const auto change = [&r] (double before, double after) { return std::abs (dB ((after + 1e-12) / (before + 1e-12))); };
+        const auto change = [] (double before, double after) { return std::abs (dB ((after + 1e-12) / (before + 1e-12))); };
         EXPECT_GT (change (r.energy (0.1, 0.19), r.energy (0.21, 0.29))
                        + change (r.channelEnergy (false, 0.1, 0.19), r.channelEnergy (false, 0.21, 0.29)),
                    0.5);
