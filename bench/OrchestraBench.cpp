@@ -1,6 +1,8 @@
 // A dense project through the live orchestra: twelve tracks hitting every sixteenth at 120 BPM,
 // every track sending to all three buses, both slots of every bus busy, all eight LFOs moving,
-// filter, drive, crush and EQ in use. Reports engine seconds per wall-clock second.
+// filter, drive, crush and EQ in use. Half the tracks play mono samples, as drum kits do; a second
+// run plays stereo samples on every track, a third lets the same project sit idle. Reports engine
+// seconds per second of CPU time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,13 +11,15 @@
 
 namespace
 {
-void setUpDenseProject (quillon::test::OrchestraRender& engine)
+enum class Kind { mixed, allStereo, idle };
+
+void setUpDenseProject (quillon::test::OrchestraRender& engine, Kind kind)
 {
     for (int t = 0; t < 12; ++t)
     {
         // A decaying tone with a noisy attack, pitched per track, a third of a second long.
         const double hz = 60.0 * std::pow (1.35, t);
-        engine.loadTable (t * 8 + 1, t % 2 == 0 ? 2 : 1, 14700, [hz] (int i, int c) {
+        engine.loadTable (t * 8 + 1, t % 2 == 0 || kind == Kind::allStereo ? 2 : 1, 14700, [hz] (int i, int c) {
             const double time = i / quillon::test::OrchestraRender::rate;
             const double noise = std::sin (i * 12.9898 + c * 78.233 + std::sin (i * 0.017) * 437.0);
             return (float) (std::exp (-time * 12.0) * (0.6 * std::sin (2.0 * M_PI * hz * time) + 0.3 * noise * std::exp (-time * 60.0)));
@@ -60,7 +64,7 @@ void setUpDenseProject (quillon::test::OrchestraRender& engine)
     engine.set ("tempo", 120.0);
 }
 
-void performDenseProject (benchmark::State& state)
+void performDenseProject (benchmark::State& state, Kind kind)
 {
     constexpr double engineSeconds = 30.0;
     constexpr double stepSeconds = 0.125;
@@ -73,7 +77,7 @@ void performDenseProject (benchmark::State& state)
             state.SkipWithError ("the engine did not start");
             return;
         }
-        setUpDenseProject (engine);
+        setUpDenseProject (engine, kind);
         auto& csound = engine.engine();
         const int cycles = (int) (engineSeconds * quillon::test::OrchestraRender::rate / csound.ksmps);
         double nextStep = 0.0;
@@ -83,7 +87,7 @@ void performDenseProject (benchmark::State& state)
         for (int c = 0; c < cycles; ++c)
         {
             const double now = c * csound.ksmps / quillon::test::OrchestraRender::rate;
-            if (now >= nextStep)
+            if (now >= nextStep && kind != Kind::idle)
             {
                 for (int t = 0; t < 12; ++t)
                     engine.hit (t, t * 8 + 1, 14700 / quillon::test::OrchestraRender::rate, 0.5 + 0.04 * t);
@@ -99,5 +103,7 @@ void performDenseProject (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (performDenseProject)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK_CAPTURE (performDenseProject, monoAndStereo, Kind::mixed)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK_CAPTURE (performDenseProject, allStereo, Kind::allStereo)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK_CAPTURE (performDenseProject, idle, Kind::idle)->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK_MAIN();

@@ -105,6 +105,8 @@ gaTap init 0
 
 gkTempo init 120
 gkTick init 0
+; 1 in the control periods where the LFOs move and the buses read their settings.
+gkSlow init 1
 
 ; LFO targets, in the host's order.
 #define LFO_PITCH #0#
@@ -138,7 +140,11 @@ giModAnyZero ftgen 0, 0, 16, -2, 0
 #define HIT_ANY #7#
 giHit ftgen 0, 0, 128, -2, 0
 ; Control period of each track's last voice output: the bus sleeps some time after it.
-giLast ftgen 0, 0, 16, -2, -1000000
+giLast ftgen 0, 0, 16, -7, -1000000, 16, -1000000
+; Hits started per track: the bus reads its settings at once when this moves.
+giHits ftgen 0, 0, 16, -2, 0
+; Control period of each track's last stereo voice output.
+giStereo ftgen 0, 0, 16, -7, -1000000, 16, -1000000
 
 ; Cut generation per instrument number: instrument 1 raises it, sounding notes of the track fade out.
 giCut ftgen 0, 0, 16, -2, 0
@@ -169,19 +175,18 @@ opcode Locked, i, ii
 endop
 
 ; One EQ band, expanded inline in the track bus (a call per band and period costs more than the
-; band). It runs only while its gain is not flat; a band that did not run the period before starts
-; from rest. The coefficients follow the editor's response curve exactly. SHAPE: 0 low shelf,
-; 1 bell, 2 high shelf.
-#define EQ_BAND(N'GAIN'FREQ'Q'SHAPE) #
-    if abs($GAIN) >= 0.05 then
-        if gkTick != k$N.Last + 1 then
-            reinit eq$N
+; band). EQ_BAND_SET runs where the bus reads its settings: the band is on while its gain is not
+; flat, its coefficients (the editor's response curve exactly) follow changes, and a band that was
+; off starts from rest. SHAPE: 0 low shelf, 1 bell, 2 high shelf.
+#define EQ_BAND_SET(N'GAIN'FREQ'Q'SHAPE) #
+    k$N.WasOn init 0
+    k$N.On = kEqOn == 1 && abs($GAIN) >= 0.05 ? 1 : 0
+    if k$N.On == 1 then
+        if k$N.WasOn == 0 || kWoke == 1 then
+            reinit eq$N.L
+            reinit eq$N.R
         endif
-        k$N.Last = gkTick
-eq$N:
-        k$N.Fresh init 1
-        if changed2($FREQ, $GAIN, $Q) == 1 || k$N.Fresh == 1 then
-            k$N.Fresh = 0
+        if changed2($FREQ, $GAIN, $Q) == 1 || k$N.WasOn == 0 then
             kF limit $FREQ, 20, 20000
             kQl limit $Q, 0.1, 20
             kV = ampdb($GAIN)
@@ -205,9 +210,67 @@ eq$N:
                 k$N.B2 = 1 - kV * kK / kQl + kK2
             endif
         endif
-        aL biquad aL, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
-        aR biquad aR, k$N.B0, k$N.B1, k$N.B2, k$N.A0, k$N.A1, k$N.A2
+    endif
+    k$N.WasOn = k$N.On
+#
+
+; The drive, crush, filter and EQ of one side (CH = L or R) of a track bus.
+#define TRACK_CHAIN(CH) #
+    ; Drive and crush, skipped together while both are off.
+    if kShapeOn == 1 then
+        if kDriveOn == 1 then
+            if kDriveMode == 2 then
+                ; Fuzz: a hard clip of a strongly boosted signal.
+                a$CH limit a$CH * kPre * 2, -0.5, 0.5
+                a$CH *= 1.6
+            elseif kDriveMode == 1 then
+                ; Tube: the soft curve plus an even (squared) part that grows with the level.
+                a$CH = tanh(a$CH * kPre) * kNorm + a$CH * a$CH * kEven
+dc$CH:
+                a$CH dcblock a$CH, 0.998
+                rireturn
+            else
+                ; Tape: a soft symmetric curve.
+                a$CH = tanh(a$CH * kPre) * kNorm
+            endif
+        endif
+        if kCrushOn == 1 then
+            a$CH fold a$CH, kFold
+            a$CH = round(a$CH * kSteps) / kSteps
+        endif
+    endif
+    if kFilterOn == 1 then
+filter$CH:
+        a$CH biquad a$CH, kFB0, kFB1, kFB0, kFA0, kFA1, kFA2
         rireturn
+        a$CH *= aComp
+    endif
+    if kBands > 0 then
+        if klsOn == 1 then
+eqls$CH:
+            a$CH biquad a$CH, klsB0, klsB1, klsB2, klsA0, klsA1, klsA2
+            rireturn
+        endif
+        if kpkOn == 1 then
+eqpk$CH:
+            a$CH biquad a$CH, kpkB0, kpkB1, kpkB2, kpkA0, kpkA1, kpkA2
+            rireturn
+        endif
+        if kblOn == 1 then
+eqbl$CH:
+            a$CH biquad a$CH, kblB0, kblB1, kblB2, kblA0, kblA1, kblA2
+            rireturn
+        endif
+        if kphOn == 1 then
+eqph$CH:
+            a$CH biquad a$CH, kphB0, kphB1, kphB2, kphA0, kphA1, kphA2
+            rireturn
+        endif
+        if khsOn == 1 then
+eqhs$CH:
+            a$CH biquad a$CH, khsB0, khsB1, khsB2, khsA0, khsA1, khsA2
+            rireturn
+        endif
     endif
 #
 
@@ -273,6 +336,7 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     tablew p24 > 0 ? limit(p24 - 2, 0, 1) : -100, iHit + $HIT_SEND2, giHit
     tablew p25 > 0 ? limit(p25 - 2, 0, 1) : -100, iHit + $HIT_SEND3, giHit
     tablew (p12 > 0 || p18 > 0 || p14 > 0 || p15 > 0 || p23 > 0 || p24 > 0 || p25 > 0) ? 1 : 0, iHit + $HIT_ANY, giHit
+    tablew tab_i(iTrack, giHits) + 1, iTrack, giHits
 
     ; Length: the region at the played speed, or the loop length the sequencer gave. Decay
     ; shortens the note and bends its tail down exponentially.
@@ -287,13 +351,12 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
         iHold = (iDur - iRise) * 0.2
         iFall = iDur - iRise - iHold - iEndFade
         iFall = iFall < 0.0005 ? 0.0005 : iFall
-        aEnv transeg 0, iRise, 0, 1, iHold, 0, 1, iFall, -5, 0.03, iEndFade, 0, 0
+        aAmp transeg 0, iRise, 0, iAmp, iHold, 0, iAmp, iFall, -5, 0.03 * iAmp, iEndFade, 0, 0
     else
-        aEnv linseg 0, iRise, 1, iDur - iRise - iEndFade, 1, iEndFade, 0
+        aAmp linseg 0, iRise, iAmp, iDur - iRise - iEndFade, iAmp, iEndFade, 0
     endif
 
     ; A newer hit or a choke fades this one out in 3 ms.
-    aAmp = aEnv * iAmp
     kCut init 1
     if table:k(p1, giCut) != iGen then
         kCut -= 1 / (0.003 * kr)
@@ -306,15 +369,16 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     endif
 
     ; Playback speed follows the pitch LFO continuously.
-    kSpeed init iReverse == 1 ? -iRatio : iRatio
+    iSpeed = iReverse == 1 ? -iRatio : iRatio
+    kSpeed init iSpeed
     if table:k(iTrack, giModAny) > 0 then
         ; Never slower than the slowest speed the sequencer reserves the sample table for.
-        kSpeed limit iRatio * (2 ^ table:k(iModBase + $LFO_PITCH, giMod)), 0.125, 8
-        kSpeed = iReverse == 1 ? -kSpeed : kSpeed
+        kSpeed = iSpeed * limit(2 ^ table:k(iModBase + $LFO_PITCH, giMod), 0.125 / iRatio, 8 / iRatio)
     endif
     iFirst = iReverse == 1 ? iEnd - 1 : iStart
     if iChannels >= 2 then
         aL, aR loscilx aAmp, kSpeed, iFn, 2, 1, iFirst, iLoop, iStart, iEnd
+        tablew gkTick, iTrack, giStereo
     else
         aL loscilx aAmp, kSpeed, iFn, 2, 1, iFirst, iLoop, iStart, iEnd
         aR = aL
@@ -329,13 +393,18 @@ endin
 ; square, random (a new value each cycle); steps are rounded off in 4 ms.
 opcode Lfo, 0, ik
     iLfo, kBeat xin
-    kShape chnget sprintf("lfoShape%d", iLfo)
-    kPeriod chnget sprintf("lfoRate%d", iLfo)
-    kDepth chnget sprintf("lfoDepth%d", iLfo)
-    kTrack chnget sprintf("lfoTrack%d", iLfo)
-    kTarget chnget sprintf("lfoTarget%d", iLfo)
-    kTrack = round(kTrack)
-    kTarget = round(kTarget)
+    ; Settings are read every sixteenth control period.
+    kRead init 1
+    if kRead == 1 || gkTick % 16 == 0 then
+        kRead = 0
+        kShape chnget sprintf("lfoShape%d", iLfo)
+        kPeriod chnget sprintf("lfoRate%d", iLfo)
+        kDepth chnget sprintf("lfoDepth%d", iLfo)
+        kTrack chnget sprintf("lfoTrack%d", iLfo)
+        kTarget chnget sprintf("lfoTarget%d", iLfo)
+        kTrack = round(kTrack)
+        kTarget = round(kTarget)
+    endif
     if kTrack >= 1 && kTrack <= 12 && kDepth > 0 && kTarget >= 0 && kTarget < $LFO_TARGETS then
         kPhase = frac(kBeat / limit(kPeriod, 0.0625, 64))
         kHeld init 0
@@ -379,7 +448,8 @@ instr 20
     endif
     kBeat = kLive == 1 ? kPlayerBeat + kSince : kOwnBeat
     ; The LFOs move at a quarter of the control rate; their own smoothing hides the steps.
-    if gkTick % 4 != 0 then
+    gkSlow = gkTick % 4 == 0 ? 1 : 0
+    if gkSlow == 0 then
         kgoto done
     endif
     tablecopy giMod, giModZero
@@ -399,24 +469,44 @@ endin
 ; Drive (Tape: soft and warm, Tube: asymmetric, Fuzz: hard), bit crush (sample-and-hold and
 ; rounding), the DJ filter (low-pass below 0, high-pass above) with resonance, the five-band EQ,
 ; pan and the three sends. p4 = track 1..12.
+;
+; The settings are read every fourth control period (the LFOs move no faster), at once on a new
+; hit and on waking; everything in between only runs the audio. Values that would step glide over
+; about 3 ms, except on waking, where they start where they stand.
 instr 30
     iTrack = p4
     iIdle = int(0.5 * kr)
-    klsLast init -10
-    kpkLast init -10
-    kblLast init -10
-    kphLast init -10
-    khsLast init -10
-    ; Sleep while the track has been silent long enough for its filters to come to rest.
-    ; Values glide over about 3 ms, except on waking, where they start where they stand.
-    iGlide = 1 - exp(-1 / (0.003 * kr))
+    iHit = iTrack * 8
+    iMod = iTrack * $LFO_TARGETS
+    ; Half-time of a one-pole with a 3 ms time constant.
+    iHalf = 0.003 * log(2)
     kAsleep init 1
+    kSeen init -1
+    kHalf init 0
+    kDriveHalf init 0
+    kFilterHalf init 0
+    kStereo init 0
+    kFadeLeft init 0
+    kMoving init 0
+    iMoving = int(0.03 * kr) + 1
+    ; Sleep while the track has been silent long enough for its filters to come to rest.
     if gkTick - table:k(iTrack, giLast) > iIdle then
         kAsleep = 1
+        kSeen = -1
+        kHalf = 0
+        kDriveHalf = 0
+        kFilterHalf = 0
         kgoto sleep
     endif
-    kGlide = kAsleep == 1 ? 1 : iGlide
+    kHits table iTrack, giHits
+    if gkSlow == 0 && kHits == kSeen then
+        kgoto audio
+    endif
+    kNewHit = kHits != kSeen ? 1 : 0
+    kSeen = kHits
+    kWoke = kAsleep
     kAsleep = 0
+
     kDrive chnget sprintf("pitch%d", iTrack)
     kMode chnget sprintf("driveMode%d", iTrack)
     kFilter chnget sprintf("djfilter%d", iTrack)
@@ -427,7 +517,6 @@ instr 30
     kSend2 chnget sprintf("macroB%d", iTrack)
     kSend3 chnget sprintf("delay%d", iTrack)
     ; Locks of the sounding hit, only when it has any.
-    iHit = iTrack * 8
     if table:k(iHit + $HIT_ANY, giHit) > 0 then
         kLock table iHit + $HIT_FILTER, giHit
         kFilter = kLock > -99 ? kLock : kFilter
@@ -445,7 +534,6 @@ instr 30
         kSend3 = kLock > -99 ? kLock : kSend3
     endif
     ; LFO offsets, only while an LFO moves this track.
-    iMod = iTrack * $LFO_TARGETS
     if table:k(iTrack, giModAny) > 0 then
         kDrive limit kDrive + table:k(iMod + $LFO_DRIVE, giMod), 0, 1
         kFilter limit kFilter + table:k(iMod + $LFO_FILTER, giMod), -1, 1
@@ -457,109 +545,155 @@ instr 30
         kSend3 limit kSend3 + table:k(iMod + $LFO_SEND3, giMod), 0, 1
     endif
 
-    aL = gaTrackL[iTrack]
-    aR = gaTrackR[iTrack]
-
-    if kDrive > 0.001 then
-        kPre = 1 + kDrive * kDrive * 24
-        if kMode > 1.5 then
-            ; Fuzz: a hard clip of a strongly boosted signal.
-            aL limit aL * kPre * 2, -0.5, 0.5
-            aR limit aR * kPre * 2, -0.5, 0.5
-            aL *= 1.6
-            aR *= 1.6
-        elseif kMode > 0.5 then
-            ; Tube: the soft curve plus an even (squared) part that grows with the level.
-            kEven = 0.3 * kDrive
-            kNorm = (1 - kEven) / tanh(kPre)
-            aL = tanh(aL * kPre) * kNorm + aL * aL * kEven
-            aR = tanh(aR * kPre) * kNorm + aR * aR * kEven
-            aL dcblock2 aL
-            aR dcblock2 aR
-        else
-            ; Tape: a soft symmetric curve.
-            kNorm = 1 / tanh(kPre)
-            aL = tanh(aL * kPre) * kNorm
-            aR = tanh(aR * kPre) * kNorm
-        endif
+    ; Drive: pre-gain, normalisation and the even part; a drive that comes on starts at its value.
+    kDriveWasOn init 0
+    kDriveOn = kDrive > 0.001 ? 1 : 0
+    if kDriveOn == 1 && kDriveWasOn == 0 then
+        kDriveHalf = 0
     endif
+    kDriveWasOn = kDriveOn
+    kDriveMode = kMode > 1.5 ? 2 : (kMode > 0.5 ? 1 : 0)
+    kPreTo = 1 + kDrive * kDrive * 24
+    kEvenTo = kDriveMode == 1 ? 0.3 * kDrive : 0
+    kNormTo = (1 - kEvenTo) / tanh(kPreTo)
 
-    if kCrush > 0.001 then
-        kSteps = round(2 ^ (16 - kCrush * 13))
-        kHold = 1 + kCrush * kCrush * 15
-        aL fold aL, kHold
-        aR fold aR, kHold
-        aL = round(aL * kSteps) / kSteps
-        aR = round(aR * kSteps) / kSteps
-    endif
+    kCrushOn = kCrush > 0.001 ? 1 : 0
+    kSteps = round(2 ^ (16 - kCrush * 13))
+    kFold = 1 + kCrush * kCrush * 15
+    kShapeOn = kDriveOn + kCrushOn > 0 ? 1 : 0
 
+    ; Filter: a filter that comes on starts at its cutoff.
     kAmount = abs(kFilter)
     kFilterWasOn init 0
-    if kAmount > 0.002 then
-        kFilterGlide = kFilterWasOn == 1 ? kGlide : 1
-        kFilterWasOn = 1
-        kQ = 0.6 + kReso * kReso * 9.4
-        kCutoffS init 1000
-        kComp = 1 / (1 + kReso * 0.6)
-        if kFilter < 0 then
-            kCutoff = 20000 * 2 ^ (-kAmount * 9.6)
-            kCutoffS += (kCutoff - kCutoffS) * kFilterGlide
-            aL zdf_2pole aL, kCutoffS, kQ, 0
-            aR zdf_2pole aR, kCutoffS, kQ, 0
-        else
-            kCutoff = 16 * 2 ^ (kAmount * 10)
-            kCutoffS += (kCutoff - kCutoffS) * kFilterGlide
-            aL zdf_2pole aL, kCutoffS, kQ, 1
-            aR zdf_2pole aR, kCutoffS, kQ, 1
+    kFilterOn = kAmount > 0.002 ? 1 : 0
+    if kFilterOn == 1 && kFilterWasOn == 0 then
+        kFilterHalf = 0
+    endif
+    kFilterWasOn = kFilterOn
+    kHighPass = kFilter < 0 ? 0 : 1
+    kCutoffTo = kFilter < 0 ? 20000 * 2 ^ (-kAmount * 9.6) : 16 * 2 ^ (kAmount * 10)
+    kQTo = 0.6 + kReso * kReso * 9.4
+    kCompTo = 1 / (1 + kReso * 0.6)
+
+    ; EQ bands: a band that was off (or the bus asleep) starts from rest.
+    kEqOn = chnget:k("eqbypass") != iTrack ? 1 : 0
+    ; The EQ is set in the editor: its fifteen channels are read every sixteenth period.
+    if kWoke == 1 || kNewHit == 1 || gkTick % 16 == 0 || changed2(kEqOn) == 1 then
+        if kEqOn == 1 then
+            kLowShelf chnget sprintf("lsgain%d", iTrack)
+            kBell1 chnget sprintf("pkgain%d", iTrack)
+            kBell2 chnget sprintf("bellgain%d", iTrack)
+            kBell3 chnget sprintf("phgain%d", iTrack)
+            kHighShelf chnget sprintf("hsgain%d", iTrack)
+            kLowShelfFreq chnget sprintf("lsfreq%d", iTrack)
+            kLowShelfQ chnget sprintf("lsq%d", iTrack)
+            kBell1Freq chnget sprintf("pkfreq%d", iTrack)
+            kBell1Q chnget sprintf("pkq%d", iTrack)
+            kBell2Freq chnget sprintf("bellfreq%d", iTrack)
+            kBell2Q chnget sprintf("bellq%d", iTrack)
+            kBell3Freq chnget sprintf("phfreq%d", iTrack)
+            kBell3Q chnget sprintf("phq%d", iTrack)
+            kHighShelfFreq chnget sprintf("hsfreq%d", iTrack)
+            kHighShelfQ chnget sprintf("hsq%d", iTrack)
         endif
-        aL *= kComp
-        aR *= kComp
-    else
-        kFilterWasOn = 0
+        $EQ_BAND_SET(ls'kLowShelf'kLowShelfFreq'kLowShelfQ'0)
+        $EQ_BAND_SET(pk'kBell1'kBell1Freq'kBell1Q'1)
+        $EQ_BAND_SET(bl'kBell2'kBell2Freq'kBell2Q'1)
+        $EQ_BAND_SET(ph'kBell3'kBell3Freq'kBell3Q'1)
+        $EQ_BAND_SET(hs'kHighShelf'kHighShelfFreq'kHighShelfQ'2)
+        kBands = klsOn + kpkOn + kblOn + kphOn + khsOn
     endif
 
-    if chnget:k("eqbypass") != iTrack then
-        kLowShelf chnget sprintf("lsgain%d", iTrack)
-        kBell1 chnget sprintf("pkgain%d", iTrack)
-        kBell2 chnget sprintf("bellgain%d", iTrack)
-        kBell3 chnget sprintf("phgain%d", iTrack)
-        kHighShelf chnget sprintf("hsgain%d", iTrack)
-        kLowShelfFreq chnget sprintf("lsfreq%d", iTrack)
-        kLowShelfQ chnget sprintf("lsq%d", iTrack)
-        kBell1Freq chnget sprintf("pkfreq%d", iTrack)
-        kBell1Q chnget sprintf("pkq%d", iTrack)
-        kBell2Freq chnget sprintf("bellfreq%d", iTrack)
-        kBell2Q chnget sprintf("bellq%d", iTrack)
-        kBell3Freq chnget sprintf("phfreq%d", iTrack)
-        kBell3Q chnget sprintf("phq%d", iTrack)
-        kHighShelfFreq chnget sprintf("hsfreq%d", iTrack)
-        kHighShelfQ chnget sprintf("hsq%d", iTrack)
-        $EQ_BAND(ls'kLowShelf'kLowShelfFreq'kLowShelfQ'0)
-        $EQ_BAND(pk'kBell1'kBell1Freq'kBell1Q'1)
-        $EQ_BAND(bl'kBell2'kBell2Freq'kBell2Q'1)
-        $EQ_BAND(ph'kBell3'kBell3Freq'kBell3Q'1)
-        $EQ_BAND(hs'kHighShelf'kHighShelfFreq'kHighShelfQ'2)
-    endif
+    kTap = chnget:k("eqtap") == iTrack ? 1 : 0
 
-    if chnget:k("eqtap") == iTrack then
-        gaTap += (aL + aR) * 0.5
+    ; Stereo while a stereo voice sounded within the idle time; when it comes back, the right
+    ; side's filters start from rest and fade in.
+    kStereoWas = kStereo
+    kStereo = gkTick - table:k(iTrack, giStereo) <= iIdle ? 1 : 0
+    if kStereo == 1 && kStereoWas == 0 then
+        kFadeLeft = int(0.006 * kr) + 2
+        reinit fadeR
+        reinit dcR
+        reinit filterR
+        reinit eqlsR
+        reinit eqpkR
+        reinit eqblR
+        reinit eqphR
+        reinit eqhsR
     endif
 
     ; Equal-power pan, centre at unity.
-    kPanS init 0
-    kPanS += (kPan - kPanS) * kGlide
-    kLeft = kPanS > 0 ? cos(kPanS * $M_PI * 0.5) : 1
-    kRight = kPanS < 0 ? cos(-kPanS * $M_PI * 0.5) : 1
-    aL *= a(kLeft)
-    aR *= a(kRight)
+    kLeftTo = kPan > 0 ? cos(kPan * $M_PI * 0.5) : 1
+    kRightTo = kPan < 0 ? cos(-kPan * $M_PI * 0.5) : 1
+
+    ; Let the glides run for ten of their time constants after any of their targets moved.
+    if changed2(kPreTo, kNormTo, kEvenTo, kDriveOn, kCutoffTo, kQTo, kCompTo, kFilterOn, kHighPass, \
+                kLeftTo, kRightTo, kSend1, kSend2, kSend3) == 1 || kWoke == 1 then
+        kMoving = iMoving
+    endif
+
+audio:
+    ; Glides, shared by both sides, run only for a while after a value moved; in between the
+    ; gains hold (the last period of a glide has settled to well below 0.01 %).
+    if kMoving > 0 then
+        kMoving -= 1
+        if kDriveOn == 1 then
+            kPre portk kPreTo, kDriveHalf
+            kDriveHalf = iHalf
+            kNorm portk kNormTo, kHalf
+            kEven portk kEvenTo, kHalf
+        endif
+        ; The two-pole low- or high-pass of the bilinear transform with a prewarped cutoff.
+        if kFilterOn == 1 then
+            kCutoff portk kCutoffTo, kFilterHalf
+            kFilterHalf = iHalf
+            kQ portk kQTo, kHalf
+            kComp portk kCompTo, kHalf
+            aComp interp kComp
+            kK = tan($M_PI * limit(kCutoff, 10, 0.49 * sr) / sr)
+            kK2 = kK * kK
+            kFA0 = 1 + kK / kQ + kK2
+            kFA1 = 2 * (kK2 - 1)
+            kFA2 = 1 - kK / kQ + kK2
+            kFB0 = kHighPass == 1 ? 1 : kK2
+            kFB1 = kHighPass == 1 ? -2 : 2 * kK2
+        endif
+        ; The pan gains move sample by sample, so that a jump glides without steps.
+        kLeft portk kLeftTo, kHalf
+        kRight portk kRightTo, kHalf
+        aLeft interp kLeft
+        aRight interp kRight
+        kSend1S portk kSend1, kHalf
+        kSend2S portk kSend2, kHalf
+        kSend3S portk kSend3, kHalf
+        kHalf = iHalf
+    endif
+
+    aL = gaTrackL[iTrack]
+    $TRACK_CHAIN(L)
+    if kStereo == 1 then
+        aR = gaTrackR[iTrack]
+        $TRACK_CHAIN(R)
+        ; Coming back, the right side fades from the shared chain to its own over 6 ms.
+        if kFadeLeft > 0 then
+            kFadeLeft -= 1
+fadeR:
+            aFade linseg 0, 0.006, 1, 1, 1
+            rireturn
+            aR = aL + (aR - aL) * aFade
+        endif
+    else
+        aR = aL
+    endif
+
+    if kTap == 1 then
+        gaTap += (aL + aR) * 0.5
+    endif
+
+    aL *= aLeft
+    aR *= aRight
     gaMixL += aL
     gaMixR += aR
-    kSend1S init 0
-    kSend2S init 0
-    kSend3S init 0
-    kSend1S += (kSend1 - kSend1S) * kGlide
-    kSend2S += (kSend2 - kSend2S) * kGlide
-    kSend3S += (kSend3 - kSend3S) * kGlide
     if kSend1S > 0.0001 then
         gaSend1L += aL * kSend1S
         gaSend1R += aR * kSend1S
@@ -586,13 +720,33 @@ endin
 ;  9 Flanger (rate Hz, feedback) 10 Reverse (feedback, q.n.)  11 Wider (amount, cutoff)
 ; 12 Ensemble (depth, cutoff)   13 Plate (feedback, cutoff)   14 Ducked reverb (feedback, beats)
 ; 15 Ring mod (Hz, mix)
-opcode SendFx, aa, aakkk
-    aL, aR, kType, kA, kB xin
+; A slot whose effect changes fades out, restarts its effect from rest and fades in again.
+opcode SendSlot, aa, aakkk
+    aL, aR, kWanted, kA, kB xin
+    kType init -1
+    kGain init 0
+    kWanted = round(kWanted)
+    if kType != kWanted then
+        kGain -= ksmps / (0.01 * sr)
+        if kGain <= 0 || kType < 0 then
+            kGain = 0
+            kType = kWanted
+            reinit fresh
+        endif
+    elseif kGain < 1 then
+        kGain = min(1, kGain + ksmps / (0.01 * sr))
+    endif
+fresh:
     aOutL = 0
     aOutR = 0
     kBeat = 60 / gkTempo
+    kNetwork = 0
     if kType < 0.5 then
-        aOutL, aOutR reverbsc aL, aR, 0.5 + kA * 0.42, 2500 + (1 - kB) * 9000
+        ; Room: the delay network below, darker as the damping grows.
+        kNetwork = 1
+        kFeedback = 0.5 + kA * 0.42
+        kDamp = 2500 + (1 - kB) * 9000
+        aGate = 1
     elseif kType < 1.5 then
         aOutL, aOutR reverbsc aL, aR, limit(kA, 0, 0.97), limit(kB, 500, 18000)
     elseif kType < 2.5 || (kType >= 3.5 && kType < 4.5) then
@@ -629,8 +783,10 @@ opcode SendFx, aa, aakkk
         aOutL butlp aOutL, limit(kB, 200, 18000)
         aOutR butlp aOutR, limit(kB, 200, 18000)
     elseif kType < 5.5 then
-        ; Gated: a dense reverb shut off a set time after each attack of its input.
-        aWetL, aWetR reverbsc aL, aR, limit(kA, 0, 0.97), 12000
+        ; Gated: a bright network shut off a set time after each attack of its input.
+        kNetwork = 1
+        kFeedback limit kA, 0, 0.97
+        kDamp = 12000
         kIn rms aL + aR, 50
         kOpen init 0
         kHold init 0
@@ -640,8 +796,6 @@ opcode SendFx, aa, aakkk
         kHold -= ksmps / sr
         kOpen = kHold > 0 ? 1 : 0
         aGate interp portk(kOpen, 0.01)
-        aOutL = aWetL * aGate
-        aOutR = aWetR * aGate
     elseif kType < 6.5 then
         kSteps = 2 ^ (12 - kA * 9)
         aOutL fold aL, 1 + kA * 12
@@ -732,30 +886,60 @@ opcode SendFx, aa, aakkk
         aOutL = aL * (aCar * kMix + 1 - kMix)
         aOutR = aR * (aCar * kMix + 1 - kMix)
     endif
-    xout aOutL, aOutR
-endop
-
-; A slot whose effect changes fades out, restarts its effect from rest and fades in again.
-opcode SendSlot, aa, aakkk
-    aL, aR, kWanted, kA, kB xin
-    kType init -1
-    kGain init 0
-    kWanted = round(kWanted)
-    if kType != kWanted then
-        kGain -= ksmps / (0.01 * sr)
-        if kGain <= 0 || kType < 0 then
-            kGain = 0
-            kType = kWanted
-            reinit fresh
+    ; Room and Gated: four delay lines through a Hadamard feedback matrix, each damped by a
+    ; one-pole, after two diffusing all-passes per side. A line's gain gives the decay the
+    ; feedback value stands for over the line's own length. Each line reads the input of the
+    ; period before, a period shorter than its length, so the loop closes without a read-write
+    ; pair; the lines are all far longer than a period.
+    if kNetwork == 1 then
+        aIn1 init 0
+        aIn2 init 0
+        aIn3 init 0
+        aIn4 init 0
+        kG1 init 0
+        if changed2(kFeedback) == 1 || kG1 == 0 then
+            kG1 = 0.5 * kFeedback ^ (1447 / (sr * 0.068))
+            kG2 = 0.5 * kFeedback ^ (1811 / (sr * 0.068))
+            kG3 = 0.5 * kFeedback ^ (2239 / (sr * 0.068))
+            kG4 = 0.5 * kFeedback ^ (2593 / (sr * 0.068))
         endif
-    elseif kGain < 1 then
-        kGain = min(1, kGain + ksmps / (0.01 * sr))
+        aDiffL alpass aL, 0.08, 0.0047
+        aDiffL alpass aDiffL, 0.08, 0.0019
+        aDiffR alpass aR, 0.08, 0.0053
+        aDiffR alpass aDiffR, 0.08, 0.0023
+        aY1 delay aIn1, (1447 - ksmps) / sr
+        aY2 delay aIn2, (1811 - ksmps) / sr
+        aY3 delay aIn3, (2239 - ksmps) / sr
+        aY4 delay aIn4, (2593 - ksmps) / sr
+        aY1 tone aY1, kDamp
+        aY2 tone aY2, kDamp
+        aY3 tone aY3, kDamp
+        aY4 tone aY4, kDamp
+        aY1 *= kG1
+        aY2 *= kG2
+        aY3 *= kG3
+        aY4 *= kG4
+        aS1 = aY1 + aY2
+        aD1 = aY1 - aY2
+        aS2 = aY3 + aY4
+        aD2 = aY3 - aY4
+        aIn1 = aS1 + aS2 + aDiffL
+        aIn2 = aD1 + aD2 + aDiffR
+        aIn3 = aS1 - aS2 + aDiffL
+        aIn4 = aD1 - aD2 + aDiffR
+        aOutL = (aY1 + aY3) * aGate
+        aOutR = (aY2 + aY4) * aGate
     endif
-fresh:
-    aOutL, aOutR SendFx aL, aR, kType, kA, kB
     rireturn
-    aGain interp kGain
-    xout aOutL * aGain, aOutR * aGain
+    ; The gain ramps sample by sample only while the slot fades (up to its first period at 1).
+    kGainBefore init 0
+    if kGain < 1 || kGainBefore < 1 then
+        aGain interp kGain
+        aOutL *= aGain
+        aOutR *= aGain
+    endif
+    kGainBefore = kGain
+    xout aOutL, aOutR
 endop
 
 ; ---- 40: send bus -------------------------------------------------------------------------------
@@ -785,10 +969,17 @@ instr 40
         kQuiet = 0
     endif
     kAsleep init 0
+    kRead init 1
     if kQuiet > kr && kAsleep == 1 then
+        kRead = 1
         kgoto sleep
     endif
 
+    ; Settings are read every fourth control period and on waking.
+    if gkSlow == 0 && kRead == 0 then
+        kgoto run
+    endif
+    kRead = 0
     kType chnget sprintf("sendtype%d", iBus)
     kA chnget sprintf("senda%d", iBus)
     kB chnget sprintf("sendb%d", iBus)
@@ -800,30 +991,36 @@ instr 40
     kHighCut chnget sprintf("sendhc%d", iBus)
     kVolume chnget sprintf("sendvol%d", iBus)
     kVolumeB chnget sprintf("sendvolb%d", iBus)
-
+    kSlotB = round(kTypeB)
+    kGainBTo = ampdb(limit(kVolumeB, -60, 12))
+    kKeepGain = kKeep > 0.5 ? 1 : 0
+    kGainTo = ampdb(limit(kVolume, -60, 12))
+    kLowCutHz limit kLowCut, 10, 2000
+    kHighCutHz limit kHighCut, 200, 20000
+run:
     aAL, aAR SendSlot aInL, aInR, kType, kA, kB
     aOutL = aAL
     aOutR = aAR
-    kSlotB = round(kTypeB)
     if kSlotB >= 1 then
         aBL, aBR SendSlot aAL, aAR, kSlotB - 1, kAB, kBB
-        kGainB = ampdb(limit(kVolumeB, -60, 12))
-        kKeepGain = kKeep > 0.5 ? 1 : 0
+        kGainB portk kGainBTo, 0.002
         aOutL = aBL * kGainB + aAL * kKeepGain
         aOutR = aBR * kGainB + aAR * kKeepGain
     endif
     if kLowCut >= 10 then
-        aOutL buthp aOutL, limit(kLowCut, 10, 2000)
-        aOutR buthp aOutR, limit(kLowCut, 10, 2000)
+        aOutL buthp aOutL, kLowCutHz
+        aOutR buthp aOutR, kLowCutHz
     endif
     if kHighCut >= 200 then
-        aOutL butlp aOutL, limit(kHighCut, 200, 20000)
-        aOutR butlp aOutR, limit(kHighCut, 200, 20000)
+        aOutL butlp aOutL, kHighCutHz
+        aOutR butlp aOutR, kHighCutHz
     endif
-    ; Nothing may run away: a saturating guard far above the normal level.
-    kGain = ampdb(limit(kVolume, -60, 12))
-    aOutL = tanh(aOutL * 0.25) * 4 * kGain
-    aOutR = tanh(aOutR * 0.25) * 4 * kGain
+    ; Nothing may run away: a guard far above the normal level, linear up to 2, soft towards 3.
+    kGain portk kGainTo, 0.002
+    aOutL clip aOutL, 0, 4
+    aOutR clip aOutR, 0, 4
+    aOutL *= kGain
+    aOutR *= kGain
     gaMixL += aOutL
     gaMixR += aOutR
     kOut rms aOutL + aOutR, 20
@@ -900,18 +1097,14 @@ endop
 instr 99
     aL = gaMixL
     aR = gaMixR
-    ; Sample index within the control period.
-    aRamp lphasor 1, 0, ksmps, 1
-    kAny = 0
-    kKind = 0
-    while kKind < 9 do
-        kAny += table:k(kKind, giFxOn)
-        kKind += 1
-    od
-    kAwake portk kAny > 0 ? 1 : 0, 0.05
+    kFxOn[] init 16
+    copyf2array kFxOn, giFxOn
+    kAwake portk sumarray(kFxOn) > 0 ? 1 : 0, 0.05
     if kAwake < 0.0001 then
         kgoto done
     endif
+    ; Sample index within the control period.
+    aRamp lphasor 1, 0, ksmps, 1
 
     ; Repeat: capture a slice at the start of the run, then loop it (optionally reversed), with
     ; pitch bending towards its target and gain towards the end gain over the run.

@@ -675,10 +675,10 @@ TEST(QuillonAudioProcessorAudio, KicksOnEveryQuarterSoundAtTheirFramesPlusTheMas
     host.render(8 * samplesPerQuarter);
 
     // A hit starts with the engine's next control period of 32 frames at 44.1 kHz (up to 35 host
-    // samples after its frame); reading between two engine frames and the sample's first rising
-    // frames add a few samples more.
+    // samples after its frame); reading between two engine frames, the voice's 0.5 ms de-click
+    // rise and the sample's first rising frames add a few samples more before the onset shows.
     const int period = (int) std::ceil(32.0 * rate / 44100.0);
-    constexpr int reading = 4;
+    constexpr int reading = 8;
     int earliest = INT_MAX, latest = INT_MIN;
     const auto onsets = repeatedOnsets(host.channel(0), samplesPerQuarter, 8);
     for (int quarter = 0; quarter < (int) onsets.size(); ++quarter)
