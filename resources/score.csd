@@ -21,6 +21,22 @@ ksmps = 32
 nchnls = 2
 0dbfs = 1
 
+; Note instances made up front: the engine would otherwise allocate one on the audio thread the
+; first time a busy pattern needs it.
+prealloc 1, 24
+prealloc 2, 6
+prealloc 3, 6
+prealloc 4, 6
+prealloc 5, 6
+prealloc 6, 6
+prealloc 7, 6
+prealloc 8, 6
+prealloc 9, 6
+prealloc 10, 6
+prealloc 11, 6
+prealloc 12, 6
+prealloc 13, 6
+
 ; ---- Control channels ---------------------------------------------------------------------------
 ; Every channel the host writes is declared here, so that writing one never allocates.
 gSTrackWords[] fillarray "volume", "delay", "pan", "pitch", "macroA", "macroB", "macroC", "decay", \
