@@ -276,14 +276,14 @@ Parameters::Parameters(juce::AudioProcessorValueTreeState::ParameterLayout& layo
     const auto bandNames = choices::eqBandNames();
     for (int band = 0; band < kNumEqBands; ++band)
     {
-        const auto& spec = kEqxBands[band];
+        const auto& bandDefaults = kEqxBands[band];
         auto& out = eqBands[(size_t) band];
         for (int t = 0; t < kNumTracks; ++t)
         {
             const auto ids = juce::String(band) + "_" + juce::String(t);
             const auto track = (size_t) t;
-            makeEqBand(trackPrefix(t) + bandNames[spec.nameIndex] + " ", "EqxFreq" + ids, "EqxGain" + ids,
-                       "EqxQ" + ids, spec.defaultFreq, spec.defaultQ, 10,
+            makeEqBand(trackPrefix(t) + bandNames[bandDefaults.nameIndex] + " ", "EqxFreq" + ids, "EqxGain" + ids,
+                       "EqxQ" + ids, bandDefaults.defaultFreq, bandDefaults.defaultQ, 10,
                        { out.freq[track], out.gain[track], out.q[track] });
         }
     }

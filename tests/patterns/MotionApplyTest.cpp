@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "engine/Parameters.h"
+#include "support/HostParameters.h"
 #include "patterns/LockBaseValues.h"
 #include "support/LockBlock.h"
 #include "patterns/LockParameters.h"
@@ -13,6 +14,7 @@
 namespace quillon
 {
 using test::factoryMotion;
+using test::HostParameters;
 using test::LockBlock;
 
 namespace
@@ -35,17 +37,6 @@ motion::BaseValues zeroBase()
     return {};
 }
 
-// The host parameters without a processor: the layout owns them for the life of the object.
-struct HostParameters
-{
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    Parameters parameters { layout };
-
-    static void set(juce::AudioParameterFloat* parameter, float plainValue)
-    {
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
-    }
-};
 } // namespace
 
 TEST(MotionApply, Gate8thsSilencesTheOffPairsAndClearsTheOnPairs)
