@@ -230,7 +230,9 @@ endop
     k$N.WasOn = k$N.On
 #
 
-; The drive, crush, filter and EQ of one side (CH = L or R) of a track bus.
+; The drive, crush, filter and EQ of one side (CH = L or R) of a track bus. The soft curve of
+; Tape and Tube is tanh's rational fit x (27 + x^2) / (27 + 9 x^2), flat from |x| = 3 on, where
+; it meets 1 with zero slope: about 2 % off tanh at most, at a fraction of libm's cost per sample.
 #define TRACK_CHAIN(CH) #
     ; Drive and crush, skipped together while both are off.
     if kShapeOn == 1 then
@@ -241,13 +243,17 @@ endop
                 a$CH *= 1.6
             elseif kDriveMode == 1 then
                 ; Tube: the soft curve plus an even (squared) part that grows with the level.
-                a$CH = tanh(a$CH * kPre) * kNorm + a$CH * a$CH * kEven
+                aX limit a$CH * kPre, -3, 3
+                aX2 = aX * aX
+                a$CH = aX * (27 + aX2) / (27 + 9 * aX2) * kNorm + a$CH * a$CH * kEven
 dc$CH:
                 a$CH dcblock a$CH, 0.998
                 rireturn
             else
                 ; Tape: a soft symmetric curve.
-                a$CH = tanh(a$CH * kPre) * kNorm
+                aX limit a$CH * kPre, -3, 3
+                aX2 = aX * aX
+                a$CH = aX * (27 + aX2) / (27 + 9 * aX2) * kNorm
             endif
         endif
         if kCrushOn == 1 then
@@ -571,7 +577,8 @@ instr 30
     kDriveMode = kMode > 1.5 ? 2 : (kMode > 0.5 ? 1 : 0)
     kPreTo = 1 + kDrive * kDrive * 24
     kEvenTo = kDriveMode == 1 ? 0.3 * kDrive : 0
-    kNormTo = (1 - kEvenTo) / tanh(kPreTo)
+    kX = min(kPreTo, 3)
+    kNormTo = (1 - kEvenTo) * (27 + 9 * kX * kX) / (kX * (27 + kX * kX))
 
     kCrushOn = kCrush > 0.001 ? 1 : 0
     kSteps = round(2 ^ (16 - kCrush * 13))
