@@ -265,7 +265,6 @@ dc$CH:
 filter$CH:
         a$CH biquad a$CH, kFB0, kFB1, kFB0, kFA0, kFA1, kFA2
         rireturn
-        a$CH *= aComp
     endif
     if kBands > 0 then
         if klsOn == 1 then
@@ -672,14 +671,14 @@ audio:
             kFilterHalf = iHalf
             kQ portk kQTo, kHalf
             kComp portk kCompTo, kHalf
-            aComp interp kComp
             kK = tan($M_PI * limit(kCutoff, 10, 0.49 * sr) / sr)
             kK2 = kK * kK
             kFA0 = 1 + kK / kQ + kK2
             kFA1 = 2 * (kK2 - 1)
             kFA2 = 1 - kK / kQ + kK2
-            kFB0 = kHighPass == 1 ? 1 : kK2
-            kFB1 = kHighPass == 1 ? -2 : 2 * kK2
+            ; The resonance make-up gain rides in the numerator: no extra pass over the audio.
+            kFB0 = (kHighPass == 1 ? 1 : kK2) * kComp
+            kFB1 = (kHighPass == 1 ? -2 : 2 * kK2) * kComp
         endif
         ; The pan gains move sample by sample, so that a jump glides without steps.
         kLeft portk kLeftTo, kHalf
