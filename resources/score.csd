@@ -230,9 +230,16 @@ endop
     k$N.WasOn = k$N.On
 #
 
-; The drive, crush, filter and EQ of one side (CH = L or R) of a track bus. The soft curve of
-; Tape and Tube is tanh's rational fit x (27 + x^2) / (27 + 9 x^2), flat from |x| = 3 on, where
-; it meets 1 with zero slope: about 2 % off tanh at most, at a fraction of libm's cost per sample.
+; A soft curve for the audio variable OUT from IN times the gain PRE: tanh's rational fit
+; x (27 + x^2) / (27 + 9 x^2), flat from |x| = 3 on, where it meets 1 with zero slope. About 2 %
+; off tanh at most, at a fraction of libm's cost per sample. Leaves its work in aX and aX2.
+#define SOFT(OUT'IN'PRE) #
+    aX limit $IN * $PRE, -3, 3
+    aX2 = aX * aX
+    $OUT = aX * (27 + aX2) / (27 + 9 * aX2)
+#
+
+; The drive, crush, filter and EQ of one side (CH = L or R) of a track bus.
 #define TRACK_CHAIN(CH) #
     ; Drive and crush, skipped together while both are off.
     if kShapeOn == 1 then
@@ -243,17 +250,15 @@ endop
                 a$CH *= 1.6
             elseif kDriveMode == 1 then
                 ; Tube: the soft curve plus an even (squared) part that grows with the level.
-                aX limit a$CH * kPre, -3, 3
-                aX2 = aX * aX
-                a$CH = aX * (27 + aX2) / (27 + 9 * aX2) * kNorm + a$CH * a$CH * kEven
+                $SOFT(aSoft'a$CH'kPre)
+                a$CH = aSoft * kNorm + a$CH * a$CH * kEven
 dc$CH:
                 a$CH dcblock a$CH, 0.998
                 rireturn
             else
                 ; Tape: a soft symmetric curve.
-                aX limit a$CH * kPre, -3, 3
-                aX2 = aX * aX
-                a$CH = aX * (27 + aX2) / (27 + 9 * aX2) * kNorm
+                $SOFT(aSoft'a$CH'kPre)
+                a$CH = aSoft * kNorm
             endif
         endif
         if kCrushOn == 1 then
@@ -786,14 +791,16 @@ fresh:
         aTapL deltapi aTime
         aBackL = aTapL * kFeedback
         if kTape == 1 then
-            aBackL tone tanh(aBackL), 3500
+            $SOFT(aBackL'aBackL'1)
+            aBackL tone aBackL, 3500
         endif
         delayw aL + aBackL
         aDumpR delayr 4
         aTapR deltapi aTime
         aBackR = aTapR * kFeedback
         if kTape == 1 then
-            aBackR tone tanh(aBackR), 3500
+            $SOFT(aBackR'aBackR'1)
+            aBackR tone aBackR, 3500
         endif
         delayw aR + aBackR
         aOutL = aTapL
