@@ -190,18 +190,14 @@ opcode Locked, i, ii
     xout iField > 0 ? iField - 2 : iValue
 endop
 
-; One EQ band, expanded inline in the track bus (a call per band and period costs more than the
-; band). EQ_BAND_SET runs where the bus reads its settings: the band is on while its gain is not
-; flat, its coefficients (the editor's response curve exactly) follow changes, and a band that was
-; off starts from rest. SHAPE: 0 low shelf, 1 bell, 2 high shelf.
+; One EQ band's settings, expanded inline in the track bus where it reads its settings: the band
+; is on while its gain is not flat and its coefficients (the editor's response curve exactly)
+; follow changes; trackchain runs it and starts a band that comes on from rest.
+; SHAPE: 0 low shelf, 1 bell, 2 high shelf.
 #define EQ_BAND_SET(N'GAIN'FREQ'Q'SHAPE) #
     k$N.WasOn init 0
     k$N.On = kEqOn == 1 && abs($GAIN) >= 0.05 ? 1 : 0
     if k$N.On == 1 then
-        if k$N.WasOn == 0 || kWoke == 1 then
-            reinit eq$N.L
-            reinit eq$N.R
-        endif
         if changed2($FREQ, $GAIN, $Q) == 1 || k$N.WasOn == 0 then
             kF limit $FREQ, 20, 20000
             kQl limit $Q, 0.1, 20
@@ -237,67 +233,6 @@ endop
     aX limit $IN * $PRE, -3, 3
     aX2 = aX * aX
     $OUT = aX * (27 + aX2) / (27 + 9 * aX2)
-#
-
-; The drive, crush, filter and EQ of one side (CH = L or R) of a track bus.
-#define TRACK_CHAIN(CH) #
-    ; Drive and crush, skipped together while both are off.
-    if kShapeOn == 1 then
-        if kDriveOn == 1 then
-            if kDriveMode == 2 then
-                ; Fuzz: a hard clip of a strongly boosted signal.
-                a$CH limit a$CH * kPre * 2, -0.5, 0.5
-                a$CH *= 1.6
-            elseif kDriveMode == 1 then
-                ; Tube: the soft curve plus an even (squared) part that grows with the level.
-                $SOFT(aSoft'a$CH'kPre)
-                a$CH = aSoft * kNorm + a$CH * a$CH * kEven
-dc$CH:
-                a$CH dcblock a$CH, 0.998
-                rireturn
-            else
-                ; Tape: a soft symmetric curve.
-                $SOFT(aSoft'a$CH'kPre)
-                a$CH = aSoft * kNorm
-            endif
-        endif
-        if kCrushOn == 1 then
-            a$CH fold a$CH, kFold
-            a$CH = round(a$CH * kSteps) / kSteps
-        endif
-    endif
-    if kFilterOn == 1 then
-filter$CH:
-        a$CH biquad a$CH, kFB0, kFB1, kFB0, kFA0, kFA1, kFA2
-        rireturn
-    endif
-    if kBands > 0 then
-        if klsOn == 1 then
-eqls$CH:
-            a$CH biquad a$CH, klsB0, klsB1, klsB2, klsA0, klsA1, klsA2
-            rireturn
-        endif
-        if kpkOn == 1 then
-eqpk$CH:
-            a$CH biquad a$CH, kpkB0, kpkB1, kpkB2, kpkA0, kpkA1, kpkA2
-            rireturn
-        endif
-        if kblOn == 1 then
-eqbl$CH:
-            a$CH biquad a$CH, kblB0, kblB1, kblB2, kblA0, kblA1, kblA2
-            rireturn
-        endif
-        if kphOn == 1 then
-eqph$CH:
-            a$CH biquad a$CH, kphB0, kphB1, kphB2, kphA0, kphA1, kphA2
-            rireturn
-        endif
-        if khsOn == 1 then
-eqhs$CH:
-            a$CH biquad a$CH, khsB0, khsB1, khsB2, khsA0, khsA1, khsA2
-            rireturn
-        endif
-    endif
 #
 
 ; ---- Instrument 1: cut the sounding note of the track instrument p4 ---------------------------
@@ -512,7 +447,7 @@ instr 30
     kDriveHalf init 0
     kFilterHalf init 0
     kStereo init 0
-    kFadeLeft init 0
+    kWoke init 0
     kMoving init 0
     iMoving = int(0.03 * kr) + 1
     ; Sleep while the track has been silent long enough for its filters to come to rest.
@@ -587,7 +522,6 @@ instr 30
     kCrushOn = kCrush > 0.001 ? 1 : 0
     kSteps = round(2 ^ (16 - kCrush * 13))
     kFold = 1 + kCrush * kCrush * 15
-    kShapeOn = kDriveOn + kCrushOn > 0 ? 1 : 0
 
     ; Filter: a filter that comes on starts at its cutoff.
     kAmount = abs(kFilter)
@@ -628,26 +562,13 @@ instr 30
         $EQ_BAND_SET(bl'kBell2'kBell2Freq'kBell2Q'1)
         $EQ_BAND_SET(ph'kBell3'kBell3Freq'kBell3Q'1)
         $EQ_BAND_SET(hs'kHighShelf'kHighShelfFreq'kHighShelfQ'2)
-        kBands = klsOn + kpkOn + kblOn + kphOn + khsOn
     endif
 
     kTap = chnget:k("eqtap") == iTrack ? 1 : 0
 
-    ; Stereo while a stereo voice sounded within the idle time; when it comes back, the right
-    ; side's filters start from rest and fade in.
-    kStereoWas = kStereo
+    ; Stereo while a stereo voice sounded within the idle time; when it comes back, trackchain
+    ; starts the right side's filters from rest and fades them in.
     kStereo = gkTick - table:k(iTrack, giStereo) <= iIdle ? 1 : 0
-    if kStereo == 1 && kStereoWas == 0 then
-        kFadeLeft = int(0.006 * kr) + 2
-        reinit fadeR
-        reinit dcR
-        reinit filterR
-        reinit eqlsR
-        reinit eqpkR
-        reinit eqblR
-        reinit eqphR
-        reinit eqhsR
-    endif
 
     ; Equal-power pan, centre at unity.
     kLeftTo = kPan > 0 ? cos(kPan * $M_PI * 0.5) : 1
@@ -696,22 +617,15 @@ audio:
         kHalf = iHalf
     endif
 
-    aL = gaTrackL[iTrack]
-    $TRACK_CHAIN(L)
-    if kStereo == 1 then
-        aR = gaTrackR[iTrack]
-        $TRACK_CHAIN(R)
-        ; Coming back, the right side fades from the shared chain to its own over 6 ms.
-        if kFadeLeft > 0 then
-            kFadeLeft -= 1
-fadeR:
-            aFade linseg 0, 0.006, 1, 1, 1
-            rireturn
-            aR = aL + (aR - aL) * aFade
-        endif
-    else
-        aR = aL
-    endif
+    aL, aR trackchain gaTrackL[iTrack], gaTrackR[iTrack], kStereo, kWoke, \
+        kDriveOn, kDriveMode, kPre, kNorm, kEven, kCrushOn, kFold, kSteps, \
+        kFilterOn, kFB0, kFB1, kFA0, kFA1, kFA2, \
+        klsOn, klsB0, klsB1, klsB2, klsA0, klsA1, klsA2, \
+        kpkOn, kpkB0, kpkB1, kpkB2, kpkA0, kpkA1, kpkA2, \
+        kblOn, kblB0, kblB1, kblB2, kblA0, kblA1, kblA2, \
+        kphOn, kphB0, kphB1, kphB2, kphA0, kphA1, kphA2, \
+        khsOn, khsB0, khsB1, khsB2, khsA0, khsA1, khsA2
+    kWoke = 0
 
     if kTap == 1 then
         gaTap += (aL + aR) * 0.5

@@ -1,5 +1,7 @@
 #include "engine/Csound.h"
 
+#include "engine/opcodes/EngineOpcodes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -38,6 +40,7 @@ Csound::Csound()
     if (cs == nullptr)
         throw std::bad_alloc();
     csoundSetMessageCallback (cs, silentMessageCallback);
+    quillon::opcodes::registerEngineOpcodes (cs);
 }
 
 Csound::~Csound()
@@ -66,8 +69,9 @@ void Csound::reset()
 {
     started.store (false, std::memory_order_release);
     csoundReset (cs);
-    // The reset brings back the default message callback.
+    // The reset brings back the default message callback and drops the engine's own opcodes.
     csoundSetMessageCallback (cs, silentMessageCallback);
+    quillon::opcodes::registerEngineOpcodes (cs);
 }
 
 bool Csound::compile (const juce::String& document)
