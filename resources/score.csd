@@ -337,12 +337,9 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
         kSpeed = iSpeed * limit(2 ^ table:k(iModBase + $LFO_PITCH, giMod), 0.125 / iRatio, 8 / iRatio)
     endif
     iFirst = iReverse == 1 ? iEnd - 1 : iStart
+    aL, aR sampleplay aAmp, kSpeed, iFn, iFirst, iLoop, iStart, iEnd
     if iChannels >= 2 then
-        aL, aR loscilx aAmp, kSpeed, iFn, 2, 1, iFirst, iLoop, iStart, iEnd
         tablew gkTick, iTrack, giStereo
-    else
-        aL loscilx aAmp, kSpeed, iFn, 2, 1, iFirst, iLoop, iStart, iEnd
-        aR = aL
     endif
     gaTrackL[iTrack] = gaTrackL[iTrack] + aL
     gaTrackR[iTrack] = gaTrackR[iTrack] + aR

@@ -20,27 +20,33 @@ struct Biquad
     }
 };
 
-// Transposed direct form II: two state values, carried across control periods.
+// Direct form I: the state is past inputs and outputs, so coefficients that glide from period to
+// period do not disturb it (the transposed forms click when a resonant filter moves).
 struct BiquadState
 {
-    double s1, s2;
+    double x1, x2, y1, y2;
 
-    void clear() noexcept { s1 = s2 = 0.0; }
+    void clear() noexcept { x1 = x2 = y1 = y2 = 0.0; }
 
     // Filters `frames` samples in place, the state held in registers for the run.
     void process (const Biquad& c, double* audio, int frames) noexcept
     {
-        double z1 = s1, z2 = s2;
+        double px1 = x1, px2 = x2, py1 = y1, py2 = y2;
         for (int i = 0; i < frames; ++i)
         {
             const double x = audio[i];
-            const double y = c.b0 * x + z1;
-            z1 = c.b1 * x - c.a1 * y + z2;
-            z2 = c.b2 * x - c.a2 * y;
+            const double y = c.b0 * x + c.b1 * px1 + c.b2 * px2 - c.a1 * py1 - c.a2 * py2;
+            px2 = px1;
+            px1 = x;
+            py2 = py1;
+            py1 = y;
             audio[i] = y;
         }
-        s1 = z1;
-        s2 = z2;
+        x1 = px1;
+        x2 = px2;
+        y1 = py1;
+        y2 = py2;
     }
 };
+
 } // namespace quillon::dsp

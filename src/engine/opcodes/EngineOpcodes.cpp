@@ -4,6 +4,7 @@
 
 #include <csound/plugin.h>
 
+#include "engine/opcodes/SamplePlayer.h"
 #include "engine/opcodes/TrackChain.h"
 
 namespace quillon::opcodes
@@ -61,6 +62,34 @@ struct TrackChainOpcode : csnd::Plugin<2, 53>
         return OK;
     }
 };
+
+// aL, aR sampleplay aAmp, kSpeed, iFn, iFirst, iLoop, iStart, iEnd
+// A track voice's sample: table iFn (mono or stereo) from frame iFirst at kSpeed frames per frame,
+// looping inside [iStart, iEnd) when iLoop is 1, else silent once it runs off the table. A mono
+// table gives the same signal on both outputs.
+struct SamplePlayOpcode : csnd::Plugin<2, 7>
+{
+    quillon::dsp::SamplePlayer player;
+
+    int init()
+    {
+        // The plug-in framework's table view hides the channel count; the engine's own lookup has it.
+        auto* cs = (CSOUND*) csound;
+        const FUNC* f = cs->FTnp2Finde (cs, inargs (2));
+        if (f == nullptr)
+            return csound->init_error ("sampleplay: no such table");
+        const int channels = f->nchanls >= 2 ? 2 : 1;
+        player.start (f->ftable, (int) (f->flen / channels), channels, inargs[3], inargs[4] > 0.5, (int) inargs[5],
+                      (int) inargs[6]);
+        return OK;
+    }
+
+    int aperf()
+    {
+        player.process (inargs (0) + offset, inargs[1], outargs (0) + offset, outargs (1) + offset, (int) (nsmps - offset));
+        return OK;
+    }
+};
 } // namespace
 
 bool registerEngineOpcodes (CSOUND* cs)
@@ -71,6 +100,7 @@ bool registerEngineOpcodes (CSOUND* cs)
                                          csnd::thread::ia)
              == 0
          && ok;
+    ok = csnd::plugin<SamplePlayOpcode> (csound, "sampleplay", "aa", "akiiiii", csnd::thread::ia) == 0 && ok;
     return ok;
 }
 } // namespace quillon::opcodes

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace quillon::dsp
+{
+// Plays a region of a sample table at a varying speed with linear interpolation, forwards or
+// backwards, once or looping. Plain data (the engine allocates it without constructors): call
+// start() before use. The table holds `channels` (1 or 2) interleaved channels of `frames` frames.
+struct SamplePlayer
+{
+    const double* table;
+    int frames, channels;
+    double position;
+    int loopStart, loopEnd;
+    bool loop, done;
+
+    // `first` is the starting frame; a looping player wraps inside [start, end).
+    void start (const double* data, int tableFrames, int tableChannels, double first, bool looping, int start,
+                int end) noexcept;
+
+    // Writes `count` frames of the sample times `amp` into left and right (a mono sample into both),
+    // advancing by `speed` frames per frame (negative plays backwards).
+    void process (const double* amp, double speed, double* left, double* right, int count) noexcept;
+};
+} // namespace quillon::dsp
