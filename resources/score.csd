@@ -192,7 +192,7 @@ endop
 
 ; One EQ band's settings, expanded inline in the track bus where it reads its settings: the band
 ; is on while its gain is not flat and its coefficients (the editor's response curve exactly)
-; follow changes; trackchain runs it and starts a band that comes on from rest.
+; follow changes; trackbus runs it and starts a band that comes on from rest.
 ; SHAPE: 0 low shelf, 1 bell, 2 high shelf.
 #define EQ_BAND_SET(N'GAIN'FREQ'Q'SHAPE) #
     k$N.WasOn init 0
@@ -426,7 +426,7 @@ endin
 ; ---- 30: track bus ------------------------------------------------------------------------------
 ; Drive (Tape: soft and warm, Tube: asymmetric, Fuzz: hard), bit crush (sample-and-hold and
 ; rounding), the DJ filter (low-pass below 0, high-pass above) with resonance, the five-band EQ,
-; pan and the three sends. p4 = track 1..12.
+; pan and the three sends, all run by the native trackbus opcode. p4 = track 1..12.
 ;
 ; The settings are read every fourth control period (the LFOs move no faster), at once on a new
 ; hit and on waking; everything in between only runs the audio. Values that would step glide over
@@ -563,7 +563,7 @@ instr 30
 
     kTap = chnget:k("eqtap") == iTrack ? 1 : 0
 
-    ; Stereo while a stereo voice sounded within the idle time; when it comes back, trackchain
+    ; Stereo while a stereo voice sounded within the idle time; when it comes back, trackbus
     ; starts the right side's filters from rest and fades them in.
     kStereo = gkTick - table:k(iTrack, giStereo) <= iIdle ? 1 : 0
 
@@ -603,18 +603,17 @@ audio:
             kFB0 = (kHighPass == 1 ? 1 : kK2) * kComp
             kFB1 = (kHighPass == 1 ? -2 : 2 * kK2) * kComp
         endif
-        ; The pan gains move sample by sample, so that a jump glides without steps.
+        ; trackbus ramps the pan gains sample by sample, so that a jump glides without steps.
         kLeft portk kLeftTo, kHalf
         kRight portk kRightTo, kHalf
-        aLeft interp kLeft
-        aRight interp kRight
         kSend1S portk kSend1, kHalf
         kSend2S portk kSend2, kHalf
         kSend3S portk kSend3, kHalf
         kHalf = iHalf
     endif
 
-    aL, aR trackchain gaTrackL[iTrack], gaTrackR[iTrack], kStereo, kWoke, \
+    trackbus gaMixL, gaMixR, gaSend1L, gaSend1R, gaSend2L, gaSend2R, gaSend3L, gaSend3R, gaTap, \
+        gaTrackL[iTrack], gaTrackR[iTrack], kLeft, kRight, kSend1S, kSend2S, kSend3S, kTap, kStereo, kWoke, \
         kDriveOn, kDriveMode, kPre, kNorm, kEven, kCrushOn, kFold, kSteps, \
         kFilterOn, kFB0, kFB1, kFA0, kFA1, kFA2, \
         klsOn, klsB0, klsB1, klsB2, klsA0, klsA1, klsA2, \
@@ -623,27 +622,6 @@ audio:
         kphOn, kphB0, kphB1, kphB2, kphA0, kphA1, kphA2, \
         khsOn, khsB0, khsB1, khsB2, khsA0, khsA1, khsA2
     kWoke = 0
-
-    if kTap == 1 then
-        gaTap += (aL + aR) * 0.5
-    endif
-
-    aL *= aLeft
-    aR *= aRight
-    gaMixL += aL
-    gaMixR += aR
-    if kSend1S > 0.0001 then
-        gaSend1L += aL * kSend1S
-        gaSend1R += aR * kSend1S
-    endif
-    if kSend2S > 0.0001 then
-        gaSend2L += aL * kSend2S
-        gaSend2R += aR * kSend2S
-    endif
-    if kSend3S > 0.0001 then
-        gaSend3L += aL * kSend3S
-        gaSend3R += aR * kSend3S
-    endif
     aZero = 0
     gaTrackL[iTrack] = aZero
     gaTrackR[iTrack] = aZero

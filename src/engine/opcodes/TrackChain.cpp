@@ -150,3 +150,46 @@ void TrackChain::process (const TrackChainSettings& s, double* l, double* r, int
     }
 }
 } // namespace quillon::dsp
+
+namespace quillon::dsp
+{
+void TrackMixer::mix (const double* l, const double* r, int frames, double leftGain, double rightGain,
+                      const double (&sends)[3], bool tap, bool jump, const TrackBusTargets& to) noexcept
+{
+    if (tap)
+        for (int i = 0; i < frames; ++i)
+            to.tap[i] += (l[i] + r[i]) * 0.5;
+
+    if (jump)
+    {
+        left = leftGain;
+        right = rightGain;
+    }
+    const double stepLeft = frames > 0 ? (leftGain - left) / frames : 0.0;
+    const double stepRight = frames > 0 ? (rightGain - right) / frames : 0.0;
+    bool sending[3];
+    for (int s = 0; s < 3; ++s)
+        sending[s] = sends[s] > 0.0001;
+
+    double gl = left, gr = right;
+    for (int i = 0; i < frames; ++i)
+    {
+        gl += stepLeft;
+        gr += stepRight;
+        const double pl = l[i] * gl;
+        const double pr = r[i] * gr;
+        to.mixLeft[i] += pl;
+        to.mixRight[i] += pr;
+        for (int s = 0; s < 3; ++s)
+        {
+            if (sending[s])
+            {
+                to.sendLeft[s][i] += pl * sends[s];
+                to.sendRight[s][i] += pr * sends[s];
+            }
+        }
+    }
+    left = leftGain;
+    right = rightGain;
+}
+} // namespace quillon::dsp

@@ -59,3 +59,31 @@ inline double softClip (double x) noexcept
     return x * (27.0 + x2) / (27.0 + 9.0 * x2);
 }
 } // namespace quillon::dsp
+
+namespace quillon::dsp
+{
+// Where a track bus's output goes: the main mix, the three send buses and the EQ analyser tap.
+struct TrackBusTargets
+{
+    double* mixLeft;
+    double* mixRight;
+    double* sendLeft[3];
+    double* sendRight[3];
+    double* tap;
+};
+
+// Adds a track bus's output into its targets: panned into the mix and the sends, unpanned into
+// the analyser tap. The pan gains ramp sample by sample from the previous period's values, so a
+// pan move never steps. Plain data: call reset() before use.
+struct TrackMixer
+{
+    double left, right;
+
+    void reset() noexcept { left = right = 0.0; }
+
+    // `jump` takes the new pan gains at once (a bus that wakes starts where its settings stand);
+    // sends at or below 0.0001 are skipped.
+    void mix (const double* l, const double* r, int frames, double leftGain, double rightGain, const double (&sends)[3],
+              bool tap, bool jump, const TrackBusTargets& to) noexcept;
+};
+} // namespace quillon::dsp
