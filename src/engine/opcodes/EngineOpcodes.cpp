@@ -1,93 +1,111 @@
 #include "engine/opcodes/EngineOpcodes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include <csound/plugin.h>
 
 #include "engine/opcodes/SamplePlayer.h"
-#include "engine/opcodes/TrackChain.h"
+#include "engine/opcodes/TrackBus.h"
 
 namespace quillon::opcodes
 {
 namespace
 {
 // trackbus gaMixL, gaMixR, gaSend1L, gaSend1R, gaSend2L, gaSend2R, gaSend3L, gaSend3R, gaTap,
-//     aInL, aInR, kLeft, kRight, kSend1, kSend2, kSend3, kTap, kStereo, kWoke,
-//     kDriveOn, kDriveMode, kPre, kNorm, kEven, kCrushOn, kHold, kSteps,
-//     kFilterOn, kFB0, kFB1, kFA0, kFA1, kFA2,
-//     then per EQ band (low shelf, bell, bell, bell, high shelf): kOn, kB0, kB1, kB2, kA0, kA1, kA2
-// A track bus's whole audio path in one pass: drive, crush, DJ filter and EQ, then the pan into
-// the mix and the sends, added into the first nine (global) signals in place. As separate opcodes
-// the same stages cost several times as much.
-struct TrackBusOpcode : csnd::InPlug<68>
+//     gaTrackL[], gaTrackR[], gkTick, gkSlow, iTrack, giLast, giStereo, giHits, giHit, giMod, giModAny
+// Track iTrack's whole bus: its settings from the track's channels, the sounding hit's locks and
+// the LFOs; drive, crush, DJ filter and EQ; the pan into the mix and the sends, added into the
+// first nine (global) signals in place. Takes the track's audio out of the two track arrays and
+// leaves silence there. As orchestra code the same work cost several times as much.
+struct TrackBusOpcode : csnd::InPlug<20>
 {
     enum : int
     {
-        mixLeft = 0, tap = 8, inLeft = 9, inRight = 10, panLeft = 11, panRight = 12, send1 = 13, tapOn = 16,
-        stereo = 17, woke = 18, driveOn = 19, driveMode, pre, norm, even, crushOn, hold, steps, filterOn, fb0, fb1,
-        fa0, fa1, fa2, firstBand
+        mixLeft = 0, tap = 8, trackLeft = 9, trackRight = 10, tick = 11, slow = 12, trackNumber = 13, lastTable,
+        stereoTable, hitsTable, hitLockTable, modulationTable, modulatedTable
     };
-    static constexpr int maxFrames = 256;
 
-    quillon::dsp::TrackChain chain;
-    quillon::dsp::TrackMixer mixer;
-    quillon::dsp::TrackChainSettings settings;
-    MYFLT left[maxFrames], right[maxFrames];
+    quillon::dsp::TrackBus bus;
+    quillon::dsp::TrackBusSources sources;
+    quillon::dsp::TrackBusTargets targets;
+    MYFLT* trackAudio[2];
 
     int init()
     {
-        if (insdshead->ksmps > (uint32_t) maxFrames)
-            return csound->init_error ("trackbus: control period too long");
-        chain.reset (csound->sr());
-        mixer.reset();
-        return OK;
-    }
-
-    bool on (int n) const { return args[n] > 0.5; }
-
-    void readSettings()
-    {
-        auto& s = settings;
-        s.driveOn = on (driveOn);
-        s.driveMode = args[driveMode] > 1.5 ? 2 : (args[driveMode] > 0.5 ? 1 : 0);
-        s.pre = args[pre];
-        s.norm = args[norm];
-        s.even = args[even];
-        s.crushOn = on (crushOn);
-        s.hold = std::max (1.0, (double) args[hold]);
-        s.steps = std::max (1.0, (double) args[steps]);
-        s.filterOn = on (filterOn);
-        if (s.filterOn)
-            s.filter.set (args[fb0], args[fb1], args[fb0], args[fa0], args[fa1], args[fa2]);
-        for (int b = 0; b < quillon::dsp::TrackChainSettings::numBands; ++b)
+        auto* cs = (CSOUND*) csound;
+        const int track = (int) args[trackNumber];
+        const auto ksmps = (int) insdshead->ksmps;
+        for (int side = 0; side < 2; ++side)
         {
-            const int n = firstBand + b * 7;
-            s.bandOn[b] = on (n);
-            if (s.bandOn[b])
-                s.band[b].set (args[n + 1], args[n + 2], args[n + 3], args[n + 4], args[n + 5], args[n + 6]);
+            const auto& array = *(const ARRAYDAT*) args (trackLeft + side);
+            if (array.dimensions != 1 || array.sizes[0] <= track || track < 1
+                || array.arrayMemberSize != (int) (ksmps * sizeof (MYFLT)))
+                return csound->init_error ("trackbus: no such track in the track arrays");
+            trackAudio[side] = array.data + track * ksmps;
         }
+
+        static constexpr const char* channelNames[quillon::dsp::TrackBusSources::numChannels] = {
+            "pitch%d", "driveMode%d", "djfilter%d", "reso%d", "crush%d", "pan%d", "macroA%d", "macroB%d", "delay%d",
+            "lsgain%d", "pkgain%d", "bellgain%d", "phgain%d", "hsgain%d",
+            "lsfreq%d", "lsq%d", "pkfreq%d", "pkq%d", "bellfreq%d", "bellq%d", "phfreq%d", "phq%d", "hsfreq%d", "hsq%d",
+            "eqbypass", "eqtap"
+        };
+        for (int c = 0; c < quillon::dsp::TrackBusSources::numChannels; ++c)
+        {
+            char name[32];
+            std::snprintf (name, sizeof (name), channelNames[c], track);
+            MYFLT* value = nullptr;
+            if (cs->GetChannelPtr (cs, &value, name, CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL) != 0 || value == nullptr)
+                return csound->init_error (std::string ("trackbus: no channel ") + name);
+            sources.channel[c] = value;
+        }
+
+        const double* tables[6] = {};
+        const int sizes[6] = { track + 1, track + 1, track + 1, (track + 1) * 8, (track + 1) * 11, track + 1 };
+        for (int t = 0; t < 6; ++t)
+        {
+            const FUNC* f = cs->FTnp2Finde (cs, args (lastTable + t));
+            if (f == nullptr || (int) f->flen < sizes[t])
+                return csound->init_error ("trackbus: a bus table is missing or too short");
+            tables[t] = f->ftable;
+        }
+        sources.lastOutput = tables[0];
+        sources.lastStereo = tables[1];
+        sources.hits = tables[2];
+        sources.hitLocks = tables[3];
+        sources.modulation = tables[4];
+        sources.modulated = tables[5];
+
+        targets.mixLeft = args (mixLeft);
+        targets.mixRight = args (mixLeft + 1);
+        for (int s = 0; s < 3; ++s)
+        {
+            targets.sendLeft[s] = args (mixLeft + 2 + 2 * s);
+            targets.sendRight[s] = args (mixLeft + 3 + 2 * s);
+        }
+        targets.tap = args (tap);
+
+        bus.start (track, csound->sr(), csound->kr());
+        return OK;
     }
 
     int aperf()
     {
-        readSettings();
         const auto frames = (int) (nsmps - offset);
-        std::copy_n (args (inLeft) + offset, frames, left);
-        std::copy_n (args (inRight) + offset, frames, right);
-        chain.process (settings, left, right, frames, on (stereo), on (woke));
-
-        quillon::dsp::TrackBusTargets to;
-        to.mixLeft = args (mixLeft) + offset;
-        to.mixRight = args (mixLeft + 1) + offset;
+        auto to = targets;
+        to.mixLeft += offset;
+        to.mixRight += offset;
         for (int s = 0; s < 3; ++s)
         {
-            to.sendLeft[s] = args (mixLeft + 2 + 2 * s) + offset;
-            to.sendRight[s] = args (mixLeft + 3 + 2 * s) + offset;
+            to.sendLeft[s] += offset;
+            to.sendRight[s] += offset;
         }
-        to.tap = args (tap) + offset;
-        const double sends[3] = { args[send1], args[send1 + 1], args[send1 + 2] };
-        mixer.mix (left, right, frames, args[panLeft], args[panRight], sends, on (tapOn), on (woke), to);
+        to.tap += offset;
+        bus.perform (sources, args[tick], args[slow] > 0.5, trackAudio[0] + offset, trackAudio[1] + offset, frames, to);
+        std::fill_n (trackAudio[0], insdshead->ksmps, 0.0);
+        std::fill_n (trackAudio[1], insdshead->ksmps, 0.0);
         return OK;
     }
 };
@@ -126,10 +144,7 @@ bool registerEngineOpcodes (CSOUND* cs)
     auto* csound = (csnd::Csound*) cs;
     bool ok = true;
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
-    static constexpr const char* busInputs = "aaaaaaaaaaa" // nine targets, the track's two sides
-                                             "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk";
-    static_assert (std::char_traits<char>::length (busInputs) == 68);
-    ok = csnd::plugin<TrackBusOpcode> (csound, "trackbus", "", busInputs, csnd::thread::ia) == 0 && ok;
+    ok = csnd::plugin<TrackBusOpcode> (csound, "trackbus", "", "aaaaaaaaaa[]a[]kkiiiiiii", csnd::thread::ia) == 0 && ok;
     ok = csnd::plugin<SamplePlayOpcode> (csound, "sampleplay", "aa", "akiiiii", csnd::thread::ia) == 0 && ok;
     return ok;
 }

@@ -153,6 +153,15 @@ void TrackChain::process (const TrackChainSettings& s, double* l, double* r, int
 
 namespace quillon::dsp
 {
+namespace
+{
+void addScaled (double* __restrict out, const double* __restrict in, int frames, double gain) noexcept
+{
+    for (int i = 0; i < frames; ++i)
+        out[i] += in[i] * gain;
+}
+} // namespace
+
 void TrackMixer::mix (const double* l, const double* r, int frames, double leftGain, double rightGain,
                       const double (&sends)[3], bool tap, bool jump, const TrackBusTargets& to) noexcept
 {
@@ -165,27 +174,28 @@ void TrackMixer::mix (const double* l, const double* r, int frames, double leftG
         left = leftGain;
         right = rightGain;
     }
+    // Panned once into a scratch pair, then added where it goes in plain (vectorisable) loops.
+    constexpr int chunk = 64;
+    double pl[chunk], pr[chunk];
     const double stepLeft = frames > 0 ? (leftGain - left) / frames : 0.0;
     const double stepRight = frames > 0 ? (rightGain - right) / frames : 0.0;
-    bool sending[3];
-    for (int s = 0; s < 3; ++s)
-        sending[s] = sends[s] > 0.0001;
-
-    double gl = left, gr = right;
-    for (int i = 0; i < frames; ++i)
+    for (int start = 0; start < frames; start += chunk)
     {
-        gl += stepLeft;
-        gr += stepRight;
-        const double pl = l[i] * gl;
-        const double pr = r[i] * gr;
-        to.mixLeft[i] += pl;
-        to.mixRight[i] += pr;
+        const int n = frames - start < chunk ? frames - start : chunk;
+        for (int i = 0; i < n; ++i)
+        {
+            const double k = (double) (start + i + 1);
+            pl[i] = l[start + i] * (left + stepLeft * k);
+            pr[i] = r[start + i] * (right + stepRight * k);
+        }
+        addScaled (to.mixLeft + start, pl, n, 1.0);
+        addScaled (to.mixRight + start, pr, n, 1.0);
         for (int s = 0; s < 3; ++s)
         {
-            if (sending[s])
+            if (sends[s] > 0.0001)
             {
-                to.sendLeft[s][i] += pl * sends[s];
-                to.sendRight[s][i] += pr * sends[s];
+                addScaled (to.sendLeft[s] + start, pl, n, sends[s]);
+                addScaled (to.sendRight[s] + start, pr, n, sends[s]);
             }
         }
     }
