@@ -274,7 +274,12 @@ std::string busySessionStream()
     rig.player.setRandomiserCycles (1);
     s.playBars (2.2);
     rig.player.setRandomiserCycles (2);
-    s.playBars (4.1);
+    s.playBars (2.1);
+    // A locked pad plays its own events, whatever variation is ready.
+    rig.player.setBeatLocked (0, true);
+    s.playBars (1.2);
+    rig.player.setBeatLocked (0, false);
+    s.playBars (0.9);
 
     // A cue while playing switches at the next bar line; the variation goes with it.
     rig.cue (1);
@@ -307,14 +312,33 @@ std::string busySessionStream()
     rig.engineRunning = true;
     s.playBars (0.3);
 
+    // A sparse pad: nothing else happens between a track's unmuting and its one hit, and the
+    // hit of a muted track is never heard.
+    rig.setLoopLength (3, 4);
+    rig.setTrack (3, 2, { quillon::test::noteAt (0, 100), quillon::test::noteAt (4 * step, 100) });
+    rig.setTrack (3, 10, { quillon::test::noteAt (8 * step, 90), quillon::test::noteAt (13 * step, 80) });
+    rig.cue (3);
+    s.playToTick (std::ceil (s.positionTicks() / (double) bar) * (double) bar + 0.5 * step);
+    rig.target.setTrackAudible (10, false);
+    s.playToTick (std::floor (s.positionTicks() / (double) bar) * (double) bar + 7.5 * step);
+    rig.target.setTrackAudible (10, true);
+    s.playToTick (std::floor (s.positionTicks() / (double) bar) * (double) bar + 12.5 * step);
+    rig.target.setTrackAudible (10, false);
+    s.playBars (0.5);
+    rig.target.setTrackAudible (10, true);
+    rig.cue (0);
+    s.playBars (0.3);
+
     // Stop, and start again from the top.
     s.play (3000, false);
     s.play (2000, false);
     s.playBars (1.1);
 
-    // A host looping bar 2 (quarter notes 4..8), entered at 6.9, wrapping inside its blocks.
+    // A host looping quarter notes 1..3.5, entered at 3.1, wrapping inside its blocks; then a
+    // loop over a bar without hits.
     rig.transport.bpm = 141.0;
-    s.hostPlay (60, 6.9, 4.0, 8.0);
+    s.hostPlay (40, 3.1, 1.0, 3.5);
+    s.hostPlay (20, 6.9, 4.0, 8.0);
     // The host's loop moves to quarter notes 2..5 with the randomiser on.
     rig.player.setRandomiserCycles (1);
     s.hostPlay (50, 4.6, 2.0, 5.0);
@@ -394,7 +418,7 @@ TEST(PlayerStream, TheRecordedSessionRunsThroughEveryKindOfOutput)
         }
     }
 
-    EXPECT_EQ (beats, (std::set<int> { 0, 1, 2 }));
+    EXPECT_EQ (beats, (std::set<int> { 0, 1, 2, 3 }));
     EXPECT_TRUE (waitedForSwitch);
     EXPECT_TRUE (randomised);
     EXPECT_TRUE (hostWrapped);
@@ -407,6 +431,7 @@ TEST(PlayerStream, TheRecordedSessionRunsThroughEveryKindOfOutput)
     const Case cases[] {
         { "i1", "a cut" },
         { "i2", "a kick note" },
+        { "i12", "an unmuted track's hit" },
         { "i6", "a choked hat" },
         { "i205", "a step effect" },
         { "i209", "an effects stop" },
