@@ -144,6 +144,8 @@ struct Session
             variation->setLoopLength (own->loopLength);
             variation->fxBlock = own->fxBlock;
             variation->fxRowsVaried = variationsMade % 2 == 1;
+            // Every other variation counts its steps on another grid than the pad's effects.
+            variation->tracks[0].stepTicks = variationsMade % 2 == 1 ? 16000 : own->tracks[0].stepTicks;
             variation->fxBlock.steps[0][(std::size_t) (variationsMade % 8)] = 3;
             for (std::size_t t = 0; t < own->tracks.size(); ++t)
             {
@@ -334,10 +336,10 @@ std::string busySessionStream()
     s.play (2000, false);
     s.playBars (1.1);
 
-    // A host looping quarter notes 1..3.5, entered at 3.1, wrapping inside its blocks; then a
-    // loop over a bar without hits.
+    // A host looping quarter notes 1..3.37 (off the step grid), entered at 3.1, wrapping inside its
+    // blocks; then a loop over a bar without hits.
     rig.transport.bpm = 141.0;
-    s.hostPlay (40, 3.1, 1.0, 3.5);
+    s.hostPlay (40, 3.1, 1.0, 3.37);
     s.hostPlay (20, 6.9, 4.0, 8.0);
     // The host's loop moves to quarter notes 2..5 with the randomiser on.
     rig.player.setRandomiserCycles (1);
