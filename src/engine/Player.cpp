@@ -245,6 +245,8 @@ void Player::takeBlockTransport (const Transport& transport) noexcept
     hostWraps = transportLooping && hostLoopEndTicks > hostLoopStartTicks;
     const double tps = ticksPerSample;
     blockTicks = (double) transport.numSamples * tps;
+    maxAdvance = blockTicks + 1.5 * tps;
+    quietUntil = noQuietSamples;
     lateSnapTolerance = std::max (std::trunc (2.0 * transport.numSamples * tps), 12000.0);
     fxHostRate = tps > 0.0 ? transport.bpm / 60.0 * quarter / tps : 0.0;
     fxLead = transport.bpm > 0.0 && tps > 0.0 ? roundOf (fxHostRate * kFXLeadFrames / kEngineRate) : 0.0;
@@ -323,14 +325,14 @@ void Player::publish() noexcept
         sounding[t].store (nextSoundingDue[t] != INT64_MAX, std::memory_order_relaxed);
 }
 
-void Player::processSample (Transport& transport, int i) noexcept
+void Player::processFullSample (Transport& transport, int i, double pos) noexcept
 {
     const double tps = ticksPerSample;
     SampleFlags f;
     f.sampleIndex = i;
+    quietUntil = noQuietSamples;
 
-    // 1. Position, wrapped when the host loops inside the block.
-    double pos = snap (blockStartTicks + (double) i * tps + positionShift);
+    // 1. Position (see processSample), wrapped when the host loops inside the block.
     bool hostWrapped = false;
     if (hostWraps && hasLastPosition && pos >= hostLoopEndTicks && lastPosition <= hostLoopEndTicks)
     {
@@ -371,7 +373,7 @@ void Player::processSample (Transport& transport, int i) noexcept
     if (! f.firstSample)
     {
         const double d = pos - lastPosition;
-        if ((d < 0.0 && (-d > blockTicks || transportLooping)) || d > blockTicks + 1.5 * tps || nextBarJump)
+        if ((d < 0.0 && (-d > blockTicks || transportLooping)) || d > maxAdvance || nextBarJump)
             f.jump = true;
         else
             f.notAdvanced = d <= 0.0;
@@ -488,7 +490,7 @@ void Player::processSample (Transport& transport, int i) noexcept
     f.end = end;
 
     // 9. What is published.
-    const int stepTicks = played.tracks.empty() ? (int) kTicksPerStep : std::max (1, played.tracks[0].stepTicks);
+    const int stepTicks = stepTicksOf (played);
     f.step = (int) (end / stepTicks);
     f.newStep = f.step != currentStep;
     currentStep = f.step;
@@ -522,7 +524,26 @@ void Player::processSample (Transport& transport, int i) noexcept
     else if (pos >= (double) nextDueTick)
         sendDueNotes (transport, pos, i);
 
+    planQuietSamples (f, *r, loop, stepTicks);
     finishSample (f, pos);
+}
+
+// The samples after this one that only move the position on, as long as it moves on normally, no
+// bar is requested and no switch is pending: those before the end of the cycle and the step, the
+// next hit, the next due note, the host's loop end and the sending ahead of step effects. Cycle
+// and step ends keep a tick's distance, so that their rounding never differs from this sample's.
+// The first and last sample of a block always run in full (the block start drops the plan).
+void Player::planQuietSamples (const SampleFlags& f, const BeatRecord& own, double loop, int stepTicks) noexcept
+{
+    if (f.firstSample || f.jump || f.notAdvanced || f.pos < 0.0)
+        return;
+
+    const double cs = (double) f.cycleStart;
+    double until = std::min (cs + loop, cs + (double) (f.step + 1) * stepTicks) - 1.0;
+    until = std::min ({ until, cs + horizon.nextHit, (double) nextDueTick, stepFXQuietUntil (f, own) });
+    if (hostWraps)
+        until = std::min (until, hostLoopEndTicks);
+    quietUntil = until;
 }
 
 void Player::finishSample (const SampleFlags& f, double pos) noexcept

@@ -10,6 +10,7 @@
 #include "engine/EngineOutput.h"
 #include "engine/MIDIEventRenderer.h"
 #include "engine/PendingNote.h"
+#include "engine/PlayerTime.h"
 #include "engine/SpscQueue.h"
 #include "engine/TrackPlaybackSettings.h"
 #include "engine/Transport.h"
@@ -48,7 +49,19 @@ public:
     {
         return transport.state == Transport::Starting || transport.state == Transport::Playing;
     }
-    void processSample (Transport& transport, int sampleIndex) noexcept;
+    void processSample (Transport& transport, int sampleIndex) noexcept
+    {
+        const double pos = playertime::snap (blockStartTicks + (double) sampleIndex * ticksPerSample + positionShift);
+        // Most samples only move the position on (see planQuietSamples): checked here, inline in
+        // the caller's sample loop.
+        if (pos < quietUntil && pos > lastPosition && pos - lastPosition <= maxAdvance && sampleIndex != lastSampleIndex
+            && nextBar.load (std::memory_order_relaxed) == -1 && pendingSwitch.load (std::memory_order_relaxed) == -1)
+        {
+            lastPosition = pos;
+            return;
+        }
+        processFullSample (transport, sampleIndex, pos);
+    }
 
     // Block step plus every sample, for callers without per-sample engine work.
     void processBlock (Transport& transport, bool engineRunning, int slotAudioMode) noexcept;
@@ -143,6 +156,7 @@ private:
         bool notAdvanced = false;
     };
 
+    void processFullSample (Transport& transport, int sampleIndex, double pos) noexcept;
     BeatRecord* playableRecord (int beat) noexcept;
     void takeBlockTransport (const Transport& transport) noexcept;
     void switchTo (int beat, const Transport& transport, int64_t samplePosition) noexcept;
@@ -164,6 +178,8 @@ private:
     void evaluateStepFX (const Transport& transport, const BeatRecord& own, const BeatRecord& played, int step,
                          double leadSeconds) noexcept;
     void publish() noexcept;
+    void planQuietSamples (const SampleFlags& flags, const BeatRecord& own, double loop, int stepTicks) noexcept;
+    double stepFXQuietUntil (const SampleFlags& flags, const BeatRecord& own) const noexcept;
     // The sample's position becomes the last one (unless it did not advance); published at the end.
     void finishSample (const SampleFlags& flags, double pos) noexcept;
 
@@ -252,6 +268,10 @@ private:
     double hostLoopStartTicks = 0.0;
     double hostLoopEndTicks = 0.0;
     double blockTicks = 0.0;
+    double maxAdvance = 0.0; // beyond it the position jumped
+    // Samples before this position do nothing but move on; set by the last sample run in full.
+    static constexpr double noQuietSamples = -1e300;
+    double quietUntil = noQuietSamples;
     double lateSnapTolerance = 0.0;
     double fxHostRate = 0.0;
     double fxLead = 0.0; // host samples by which step effects go ahead

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/PlayerTime.h"
 #include "engine/ScoreEvents.h"
@@ -187,7 +188,7 @@ void Player::scheduleStepFX (const Transport& transport, const SampleFlags& f, c
         fxPosition = noFXPosition;
     }
 
-    const int stepTicks = own.tracks.empty() ? (int) kTicksPerStep : std::max (1, own.tracks[0].stepTicks);
+    const int stepTicks = stepTicksOf (own);
 
     if (f.newLoop || f.newStep)
     {
@@ -220,5 +221,20 @@ void Player::scheduleStepFX (const Transport& transport, const SampleFlags& f, c
 
     evaluateStepFX (transport, own, played, inside ? f.step + 1 : 0, lead / fxHostRate);
     fxPosition = next;
+}
+
+// After scheduleStepFX of sample f: the position below which it does nothing on later samples
+// of the same step that move on normally (no jump, no new loop): the sending ahead of the next
+// step starts there.
+double Player::stepFXQuietUntil (const SampleFlags& f, const BeatRecord& own) const noexcept
+{
+    constexpr double never = std::numeric_limits<double>::infinity();
+    if (! (f.end >= 0.0 && engineRunning && playingBeat.load (std::memory_order_relaxed) >= 0 && audioMode == 0))
+        return never;
+    if (isFXPositionSet (fxPosition) || fxLead < 1.0)
+        return never;
+    // One tick short of it, so that rounding never lets a sample through that would send.
+    const double next = (double) f.cycleStart + (double) (f.step + 1) * stepTicksOf (own);
+    return next - fxLead * ticksPerSample - 1.0;
 }
 } // namespace quillon::engine

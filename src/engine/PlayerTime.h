@@ -1,9 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "engine/TrackRecord.h"
+#include "engine/BeatRecord.h"
 
 // Tick arithmetic shared by the Player's sources.
 namespace quillon::engine::playertime
@@ -44,4 +45,10 @@ inline constexpr double grid = 1048576.0;
 inline double snap (double ticks) noexcept { return roundOf (ticks * grid) / grid; }
 
 inline int64_t barOf (double ticks) noexcept { return (int64_t) floorOf (ticks / bar); }
+
+// A record's step length: that of its first track.
+inline int stepTicksOf (const BeatRecord& r) noexcept
+{
+    return r.tracks.empty() ? (int) kTicksPerStep : std::max (1, r.tracks[0].stepTicks);
+}
 } // namespace quillon::engine::playertime
