@@ -12,7 +12,9 @@ namespace
 {
 using namespace playertime;
 
-int64_t wholeBarOf (double ticks) noexcept { return (int64_t) std::trunc (ticks) / kTicksPerBar; }
+int64_t wholeBarOf (double ticks) noexcept { return (int64_t) ticks / kTicksPerBar; }
+
+constexpr double kFXLeadFrames = 352.0; // about 8 ms at the engine rate
 } // namespace
 
 
@@ -28,6 +30,7 @@ Player::Player (BeatStore& s, EngineOutput& e, Ostrel::MIDIEventRenderer& m, con
     lastTriggered.fill (-1);
     nextNoteOffDue.fill (INT64_MAX);
     nextSoundingDue.fill (INT64_MAX);
+    blockAudible.fill (true);
 }
 
 // Message thread ----------------------------------------------------------------------------------
@@ -142,6 +145,10 @@ void Player::processBlockStart (Transport& transport, bool running, int slotAudi
     positionShift = 0.0;
     blockLayer = settings.trackLayer;
     blockChoke = settings.chokeGroup;
+    for (std::size_t t = 0; t < audible.size(); ++t)
+        blockAudible[t] = audible[t].load (std::memory_order_relaxed);
+    horizon.played = nullptr;
+    choice.own = nullptr;
 
     if (audioMode != slotAudioMode)
     {
@@ -214,6 +221,7 @@ void Player::processBlockStart (Transport& transport, bool running, int slotAudi
         default:
             blockStartTicks = transport.blockStartPpq * quarter;
             ticksPerSample = transport.sampleRate > 0.0 ? transport.bpm / (transport.sampleRate * 60.0) * quarter : 0.0;
+            takeBlockTransport (transport);
             if (resyncPending)
             {
                 resyncThisBlock = true;
@@ -223,6 +231,25 @@ void Player::processBlockStart (Transport& transport, bool running, int slotAudi
             }
             return;
     }
+}
+
+// The transport does not change inside a block (but for the position a bar jump moves): what the
+// samples read of it is worked out once.
+void Player::takeBlockTransport (const Transport& transport) noexcept
+{
+    lastSampleIndex = (int) transport.numSamples - 1;
+    blockCycles = randomiserCycles.load (std::memory_order_relaxed);
+    transportLooping = transport.isPlaying && transport.isLooping;
+    hostLoopStartTicks = transport.loopStartPpq * quarter;
+    hostLoopEndTicks = transport.loopEndPpq * quarter;
+    hostWraps = transportLooping && hostLoopEndTicks > hostLoopStartTicks;
+    const double tps = ticksPerSample;
+    blockTicks = (double) transport.numSamples * tps;
+    maxAdvance = blockTicks + 1.5 * tps;
+    quietUntil = noQuietSamples;
+    lateSnapTolerance = std::max (std::trunc (2.0 * transport.numSamples * tps), 12000.0);
+    fxHostRate = tps > 0.0 ? transport.bpm / 60.0 * quarter / tps : 0.0;
+    fxLead = transport.bpm > 0.0 && tps > 0.0 ? roundOf (fxHostRate * kFXLeadFrames / kEngineRate) : 0.0;
 }
 
 std::size_t Player::scanFrom (int track, const EventList& events, double windowStart) noexcept
@@ -249,8 +276,7 @@ BeatRecord* Player::chooseVariation (BeatRecord& own) noexcept
     const int b = playingBeat.load (std::memory_order_relaxed);
     const bool locked = b >= 0 && b < kNumPads && beatLocked[(std::size_t) b].load (std::memory_order_relaxed);
 
-    if (v == nullptr || v->variationOf != b || randomiserCycles.load (std::memory_order_relaxed) == 0 || locked
-        || resyncThisBlock)
+    if (v == nullptr || v->variationOf != b || blockCycles == 0 || locked || resyncThisBlock)
         return &own;
 
     // A loop-range change of the pad applies to its variation too.
@@ -259,21 +285,58 @@ BeatRecord* Player::chooseVariation (BeatRecord& own) noexcept
     return v;
 }
 
-void Player::processSample (Transport& transport, int i) noexcept
+// The variation in use changes only with the event lists (a variation taken or dropped), a pad
+// switch or between blocks.
+const BeatRecord& Player::playedRecord (BeatRecord& own) noexcept
+{
+    if (choice.own != &own || choice.generation != listGeneration)
+    {
+        choice.played = chooseVariation (own);
+        choice.own = &own;
+        choice.generation = listGeneration;
+    }
+    return *choice.played;
+}
+
+void Player::publish() noexcept
+{
+    const auto& p = published;
+    if (! p.playing)
+    {
+        loopProgress.store (0.0f, std::memory_order_relaxed);
+        beatPosition.store (0.0, std::memory_order_relaxed);
+        playhead.store (0, std::memory_order_relaxed);
+    }
+    else
+    {
+        loopProgress.store (p.end < 0.0 ? 0.0f : (float) (p.end / p.loop), std::memory_order_relaxed);
+        beatPosition.store (p.end < 0.0 ? 0.0 : p.end / quarter, std::memory_order_relaxed);
+        playhead.store ((((p.step + 1) << 8) | ((p.beat + 1) & 0xFF)) & 0xFFFF, std::memory_order_relaxed);
+    }
+    if (p.hasLoopBeats)
+        loopBeats.store (p.loopBeats, std::memory_order_relaxed);
+    if (p.hasRandomiser)
+        randomiserProgress.store ((float) ((p.end + (double) p.cycleInRound * p.loop) / ((double) p.cycles * p.loop)),
+                                  std::memory_order_relaxed);
+    published.hasLoopBeats = false;
+    published.hasRandomiser = false;
+
+    for (std::size_t t = 0; t < sounding.size(); ++t)
+        sounding[t].store (nextSoundingDue[t] != INT64_MAX, std::memory_order_relaxed);
+}
+
+void Player::processFullSample (Transport& transport, int i, double pos) noexcept
 {
     const double tps = ticksPerSample;
     SampleFlags f;
     f.sampleIndex = i;
+    quietUntil = noQuietSamples;
 
-    // 1. Position, wrapped when the host loops inside the block.
-    double pos = snap (blockStartTicks + (double) i * tps + positionShift);
-    const double hostLoopStart = transport.loopStartPpq * quarter;
-    const double hostLoopEnd = transport.loopEndPpq * quarter;
+    // 1. Position (see processSample), wrapped when the host loops inside the block.
     bool hostWrapped = false;
-    if (transport.isPlaying && transport.isLooping && hasLastPosition && hostLoopEnd > hostLoopStart
-        && pos >= hostLoopEnd && lastPosition <= hostLoopEnd)
+    if (hostWraps && hasLastPosition && pos >= hostLoopEndTicks && lastPosition <= hostLoopEndTicks)
     {
-        const double wrapped = snap (hostLoopStart + pos - hostLoopEnd);
+        const double wrapped = snap (hostLoopStartTicks + pos - hostLoopEndTicks);
         positionShift += wrapped - pos;
         pos = wrapped;
         hostWrapped = true;
@@ -291,9 +354,9 @@ void Player::processSample (Transport& transport, int i) noexcept
         nextBar.store (-1, std::memory_order_relaxed);
         if (nb >= 0 && r != nullptr && (double) nb * bar < (double) r->loopTicks())
         {
-            const double barStart = std::floor (pos / bar) * bar;
+            const double barStart = floorOf (pos / bar) * bar;
             const double loop = (double) r->loopTicks();
-            newBarPosition = std::floor (barStart / loop) * loop + (double) nb * bar;
+            newBarPosition = floorOf (barStart / loop) * loop + (double) nb * bar;
             const double d = newBarPosition - barStart;
             if (d != 0.0)
             {
@@ -310,9 +373,7 @@ void Player::processSample (Transport& transport, int i) noexcept
     if (! f.firstSample)
     {
         const double d = pos - lastPosition;
-        const double blockTicks = (double) transport.numSamples * tps;
-        const bool looping = transport.isPlaying && transport.isLooping;
-        if ((d < 0.0 && (-d > blockTicks || looping)) || d > blockTicks + 1.5 * tps || nextBarJump)
+        if ((d < 0.0 && (-d > blockTicks || transportLooping)) || d > maxAdvance || nextBarJump)
             f.jump = true;
         else
             f.notAdvanced = d <= 0.0;
@@ -322,7 +383,7 @@ void Player::processSample (Transport& transport, int i) noexcept
     if (f.jump)
     {
         if (pendingSwitch.load (std::memory_order_relaxed) != -1 && pos >= 0.0)
-            jumpSwitches = pos - std::floor (pos / bar) * bar < tps || barOf (lastPosition + tps) != cueBar;
+            jumpSwitches = pos - floorOf (pos / bar) * bar < tps || barOf (lastPosition + tps) != cueBar;
         cueBar = INT64_MIN;
         flushPendingNotes (transport, i);
     }
@@ -338,9 +399,8 @@ void Player::processSample (Transport& transport, int i) noexcept
         if (pendingSnap && cueBar == INT64_MIN)
         {
             pendingSnap = false;
-            const double tolerance = std::max (std::trunc (2.0 * transport.numSamples * tps), 12000.0);
             const double intoBar = pos - (double) k * bar;
-            if (intoBar >= 0.0 && intoBar < tolerance)
+            if (intoBar >= 0.0 && intoBar < lateSnapTolerance)
             {
                 switchTo (s, transport, i);
                 clearLastTriggered();
@@ -374,28 +434,22 @@ void Player::processSample (Transport& transport, int i) noexcept
     if (r == nullptr)
     {
         // Nothing plays: only due notes go out.
-        loopProgress.store (0.0f, std::memory_order_relaxed);
-        beatPosition.store (0.0, std::memory_order_relaxed);
+        published.playing = false;
         if (i == 0)
             blockStartProgress.store (0.0f, std::memory_order_relaxed);
-        playhead.store (0, std::memory_order_relaxed);
         fxPosition = noFXPosition;
-        for (int t = 0; t < kNumTracks; ++t)
-            handleDueNotes (transport, t, pos, i);
-        if (! f.notAdvanced)
-        {
-            lastPosition = pos;
-            hasLastPosition = true;
-        }
+        if (pos >= (double) nextDueTick)
+            sendDueNotes (transport, pos, i);
+        finishSample (f, pos);
         return;
     }
 
     // 5. Loop cycles, for the randomiser.
     const double loop = (double) r->loopTicks();
-    const double cs = pos >= 0.0 ? std::floor (pos / loop) * loop : 0.0;
+    const double cs = pos >= 0.0 ? floorOf (pos / loop) * loop : 0.0;
     f.cycleStart = (int64_t) cs;
     const bool cycleChanged = f.cycleStart != loopStartTick;
-    const int cycles = randomiserCycles.load (std::memory_order_relaxed);
+    const int cycles = blockCycles;
     if (pos >= 0.0 && (cycleChanged || (f.jump && ! nextBarJump)))
     {
         ++cycleCount;
@@ -410,7 +464,7 @@ void Player::processSample (Transport& transport, int i) noexcept
     }
 
     // 6. The played record: the pad's own, or its variation.
-    const BeatRecord& played = *chooseVariation (*r);
+    const BeatRecord& played = playedRecord (*r);
 
     // 7. A new loop starts the triggered hits afresh.
     f.newLoop = cycleChanged || f.jump || (blockSwitched && i == 0);
@@ -427,7 +481,7 @@ void Player::processSample (Transport& transport, int i) noexcept
     else if (nextBarJump)
         windowStart = std::min (pos - tps, newBarPosition - 0.5);
     else if (hostWrapped)
-        windowStart = std::min (pos - tps, hostLoopStart - 0.5);
+        windowStart = std::min (pos - tps, hostLoopStartTicks - 0.5);
     else if (f.firstSample || f.jump)
         windowStart = pos - tps;
     const double start = windowStart - cs;
@@ -435,55 +489,115 @@ void Player::processSample (Transport& transport, int i) noexcept
     f.pos = pos;
     f.end = end;
 
-    // 9. Publish.
-    const float progress = end < 0.0 ? 0.0f : (float) (end / loop);
-    loopProgress.store (progress, std::memory_order_relaxed);
-    beatPosition.store (end < 0.0 ? 0.0 : end / quarter, std::memory_order_relaxed);
-    loopBeats.store ((double) r->loopLength, std::memory_order_relaxed);
-    if (i == 0)
-        blockStartProgress.store (progress, std::memory_order_relaxed);
-
-    const int stepTicks = played.tracks.empty() ? (int) kTicksPerStep : std::max (1, played.tracks[0].stepTicks);
-    f.step = (int) std::trunc (end / stepTicks);
+    // 9. What is published.
+    const int stepTicks = stepTicksOf (played);
+    f.step = (int) (end / stepTicks);
     f.newStep = f.step != currentStep;
     currentStep = f.step;
-    playhead.store ((((f.step + 1) << 8) | ((playingBeat.load (std::memory_order_relaxed) + 1) & 0xFF)) & 0xFFFF,
-                    std::memory_order_relaxed);
+
+    auto& p = published;
+    p.playing = true;
+    p.end = end;
+    p.loop = loop;
+    p.step = f.step;
+    p.beat = playingBeat.load (std::memory_order_relaxed);
+    p.hasLoopBeats = true;
+    p.loopBeats = (double) r->loopLength;
     if (cycles >= 1)
-        randomiserProgress.store ((float) ((end + (double) (cycleCount % cycles) * loop) / ((double) cycles * loop)),
-                                  std::memory_order_relaxed);
+    {
+        p.hasRandomiser = true;
+        p.cycleInRound = cycleCount % cycles;
+        p.cycles = cycles;
+    }
+    if (i == 0)
+        blockStartProgress.store (end < 0.0 ? 0.0f : (float) (end / loop), std::memory_order_relaxed);
 
     // 10. Step effects.
     scheduleStepFX (transport, f, *r, played);
 
-    // 11. Hits, then the notes that fall due.
-    for (int t = 0; t < kNumTracks; ++t)
-    {
-        const auto* events = (std::size_t) t < played.tracks.size() ? played.tracks[(std::size_t) t].events.get() : nullptr;
-        if (events != nullptr && audioMode == 0 && audible[(std::size_t) t].load (std::memory_order_relaxed))
-        {
-            auto& last = lastTriggered[(std::size_t) t];
-            const auto& list = *events;
-            for (auto k = scanFrom (t, list, start); k < list.size(); ++k)
-            {
-                const auto& e = list[k];
-                if ((double) e.startTick > end)
-                    break;
-                if (e.startTick != last)
-                {
-                    fireHit (transport, t, e, i, f.cycleStart, played);
-                    last = e.startTick;
-                }
-            }
-        }
-        handleDueNotes (transport, t, pos, i);
-    }
+    // 11. Hits, then the notes that fall due. Most samples have neither.
+    const bool noHitDue = horizon.played == &played && horizon.generation == listGeneration
+                          && horizon.cycleStart == f.cycleStart && horizon.audioMode == audioMode
+                          && start >= horizon.scannedTo && end < horizon.nextHit;
+    if (! noHitDue)
+        playTracks (transport, f, start, played);
+    else if (pos >= (double) nextDueTick)
+        sendDueNotes (transport, pos, i);
 
-    // 12.
+    planQuietSamples (f, *r, loop, stepTicks);
+    finishSample (f, pos);
+}
+
+// The samples after this one that only move the position on, as long as it moves on normally, no
+// bar is requested and no switch is pending: those before the end of the cycle and the step, the
+// next hit, the next due note, the host's loop end and the sending ahead of step effects. Cycle
+// and step ends keep a tick's distance, so that their rounding never differs from this sample's.
+// The first and last sample of a block always run in full (the block start drops the plan).
+void Player::planQuietSamples (const SampleFlags& f, const BeatRecord& own, double loop, int stepTicks) noexcept
+{
+    if (f.firstSample || f.jump || f.notAdvanced || f.pos < 0.0)
+        return;
+
+    const double cs = (double) f.cycleStart;
+    double until = std::min (cs + loop, cs + (double) (f.step + 1) * stepTicks) - 1.0;
+    until = std::min ({ until, cs + horizon.nextHit, (double) nextDueTick, stepFXQuietUntil (f, own) });
+    if (hostWraps)
+        until = std::min (until, hostLoopEndTicks);
+    quietUntil = until;
+}
+
+void Player::finishSample (const SampleFlags& f, double pos) noexcept
+{
     if (! f.notAdvanced)
     {
         lastPosition = pos;
         hasLastPosition = true;
     }
+    if (f.sampleIndex == lastSampleIndex)
+        publish();
+}
+
+// Every track in order: its hits in the sample's window (start, f.end], then its due notes. Notes
+// down where the next hit of any track lies.
+void Player::playTracks (const Transport& transport, const SampleFlags& f, double start,
+                         const BeatRecord& played) noexcept
+{
+    const double end = f.end;
+    double nextHit = (double) INT64_MAX;
+    for (int t = 0; t < kNumTracks; ++t)
+    {
+        const auto ti = (std::size_t) t;
+        const auto* events = ti < played.tracks.size() ? played.tracks[ti].events.get() : nullptr;
+        if (events != nullptr && audioMode == 0 && blockAudible[ti])
+        {
+            auto& last = lastTriggered[ti];
+            const auto& list = *events;
+            for (auto k = scanFrom (t, list, start); k < list.size(); ++k)
+            {
+                const auto& e = list[k];
+                if ((double) e.startTick > end)
+                {
+                    nextHit = std::min (nextHit, (double) e.startTick);
+                    break;
+                }
+                if (e.startTick != last)
+                {
+                    fireHit (transport, t, e, f.sampleIndex, f.cycleStart, played);
+                    last = e.startTick;
+                }
+            }
+        }
+        handleDueNotes (transport, t, f.pos, f.sampleIndex);
+    }
+    findNextDueTick();
+
+    // The scan started after the window start, so with a window that ends before it starts
+    // (a sample that did not advance) nothing before the window start was looked at.
+    horizon.played = &played;
+    horizon.generation = listGeneration;
+    horizon.cycleStart = f.cycleStart;
+    horizon.scannedTo = std::max (start, end);
+    horizon.nextHit = nextHit;
+    horizon.audioMode = audioMode;
 }
 } // namespace quillon::engine

@@ -10,6 +10,7 @@
 #include "engine/EngineOutput.h"
 #include "engine/MIDIEventRenderer.h"
 #include "engine/PendingNote.h"
+#include "engine/PlayerTime.h"
 #include "engine/SpscQueue.h"
 #include "engine/TrackPlaybackSettings.h"
 #include "engine/Transport.h"
@@ -22,7 +23,8 @@ namespace quillon::engine
 // publishes its position for the views.
 //
 // Per block the audio callback calls processBlockStart, then, when runsSamples(), processSample for
-// every sample of the block, interleaved with its engine work.
+// every sample of the block (0 to numSamples - 1, in order), interleaved with its engine work.
+// Position, progress, playhead and sounding flags are published at the block's last sample.
 class Player
 {
 public:
@@ -47,7 +49,19 @@ public:
     {
         return transport.state == Transport::Starting || transport.state == Transport::Playing;
     }
-    void processSample (Transport& transport, int sampleIndex) noexcept;
+    void processSample (Transport& transport, int sampleIndex) noexcept
+    {
+        const double pos = playertime::snap (blockStartTicks + (double) sampleIndex * ticksPerSample + positionShift);
+        // Most samples only move the position on (see planQuietSamples): checked here, inline in
+        // the caller's sample loop.
+        if (pos < quietUntil && pos > lastPosition && pos - lastPosition <= maxAdvance && sampleIndex != lastSampleIndex
+            && nextBar.load (std::memory_order_relaxed) == -1 && pendingSwitch.load (std::memory_order_relaxed) == -1)
+        {
+            lastPosition = pos;
+            return;
+        }
+        processFullSample (transport, sampleIndex, pos);
+    }
 
     // Block step plus every sample, for callers without per-sample engine work.
     void processBlock (Transport& transport, bool engineRunning, int slotAudioMode) noexcept;
@@ -108,7 +122,7 @@ public:
     bool hasLastPosition = false;
     std::array<int64_t, kNumTracks> lastTriggered {};
 
-    std::array<std::atomic<bool>, kNumTracks> audible {};
+    std::array<std::atomic<bool>, kNumTracks> audible {}; // taken at each block start
     std::array<std::atomic<bool>, kNumTracks> sounding {};
 
     int32_t currentStep = -1;
@@ -142,21 +156,32 @@ private:
         bool notAdvanced = false;
     };
 
+    void processFullSample (Transport& transport, int sampleIndex, double pos) noexcept;
     BeatRecord* playableRecord (int beat) noexcept;
+    void takeBlockTransport (const Transport& transport) noexcept;
     void switchTo (int beat, const Transport& transport, int64_t samplePosition) noexcept;
     void clearLastTriggered() noexcept;
     void clearSounding() noexcept;
     void resetCycleState() noexcept;
 
     BeatRecord* chooseVariation (BeatRecord& own) noexcept;
+    const BeatRecord& playedRecord (BeatRecord& own) noexcept;
+    void playTracks (const Transport& transport, const SampleFlags& flags, double start, const BeatRecord& played) noexcept;
     void fireHit (const Transport& transport, int track, const NoteEvent& e, int sampleIndex, int64_t cycleStart,
                   const BeatRecord& played) noexcept;
     void handleDueNotes (const Transport& transport, int track, double pos, int sampleIndex) noexcept;
+    void sendDueNotes (const Transport& transport, double pos, int sampleIndex) noexcept;
+    void findNextDueTick() noexcept;
     void renderMidi (const Transport& transport, int64_t samplePosition, int status, int data1, int data2) noexcept;
     void scheduleStepFX (const Transport& transport, const SampleFlags& flags, const BeatRecord& own,
                          const BeatRecord& played) noexcept;
     void evaluateStepFX (const Transport& transport, const BeatRecord& own, const BeatRecord& played, int step,
                          double leadSeconds) noexcept;
+    void publish() noexcept;
+    void planQuietSamples (const SampleFlags& flags, const BeatRecord& own, double loop, int stepTicks) noexcept;
+    double stepFXQuietUntil (const SampleFlags& flags, const BeatRecord& own) const noexcept;
+    // The sample's position becomes the last one (unless it did not advance); published at the end.
+    void finishSample (const SampleFlags& flags, double pos) noexcept;
 
     BeatStore& store;
     EngineOutput& engine;
@@ -168,6 +193,9 @@ private:
     // Due tick of each queue's head (INT64_MAX when empty), so that most samples check no queue.
     std::array<int64_t, kNumTracks> nextNoteOffDue {};
     std::array<int64_t, kNumTracks> nextSoundingDue {};
+    // No queue head of any track is due before this tick. It may lag behind (lower) after a flush,
+    // which only costs one look at the queues.
+    int64_t nextDueTick = INT64_MAX;
 
     // Where each track's scan of its event list starts: the first event after the last window's
     // start. Looked up again when the list, its generation or the window moves back.
@@ -182,6 +210,47 @@ private:
     uint64_t listGeneration = 1;
     std::size_t scanFrom (int track, const EventList& events, double windowStart) noexcept;
 
+    // What the last scan of all tracks found: no hit of `played` (in ticks from `cycleStart`) lies
+    // after `scannedTo` and before `nextHit`, so samples whose window falls in between skip the scan.
+    // Dropped at every block start, since the muted tracks and the audio mode are taken per block.
+    struct HitHorizon
+    {
+        const BeatRecord* played = nullptr;
+        uint64_t generation = 0;
+        int64_t cycleStart = 0;
+        double scannedTo = 0.0;
+        double nextHit = 0.0;
+        int audioMode = 0;
+    };
+    HitHorizon horizon;
+
+    // The record played for the pad's own record, looked up again when the lists or the pad change
+    // and at every block start.
+    struct PlayedChoice
+    {
+        const BeatRecord* own = nullptr;
+        uint64_t generation = 0;
+        const BeatRecord* played = nullptr;
+    };
+    PlayedChoice choice;
+
+    // What the published values are made of, kept per sample and published at the block's last
+    // sample: the processor and the views read them only between blocks.
+    struct PublishedSample
+    {
+        bool playing = false; // false: nothing played at the last sample
+        double end = 0.0;
+        double loop = 0.0;
+        int step = 0;
+        int beat = -1;
+        bool hasLoopBeats = false; // set by a played sample since the last publish
+        double loopBeats = 0.0;
+        bool hasRandomiser = false;
+        int64_t cycleInRound = 0;
+        int cycles = 0;
+    };
+    PublishedSample published;
+
     // Per block.
     bool engineRunning = false;
     bool blockSwitched = false;
@@ -191,6 +260,21 @@ private:
     double positionShift = 0.0; // bar jumps and host wraps inside the block
     std::array<int, kNumTracks> blockLayer {};
     std::array<int, kNumTracks> blockChoke {};
+    std::array<bool, kNumTracks> blockAudible {};
+    int blockCycles = 0;
+    int lastSampleIndex = -1;
+    bool transportLooping = false; // the host plays a loop
+    bool hostWraps = false;        // ... and its range can be wrapped
+    double hostLoopStartTicks = 0.0;
+    double hostLoopEndTicks = 0.0;
+    double blockTicks = 0.0;
+    double maxAdvance = 0.0; // beyond it the position jumped
+    // Samples before this position do nothing but move on; set by the last sample run in full.
+    static constexpr double noQuietSamples = -1e300;
+    double quietUntil = noQuietSamples;
+    double lateSnapTolerance = 0.0;
+    double fxHostRate = 0.0;
+    double fxLead = 0.0; // host samples by which step effects go ahead
 
     Player (const Player&) = delete;
     Player& operator= (const Player&) = delete;

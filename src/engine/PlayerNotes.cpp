@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/PlayerTime.h"
 #include "engine/ScoreEvents.h"
@@ -13,8 +14,6 @@ namespace quillon::engine
 namespace
 {
 using namespace playertime;
-
-constexpr double kFXLeadFrames = 352.0; // about 8 ms at the engine rate
 
 bool isFXPositionSet (double fxPosition) noexcept { return fxPosition > Player::noFXPosition * 0.5; }
 } // namespace
@@ -80,6 +79,7 @@ void Player::fireHit (const Transport& transport, int t, const NoteEvent& e, int
     pending.dueTick = cycleStart + e.endTick;
     if (soundingNotes[ti]->tryEnqueue (pending) && nextSoundingDue[ti] == INT64_MAX)
         nextSoundingDue[ti] = pending.dueTick;
+    nextDueTick = std::min ({ nextDueTick, nextNoteOffDue[ti], nextSoundingDue[ti] });
 }
 
 void Player::handleDueNotes (const Transport& transport, int t, double pos, int i) noexcept
@@ -115,8 +115,21 @@ void Player::handleDueNotes (const Transport& transport, int t, double pos, int 
         const auto* head = sound.peek();
         nextSoundingDue[ti] = head != nullptr ? head->dueTick : INT64_MAX;
     }
+}
 
-    sounding[ti].store (nextSoundingDue[ti] != INT64_MAX, std::memory_order_relaxed);
+void Player::sendDueNotes (const Transport& transport, double pos, int i) noexcept
+{
+    for (int t = 0; t < kNumTracks; ++t)
+        handleDueNotes (transport, t, pos, i);
+    findNextDueTick();
+}
+
+void Player::findNextDueTick() noexcept
+{
+    int64_t due = INT64_MAX;
+    for (std::size_t t = 0; t < nextNoteOffDue.size(); ++t)
+        due = std::min ({ due, nextNoteOffDue[t], nextSoundingDue[t] });
+    nextDueTick = due;
 }
 
 void Player::flushPendingNotes (const Transport& transport, int64_t samplePosition) noexcept
@@ -175,7 +188,7 @@ void Player::scheduleStepFX (const Transport& transport, const SampleFlags& f, c
         fxPosition = noFXPosition;
     }
 
-    const int stepTicks = own.tracks.empty() ? (int) kTicksPerStep : std::max (1, own.tracks[0].stepTicks);
+    const int stepTicks = stepTicksOf (own);
 
     if (f.newLoop || f.newStep)
     {
@@ -190,24 +203,38 @@ void Player::scheduleStepFX (const Transport& transport, const SampleFlags& f, c
     if (isFXPositionSet (fxPosition) || transport.bpm <= 0.0 || f.notAdvanced || tps <= 0.0)
         return;
 
-    const double hostRate = transport.bpm / 60.0 * quarter / tps;
-    const double lead = std::round (hostRate * kFXLeadFrames / kEngineRate);
+    const double lead = fxLead;
     const double next = (double) f.cycleStart + (double) (f.step + 1) * stepTicks;
     if (lead < 1.0 || snap (f.pos + lead * tps) < next)
         return;
 
-    const int loopSteps = std::max (1, (int) std::round ((double) own.loopTicks() / stepTicks));
+    const int loopSteps = std::max (1, (int) roundOf ((double) own.loopTicks() / stepTicks));
     const bool inside = f.step + 1 < loopSteps;
-    if (! inside && randomiserCycles.load (std::memory_order_relaxed) > 0)
+    if (! inside && blockCycles > 0)
         return; // the next cycle may play another variation
     if (nextBar.load (std::memory_order_relaxed) != -1 && barOf (next) != barOf (f.pos))
         return;
-    if (transport.isPlaying && transport.isLooping && ! (next < transport.loopEndPpq * quarter - 0.5))
+    if (transportLooping && ! (next < hostLoopEndTicks - 0.5))
         return;
     if (pendingSwitch.load (std::memory_order_relaxed) != -1 && barOf (next) != barOf (f.pos))
         return;
 
-    evaluateStepFX (transport, own, played, inside ? f.step + 1 : 0, lead / hostRate);
+    evaluateStepFX (transport, own, played, inside ? f.step + 1 : 0, lead / fxHostRate);
     fxPosition = next;
+}
+
+// After scheduleStepFX of sample f: the position below which it does nothing on later samples
+// of the same step that move on normally (no jump, no new loop): the sending ahead of the next
+// step starts there.
+double Player::stepFXQuietUntil (const SampleFlags& f, const BeatRecord& own) const noexcept
+{
+    constexpr double never = std::numeric_limits<double>::infinity();
+    if (! (f.end >= 0.0 && engineRunning && playingBeat.load (std::memory_order_relaxed) >= 0 && audioMode == 0))
+        return never;
+    if (isFXPositionSet (fxPosition) || fxLead < 1.0)
+        return never;
+    // One tick short of it, so that rounding never lets a sample through that would send.
+    const double next = (double) f.cycleStart + (double) (f.step + 1) * stepTicksOf (own);
+    return next - fxLead * ticksPerSample - 1.0;
 }
 } // namespace quillon::engine
