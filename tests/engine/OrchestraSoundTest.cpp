@@ -274,3 +274,61 @@ TEST_F(Sound, InstrumentOneCutsAndChokesTheSoundingNote)
     // Within 3 ms and without a click.
     EXPECT_LT (r.largestStep(), 1.25f * (float) (2.0 * juce::MathConstants<double>::pi * toneHz / OrchestraRender::rate));
 }
+
+TEST_F(Sound, AnLfoMovesItsTargetOnItsTrackOverTimeAndDepthZeroLeavesItStill)
+{
+    // A two-second tone on track 1, measured in 50 ms windows: the measure swings as the LFO
+    // (a one-beat cycle at 120 BPM, so four cycles) moves its target, and stays put without depth.
+    loadTone (88200);
+    engine.loadTable (9, 2, 88200, [] (int i, int) { return quillon::test::sineAt (toneHz, i); }); // track 2's tone
+    const auto leftShare = [] (const Rendered& r, double from, double to) {
+        const auto left = r.channelEnergy (false, from, to), right = r.channelEnergy (true, from, to);
+        return left / (left + right + 1e-12);
+    };
+    const auto centroid = [] (const Rendered& r, double from, double to) { return r.centroid (from, to); };
+    const auto level = [] (const Rendered& r, double from, double to) { return dB (r.energy (from, to) + 1e-12); };
+    struct Case
+    {
+        const char* name;
+        int shape, target, lfoTrack;
+        double depth, minSwing;
+        std::function<double (const Rendered&, double, double)> measure;
+        const char* channel; // set to `value` on track 1 first
+        double value;
+    };
+    const Case cases[] = {
+        { "square on pan", 3, 4, 1, 1.0, 0.8, leftShare, "pan1", 0.0 },
+        { "random on pan", 4, 4, 1, 1.0, 0.2, leftShare, "pan1", 0.0 },
+        { "sine on pitch", 0, 0, 1, 0.5, 150.0, centroid, "macroC1", 0.0 },
+        { "triangle on the high-pass", 1, 1, 1, 0.4, 12.0, level, "djfilter1", 0.3 },
+        { "square on pan without depth", 3, 4, 1, 0.0, -1.0, leftShare, "pan1", 0.0 },
+        { "square on pan of another track", 3, 4, 2, 1.0, -1.0, leftShare, "pan1", 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        engine.set (c.channel, c.value);
+        engine.set ("tempo", 120.0);
+        engine.set ("lfoShape1", c.shape);
+        engine.set ("lfoRate1", 1.0);
+        engine.set ("lfoDepth1", c.depth);
+        engine.set ("lfoTrack1", c.lfoTrack);
+        engine.set ("lfoTarget1", c.target);
+        engine.render (0.1);
+        const auto r = hit (2.0);
+        double low = 1e30, high = -1e30;
+        for (double t = 0.1; t + 0.05 <= 1.9; t += 0.05)
+        {
+            const double m = c.measure (r, t, t + 0.05);
+            low = std::min (low, m);
+            high = std::max (high, m);
+        }
+        if (c.minSwing > 0.0)
+            EXPECT_GT (high - low, c.minSwing);
+        else
+            EXPECT_LT (high - low, 0.01 * std::max (1.0, std::abs (high)));
+        engine.set (c.channel, c.channel == std::string ("pan1") ? 0.0 : c.value);
+        engine.set ("lfoDepth1", 0.0);
+        engine.render (1.0);
+    }
+}
