@@ -139,10 +139,8 @@ gkSlow init 1
 #define LFO_TARGETS #11#
 ; Summed LFO offsets per track and target: index track * 11 + target.
 giMod ftgen 0, 0, 256, -2, 0
-giModZero ftgen 0, 0, 256, -2, 0
 ; Per track: 1 while any LFO moves it.
 giModAny ftgen 0, 0, 16, -2, 0
-giModAnyZero ftgen 0, 0, 16, -2, 0
 
 ; Per-track values of the sounding hit that its locks override on the bus: index track * 8 + slot.
 ; -100 = not locked, the channel value holds.
@@ -311,48 +309,9 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
 endin
 
 ; ---- 20: tempo, clock and LFOs -------------------------------------------------------------------
-; One LFO: value -1..1 times depth, written onto its track's target. Shapes: sine, triangle, saw,
-; square, random (a new value each cycle); steps are rounded off in 4 ms.
-opcode Lfo, 0, ik
-    iLfo, kBeat xin
-    ; Settings are read every sixteenth control period.
-    kRead init 1
-    if kRead == 1 || gkTick % 16 == 0 then
-        kRead = 0
-        kShape chnget sprintf("lfoShape%d", iLfo)
-        kPeriod chnget sprintf("lfoRate%d", iLfo)
-        kDepth chnget sprintf("lfoDepth%d", iLfo)
-        kTrack chnget sprintf("lfoTrack%d", iLfo)
-        kTarget chnget sprintf("lfoTarget%d", iLfo)
-        kTrack = round(kTrack)
-        kTarget = round(kTarget)
-    endif
-    if kTrack >= 1 && kTrack <= 12 && kDepth > 0 && kTarget >= 0 && kTarget < $LFO_TARGETS then
-        kPhase = frac(kBeat / limit(kPeriod, 0.0625, 64))
-        kHeld init 0
-        kPrevious init 2
-        if kShape < 0.5 then
-            kValue = sin(kPhase * 2 * $M_PI)
-        elseif kShape < 1.5 then
-            kValue = 1 - 4 * abs(kPhase - 0.5)
-        elseif kShape < 2.5 then
-            kValue = 2 * kPhase - 1
-        elseif kShape < 3.5 then
-            kValue = kPhase < 0.5 ? 1 : -1
-        else
-            if kPhase < kPrevious then
-                kHeld random -1, 1
-            endif
-            kValue = kHeld
-        endif
-        kPrevious = kPhase
-        kSmooth portk kValue * limit(kDepth, 0, 1), 0.001
-        kIndex = kTrack * $LFO_TARGETS + kTarget
-        tablew table:k(kIndex, giMod) + kSmooth, kIndex, giMod
-        tablew 1, kTrack, giModAny
-    endif
-endop
-
+; The LFOs (native lfos opcode): value -1..1 times depth, added onto their track's target. Shapes:
+; sine, triangle, saw, square, random (a new value each cycle); steps are rounded off in about
+; 1 ms; settings are read every sixteenth control period.
 instr 20
     gkTempo limit chnget:k("tempo"), 20, 999
     gkTick += 1
@@ -374,16 +333,7 @@ instr 20
     if gkSlow == 0 then
         kgoto done
     endif
-    tablecopy giMod, giModZero
-    tablecopy giModAny, giModAnyZero
-    Lfo 1, kBeat
-    Lfo 2, kBeat
-    Lfo 3, kBeat
-    Lfo 4, kBeat
-    Lfo 5, kBeat
-    Lfo 6, kBeat
-    Lfo 7, kBeat
-    Lfo 8, kBeat
+    lfos kBeat, gkTick, giMod, giModAny
 done:
 endin
 

@@ -6,6 +6,7 @@
 
 #include <csound/plugin.h>
 
+#include "engine/opcodes/Lfos.h"
 #include "engine/opcodes/SamplePlayer.h"
 #include "engine/opcodes/TrackBus.h"
 
@@ -110,6 +111,49 @@ struct TrackBusOpcode : csnd::InPlug<20>
     }
 };
 
+// lfos kBeat, gkTick, giMod, giModAny
+// The eight LFOs at the beat position kBeat, onto the modulation tables the track buses and
+// voices read (cleared first). Their settings come from the channels lfoShape1 .. lfoTarget8.
+struct LfosOpcode : csnd::InPlug<4>
+{
+    quillon::dsp::Lfos lfos;
+    const MYFLT* channel[quillon::dsp::Lfos::count][quillon::dsp::Lfos::numSettings];
+    FUNC* modulation;
+    FUNC* moved;
+
+    int init()
+    {
+        auto* cs = (CSOUND*) csound;
+        static constexpr const char* settingNames[quillon::dsp::Lfos::numSettings] = {
+            "lfoShape%d", "lfoRate%d", "lfoDepth%d", "lfoTrack%d", "lfoTarget%d"
+        };
+        for (int l = 0; l < quillon::dsp::Lfos::count; ++l)
+        {
+            for (int s = 0; s < quillon::dsp::Lfos::numSettings; ++s)
+            {
+                char name[32];
+                std::snprintf (name, sizeof (name), settingNames[s], l + 1);
+                MYFLT* value = nullptr;
+                if (cs->GetChannelPtr (cs, &value, name, CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL) != 0 || value == nullptr)
+                    return csound->init_error (std::string ("lfos: no channel ") + name);
+                channel[l][s] = value;
+            }
+        }
+        modulation = cs->FTnp2Finde (cs, args (2));
+        moved = cs->FTnp2Finde (cs, args (3));
+        if (modulation == nullptr || moved == nullptr)
+            return csound->init_error ("lfos: no modulation table");
+        lfos.start (csound->kr());
+        return OK;
+    }
+
+    int kperf()
+    {
+        lfos.perform (channel, args[0], args[1], modulation->ftable, (int) modulation->flen, moved->ftable, (int) moved->flen);
+        return OK;
+    }
+};
+
 // aL, aR sampleplay aAmp, kSpeed, iFn, iFirst, iLoop, iStart, iEnd
 // A track voice's sample: table iFn (mono or stereo) from frame iFirst at kSpeed frames per frame,
 // looping inside [iStart, iEnd) when iLoop is 1, else silent once it runs off the table. A mono
@@ -145,6 +189,7 @@ bool registerEngineOpcodes (CSOUND* cs)
     bool ok = true;
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
     ok = csnd::plugin<TrackBusOpcode> (csound, "trackbus", "", "aaaaaaaaaa[]a[]kkiiiiiii", csnd::thread::ia) == 0 && ok;
+    ok = csnd::plugin<LfosOpcode> (csound, "lfos", "", "kkii", csnd::thread::ik) == 0 && ok;
     ok = csnd::plugin<SamplePlayOpcode> (csound, "sampleplay", "aa", "akiiiii", csnd::thread::ia) == 0 && ok;
     return ok;
 }
