@@ -211,7 +211,6 @@ endin
 ; Pitch, Filter, Decay, Crush, Pan, Volume, Attack, Reso, Drive, Low, Mid, High, Send 1..3.
 instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     iTrack = p1 - 1
-    iGen tab_i p1, giCut
     iFn = p5
     iChannels = ftchnls(iFn)
     iChannels = iChannels < 1 ? 1 : iChannels
@@ -279,33 +278,15 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
         aAmp linseg 0, iRise, iAmp, iDur - iRise - iEndFade, iAmp, iEndFade, 0
     endif
 
-    ; A newer hit or a choke fades this one out in 3 ms.
-    kCut init 1
-    if table:k(p1, giCut) != iGen then
-        kCut -= 1 / (0.003 * kr)
-        if kCut <= 0 then
-            kCut = 0
-            turnoff
-        endif
-        aCut interp kCut, 0, 0, 1
-        aAmp = aAmp * aCut
-    endif
-
-    ; Playback speed follows the pitch LFO continuously.
+    ; trackvoice plays the sample at the played speed, which follows the pitch LFO, into the
+    ; track's audio; a newer hit or a choke fades it out in 3 ms and ends the note.
     iSpeed = iReverse == 1 ? -iRatio : iRatio
-    kSpeed init iSpeed
-    if table:k(iTrack, giModAny) > 0 then
-        ; Never slower than the slowest speed the sequencer reserves the sample table for.
-        kSpeed = iSpeed * limit(2 ^ table:k(iModBase + $LFO_PITCH, giMod), 0.125 / iRatio, 8 / iRatio)
-    endif
     iFirst = iReverse == 1 ? iEnd - 1 : iStart
-    aL, aR sampleplay aAmp, kSpeed, iFn, iFirst, iLoop, iStart, iEnd
-    if iChannels >= 2 then
-        tablew gkTick, iTrack, giStereo
+    kAlive trackvoice aAmp, gaTrackL, gaTrackR, gkTick, p1, iTrack, iSpeed, iRatio, iFn, iFirst, iLoop, iStart, iEnd, \
+        giCut, giMod, giModAny, giLast, giStereo
+    if kAlive == 0 then
+        turnoff
     endif
-    gaTrackL[iTrack] = gaTrackL[iTrack] + aL
-    gaTrackR[iTrack] = gaTrackR[iTrack] + aR
-    tablew gkTick, iTrack, giLast
 endin
 
 ; ---- 20: tempo, clock and LFOs -------------------------------------------------------------------

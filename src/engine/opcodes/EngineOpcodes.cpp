@@ -7,13 +7,23 @@
 #include <csound/plugin.h>
 
 #include "engine/opcodes/Lfos.h"
-#include "engine/opcodes/SamplePlayer.h"
+#include "engine/opcodes/TrackVoice.h"
 #include "engine/opcodes/TrackBus.h"
 
 namespace quillon::opcodes
 {
 namespace
 {
+// The audio of track `track` in a track array (one control period per element), or null when
+// the array has no such track.
+MYFLT* trackElement (const MYFLT* arrayArgument, int track, int ksmps)
+{
+    const auto& array = *(const ARRAYDAT*) arrayArgument;
+    if (array.dimensions != 1 || track < 1 || array.sizes[0] <= track || array.arrayMemberSize != (int) (ksmps * sizeof (MYFLT)))
+        return nullptr;
+    return array.data + track * ksmps;
+}
+
 // trackbus gaMixL, gaMixR, gaSend1L, gaSend1R, gaSend2L, gaSend2R, gaSend3L, gaSend3R, gaTap,
 //     gaTrackL[], gaTrackR[], gkTick, gkSlow, iTrack, giLast, giStereo, giHits, giHit, giMod, giModAny
 // Track iTrack's whole bus: its settings from the track's channels, the sounding hit's locks and
@@ -39,13 +49,8 @@ struct TrackBusOpcode : csnd::InPlug<20>
         const int track = (int) args[trackNumber];
         const auto ksmps = (int) insdshead->ksmps;
         for (int side = 0; side < 2; ++side)
-        {
-            const auto& array = *(const ARRAYDAT*) args (trackLeft + side);
-            if (array.dimensions != 1 || array.sizes[0] <= track || track < 1
-                || array.arrayMemberSize != (int) (ksmps * sizeof (MYFLT)))
+            if ((trackAudio[side] = trackElement (args (trackLeft + side), track, ksmps)) == nullptr)
                 return csound->init_error ("trackbus: no such track in the track arrays");
-            trackAudio[side] = array.data + track * ksmps;
-        }
 
         static constexpr const char* channelNames[quillon::dsp::TrackBusSources::numChannels] = {
             "pitch%d", "driveMode%d", "djfilter%d", "reso%d", "crush%d", "pan%d", "macroA%d", "macroB%d", "delay%d",
@@ -154,30 +159,74 @@ struct LfosOpcode : csnd::InPlug<4>
     }
 };
 
-// aL, aR sampleplay aAmp, kSpeed, iFn, iFirst, iLoop, iStart, iEnd
-// A track voice's sample: table iFn (mono or stereo) from frame iFirst at kSpeed frames per frame,
-// looping inside [iStart, iEnd) when iLoop is 1, else silent once it runs off the table. A mono
-// table gives the same signal on both outputs.
-struct SamplePlayOpcode : csnd::Plugin<2, 7>
+// kAlive trackvoice aAmp, gaTrackL[], gaTrackR[], gkTick, iInstr, iTrack, iSpeed, iRatio,
+//     iFn, iFirst, iLoop, iStart, iEnd, giCut, giMod, giModAny, giLast, giStereo
+// The sounding part of a track voice: table iFn (mono or stereo) from frame iFirst at iSpeed
+// frames per frame, bent by the track's pitch LFO, looping inside [iStart, iEnd) when iLoop is 1,
+// times aAmp, added into the track's element of the track arrays. A cut of instrument iInstr
+// (its count in giCut moved) fades it out over 3 ms, after which kAlive is 0. Marks the track's
+// last output (and last stereo output) period for its bus.
+struct TrackVoiceOpcode : csnd::Plugin<1, 18>
 {
-    quillon::dsp::SamplePlayer player;
+    enum : int
+    {
+        amp, trackLeft, trackRight, tick, instrument, trackNumber, speed, ratio, table, first, loop, loopStart, loopEnd,
+        cutTable, modulationTable, modulatedTable, lastTable, stereoTable
+    };
+    static constexpr int lfoTargets = 11;
+
+    quillon::dsp::TrackVoice voice;
+    MYFLT* trackAudio[2];
+    const MYFLT* cutCount;
+    const MYFLT* pitchBend;
+    const MYFLT* modulated;
+    MYFLT* lastOutput;
+    MYFLT* lastStereo;
 
     int init()
     {
-        // The plug-in framework's table view hides the channel count; the engine's own lookup has it.
         auto* cs = (CSOUND*) csound;
-        const FUNC* f = cs->FTnp2Finde (cs, inargs (2));
+        const int track = (int) inargs[trackNumber];
+        const int instr = (int) inargs[instrument];
+        const auto ksmps = (int) insdshead->ksmps;
+        for (int side = 0; side < 2; ++side)
+            if ((trackAudio[side] = trackElement (inargs (trackLeft + side), track, ksmps)) == nullptr)
+                return csound->init_error ("trackvoice: no such track in the track arrays");
+
+        const FUNC* f = cs->FTnp2Finde (cs, inargs (table));
         if (f == nullptr)
-            return csound->init_error ("sampleplay: no such table");
+            return csound->init_error ("trackvoice: no such sample table");
+        FUNC* tables[5];
+        const int sizes[5] = { instr + 1, (track + 1) * lfoTargets, track + 1, track + 1, track + 1 };
+        for (int t = 0; t < 5; ++t)
+        {
+            tables[t] = cs->FTnp2Finde (cs, inargs (cutTable + t));
+            if (tables[t] == nullptr || (int) tables[t]->flen < sizes[t])
+                return csound->init_error ("trackvoice: a voice table is missing or too short");
+        }
+        cutCount = tables[0]->ftable + instr;
+        pitchBend = tables[1]->ftable + track * lfoTargets; // the pitch target comes first
+        modulated = tables[2]->ftable + track;
+        lastOutput = tables[3]->ftable + track;
+        lastStereo = tables[4]->ftable + track;
+
+        quillon::dsp::SamplePlayer player;
         const int channels = f->nchanls >= 2 ? 2 : 1;
-        player.start (f->ftable, (int) (f->flen / channels), channels, inargs[3], inargs[4] > 0.5, (int) inargs[5],
-                      (int) inargs[6]);
+        player.start (f->ftable, (int) (f->flen / channels), channels, inargs[first], inargs[loop] > 0.5,
+                      (int) inargs[loopStart], (int) inargs[loopEnd]);
+        voice.start (player, inargs[speed], inargs[ratio], *cutCount, csound->kr());
         return OK;
     }
 
     int aperf()
     {
-        player.process (inargs (0) + offset, inargs[1], outargs (0) + offset, outargs (1) + offset, (int) (nsmps - offset));
+        const double bend = *modulated > 0.0 ? *pitchBend : 0.0;
+        const bool alive = voice.perform (inargs (amp) + offset, *cutCount, bend, trackAudio[0] + offset,
+                                          trackAudio[1] + offset, (int) (nsmps - offset));
+        outargs[0] = alive ? 1.0 : 0.0;
+        *lastOutput = inargs[tick];
+        if (voice.player.channels == 2)
+            *lastStereo = inargs[tick];
         return OK;
     }
 };
@@ -190,7 +239,7 @@ bool registerEngineOpcodes (CSOUND* cs)
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
     ok = csnd::plugin<TrackBusOpcode> (csound, "trackbus", "", "aaaaaaaaaa[]a[]kkiiiiiii", csnd::thread::ia) == 0 && ok;
     ok = csnd::plugin<LfosOpcode> (csound, "lfos", "", "kkii", csnd::thread::ik) == 0 && ok;
-    ok = csnd::plugin<SamplePlayOpcode> (csound, "sampleplay", "aa", "akiiiii", csnd::thread::ia) == 0 && ok;
+    ok = csnd::plugin<TrackVoiceOpcode> (csound, "trackvoice", "k", "aa[]a[]kiiiiiiiiiiiiii", csnd::thread::ia) == 0 && ok;
     return ok;
 }
 } // namespace quillon::opcodes
