@@ -4,6 +4,7 @@
 
 #include <csound/plugin.h>
 
+#include "engine/opcodes/FdnReverb.h"
 #include "engine/opcodes/TrackChain.h"
 
 namespace quillon::opcodes
@@ -61,6 +62,32 @@ struct TrackChainOpcode : csnd::Plugin<2, 53>
         return OK;
     }
 };
+// aL, aR fdnreverb aL, aR, kFeedback, kCutoff, iKind (0 room, 1 hall)
+struct FdnReverbOpcode : csnd::Plugin<2, 5>
+{
+    static_assert (sizeof (MYFLT) == sizeof (double), "the network runs on the engine's own samples");
+
+    csnd::AuxMem<double> memory;
+    quillon::dsp::FdnReverb reverb;
+
+    // Every instance takes room for either kind, so a reinit never allocates again.
+    int init()
+    {
+        memory.allocate (csound, quillon::dsp::FdnReverb::memoryNeeded (csound->sr()));
+        reverb.reset (inargs[4] > 0.5 ? quillon::dsp::FdnReverb::hall : quillon::dsp::FdnReverb::room, csound->sr(),
+                      memory.begin());
+        return OK;
+    }
+
+    int aperf()
+    {
+        std::fill_n (outargs (0), offset, 0.0);
+        std::fill_n (outargs (1), offset, 0.0);
+        reverb.process (inargs (0) + offset, inargs (1) + offset, outargs (0) + offset, outargs (1) + offset,
+                        (int) (nsmps - offset), inargs[2], inargs[3]);
+        return OK;
+    }
+};
 } // namespace
 
 bool registerEngineOpcodes (CSOUND* cs)
@@ -71,6 +98,7 @@ bool registerEngineOpcodes (CSOUND* cs)
                                          csnd::thread::ia)
              == 0
          && ok;
+    ok = csnd::plugin<FdnReverbOpcode> (csound, "fdnreverb", "aa", "aakki", csnd::thread::ia) == 0 && ok;
     return ok;
 }
 } // namespace quillon::opcodes
