@@ -87,21 +87,33 @@ inline double allPass (FdnReverb::AllPass& a, double x) noexcept
     return delayed - a.coefficient * fed;
 }
 
-// In-place unnormalised Hadamard transform.
+inline void butterfly (double& a, double& b) noexcept
+{
+    const double sum = a + b;
+    b = a - b;
+    a = sum;
+}
+
+// In-place unnormalised Hadamard transform, spelled out: the compiler leaves loops of it rolled.
 template <int N>
 inline void hadamard (double* v) noexcept
 {
-    for (int half = 1; half < N; half *= 2)
-        for (int i = 0; i < N; i += 2 * half)
-            for (int j = i; j < i + half; ++j)
-            {
-                const double a = v[j], b = v[j + half];
-                v[j] = a + b;
-                v[j + half] = a - b;
-            }
+    butterfly (v[0], v[1]);
+    butterfly (v[2], v[3]);
+    butterfly (v[0], v[2]);
+    butterfly (v[1], v[3]);
+    if constexpr (N == 8)
+    {
+        butterfly (v[4], v[5]);
+        butterfly (v[6], v[7]);
+        butterfly (v[4], v[6]);
+        butterfly (v[5], v[7]);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            butterfly (v[k], v[k + 4]);
+    }
 }
 
-// Damps, weighs and taps the lines' outputs in `y`, then leaves there what goes back into them.
 // Of every four lines 0 and 2 take and give the left side, 1 and 3 the right, line 3 with its sign
 // turned: that input is a mode of the matrix, so a mono input's bass comes out in phase on both sides.
 template <int N>
@@ -118,12 +130,14 @@ void mixFrames (FdnReverb& r, double (*y)[FdnReverb::chunk], const double* left,
     for (int f = 0; f < n; ++f)
     {
         double v[FdnReverb::maxLines];
+#pragma GCC unroll 8
         for (int i = 0; i < N; ++i)
         {
             low[i] = y[i][f] + damp * (low[i] - y[i][f]);
             v[i] = low[i] * gain[i];
         }
         double sumL = 0.0, sumR = 0.0;
+#pragma GCC unroll 2
         for (int i = 0; i < N; i += 4)
         {
             sumL += v[i] + v[i + 2];
@@ -132,6 +146,7 @@ void mixFrames (FdnReverb& r, double (*y)[FdnReverb::chunk], const double* left,
         outL[f] = sumL * outputGain;
         outR[f] = sumR * outputGain;
         hadamard<N> (v);
+#pragma GCC unroll 2
         for (int i = 0; i < N; i += 4)
         {
             y[i][f] = v[i] + left[f];
@@ -238,10 +253,9 @@ void FdnReverb::process (const double* inL, const double* inR, double* outL, dou
 
 void FdnReverb::processChunk (const double* inL, const double* inR, double* outL, double* outR, int n) noexcept
 {
-    double peakIn = 0.0;
-    for (int f = 0; f < n; ++f)
-        peakIn = std::max (peakIn, std::max (std::abs (inL[f]), std::abs (inR[f])));
-    const bool silent = peakIn < silentInput;
+    bool silent = true;
+    for (int f = 0; f < n && silent; ++f)
+        silent = std::abs (inL[f]) < silentInput && std::abs (inR[f]) < silentInput;
     if (idle && silent)
     {
         std::fill (outL, outL + n, 0.0);
@@ -263,8 +277,10 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
         {
             left[f] = allPass (diffuser[1], allPass (diffuser[0], inL[f]));
             right[f] = allPass (diffuser[3], allPass (diffuser[2], inR[f]));
-            diffusedPeak = std::max (diffusedPeak, std::max (std::abs (left[f]), std::abs (right[f])));
         }
+        if (silent)
+            for (int f = 0; f < n; ++f)
+                diffusedPeak = std::max (diffusedPeak, std::max (std::abs (left[f]), std::abs (right[f])));
         // Left alone the diffusers would ring on into denormals under a long tail.
         diffusersQuiet = silent && diffusedPeak < goneTail;
         if (diffusersQuiet)
