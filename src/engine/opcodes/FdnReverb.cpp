@@ -77,14 +77,27 @@ int memoryFor (int kind, double sampleRate) noexcept
     return total;
 }
 
-inline double allPass (FdnReverb::AllPass& a, double x) noexcept
+// A block through an all-pass: each stretch up to the buffer's end is one plain loop, with no
+// wrap per sample.
+void allPass (FdnReverb::AllPass& a, const double* __restrict in, double* __restrict out, int n) noexcept
 {
-    double& slot = a.buffer[a.pos];
-    const double delayed = slot;
-    const double fed = x + a.coefficient * delayed;
-    slot = fed;
-    a.pos = a.pos + 1 == a.size ? 0 : a.pos + 1;
-    return delayed - a.coefficient * fed;
+    const double g = a.coefficient;
+    for (int done = 0; done < n;)
+    {
+        const int stretch = std::min (n - done, a.size - a.pos);
+        double* __restrict slot = a.buffer + a.pos;
+        for (int f = 0; f < stretch; ++f)
+        {
+            const double delayed = slot[f];
+            const double fed = in[done + f] + g * delayed;
+            slot[f] = fed;
+            out[done + f] = delayed - g * fed;
+        }
+        done += stretch;
+        a.pos += stretch;
+        if (a.pos == a.size)
+            a.pos = 0;
+    }
 }
 
 inline void butterfly (double& a, double& b) noexcept
@@ -251,6 +264,39 @@ void FdnReverb::process (const double* inL, const double* inR, double* outL, dou
     }
 }
 
+// Reads the two modulated lines, their delays moving linearly across the chunk.
+void FdnReverb::sway (double (*y)[chunk], int n) noexcept
+{
+    const double swayFrom = modDepth * std::sin (modPhase), swayFromB = modDepth * std::cos (modPhase);
+    modPhase += modStep * n;
+    if (modPhase > twoPi)
+        modPhase -= twoPi;
+    const double swayTo = modDepth * std::sin (modPhase), swayToB = modDepth * std::cos (modPhase);
+    for (const int i : { modulatedA, modulatedB })
+    {
+        auto& l = line[i];
+        const double from = i == modulatedA ? swayFrom : swayFromB;
+        const double step = ((i == modulatedA ? swayTo : swayToB) - from) / n;
+        // The read point runs one sample per frame less the sway's slope; it stays within the
+        // buffer, which holds the longest delay plus two.
+        double read = l.pos - (l.length + from);
+        if (read < 0.0)
+            read += l.size;
+        const double advance = 1.0 - step;
+        double* buffer = l.buffer;
+        for (int f = 0; f < n; ++f)
+        {
+            const int i0 = (int) read;
+            const double fraction = read - i0;
+            const int i1 = i0 + 1 == l.size ? 0 : i0 + 1;
+            y[i][f] = buffer[i0] + (buffer[i1] - buffer[i0]) * fraction;
+            read += advance;
+            if (read >= l.size)
+                read -= l.size;
+        }
+    }
+}
+
 void FdnReverb::processChunk (const double* inL, const double* inR, double* outL, double* outR, int n) noexcept
 {
     bool silent = true;
@@ -273,11 +319,11 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
     }
     else
     {
-        for (int f = 0; f < n; ++f)
-        {
-            left[f] = allPass (diffuser[1], allPass (diffuser[0], inL[f]));
-            right[f] = allPass (diffuser[3], allPass (diffuser[2], inR[f]));
-        }
+        double between[chunk];
+        allPass (diffuser[0], inL, between, n);
+        allPass (diffuser[1], between, left, n);
+        allPass (diffuser[2], inR, between, n);
+        allPass (diffuser[3], between, right, n);
         if (silent)
             for (int f = 0; f < n; ++f)
                 diffusedPeak = std::max (diffusedPeak, std::max (std::abs (left[f]), std::abs (right[f])));
@@ -290,11 +336,8 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
 
     // Every line is longer than a chunk, so the whole chunk can be read before any of it is written.
     double y[maxLines][chunk];
-    const double swayFrom = modDepth * std::sin (modPhase), swayFromB = modDepth * std::cos (modPhase);
-    modPhase += modStep * n;
-    if (modPhase > twoPi)
-        modPhase -= twoPi;
-    const double swayTo = modDepth * std::sin (modPhase), swayToB = modDepth * std::cos (modPhase);
+    if (kind == hall)
+        sway (y, n);
     for (int i = 0; i < lines; ++i)
     {
         auto& l = line[i];
@@ -303,25 +346,8 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
             const int first = std::min (n, l.size - l.pos);
             std::copy_n (l.buffer + l.pos, first, y[i]);
             std::copy_n (l.buffer, n - first, y[i] + first);
-            continue;
-        }
-        const double from = i == modulatedA ? swayFrom : swayFromB;
-        const double step = ((i == modulatedA ? swayTo : swayToB) - from) / n;
-        for (int f = 0; f < n; ++f)
-        {
-            int write = l.pos + f;
-            if (write >= l.size)
-                write -= l.size;
-            double read = write - (l.length + from + step * f);
-            if (read < 0.0)
-                read += l.size;
-            const int i0 = (int) read;
-            const double fraction = read - i0;
-            const int i1 = i0 + 1 == l.size ? 0 : i0 + 1;
-            y[i][f] = l.buffer[i0] + (l.buffer[i1] - l.buffer[i0]) * fraction;
         }
     }
-
     if (lines == 8)
         mixFrames<8> (*this, y, left, right, outL, outR, n);
     else

@@ -56,6 +56,7 @@ private:
     void layOut (double* memory) noexcept;
     void setDecay (double feedback, double cutoff) noexcept;
     void clear() noexcept;
+    void sway (double (*y)[chunk], int frames) noexcept;
     void processChunk (const double* inL, const double* inR, double* outL, double* outR, int frames) noexcept;
 };
 } // namespace quillon::dsp
