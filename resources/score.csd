@@ -358,15 +358,25 @@ fresh:
     aOutL = 0
     aOutR = 0
     kBeat = 60 / gkTempo
+    ; Room and Gated run the room's four-line network below, Reverb, Plate and Ducked reverb the
+    ; hall's eight lines; Gated and Ducked reverb shape its output with aGate.
+    iType = i(kType)
+    iHall = (iType > 0.5 && iType < 1.5) || (iType > 12.5 && iType < 14.5) ? 1 : 0
     kNetwork = 0
+    kShaped = 0
     if kType < 0.5 then
-        ; Room: the delay network below, darker as the damping grows.
+        ; Room: darker as the damping grows.
         kNetwork = 1
+        aNetL = aL
+        aNetR = aR
         kFeedback = 0.5 + kA * 0.42
         kDamp = 2500 + (1 - kB) * 9000
-        aGate = 1
     elseif kType < 1.5 then
-        aOutL, aOutR reverbsc aL, aR, limit(kA, 0, 0.97), limit(kB, 500, 18000)
+        kNetwork = 1
+        aNetL = aL
+        aNetR = aR
+        kFeedback limit kA, 0, 0.97
+        kDamp limit kB, 500, 18000
     elseif kType < 2.5 || (kType >= 3.5 && kType < 4.5) then
         ; Delay, and the tape echo with wow, a darker and saturating repeat.
         kTape = kType > 3 ? 1 : 0
@@ -405,6 +415,9 @@ fresh:
     elseif kType < 5.5 then
         ; Gated: a bright network shut off a set time after each attack of its input.
         kNetwork = 1
+        kShaped = 1
+        aNetL = aL
+        aNetR = aR
         kFeedback limit kA, 0, 0.97
         kDamp = 12000
         kIn rms aL + aR, 50
@@ -486,69 +499,37 @@ fresh:
         aOutR butlp aMid - aSide, limit(kB, 500, 18000)
     elseif kType < 13.5 then
         ; Plate: a bright, dense tail after diffusion.
-        aDiffL alpass aL, 0.8, 0.0047
-        aDiffR alpass aR, 0.8, 0.0061
-        aOutL, aOutR reverbsc aDiffL, aDiffR, limit(kA, 0, 0.97), limit(kB, 1000, 18000)
+        kNetwork = 1
+        aNetL alpass aL, 0.8, 0.0047
+        aNetR alpass aR, 0.8, 0.0061
+        kFeedback limit kA, 0, 0.97
+        kDamp limit kB, 1000, 18000
     elseif kType < 14.5 then
         ; Ducked reverb: the tail dips under the input and comes back over kB beats.
-        aWetL, aWetR reverbsc aL, aR, limit(kA, 0, 0.98), 9000
+        kNetwork = 1
+        kShaped = 1
+        aNetL = aL
+        aNetR = aR
+        kFeedback limit kA, 0, 0.98
+        kDamp = 9000
         kIn rms aL + aR, 30
         kDuck init 1
         kTarget = 1 / (1 + kIn * 40)
         kRelease = limit(kB * kBeat, 0.05, 8)
         kDuck = kTarget < kDuck ? kTarget : kDuck + (1 - kDuck) * (1 - exp(-ksmps / (sr * kRelease * 0.3)))
-        aDuck interp kDuck
-        aOutL = aWetL * aDuck
-        aOutR = aWetR * aDuck
+        aGate interp kDuck
     else
         aCar oscili 1, limit(kA, 1, 10000)
         kMix limit kB, 0, 1
         aOutL = aL * (aCar * kMix + 1 - kMix)
         aOutR = aR * (aCar * kMix + 1 - kMix)
     endif
-    ; Room and Gated: four delay lines through a Hadamard feedback matrix, each damped by a
-    ; one-pole, after two diffusing all-passes per side. A line's gain gives the decay the
-    ; feedback value stands for over the line's own length. Each line reads the input of the
-    ; period before, a period shorter than its length, so the loop closes without a read-write
-    ; pair; the lines are all far longer than a period.
     if kNetwork == 1 then
-        aIn1 init 0
-        aIn2 init 0
-        aIn3 init 0
-        aIn4 init 0
-        kG1 init 0
-        if changed2(kFeedback) == 1 || kG1 == 0 then
-            kG1 = 0.5 * kFeedback ^ (1447 / (sr * 0.068))
-            kG2 = 0.5 * kFeedback ^ (1811 / (sr * 0.068))
-            kG3 = 0.5 * kFeedback ^ (2239 / (sr * 0.068))
-            kG4 = 0.5 * kFeedback ^ (2593 / (sr * 0.068))
+        aOutL, aOutR fdnreverb aNetL, aNetR, kFeedback, kDamp, iHall
+        if kShaped == 1 then
+            aOutL *= aGate
+            aOutR *= aGate
         endif
-        aDiffL alpass aL, 0.08, 0.0047
-        aDiffL alpass aDiffL, 0.08, 0.0019
-        aDiffR alpass aR, 0.08, 0.0053
-        aDiffR alpass aDiffR, 0.08, 0.0023
-        aY1 delay aIn1, (1447 - ksmps) / sr
-        aY2 delay aIn2, (1811 - ksmps) / sr
-        aY3 delay aIn3, (2239 - ksmps) / sr
-        aY4 delay aIn4, (2593 - ksmps) / sr
-        aY1 tone aY1, kDamp
-        aY2 tone aY2, kDamp
-        aY3 tone aY3, kDamp
-        aY4 tone aY4, kDamp
-        aY1 *= kG1
-        aY2 *= kG2
-        aY3 *= kG3
-        aY4 *= kG4
-        aS1 = aY1 + aY2
-        aD1 = aY1 - aY2
-        aS2 = aY3 + aY4
-        aD2 = aY3 - aY4
-        aIn1 = aS1 + aS2 + aDiffL
-        aIn2 = aD1 + aD2 + aDiffR
-        aIn3 = aS1 - aS2 + aDiffL
-        aIn4 = aD1 - aD2 + aDiffR
-        aOutL = (aY1 + aY3) * aGate
-        aOutR = (aY2 + aY4) * aGate
     endif
     rireturn
     ; The gain ramps sample by sample only while the slot fades (up to its first period at 1).

@@ -6,9 +6,10 @@
 
 #include <csound/plugin.h>
 
+#include "engine/opcodes/FdnReverb.h"
 #include "engine/opcodes/Lfos.h"
-#include "engine/opcodes/TrackVoice.h"
 #include "engine/opcodes/TrackBus.h"
+#include "engine/opcodes/TrackVoice.h"
 
 namespace quillon::opcodes
 {
@@ -230,6 +231,32 @@ struct TrackVoiceOpcode : csnd::Plugin<1, 18>
         return OK;
     }
 };
+// aL, aR fdnreverb aL, aR, kFeedback, kCutoff, iKind (0 room, 1 hall)
+struct FdnReverbOpcode : csnd::Plugin<2, 5>
+{
+    static_assert (sizeof (MYFLT) == sizeof (double), "the network runs on the engine's own samples");
+
+    csnd::AuxMem<double> memory;
+    quillon::dsp::FdnReverb reverb;
+
+    // Every instance takes room for either kind, so a reinit never allocates again.
+    int init()
+    {
+        memory.allocate (csound, quillon::dsp::FdnReverb::memoryNeeded (csound->sr()));
+        reverb.reset (inargs[4] > 0.5 ? quillon::dsp::FdnReverb::hall : quillon::dsp::FdnReverb::room, csound->sr(),
+                      memory.begin());
+        return OK;
+    }
+
+    int aperf()
+    {
+        std::fill_n (outargs (0), offset, 0.0);
+        std::fill_n (outargs (1), offset, 0.0);
+        reverb.process (inargs (0) + offset, inargs (1) + offset, outargs (0) + offset, outargs (1) + offset,
+                        (int) (nsmps - offset), inargs[2], inargs[3]);
+        return OK;
+    }
+};
 } // namespace
 
 bool registerEngineOpcodes (CSOUND* cs)
@@ -240,6 +267,7 @@ bool registerEngineOpcodes (CSOUND* cs)
     ok = csnd::plugin<TrackBusOpcode> (csound, "trackbus", "", "aaaaaaaaaa[]a[]kkiiiiiii", csnd::thread::ia) == 0 && ok;
     ok = csnd::plugin<LfosOpcode> (csound, "lfos", "", "kkii", csnd::thread::ik) == 0 && ok;
     ok = csnd::plugin<TrackVoiceOpcode> (csound, "trackvoice", "k", "aa[]a[]kiiiiiiiiiiiiii", csnd::thread::ia) == 0 && ok;
+    ok = csnd::plugin<FdnReverbOpcode> (csound, "fdnreverb", "aa", "aakki", csnd::thread::ia) == 0 && ok;
     return ok;
 }
 } // namespace quillon::opcodes
