@@ -16,6 +16,9 @@
 ;   230      EQ analyser tap
 ; The voices stay cheap (about a table read and an envelope each); filters, EQ and drive cost once
 ; per track. Every always-on stage sleeps while its input and its tail are silent.
+; The work done every period runs in the engine's own opcodes (trackvoice, trackbus, lfos,
+; fdnreverb), which the host adds to Csound before it compiles this document: the engine's
+; dispatch of many small opcodes per period would otherwise cost more than the sound itself.
 sr = 44100
 ksmps = 32
 nchnls = 2
