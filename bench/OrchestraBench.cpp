@@ -1,8 +1,8 @@
 // A dense project through the live orchestra: twelve tracks hitting every sixteenth at 120 BPM,
 // every track sending to all three buses, both slots of every bus busy, all eight LFOs moving,
-// filter, drive, crush and EQ in use. Half the tracks play mono samples, as drum kits do; a second
-// run plays stereo samples on every track, a third lets the same project sit idle. Reports engine
-// seconds per second of CPU time.
+// filter, drive, crush and EQ in use. Half the tracks play mono samples, as drum kits do; three
+// runs between them put every send effect in the slots. Another run plays stereo samples on every
+// track, a last lets the same project sit idle. Reports engine seconds per second of CPU time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,7 +13,21 @@ namespace
 {
 enum class Kind { mixed, allStereo, idle };
 
-void setUpDenseProject (quillon::test::OrchestraRender& engine, Kind kind)
+// Slot A and slot B (type as the host stores it: effect + 1, 0 = off) of the three buses, with
+// their two values. Three sets between them use every send effect.
+struct SendSet
+{
+    double slotA[3][3];
+    double slotB[3][3];
+};
+constexpr SendSet roomReverbDelay { { { 0, 0.6, 0.7 }, { 1, 0.93, 10000 }, { 2, 0.5, 0.5 } },
+                                    { { 14, 0.7, 8000 }, { 5, 0.45, 0.75 }, { 9, 1.0, 0.5 } } };
+constexpr SendSet gritGatedLofi { { { 3, 0.5, 8000 }, { 5, 0.8, 0.3 }, { 6, 0.5, 6000 } },
+                                  { { 8, 220, 0.9 }, { 10, 0.5, 0.5 }, { 11, 0.4, 1.0 } } };
+constexpr SendSet widerEnsembleDucked { { { 11, 0.5, 12000 }, { 12, 0.5, 10000 }, { 14, 0.9, 1.0 } },
+                                        { { 16, 440, 0.5 }, { 14, 0.85, 9000 }, { 1, 0.6, 0.7 } } };
+
+void setUpDenseProject (quillon::test::OrchestraRender& engine, Kind kind, const SendSet& sends)
 {
     for (int t = 0; t < 12; ++t)
     {
@@ -37,8 +51,8 @@ void setUpDenseProject (quillon::test::OrchestraRender& engine, Kind kind)
         engine.set ("lsgain" + n, -2.0);
         engine.set ("hsgain" + n, 2.0);
     }
-    const double slotA[3][3] = { { 0, 0.6, 0.7 }, { 1, 0.93, 10000 }, { 2, 0.5, 0.5 } };
-    const double slotB[3][3] = { { 14, 0.7, 8000 }, { 5, 0.45, 0.75 }, { 9, 1.0, 0.5 } };
+    const auto& slotA = sends.slotA;
+    const auto& slotB = sends.slotB;
     for (int b = 0; b < 3; ++b)
     {
         const auto n = std::to_string (b + 1);
@@ -64,7 +78,7 @@ void setUpDenseProject (quillon::test::OrchestraRender& engine, Kind kind)
     engine.set ("tempo", 120.0);
 }
 
-void performDenseProject (benchmark::State& state, Kind kind)
+void performDenseProject (benchmark::State& state, Kind kind, const SendSet& sends)
 {
     constexpr double engineSeconds = 30.0;
     constexpr double stepSeconds = 0.125;
@@ -77,7 +91,7 @@ void performDenseProject (benchmark::State& state, Kind kind)
             state.SkipWithError ("the engine did not start");
             return;
         }
-        setUpDenseProject (engine, kind);
+        setUpDenseProject (engine, kind, sends);
         auto& csound = engine.engine();
         const int cycles = (int) (engineSeconds * quillon::test::OrchestraRender::rate / csound.ksmps);
         double nextStep = 0.0;
@@ -103,7 +117,13 @@ void performDenseProject (benchmark::State& state, Kind kind)
 }
 } // namespace
 
-BENCHMARK_CAPTURE (performDenseProject, monoAndStereo, Kind::mixed)->Unit (benchmark::kMillisecond)->Iterations (2);
-BENCHMARK_CAPTURE (performDenseProject, allStereo, Kind::allStereo)->Unit (benchmark::kMillisecond)->Iterations (2);
-BENCHMARK_CAPTURE (performDenseProject, idle, Kind::idle)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK_CAPTURE (performDenseProject, monoAndStereo, Kind::mixed, roomReverbDelay)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK_CAPTURE (performDenseProject, monoAndStereoGritGatedLofi, Kind::mixed, gritGatedLofi)
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (2);
+BENCHMARK_CAPTURE (performDenseProject, monoAndStereoWiderEnsembleDucked, Kind::mixed, widerEnsembleDucked)
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (2);
+BENCHMARK_CAPTURE (performDenseProject, allStereo, Kind::allStereo, roomReverbDelay)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK_CAPTURE (performDenseProject, idle, Kind::idle, roomReverbDelay)->Unit (benchmark::kMillisecond)->Iterations (2);
 BENCHMARK_MAIN();
