@@ -61,6 +61,9 @@ void SamplePlayer::process (const double* amp, double speed, double* left, doubl
     // Positions in [low, high) read two neighbouring frames inside the table (or the loop).
     const double low = loop ? (double) loopStart : 0.0;
     const double high = (double) ((loop ? loopEnd : frames) - 1);
+    // A speed that is not a number (or absurd) would send the read anywhere: the voice goes silent.
+    if (! (std::abs (speed) < 1.0e6) || ! std::isfinite (position))
+        done = true;
     int i = 0;
     while (i < count && ! done)
     {
@@ -84,7 +87,7 @@ void SamplePlayer::process (const double* amp, double speed, double* left, doubl
             if (position >= (double) loopEnd || position < (double) loopStart)
                 position = (double) loopStart + std::fmod (std::fmod (position - (double) loopStart, length) + length, length);
         }
-        else if (position < 0.0 || position > (double) last)
+        else if (! (position >= 0.0 && position <= (double) last))
         {
             done = true;
             break;

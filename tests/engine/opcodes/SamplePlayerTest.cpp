@@ -109,7 +109,7 @@ TEST(SamplePlayer, PlaysForwardsBackwardsAndLoopedAtAnySpeedWithoutReadingOutsid
     }
 }
 
-TEST(SamplePlayer, AnEmptyOrOneFrameTableIsSilent)
+TEST(SamplePlayer, AnEmptyOrOneFrameTableOrASpeedThatIsNotANumberIsSilent)
 {
     const std::vector<double> one { 0.8 };
     const std::vector<double> amp (32, 1.0);
@@ -121,5 +121,21 @@ TEST(SamplePlayer, AnEmptyOrOneFrameTableIsSilent)
         player.process (amp.data(), 1.0, left.data(), right.data(), 32);
         for (int k = 0; k < 32; ++k)
             ASSERT_EQ (left[(size_t) k] + right[(size_t) k], 0.0);
+    }
+
+    const std::vector<double> table (1000, 0.5);
+    for (const bool loop : { false, true })
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        for (const double speed : { std::numeric_limits<double>::quiet_NaN(), inf, -inf })
+        {
+            SamplePlayer player;
+            player.start (table.data(), 1000, 1, 10.0, loop, 0, 1000);
+            std::fill (left.begin(), left.end(), 9.0);
+            player.process (amp.data(), speed, left.data(), right.data(), 32);
+            player.process (amp.data(), 1.0, left.data(), right.data(), 32);
+            for (int k = 0; k < 32; ++k)
+                ASSERT_EQ (left[(size_t) k], 0.0) << speed;
+        }
     }
 }
