@@ -6,9 +6,9 @@ namespace quillon::dsp
 // lines whose outputs are damped by a one-pole low-pass each and mixed back through a Hadamard
 // matrix. Each line's gain gives the decay the feedback value stands for over a reference time,
 // whatever the line's length, so the mix decays evenly. Even lines take and give the left side,
-// odd lines the right, with signs that keep a mono input's tail wide. Plain data (the engine allocates it without constructors): lay it over
-// memory of memoryNeeded() doubles with reset() before use; reset() only clears when the memory
-// stays the same. Once the input is silent and the tail has died away far below hearing, the
+// odd lines the right, with signs that keep a mono input's tail wide. Plain data (the engine
+// allocates it without constructors): lay it over memory of memoryNeeded() doubles with reset()
+// before use; reset() only clears when the memory stays the same. Once the input is silent and the tail has died away far below hearing, the
 // state is cleared and the output is exact zeros without computing until input comes back.
 struct FdnReverb
 {
