@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "engine/QuillonAudioProcessor.h"
 #include "support/AllocationCounter.h"
@@ -758,5 +759,53 @@ TEST(QuillonAudioProcessorAudio, AfterWarmUpTheCallbackAllocatesNothingWhileADen
         EXPECT_GT(midiEvents, 100) << "the MIDI tracks played";
         processor.freeRetiredPreviewClips();
     }
+}
+
+TEST(QuillonAudioProcessorAudio, TheCallbackNeverWaitsForTheEngineOrSettingsLockOfAnotherThread)
+{
+    // Another thread holds the engine's lock (score strings, engine starts) and the settings lock
+    // while a dense project with sends, LFOs, MIDI and the master plays a second: every block must
+    // finish before that thread gives them up. It gives them up after 20 s at the latest, so a
+    // callback that waited shows as blocks finished only after the release.
+    PlayingHost fixture(48000.0, 256);
+    auto& processor = fixture.processor;
+    processor.masterBusBypassed.store(false);
+    for (int t = 0; t < kNumTracks; t += 3)
+        routeTrackToMidi(processor, t, 1 + t);
+    fillDenseProject(processor);
+    processor.setSyncEnabled(false);
+    processor.isPlaying.store(true);
+    fixture.host.renderSeconds(1.0);
+    ASSERT_GT(fixture.host.peak(), 0.01f);
+
+    std::atomic<bool> held { false }, blocksDone { false }, released { false };
+    std::thread holder([&] {
+        {
+            const juce::ScopedLock engineLock(processor.liveEngine.engineMutex);
+            const juce::ScopedLock settingsLock(processor.settingsLock);
+            held = true;
+            for (int i = 0; i < 20000 && ! blocksDone; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            released = true;
+        }
+    });
+    while (! held)
+        std::this_thread::yield();
+
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize(64 * 1024);
+    float peak = 0.0f;
+    for (int b = 0; b < 48000 / 256; ++b)
+    {
+        midi.clear();
+        processor.processBlock(buffer, midi);
+        peak = std::max(peak, buffer.getMagnitude(0, 256));
+    }
+    const bool finishedWhileHeld = ! released;
+    blocksDone = true;
+    holder.join();
+    EXPECT_TRUE(finishedWhileHeld);
+    EXPECT_GT(peak, 0.01f) << "the project played on";
 }
 } // namespace quillon::test
