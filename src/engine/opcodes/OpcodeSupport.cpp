@@ -1,0 +1,33 @@
+#include "engine/opcodes/OpcodeSupport.h"
+
+#include <cstdio>
+
+namespace quillon::opcodes
+{
+MYFLT* trackElement (const MYFLT* arrayArgument, int track, int ksmps)
+{
+    const auto& array = *(const ARRAYDAT*) arrayArgument;
+    if (array.dimensions != 1 || track < 1 || array.sizes[0] <= track || array.arrayMemberSize != (int) (ksmps * sizeof (MYFLT)))
+        return nullptr;
+    return array.data + track * ksmps;
+}
+
+MYFLT* controlChannel (csnd::Csound* csound, const char* format, int number)
+{
+    // The plug-in framework hides the engine's own functions; they are reached through the base.
+    auto* cs = (CSOUND*) csound;
+    char name[64];
+    std::snprintf (name, sizeof (name), format, number);
+    MYFLT* value = nullptr;
+    if (cs->GetChannelPtr (cs, &value, name, CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL) != 0)
+        return nullptr;
+    return value;
+}
+
+FUNC* tableOfSize (csnd::Csound* csound, MYFLT* numberArgument, int size)
+{
+    auto* cs = (CSOUND*) csound;
+    FUNC* f = cs->FTnp2Finde (cs, numberArgument);
+    return f != nullptr && (int) f->flen >= size ? f : nullptr;
+}
+} // namespace quillon::opcodes
