@@ -7,7 +7,7 @@ namespace quillon::opcodes
 MYFLT* trackElement (const MYFLT* arrayArgument, int track, int ksmps)
 {
     const auto& array = *(const ARRAYDAT*) arrayArgument;
-    if (array.dimensions != 1 || track < 1 || array.sizes[0] <= track || array.arrayMemberSize != (int) (ksmps * sizeof (MYFLT)))
+    if (array.dimensions != 1 || track < 1 || array.sizes[0] <= track || array.arrayMemberSize != ksmps * (int) sizeof (MYFLT))
         return nullptr;
     return array.data + track * ksmps;
 }

@@ -55,7 +55,7 @@ struct TrackVoiceOpcode : csnd::Plugin<1, 18>
 
         quillon::dsp::SamplePlayer player;
         const int channels = f->nchanls >= 2 ? 2 : 1;
-        player.start (f->ftable, (int) (f->flen / channels), channels, inargs[first], inargs[loop] > 0.5,
+        player.start (f->ftable, (int) f->flen / channels, channels, inargs[first], inargs[loop] > 0.5,
                       (int) inargs[loopStart], (int) inargs[loopEnd]);
         voice.start (player, inargs[speed], inargs[ratio], *cutCount, csound->kr());
         return OK;

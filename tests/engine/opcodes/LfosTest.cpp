@@ -71,8 +71,7 @@ TEST(Lfos, EachShapeGivesItsValueAtItsPhaseTimesDepthOnItsTracksTarget)
         EXPECT_EQ (rig.moved[5], 1.0);
         for (int t = 0; t < 16; ++t)
             for (int g = 0; g < Lfos::targets; ++g)
-                if (t != 5 || g != 4)
-                    ASSERT_EQ (rig.at (t, g), 0.0) << t << " " << g;
+                ASSERT_EQ (rig.at (t, g), t == 5 && g == 4 ? rig.at (5, 4) : 0.0) << t << " " << g;
     }
 }
 
