@@ -27,7 +27,7 @@ struct LfosOpcode : csnd::InPlug<4>
         {
             for (int s = 0; s < quillon::dsp::Lfos::numSettings; ++s)
                 if ((channel[l][s] = controlChannel (csound, settingNames[s], l + 1)) == nullptr)
-                    return csound->init_error (std::string ("lfos: no channel ") + settingNames[s]);
+                    return csound->init_error ("lfos: no channel " + channelName (settingNames[s], l + 1));
         }
         modulation = tableOfSize (csound, args (2), 1);
         moved = tableOfSize (csound, args (3), 1);

@@ -12,14 +12,19 @@ MYFLT* trackElement (const MYFLT* arrayArgument, int track, int ksmps)
     return array.data + track * ksmps;
 }
 
+std::string channelName (const char* format, int number)
+{
+    char name[64];
+    std::snprintf (name, sizeof (name), format, number);
+    return name;
+}
+
 MYFLT* controlChannel (csnd::Csound* csound, const char* format, int number)
 {
     // The plug-in framework hides the engine's own functions; they are reached through the base.
     auto* cs = (CSOUND*) csound;
-    char name[64];
-    std::snprintf (name, sizeof (name), format, number);
     MYFLT* value = nullptr;
-    if (cs->GetChannelPtr (cs, &value, name, CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL) != 0)
+    if (cs->GetChannelPtr (cs, &value, channelName (format, number).c_str(), CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL) != 0)
         return nullptr;
     return value;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <csound/plugin.h>
 
 namespace quillon::opcodes
@@ -10,7 +12,8 @@ namespace quillon::opcodes
 // The audio of track `track` in a track array (one control period per element).
 MYFLT* trackElement (const MYFLT* arrayArgument, int track, int ksmps);
 
-// The control channel named by `format` (a printf format with one %d) and `number`.
+// The name `format` (a printf format with one %d) gives for `number`, and that control channel.
+std::string channelName (const char* format, int number);
 MYFLT* controlChannel (csnd::Csound* csound, const char* format, int number);
 
 // The table numbered by the argument, when it holds at least `size` values.

@@ -44,7 +44,7 @@ struct TrackBusOpcode : csnd::InPlug<20>
         };
         for (int c = 0; c < quillon::dsp::TrackBusSources::numChannels; ++c)
             if ((sources.channel[c] = controlChannel (csound, channelNames[c], track)) == nullptr)
-                return csound->init_error (std::string ("trackbus: no channel ") + channelNames[c]);
+                return csound->init_error ("trackbus: no channel " + channelName (channelNames[c], track));
 
         const double* tables[6] = {};
         const int sizes[6] = { track + 1, track + 1, track + 1, (track + 1) * 8, (track + 1) * 11, track + 1 };
