@@ -3,14 +3,13 @@
 #include <cmath>
 #include <mutex>
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include "engine/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
+#include "support/TestWavFiles.h"
 
 // Generate on pad 1, then play it through the host with the real engine and the factory sounds,
 // and keep what it sounded like as a WAV per genre (in generated-renders/ of the working folder).
@@ -29,15 +28,8 @@ bool engineIsReady(QuillonAudioProcessor& processor)
 
 void writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
 {
-    file.deleteFile();
     ASSERT_TRUE(file.getParentDirectory().createDirectory());
-    auto stream = std::make_unique<juce::FileOutputStream>(file);
-    ASSERT_TRUE(stream->openedOk());
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream.get(), rate, 2, 16, {}, 0));
-    ASSERT_NE(writer, nullptr);
-    stream.release();
-    ASSERT_TRUE(writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()));
+    ASSERT_TRUE(writeAudioFile(file, audio, rate, 16));
 }
 
 double barRms(const juce::AudioBuffer<float>& audio, int bar, int samplesPerBar)

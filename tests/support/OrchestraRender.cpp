@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include "engine/EngineStarter.h"
 #include "support/CapturedOutput.h"
+#include "support/TestWavFiles.h"
 
 namespace quillon::test
 {
@@ -136,12 +135,7 @@ void Rendered::writeWav (const juce::File& file) const
         buffer.setSample (0, (int) i, left[i]);
         buffer.setSample (1, (int) i, right[i]);
     }
-    file.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (new juce::FileOutputStream (file), OrchestraRender::rate, 2, 24, {}, 0));
-    if (writer != nullptr)
-        writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    writeAudioFile (file, buffer, OrchestraRender::rate, 24);
 }
 
 OrchestraRender::OrchestraRender()
@@ -169,12 +163,7 @@ void OrchestraRender::loadTable (int table, int channels, int frames, const std:
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < frames; ++i)
             buffer.setSample (c, i, generator (i, c));
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::FileOutputStream (file), rate, (unsigned) channels, 24, {}, 0));
-        writer->writeFromAudioSampleBuffer (buffer, 0, frames);
-    }
+    writeAudioFile (file, buffer, rate, 24);
     score (juce::String::formatted ("f %d 0 0 1 \"%s\" 0 0 0", table, file.getFullPathName().toRawUTF8()).toStdString());
     Rendered ignored;
     renderInto (ignored, 1.0 / 1000.0);

@@ -4,8 +4,7 @@
 
 namespace quillon::test
 {
-bool writeSineWav(const juce::File& file, double sampleRate, int channels, int frames, double frequency,
-                  int bitsPerSample)
+bool writeAudioFile(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample)
 {
     file.deleteFile();
     auto stream = std::make_unique<juce::FileOutputStream>(file);
@@ -17,11 +16,16 @@ bool writeSineWav(const juce::File& file, double sampleRate, int channels, int f
     const bool isAiff = file.hasFileExtension(".aif;.aiff");
     juce::AudioFormat& format = isAiff ? static_cast<juce::AudioFormat&>(aiff) : wav;
     std::unique_ptr<juce::AudioFormatWriter> writer(
-        format.createWriterFor(stream.get(), sampleRate, (unsigned int) channels, bitsPerSample, {}, 0));
+        format.createWriterFor(stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), bitsPerSample, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release();
+    return writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+}
 
+bool writeSineWav(const juce::File& file, double sampleRate, int channels, int frames, double frequency,
+                  int bitsPerSample)
+{
     juce::AudioBuffer<float> buffer(channels, frames);
     for (int i = 0; i < frames; ++i)
     {
@@ -29,7 +33,7 @@ bool writeSineWav(const juce::File& file, double sampleRate, int channels, int f
         for (int ch = 0; ch < channels; ++ch)
             buffer.setSample(ch, i, v);
     }
-    return writer->writeFromAudioSampleBuffer(buffer, 0, frames);
+    return writeAudioFile(file, buffer, sampleRate, bitsPerSample);
 }
 
 WavContents readWav(const juce::File& file)

@@ -6,6 +6,11 @@
 
 namespace quillon::test
 {
+// Writes every channel of `audio` as a WAV file (AIFF for .aif or .aiff), replacing the file.
+// False when the file could not be written.
+bool writeAudioFile(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+                    int bitsPerSample = 24);
+
 // A WAV file (AIFF for .aif or .aiff) of a sine at `frequency` (amplitude 0.5) on every channel, written with the
 // framework's WAV writer. `frames` 0 gives a valid file that holds no audio. False when the file
 // could not be written.

@@ -7,7 +7,6 @@
 //     build/tools/KorvantaRender --list
 //
 // It works in a temporary user folder: nothing of the user's own data is read or changed.
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
+#include "support/TestWavFiles.h"
 
 namespace
 {
@@ -75,19 +75,6 @@ juce::String load (QuillonAudioProcessor& processor, const juce::String& input)
     return processor.projectState->stateTree.toXmlString() != before ? juce::String() : "the state was refused";
 }
 
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)
-{
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        return false;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, 24, {}, 0));
-    if (writer == nullptr)
-        return false;
-    stream.release();
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -158,7 +145,7 @@ int main (int argc, char** argv)
 
     const auto audio = host->output();
     const juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile (args[4]);
-    if (! writeWav (out, audio, rate))
+    if (! quillon::test::writeAudioFile (out, audio, rate, 24))
         return fail ("cannot write " + out.getFullPathName());
 
     const float peak = host->peak();

@@ -1,5 +1,6 @@
 #include "engine/opcodes/Lfos.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillon::dsp
@@ -8,7 +9,6 @@ namespace
 {
 constexpr double twoPi = 6.28318530717958647692;
 
-double clamp (double v, double lo, double hi) noexcept { return v < lo ? lo : (v > hi ? hi : v); }
 
 // -1..1 from a small xorshift generator: each LFO has its own, so they never move together.
 double nextRandom (uint32_t& state) noexcept
@@ -66,7 +66,7 @@ void Lfos::perform (const double* const (&channel)[count][numSettings], double b
         if (index >= modulationSize || t >= movedSize)
             continue;
 
-        const double x = beat / clamp (l.setting[period], 0.0625, 64.0);
+        const double x = beat / std::clamp (l.setting[period], 0.0625, 64.0);
         const double phase = x - std::floor (x);
         const double shapeNow = l.setting[shape];
         double value;
@@ -85,7 +85,7 @@ void Lfos::perform (const double* const (&channel)[count][numSettings], double b
             value = l.held;
         }
         l.previousPhase = phase;
-        const double wanted = value * clamp (depthNow, 0.0, 1.0);
+        const double wanted = value * std::clamp (depthNow, 0.0, 1.0);
         l.smooth = wanted + (l.smooth - wanted) * smoothing;
         modulation[index] += l.smooth;
         moved[t] = 1.0;

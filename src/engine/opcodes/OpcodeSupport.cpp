@@ -12,10 +12,21 @@ MYFLT* trackElement (const MYFLT* arrayArgument, int track, int ksmps)
     return array.data + track * ksmps;
 }
 
+namespace
+{
+// Channel names stay in a buffer on the stack: the buses start on the audio thread.
+using NameBuffer = char[64];
+
+void nameInto (NameBuffer& name, const char* format, int number)
+{
+    std::snprintf (name, sizeof (name), format, number);
+}
+} // namespace
+
 std::string channelName (const char* format, int number)
 {
-    char name[64];
-    std::snprintf (name, sizeof (name), format, number);
+    NameBuffer name;
+    nameInto (name, format, number);
     return name;
 }
 
@@ -23,8 +34,10 @@ MYFLT* controlChannel (csnd::Csound* csound, const char* format, int number)
 {
     // The plug-in framework hides the engine's own functions; they are reached through the base.
     auto* cs = (CSOUND*) csound;
+    NameBuffer name;
+    nameInto (name, format, number);
     MYFLT* value = nullptr;
-    if (cs->GetChannelPtr (cs, &value, channelName (format, number).c_str(), CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL) != 0)
+    if (cs->GetChannelPtr (cs, &value, name, CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL) != 0)
         return nullptr;
     return value;
 }

@@ -15,7 +15,6 @@ enum HitLock { hitFilter, hitReso, hitCrush, hitPan, hitSend1, hitAny = 7 };
 constexpr int hitSlots = 8;
 constexpr double pi = 3.14159265358979323846;
 
-double clamp (double v, double lo, double hi) noexcept { return v < lo ? lo : (v > hi ? hi : v); }
 
 // One glide step: the one-pole of a 3 ms half-time, or a jump when `smooth` is off.
 void step (double& value, double target, bool smooth, double coefficient) noexcept
@@ -54,7 +53,6 @@ void TrackBus::start (int trackNumber, double rate, double controlRate) noexcept
     for (auto& w : changeWatch)
         w = 0.0;
     settings = {};
-    settings.filter = { 0.0, 0.0, 0.0, 0.0, 0.0 };
     chain.reset (rate);
     mixer.reset();
 }
@@ -128,13 +126,13 @@ void TrackBus::readSettings (const TrackBusSources& from, double tick, bool newH
     if (from.modulated[track] > 0.0)
     {
         const double* mod = from.modulation + track * lfoTargets;
-        drive = clamp (drive + mod[lfoDrive], 0.0, 1.0);
-        filter = clamp (filter + mod[lfoFilter], -1.0, 1.0);
-        reso = clamp (reso + mod[lfoReso], 0.0, 1.0);
-        crush = clamp (crush + mod[lfoCrush], 0.0, 1.0);
-        pan = clamp (pan + mod[lfoPan], -1.0, 1.0);
+        drive = std::clamp (drive + mod[lfoDrive], 0.0, 1.0);
+        filter = std::clamp (filter + mod[lfoFilter], -1.0, 1.0);
+        reso = std::clamp (reso + mod[lfoReso], 0.0, 1.0);
+        crush = std::clamp (crush + mod[lfoCrush], 0.0, 1.0);
+        pan = std::clamp (pan + mod[lfoPan], -1.0, 1.0);
         for (int s = 0; s < 3; ++s)
-            sends[s] = clamp (sends[s] + mod[lfoSend1 + s], 0.0, 1.0);
+            sends[s] = std::clamp (sends[s] + mod[lfoSend1 + s], 0.0, 1.0);
     }
 
     // Drive: pre-gain, normalisation and the even part; a drive that comes on starts at its value.
@@ -222,8 +220,8 @@ void TrackBus::setBand (int b, int shape) noexcept
     bandSetFor[b][1] = eqGain[b];
     bandSetFor[b][2] = eqQ[b];
 
-    const double f = clamp (eqFreq[b], 20.0, 20000.0);
-    const double ql = clamp (eqQ[b], 0.1, 20.0);
+    const double f = std::clamp (eqFreq[b], 20.0, 20000.0);
+    const double ql = std::clamp (eqQ[b], 0.1, 20.0);
     const double v = std::pow (10.0, eqGain[b] / 20.0);
     const double k = std::tan (pi * f / sampleRate);
     const double k2 = k * k;
@@ -257,7 +255,7 @@ void TrackBus::glide() noexcept
         filterHalf = true;
         step (q, qTo, half, c);
         step (comp, compTo, half, c);
-        const double k = std::tan (pi * clamp (cutoff, 10.0, 0.49 * sampleRate) / sampleRate);
+        const double k = std::tan (pi * std::clamp (cutoff, 10.0, 0.49 * sampleRate) / sampleRate);
         const double k2 = k * k;
         const double b0 = (highPass ? 1.0 : k2) * comp;
         const double b1 = (highPass ? -2.0 : 2.0 * k2) * comp;

@@ -1,18 +1,12 @@
 #include "engine/opcodes/TrackChain.h"
 
-#include <cstdint>
+#include "engine/FastRounding.h"
 
 namespace quillon::dsp
 {
 namespace
 {
 constexpr double dcBlockGain = 0.998;
-
-// Rounds half away from zero without a libm call per sample.
-inline double roundHalfAway (double v) noexcept
-{
-    return v >= 0.0 ? (double) (int64_t) (v + 0.5) : -(double) (int64_t) (0.5 - v);
-}
 } // namespace
 
 void TrackChain::Side::clear() noexcept
@@ -74,7 +68,7 @@ void TrackChain::Side::process (const TrackChainSettings& s, double* audio, int 
                 holdValue = audio[i];
             }
             ++holdCount;
-            audio[i] = roundHalfAway (holdValue * steps) * step;
+            audio[i] = roundOf (holdValue * steps) * step;
         }
         // Keep the counters small; only their difference matters.
         if (holdCount > (1L << 30))
