@@ -47,7 +47,6 @@ void TrackBus::start (int trackNumber, double rate, double controlRate) noexcept
     for (int b = 0; b < 5; ++b)
     {
         eqGain[b] = eqFreq[b] = eqQ[b] = 0.0;
-        bandWasOn[b] = false;
         bandSetFor[b][0] = bandSetFor[b][1] = bandSetFor[b][2] = 0.0;
     }
     for (auto& w : changeWatch)
@@ -208,10 +207,9 @@ void TrackBus::readSettings (const TrackBusSources& from, double tick, bool newH
 // follow changes. SHAPE: 0 low shelf, 1 bell, 2 high shelf.
 void TrackBus::setBand (int b, int shape) noexcept
 {
-    const bool wasOn = bandWasOn[b];
+    const bool wasOn = settings.bandOn[b]; // as the last period ran it
     const bool on = eqOn && std::abs (eqGain[b]) >= 0.05;
     settings.bandOn[b] = on;
-    bandWasOn[b] = on;
     if (! on)
         return;
     if (wasOn && bandSetFor[b][0] == eqFreq[b] && bandSetFor[b][1] == eqGain[b] && bandSetFor[b][2] == eqQ[b])

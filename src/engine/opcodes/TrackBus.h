@@ -49,7 +49,6 @@ struct TrackBus
     int driveMode;
     double preTo, normTo, evenTo, cutoffTo, qTo, compTo, leftTo, rightTo, sendTo[3];
     double eqGain[5], eqFreq[5], eqQ[5];
-    bool bandWasOn[5];
     double bandSetFor[5][3];
     double changeWatch[14];
 
