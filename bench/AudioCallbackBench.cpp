@@ -16,7 +16,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "engine/QuillonAudioProcessor.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "support/DenseProject.h"

@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/Csound.h"
-#include "engine/EngineStarter.h"
+#include "engine/csound/Csound.h"
+#include "engine/csound/EngineStarter.h"
 
 namespace
 {

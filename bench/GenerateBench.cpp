@@ -5,7 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include "engine/QuillonAudioProcessor.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
 

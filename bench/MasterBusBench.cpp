@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/MasterBus.h"
+#include "engine/mix/MasterBus.h"
 
 namespace
 {

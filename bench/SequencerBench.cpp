@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "engine/BeatStore.h"
-#include "engine/EngineOutput.h"
-#include "engine/MIDIEventRenderer.h"
-#include "engine/Player.h"
-#include "engine/Transport.h"
+#include "engine/sequencer/BeatStore.h"
+#include "engine/csound/EngineOutput.h"
+#include "engine/sequencer/MIDIEventRenderer.h"
+#include "engine/sequencer/Player.h"
+#include "engine/sequencer/Transport.h"
 
 namespace
 {

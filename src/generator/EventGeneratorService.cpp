@@ -1,7 +1,7 @@
 #include "generator/EventGeneratorService.h"
 
-#include "engine/EmbeddedResources.h"
-#include "engine/RandomSeed.h"
+#include "engine/csound/EmbeddedResources.h"
+#include "engine/processor/RandomSeed.h"
 #include "generator/GenerationRun.h"
 
 namespace quillon

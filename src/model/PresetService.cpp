@@ -2,8 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
-#include "engine/EmbeddedResources.h"
-#include "engine/StateBlock.h"
+#include "engine/csound/EmbeddedResources.h"
+#include "engine/state/StateBlock.h"
 #include "model/KeyNames.h"
 #include "model/Keys.h"
 #include "model/Paths.h"

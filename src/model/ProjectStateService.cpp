@@ -6,7 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include "engine/RandomSeed.h"
+#include "engine/processor/RandomSeed.h"
 #include "model/DefaultProjectTrees.h"
 
 namespace quillon

@@ -10,7 +10,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "engine/AudioEngineUpdater.h"
+#include "engine/processor/AudioEngineUpdater.h"
 #include "model/BeatEvents.h"
 #include "model/BeatFXBlock.h"
 #include "model/BeatSlotData.h"

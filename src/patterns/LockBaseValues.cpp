@@ -1,6 +1,6 @@
 #include "patterns/LockBaseValues.h"
 
-#include "engine/Parameters.h"
+#include "engine/parameters/Parameters.h"
 #include "patterns/LockParameters.h"
 
 namespace quillon

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "engine/QuillonAudioProcessor.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "support/BundleTransportRun.h"
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"

@@ -3,7 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "HostStateBlock.h"
-#include "engine/Parameters.h"
+#include "engine/parameters/Parameters.h"
 #include "support/BundleTransportRun.h"
 #include "support/RepeatedOnsets.h"
 

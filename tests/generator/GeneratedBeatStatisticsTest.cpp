@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/EmbeddedResources.h"
+#include "engine/csound/EmbeddedResources.h"
 #include "generator/BeatLibrary.h"
 #include "generator/GeneratedBeatInvariants.h"
 #include "generator/GenerationRun.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/EmbeddedResources.h"
+#include "engine/csound/EmbeddedResources.h"
 #include "kits/FactorySampleInstaller.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"

@@ -3,8 +3,8 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/EmbeddedResources.h"
-#include "engine/SampleTablePaths.h"
+#include "engine/csound/EmbeddedResources.h"
+#include "engine/samples/SampleTablePaths.h"
 #include "kits/FactorySampleInstaller.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "engine/Parameters.h"
+#include "engine/parameters/Parameters.h"
 #include "support/HostParameters.h"
 #include "patterns/LockBaseValues.h"
 #include "support/LockBlock.h"

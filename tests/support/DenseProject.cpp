@@ -1,6 +1,6 @@
 #include "support/DenseProject.h"
 
-#include "engine/QuillonAudioProcessor.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 
 namespace quillon::test

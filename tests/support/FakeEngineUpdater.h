@@ -5,7 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/AudioEngineUpdater.h"
+#include "engine/processor/AudioEngineUpdater.h"
 
 namespace quillon::test
 {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ExtraState.h"
-#include "engine/QuillonAudioProcessor.h"
+#include "engine/state/ExtraState.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "model/LockSlotTable.h"
 #include "model/PadContentKeys.h"
 

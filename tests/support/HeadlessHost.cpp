@@ -1,6 +1,6 @@
 #include "support/HeadlessHost.h"
 
-#include "engine/QuillonAudioProcessor.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 
 #include <cmath>
 

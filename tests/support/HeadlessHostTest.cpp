@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/QuillonAudioProcessor.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "support/HeadlessHost.h"
 #include "support/TemporaryUserFolder.h"
 

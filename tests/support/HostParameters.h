@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Parameters.h"
+#include "engine/parameters/Parameters.h"
 
 namespace quillon::test
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/EngineStarter.h"
+#include "engine/csound/EngineStarter.h"
 #include "support/CapturedOutput.h"
 #include "support/TestWavFiles.h"
 

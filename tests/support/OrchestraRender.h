@@ -6,7 +6,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
-#include "engine/Csound.h"
+#include "engine/csound/Csound.h"
 
 namespace quillon::test
 {

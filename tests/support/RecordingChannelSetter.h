@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ControlChannelSetter.h"
+#include "engine/csound/ControlChannelSetter.h"
 
 #include <string>
 #include <vector>

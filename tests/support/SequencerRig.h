@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/BeatStore.h"
-#include "engine/EngineOutput.h"
-#include "engine/MIDIEventRenderer.h"
-#include "engine/Player.h"
-#include "engine/PlayerEvent.h"
-#include "engine/ResourceRetirer.h"
-#include "engine/SequencerCommandTarget.h"
-#include "engine/TrackPlaybackSettings.h"
-#include "engine/Transport.h"
+#include "engine/sequencer/BeatStore.h"
+#include "engine/csound/EngineOutput.h"
+#include "engine/sequencer/MIDIEventRenderer.h"
+#include "engine/sequencer/Player.h"
+#include "engine/commands/PlayerEvent.h"
+#include "engine/commands/ResourceRetirer.h"
+#include "engine/sequencer/SequencerCommandTarget.h"
+#include "engine/sequencer/TrackPlaybackSettings.h"
+#include "engine/sequencer/Transport.h"
 
 namespace quillon::test
 {

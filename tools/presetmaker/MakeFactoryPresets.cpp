@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/EmbeddedResources.h"
-#include "engine/GeneratedBeatFill.h"
-#include "engine/QuillonAudioProcessor.h"
+#include "engine/csound/EmbeddedResources.h"
+#include "engine/processor/GeneratedBeatFill.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "generator/GeneratedFXAndLocks.h"
 #include "generator/GenerationRun.h"
 #include "generator/GeneratorVocabulary.h"

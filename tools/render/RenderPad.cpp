@@ -12,8 +12,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/EngineCommand.h"
-#include "engine/QuillonAudioProcessor.h"
+#include "engine/commands/EngineCommand.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"

@@ -1,0 +1,179 @@
+#include "engine/csound/Csound.h"
+
+#include "engine/csound/opcodes/EngineOpcodes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+// The engine's own messages never appear anywhere.
+void silentMessageCallback (CSOUND*, int, const char*, va_list) {}
+
+void initialiseCsoundOnce()
+{
+    static std::once_flag once;
+    std::call_once (once, [] {
+        // A plug-in must not take over the host's signal handlers or exit hooks.
+        csoundInitialize (CSOUNDINIT_NO_SIGNAL_HANDLER | CSOUNDINIT_NO_ATEXIT);
+        csoundSetDefaultMessageCallback (silentMessageCallback);
+    });
+}
+} // namespace
+
+void Csound::Resampler::reset (double hostRate) noexcept
+{
+    step = hostRate > 0.0 ? engineRate / hostRate : 1.0;
+    resampling = std::abs (step - 1.0) > 1e-9;
+    frac = 0.0;
+    needFrame = true;
+    previousFrame[0] = previousFrame[1] = 0.0f;
+    currentFrame[0] = currentFrame[1] = 0.0f;
+}
+
+Csound::Csound()
+{
+    initialiseCsoundOnce();
+    cs = csoundCreate (nullptr);
+    if (cs == nullptr)
+        throw std::bad_alloc();
+    csoundSetMessageCallback (cs, silentMessageCallback);
+    quillon::opcodes::registerEngineOpcodes (cs);
+}
+
+Csound::~Csound()
+{
+    running.store (false);
+    if (cs != nullptr)
+        csoundDestroy (cs);
+}
+
+bool Csound::queueScoreEvent (const char* text)
+{
+    ScoreString s;
+    const auto n = text != nullptr ? std::min (std::strlen (text), (std::size_t) scoreStringSize - 1) : 0;
+    if (n > 0)
+        std::memcpy (s.text, text, n);
+    s.text[n] = 0;
+
+    const juce::ScopedLock lock (engineMutex);
+    if (! scoreQueue.tryEnqueue (s))
+        return false;
+    scoreStringsQueued.fetch_add (1, std::memory_order_acq_rel);
+    return true;
+}
+
+void Csound::reset()
+{
+    started.store (false, std::memory_order_release);
+    csoundReset (cs);
+    // The reset brings back the default message callback and drops the engine's own opcodes.
+    csoundSetMessageCallback (cs, silentMessageCallback);
+    quillon::opcodes::registerEngineOpcodes (cs);
+}
+
+bool Csound::compile (const juce::String& document)
+{
+    started.store (false, std::memory_order_release);
+    // The engine would otherwise pace itself to real time inside every control period.
+    csoundSetHostImplementedAudioIO (cs, 1, 0);
+    return csoundCompileCsdText (cs, document.toRawUTF8()) == 0;
+}
+
+bool Csound::start()
+{
+    if (csoundStart (cs) != 0)
+        return false;
+
+    ksmps = (int32_t) csoundGetKsmps (cs);
+    started.store (true, std::memory_order_release);
+    return true;
+}
+
+void Csound::sendScoreText (const char* text) noexcept
+{
+    if (isStarted() && text != nullptr && text[0] != 0)
+        csoundInputMessage (cs, text);
+}
+
+void Csound::setControlChannel (const char* name, double value) noexcept
+{
+    if (isStarted())
+        csoundSetControlChannel (cs, name, value);
+}
+
+float Csound::outputSample (int frame, int channel) const noexcept
+{
+    if (! isStarted() || frame < 0 || frame >= std::min ((int) ksmps, maxPeriodFrames) || channel < 0 || channel > 1)
+        return 0.0f;
+    return periodOutput[channel][frame];
+}
+
+void Csound::copyPeriodOutput() noexcept
+{
+    const auto* spout = csoundGetSpout (cs);
+    const auto channels = (int) csoundGetNchnls (cs);
+    const auto frames = std::min ((int) ksmps, maxPeriodFrames);
+    const auto scale = 1.0 / csoundGet0dBFS (cs);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int f = 0; f < frames; ++f)
+            periodOutput[ch][f] = spout != nullptr && ch < channels ? (float) (spout[f * channels + ch] * scale) : 0.0f;
+}
+
+int Csound::performControlCycle() noexcept
+{
+    insideCycle.store (true, std::memory_order_release);
+
+    // Never perform an engine that did not compile and start: it would crash.
+    if (! running.load (std::memory_order_acquire) || ! isStarted())
+    {
+        insideCycle.store (false, std::memory_order_release);
+        return 0;
+    }
+
+    ScoreString s;
+    for (int i = 0; i < maxScoreStringsPerCycle && takeScoreString (s); ++i)
+        csoundInputMessage (cs, s.text);
+
+    const int status = csoundPerformKsmps (cs);
+    copyPeriodOutput();
+
+    if (eqTapTrack >= 0 && ksmps <= 64)
+        writeEqTap();
+
+    framesPerformed.fetch_add (ksmps, std::memory_order_acq_rel);
+    insideCycle.store (false, std::memory_order_release);
+    return status;
+}
+
+void Csound::writeEqTap() noexcept
+{
+    if (eqTapFifo.getFreeSpace() < ksmps)
+        return;
+
+    MYFLT tap[64];
+    csoundGetAudioChannel (cs, "eqtapout", tap);
+
+    int start1, size1, start2, size2;
+    eqTapFifo.prepareToWrite (ksmps, start1, size1, start2, size2);
+    for (int i = 0; i < size1; ++i)
+        eqTapStorage[(std::size_t) (start1 + i)] = (float) tap[i];
+    for (int i = 0; i < size2; ++i)
+        eqTapStorage[(std::size_t) (start2 + i)] = (float) tap[size1 + i];
+    eqTapFifo.finishedWrite (size1 + size2);
+}
+
+int Csound::readEqTap (float* dest, int max) noexcept
+{
+    int start1, size1, start2, size2;
+    eqTapFifo.prepareToRead (max, start1, size1, start2, size2);
+    for (int i = 0; i < size1; ++i)
+        dest[i] = eqTapStorage[(std::size_t) (start1 + i)];
+    for (int i = 0; i < size2; ++i)
+        dest[size1 + i] = eqTapStorage[(std::size_t) (start2 + i)];
+    eqTapFifo.finishedRead (size1 + size2);
+    return size1 + size2;
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include <csound/csound.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include "engine/commands/SpscQueue.h"
+#include "model/Sizes.h"
+
+// One Csound instance and what the plug-in keeps around it: the score strings waiting for the audio
+// thread, frame counters, sample-table sizes, the EQ analyser tap and the resampler state.
+class Csound
+{
+public:
+    static constexpr double engineRate = 44100.0;
+    static constexpr int scoreStringSize = 512;
+    static constexpr int maxScoreStringsPerCycle = 16;
+    static constexpr int eqTapCapacity = 16384;
+    static constexpr int maxPeriodFrames = 256;
+
+    struct ScoreString
+    {
+        char text[scoreStringSize];
+    };
+
+    // Engine rate to host rate, stepped by the audio callback.
+    struct Resampler
+    {
+        double step = 1.0;
+        double frac = 0.0;
+        bool resampling = false;
+        bool needFrame = true;
+        float previousFrame[2] = { 0.0f, 0.0f };
+        float currentFrame[2] = { 0.0f, 0.0f };
+
+        void reset (double hostRate) noexcept;
+    };
+
+    Csound();
+    ~Csound();
+
+    CSOUND* instance() const noexcept { return cs; }
+
+    // Any thread but the audio thread. The text is cut to 511 characters; false when 511 strings wait.
+    bool queueScoreEvent (const char* text);
+    std::size_t waitingScoreStrings() const noexcept { return scoreQueue.sizeApprox(); }
+    // Audio thread: takes the oldest waiting string; false when none waits.
+    bool takeScoreString (ScoreString& out) noexcept
+    {
+        if (! scoreQueue.tryDequeue (out))
+            return false;
+        scoreStringsTaken.fetch_add (1, std::memory_order_acq_rel);
+        return true;
+    }
+
+    // How many strings were ever queued, and how many of them the engine has been given. A
+    // table that a queued statement fills is safe to play once the second count reaches what
+    // the first was after queueing it.
+    uint64_t queuedScoreStrings() const noexcept { return scoreStringsQueued.load (std::memory_order_acquire); }
+    uint64_t takenScoreStrings() const noexcept { return scoreStringsTaken.load (std::memory_order_acquire); }
+
+    // Audio thread: sends up to 16 waiting strings, performs one control period, feeds the EQ tap.
+    // Returns the engine's status (0 = go on).
+    int performControlCycle() noexcept;
+
+    // Engine lifetime, on the starting thread while the audio thread stays off the engine.
+    void reset();
+    bool compile (const juce::String& document);
+    bool start();
+    bool isStarted() const noexcept { return started.load (std::memory_order_acquire); }
+
+    // Audio thread: score text straight to the engine, outside the queue.
+    void sendScoreText (const char* text) noexcept;
+
+    void setControlChannel (const char* name, double value) noexcept;
+
+    // Output sample of frame `frame` of the last control period, from a copy taken inside the
+    // period, so that a restart on another thread never pulls the engine's buffer away under a
+    // reader. 0 while the engine is not started, and for frames past maxPeriodFrames.
+    float outputSample (int frame, int channel) const noexcept;
+
+    // EQ editor: takes up to `max` analyser samples; returns how many.
+    int readEqTap (float* dest, int max) noexcept;
+
+    std::atomic<int32_t> frameInPeriod { 0 };
+    std::atomic<bool> running { false };
+    int32_t ksmps = 32;
+    int32_t nchnls = 2;
+    int32_t tableFrames[quillon::kNumTracks][quillon::kNumSampleLayers] = {};
+    std::atomic<int64_t> framesPerformed { 0 };
+    int32_t eqTapTrack = -1;
+    int32_t eqBypassTrack = -1;
+    juce::AbstractFifo eqTapFifo { eqTapCapacity };
+    std::array<float, eqTapCapacity> eqTapStorage {};
+    std::atomic<int64_t> layerFreeAt[quillon::kNumTracks][quillon::kNumSampleLayers] = {};
+    std::atomic<bool> insideCycle { false };
+    Resampler resampler;
+
+    juce::CriticalSection engineMutex;
+
+private:
+    void writeEqTap() noexcept;
+    void copyPeriodOutput() noexcept;
+
+    CSOUND* cs = nullptr;
+    quillon::SpscQueue<ScoreString> scoreQueue { 1, 512 };
+    std::atomic<uint64_t> scoreStringsQueued { 0 }, scoreStringsTaken { 0 };
+    std::atomic<bool> started { false };
+    float periodOutput[2][maxPeriodFrames] = {};
+
+    JUCE_DECLARE_NON_COPYABLE (Csound)
+};

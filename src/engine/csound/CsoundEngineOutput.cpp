@@ -1,0 +1,26 @@
+#include "engine/csound/CsoundEngineOutput.h"
+
+#include "engine/samples/LayerReservations.h"
+
+namespace quillon::engine
+{
+namespace
+{
+bool isTrackLayer (int track, int layer) noexcept
+{
+    return track >= 0 && track < kNumTracks && layer >= 0 && layer < kNumSampleLayers;
+}
+} // namespace
+
+int CsoundEngineOutput::tableFrames (int track, int layer) const noexcept
+{
+    return isTrackLayer (track, layer) ? csound.tableFrames[track][layer] : 0;
+}
+
+void CsoundEngineOutput::sendScoreEvent (const char* text) noexcept { csound.sendScoreText (text); }
+
+void CsoundEngineOutput::markTrackPlaying (int track, int layer, double seconds) noexcept
+{
+    quillon::markTrackPlaying (csound, track, layer, seconds);
+}
+} // namespace quillon::engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+#include <juce_core/juce_core.h>
+
+#include "engine/commands/EngineCommand.h"
+
+class Csound;
+
+namespace quillon
+{
+// (Re)starts the live engine: stops the audio thread's use of it, resets, compiles the orchestra
+// template with the engine options and the always-on score, starts it and hands back to the owner
+// for the samples and the EngineStarted command. The owner (the processor) is the Client.
+class EngineStarter
+{
+public:
+    class Client
+    {
+    public:
+        virtual ~Client() = default;
+
+        // The rate stored by prepareToPlay (44,100 when the host gave none).
+        virtual double hostSampleRate() const = 0;
+        // The engine is about to go down: clear the engine-ready flag.
+        virtual void engineStopping() = 0;
+        // After a successful start: under the sample mutex reset the layer reservations, drop pending
+        // loads, load every track's sample into layer 0, then mark every channel for re-sending.
+        virtual void reloadTrackSamples() = 0;
+        // Queue the command for the audio thread.
+        virtual void pushEngineCommand (EngineCommand& command) = 0;
+        // Set the engine-ready flag and apply custom-kit samples that waited for it.
+        virtual void onEngineReady() = 0;
+    };
+
+    using TemplateLoader = std::function<juce::String()>;
+
+    static constexpr int maxCycleWaits = 201;
+
+    // The options of the live engine, put in place of the template's placeholder.
+    static juce::String engineOptions();
+    // One line per always-running instrument and the closing "e".
+    static juce::String alwaysOnScore();
+    // The embedded orchestra template as text; empty when it is missing or unreadable.
+    static juce::String loadEmbeddedTemplate();
+    // The template with every "{{CSOPTIONS}}" replaced by `options`.
+    static juce::String fillTemplate (const juce::String& templateText, const juce::String& options);
+    // The embedded template filled with `options`; the export engine uses its own options.
+    static juce::String makeCsd (const juce::String& options);
+
+    EngineStarter (Csound& liveEngine, Client& client, TemplateLoader loader = loadEmbeddedTemplate);
+    ~EngineStarter();
+
+    // The whole engine document that a start compiles.
+    juce::String buildDocument() const;
+
+    // On the thread of prepareToPlay or the reload thread. True when the engine compiled and started.
+    bool startEngine();
+
+    // Takes the engine away from the audio thread (waiting out a control period in progress) and
+    // resets it. Not on the audio thread; the next start brings it back.
+    void stopEngine();
+
+    // Message thread: runs one start on a detached thread. False (and nothing happens) while a
+    // reload is still under way.
+    bool reloadMachineEngine();
+    bool isReloading() const noexcept { return reloading.load(); }
+
+private:
+    void stopAudioUse();
+
+    Csound& engine;
+    Client& client;
+    TemplateLoader loadTemplate;
+    std::atomic<bool> reloading { false };
+    juce::CriticalSection startLock;
+
+    JUCE_DECLARE_NON_COPYABLE (EngineStarter)
+};
+} // namespace quillon

@@ -1,0 +1,120 @@
+#include "engine/csound/opcodes/SamplePlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillon::dsp
+{
+void SamplePlayer::start (const double* data, int tableFrames, int tableChannels, double first, bool looping, int start,
+                          int end) noexcept
+{
+    table = data;
+    frames = data != nullptr ? std::max (0, tableFrames) : 0;
+    channels = tableChannels >= 2 ? 2 : 1;
+    position = first;
+    loopEnd = std::clamp (end, 0, frames);
+    loopStart = std::clamp (start, 0, loopEnd);
+    loop = looping && loopEnd - loopStart >= 2;
+    done = frames < 2;
+}
+
+namespace
+{
+// The inner loops: no bounds to check, `index + 1` is inside the table for every frame.
+void runMono (const double* table, double& position, double speed, const double* amp, double* left, double* right,
+              int count) noexcept
+{
+    double pos = position;
+    for (int i = 0; i < count; ++i)
+    {
+        const int index = (int) pos;
+        const double a = table[index];
+        const double v = (a + (table[index + 1] - a) * (pos - (double) index)) * amp[i];
+        left[i] = v;
+        right[i] = v;
+        pos += speed;
+    }
+    position = pos;
+}
+
+void runStereo (const double* table, double& position, double speed, const double* amp, double* left, double* right,
+                int count) noexcept
+{
+    double pos = position;
+    for (int i = 0; i < count; ++i)
+    {
+        const int index = (int) pos;
+        const double frac = pos - (double) index;
+        const double* p = table + 2 * index;
+        left[i] = (p[0] + (p[2] - p[0]) * frac) * amp[i];
+        right[i] = (p[1] + (p[3] - p[1]) * frac) * amp[i];
+        pos += speed;
+    }
+    position = pos;
+}
+} // namespace
+
+void SamplePlayer::process (const double* amp, double speed, double* left, double* right, int count) noexcept
+{
+    const double length = (double) (loopEnd - loopStart);
+    const int last = frames - 1;
+    // Positions in [low, high) read two neighbouring frames inside the table (or the loop).
+    const double low = loop ? (double) loopStart : 0.0;
+    const double high = (double) ((loop ? loopEnd : frames) - 1);
+    // A speed that is not a number (or absurd) would send the read anywhere: the voice goes silent.
+    if (! (std::abs (speed) < 1.0e6) || ! std::isfinite (position))
+        done = true;
+    int i = 0;
+    while (i < count && ! done)
+    {
+        if (position >= low && position < high && speed != 0.0)
+        {
+            // Frames until the position leaves the safe range, at most what is left of the period.
+            const double room = speed > 0.0 ? (high - position) / speed : (position - low) / -speed;
+            // A little short of the edge, so that rounding in the running sum never reads past it.
+            const int run = (int) std::min ((double) (count - i), std::floor (room - 1.0e-6));
+            if (run > 0)
+            {
+                (channels == 1 ? runMono : runStereo) (table, position, speed, amp + i, left + i, right + i, run);
+                i += run;
+                continue;
+            }
+        }
+
+        // One frame at an edge: wrap a loop, stop a one-shot, interpolate towards the right neighbour.
+        if (loop)
+        {
+            if (position >= (double) loopEnd || position < (double) loopStart)
+                position = (double) loopStart + std::fmod (std::fmod (position - (double) loopStart, length) + length, length);
+        }
+        else if (! (position >= 0.0 && position <= (double) last))
+        {
+            done = true;
+            break;
+        }
+
+        const int index = (int) position;
+        const double frac = position - (double) index;
+        int next = index + 1;
+        if (next >= (loop ? loopEnd : frames))
+            next = loop ? loopStart : last;
+
+        if (channels == 1)
+        {
+            const double a = table[index];
+            left[i] = right[i] = (a + (table[next] - a) * frac) * amp[i];
+        }
+        else
+        {
+            const double* p = table + 2 * index;
+            const double* q = table + 2 * next;
+            left[i] = (p[0] + (q[0] - p[0]) * frac) * amp[i];
+            right[i] = (p[1] + (q[1] - p[1]) * frac) * amp[i];
+        }
+        position += speed;
+        ++i;
+    }
+    for (; i < count; ++i)
+        left[i] = right[i] = 0.0;
+}
+} // namespace quillon::dsp

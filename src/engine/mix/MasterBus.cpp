@@ -1,0 +1,252 @@
+#include "engine/mix/MasterBus.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillon
+{
+namespace
+{
+    constexpr double defaultRate = 44100.0;
+    constexpr double pi = 3.14159265358979323846;
+
+    constexpr double lowShelfHz = 120.0;
+    constexpr double midPeakHz = 1000.0;
+    constexpr double highShelfHz = 6000.0;
+    constexpr double midPeakQ = 0.7;
+
+    constexpr double gainGlideSeconds = 0.02;
+    constexpr double attackSeconds = 0.003;
+    constexpr double releaseSeconds = 0.06;
+    constexpr double settledDb = 0.01;      // a gliding gain this close to its target lands on it
+    constexpr float flatDb = 0.001f;        // smaller gains count as flat
+
+    constexpr float threshold = 0.39810717f; // -8 dBFS
+    constexpr float silenceDb = -100.0f;
+    constexpr float drive = 1.5f;
+
+    float cleanGain (float db) noexcept
+    {
+        return (std::isfinite (db) && std::abs (db) >= flatDb) ? db : 0.0f;
+    }
+
+    void scrub (float* samples, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            if (! std::isfinite (samples[i]))
+                samples[i] = 0.0f;
+    }
+} // namespace
+
+void MasterBus::prepare (double newSampleRate) noexcept
+{
+    sampleRate = (newSampleRate > 0.0 && std::isfinite (newSampleRate)) ? newSampleRate : defaultRate;
+    smoothing = std::exp (-(double) gainBlockSize / (gainGlideSeconds * sampleRate));
+    attack = (float) std::exp (-1.0 / (attackSeconds * sampleRate));
+    release = (float) std::exp (-1.0 / (releaseSeconds * sampleRate));
+
+    targetGain.fill (0.0f);
+    currentGain.fill (0.0);
+    coefficients.fill ({});
+    for (int band = 0; band < numBands; ++band)
+        clearFilterState (band);
+    delayLeft.fill (0.0f);
+    delayRight.fill (0.0f);
+    writeIndex = 0;
+    envelope = 1.0f;
+}
+
+void MasterBus::setTargets (float lowDb, float midDb, float highDb) noexcept
+{
+    targetGain = { cleanGain (lowDb), cleanGain (midDb), cleanGain (highDb) };
+}
+
+void MasterBus::jumpToGains (float lowDb, float midDb, float highDb) noexcept
+{
+    setTargets (lowDb, midDb, highDb);
+    for (int band = 0; band < numBands; ++band)
+    {
+        currentGain[(size_t) band] = targetGain[(size_t) band];
+        computeCoefficients (band);
+    }
+}
+
+bool MasterBus::equaliserIsFlat() const noexcept
+{
+    for (int band = 0; band < numBands; ++band)
+        if (targetGain[(size_t) band] != 0.0f || currentGain[(size_t) band] != 0.0)
+            return false;
+    return true;
+}
+
+void MasterBus::clearFilterState (int band) noexcept
+{
+    filterState[(size_t) band].fill ({});
+}
+
+void MasterBus::moveGains() noexcept
+{
+    for (int band = 0; band < numBands; ++band)
+    {
+        auto& current = currentGain[(size_t) band];
+        const double target = targetGain[(size_t) band];
+        if (current == target)
+            continue;
+
+        double g = target + (current - target) * smoothing;
+        if (std::abs (g - target) < settledDb)
+            g = target;
+        current = g;
+        computeCoefficients (band);
+        if (g == 0.0)
+            clearFilterState (band); // a band back at 0 dB is bypassed: start it clean next time
+    }
+}
+
+void MasterBus::computeCoefficients (int band) noexcept
+{
+    const double gainDb = currentGain[(size_t) band];
+    const double A = std::pow (10.0, gainDb / 40.0);
+    const double f0 = band == low ? lowShelfHz : (band == mid ? midPeakHz : highShelfHz);
+    // Below 13.3 kHz the high shelf would sit above Nyquist and the filter would blow up.
+    const double w0 = 2.0 * pi * std::min (f0, 0.45 * sampleRate) / sampleRate;
+    const double cosW = std::cos (w0);
+    const double sinW = std::sin (w0);
+
+    double b0, b1, b2, a0, a1, a2;
+    if (band == mid)
+    {
+        const double alpha = sinW / (2.0 * midPeakQ);
+        b0 = 1.0 + alpha * A;
+        b1 = -2.0 * cosW;
+        b2 = 1.0 - alpha * A;
+        a0 = 1.0 + alpha / A;
+        a1 = -2.0 * cosW;
+        a2 = 1.0 - alpha / A;
+    }
+    else
+    {
+        // Shelves with slope 1.
+        const double alpha = sinW / 2.0 * std::sqrt (2.0);
+        const double twoRootAAlpha = 2.0 * std::sqrt (A) * alpha;
+        const double sign = band == low ? 1.0 : -1.0;
+        b0 = A * ((A + 1.0) - sign * (A - 1.0) * cosW + twoRootAAlpha);
+        b1 = sign * 2.0 * A * ((A - 1.0) - sign * (A + 1.0) * cosW);
+        b2 = A * ((A + 1.0) - sign * (A - 1.0) * cosW - twoRootAAlpha);
+        a0 = (A + 1.0) + sign * (A - 1.0) * cosW + twoRootAAlpha;
+        a1 = -sign * 2.0 * ((A - 1.0) + sign * (A + 1.0) * cosW);
+        a2 = (A + 1.0) + sign * (A - 1.0) * cosW - twoRootAAlpha;
+    }
+
+    coefficients[(size_t) band] = { b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0 };
+}
+
+void MasterBus::runEqualiser (float* left, float* right, int numSamples) noexcept
+{
+    if (equaliserIsFlat())
+        return;
+
+    for (int start = 0; start < numSamples; start += gainBlockSize)
+    {
+        moveGains();
+        if (equaliserIsFlat())
+        {
+            for (int band = 0; band < numBands; ++band)
+                clearFilterState (band);
+            return;
+        }
+
+        const int end = std::min (start + gainBlockSize, numSamples);
+        float* channels[2] = { left, right };
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            float* samples = channels[ch];
+            for (int i = start; i < end; ++i)
+            {
+                double x = samples[i];
+                for (int band = 0; band < numBands; ++band)
+                {
+                    if (currentGain[(size_t) band] == 0.0)
+                        continue;
+                    const auto& c = coefficients[(size_t) band];
+                    auto& s = filterState[(size_t) band][(size_t) ch];
+                    // Transposed direct form II.
+                    const double y = c.b0 * x + s.s1;
+                    s.s1 = c.b1 * x - c.a1 * y + s.s2;
+                    s.s2 = c.b2 * x - c.a2 * y;
+                    x = y;
+                }
+                samples[i] = (float) x;
+            }
+        }
+    }
+}
+
+void MasterBus::runDynamics (float* left, float* right, int numSamples, float punch, float volumeDb) noexcept
+{
+    const float v = punch > 0.0f ? std::min (punch, 1.0f) : 0.0f;
+    const float outputGain = volumeDb > silenceDb ? std::pow (10.0f, volumeDb / 20.0f) / drive : 0.0f;
+    // The harder the punch, the closer the compressor gets to limiting above the threshold.
+    const float exponent = 1.0f - 1.0f / (6.0f * v + 1.0f);
+    const float dry = 1.0f - v;
+    const float wet = (1.0f + 0.6f * v) * v;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        delayLeft[(size_t) writeIndex] = left[i];
+        delayRight[(size_t) writeIndex] = right[i];
+
+        // The gain follows the undelayed signal, so it is already down when the peak comes out.
+        const float peak = std::max (std::abs (left[i]), std::abs (right[i]));
+        const float target = peak <= threshold ? 1.0f : std::pow (threshold / peak, exponent);
+        const float k = envelope > target ? attack : release;
+        envelope = target + (envelope - target) * k;
+
+        writeIndex = (writeIndex + 1) % delayLength;
+        const float gain = dry + envelope * wet;
+        left[i] = std::tanh (drive * delayLeft[(size_t) writeIndex] * gain) * outputGain;
+        right[i] = std::tanh (drive * delayRight[(size_t) writeIndex] * gain) * outputGain;
+    }
+}
+
+void MasterBus::process (float* left, float* right, int numSamples,
+                         float lowDb, float midDb, float highDb, float punch, float volumeDb) noexcept
+{
+    if (left == nullptr || right == nullptr || numSamples <= 0)
+        return;
+
+    const juce::ScopedNoDenormals noDenormals;
+    scrub (left, numSamples);
+    scrub (right, numSamples);
+    setTargets (lowDb, midDb, highDb);
+    runEqualiser (left, right, numSamples);
+    runDynamics (left, right, numSamples, punch, volumeDb);
+}
+
+void MasterBus::applyMasterToBuffer (float* left, float* right, int numSamples,
+                                     float lowDb, float midDb, float highDb, float punch, float volumeDb,
+                                     double rate) noexcept
+{
+    if (left == nullptr || right == nullptr || numSamples <= 0)
+        return;
+
+    MasterBus bus;
+    bus.prepare (rate);
+    bus.jumpToGains (lowDb, midDb, highDb);
+    bus.process (left, right, numSamples, lowDb, midDb, highDb, punch, volumeDb);
+
+    // The look-ahead holds the last 63 samples back: flush them with silence.
+    std::array<float, latencySamples> tailLeft {}, tailRight {};
+    bus.process (tailLeft.data(), tailRight.data(), latencySamples, lowDb, midDb, highDb, punch, volumeDb);
+
+    // Output i + 63 belongs to input i: move everything back by the latency.
+    const int kept = std::max (0, numSamples - latencySamples);
+    std::copy (left + latencySamples, left + latencySamples + kept, left);
+    std::copy (right + latencySamples, right + latencySamples + kept, right);
+    const int fromTail = latencySamples - (numSamples - kept);
+    std::copy (tailLeft.begin() + fromTail, tailLeft.end(), left + kept);
+    std::copy (tailRight.begin() + fromTail, tailRight.end(), right + kept);
+}
+} // namespace quillon

@@ -1,0 +1,71 @@
+#include "engine/mix/SendAndLfoChannels.h"
+
+#include <cstdio>
+
+namespace quillon
+{
+namespace
+{
+    template <typename Name>
+    void writeName (Name& name, const char* word, int number) noexcept
+    {
+        std::snprintf (name.data(), name.size(), "%s%d", word, number);
+    }
+
+    template <typename Name>
+    void writeName (Name& name, const char* word) noexcept
+    {
+        std::snprintf (name.data(), name.size(), "%s", word);
+    }
+} // namespace
+
+SendAndLfoChannels::SendAndLfoChannels() noexcept
+{
+    for (size_t bus = 0; bus < sendBuses.size(); ++bus)
+        for (size_t c = 0; c < kSendBusChannelBaseNames.size(); ++c)
+            writeName (sendBuses[bus].names[c], kSendBusChannelBaseNames[c], (int) bus + 1);
+
+    for (size_t lfo = 0; lfo < lfos.size(); ++lfo)
+        for (size_t c = 0; c < kLfoChannelBaseNames.size(); ++c)
+            writeName (lfos[lfo].names[c], kLfoChannelBaseNames[c], (int) lfo + 1);
+
+    writeName (transport.names[0], "lfoLive");
+    writeName (transport.names[1], "lfoBeat");
+    writeName (transport.names[2], "lfoPatternBeats");
+}
+
+template <size_t N>
+void SendAndLfoChannels::send (Group<N>& group, const std::array<double, N>& values, ControlChannelSetter& engine) noexcept
+{
+    const auto generation = resendGeneration.load (std::memory_order_acquire);
+    const bool all = group.sentGeneration != generation;
+
+    for (size_t c = 0; c < N; ++c)
+    {
+        if (all || values[c] != group.lastSent[c])
+        {
+            engine.setControlChannel (group.names[c].data(), values[c]);
+            group.lastSent[c] = values[c];
+        }
+    }
+    group.sentGeneration = generation;
+}
+
+void SendAndLfoChannels::pushSendChannels (const Parameters& parameters, ControlChannelSetter& engine) noexcept
+{
+    for (size_t bus = 0; bus < sendBuses.size(); ++bus)
+        send (sendBuses[bus], sendBusChannelValues (readSendBusSettings (parameters, (int) bus)), engine);
+}
+
+void SendAndLfoChannels::pushLfoChannels (const Parameters& parameters, ControlChannelSetter& engine) noexcept
+{
+    for (size_t lfo = 0; lfo < lfos.size(); ++lfo)
+        send (lfos[lfo], lfoChannelValues (readLfoSettings (parameters, (int) lfo)), engine);
+}
+
+void SendAndLfoChannels::pushLfoTransport (bool playing, double loopBeat, double patternBeats,
+                                           ControlChannelSetter& engine) noexcept
+{
+    send (transport, std::array<double, 3> { playing ? 1.0 : 2.0, loopBeat, patternBeats }, engine);
+}
+} // namespace quillon

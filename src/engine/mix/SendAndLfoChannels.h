@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/csound/ControlChannelSetter.h"
+#include "engine/parameters/Parameters.h"
+#include "engine/mix/SendAndLfoChannelValues.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace quillon
+{
+// Sends the send-bus and LFO channels derived from the host parameters, and the LFOs' transport
+// channels. It remembers what each channel last received and writes only the channels whose value
+// changed, so a block with untouched knobs costs a few comparisons. The channel names are built
+// once at construction; pushing never allocates.
+//
+// One object per engine: the live engine's is used on the audio thread; an offline render makes
+// its own, whose first pushes write every channel.
+class SendAndLfoChannels
+{
+public:
+    SendAndLfoChannels() noexcept;
+
+    void pushSendChannels (const Parameters& parameters, ControlChannelSetter& engine) noexcept;
+    void pushLfoChannels (const Parameters& parameters, ControlChannelSetter& engine) noexcept;
+
+    // "lfoLive" (1 playing, 2 stopped), "lfoBeat" (position in the loop, quarter notes) and
+    // "lfoPatternBeats" (loop length, quarter notes).
+    void pushLfoTransport (bool playing, double loopBeat, double patternBeats, ControlChannelSetter& engine) noexcept;
+
+    // Any thread. The next pushes write every channel again: a restarted engine holds its
+    // orchestra's initial values, not what was last sent.
+    void resendAll() noexcept { resendGeneration.fetch_add (1, std::memory_order_acq_rel); }
+
+    static constexpr int maxNameLength = 24;
+
+private:
+    using Name = std::array<char, maxNameLength>;
+
+    template <size_t N>
+    struct Group
+    {
+        std::array<Name, N> names {};
+        std::array<double, N> lastSent {};
+        uint32_t sentGeneration = UINT32_MAX; // no generation yet: everything is sent
+    };
+
+    template <size_t N>
+    void send (Group<N>& group, const std::array<double, N>& values, ControlChannelSetter& engine) noexcept;
+
+    std::array<Group<kNumSendBusChannels>, Parameters::kNumSendBuses> sendBuses;
+    std::array<Group<kNumLfoChannels>, Parameters::kNumLfos> lfos;
+    Group<3> transport;
+    std::atomic<uint32_t> resendGeneration { 0 };
+};
+} // namespace quillon

@@ -1,0 +1,314 @@
+#include "engine/processor/QuillonAudioProcessor.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/samples/ConversionFolder.h"
+#include "engine/processor/EditorSizing.h"
+#include "engine/csound/EmbeddedResources.h"
+#include "engine/samples/FactorySamples.h"
+#include "kits/FactorySampleInstaller.h"
+#include "engine/processor/RandomSeed.h"
+#include "engine/processor/SettingsStore.h"
+#include "model/Keys.h"
+#include "model/Paths.h"
+#include "model/SampleRegion.h"
+
+namespace
+{
+constexpr int defaultTrackPitches[quillon::kNumTracks] = { 36, 37, 38, 39, 42, 46, 41, 47, 43, 51, 49, 69 };
+constexpr int timerIntervalMs = 33;
+// Room for the MIDI of a dense block (every track's note-on and note-off many times over), so that
+// adding to the block's buffer never allocates on the audio thread.
+constexpr size_t blockMidiBytes = 64 * 1024;
+
+void writeLine(const std::string& text)
+{
+    std::fputs((text + "\n").c_str(), stderr);
+    std::fflush(stderr);
+}
+
+std::unique_ptr<quillon::MemoryFreeThread> startFreeThread(quillon::SpscQueue<quillon::EngineCommand>& queue)
+{
+    auto thread = std::make_unique<quillon::MemoryFreeThread>(queue);
+    thread->startThread(juce::Thread::Priority::normal);
+    return thread;
+}
+
+juce::File makeConversionFolderName()
+{
+    return juce::File::getSpecialLocation(juce::File::tempDirectory)
+        .getChildFile("QuillonMachine_conv_" + juce::Uuid().toString());
+}
+
+bool isPad(int beat) noexcept { return beat >= 0 && beat < quillon::kNumPads; }
+bool isTrack(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
+} // namespace
+
+QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout)
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      factorySamplesFolder(quillon::paths::factorySamplesFolder()),
+      parameters(layout),
+      parameterState(*this, nullptr, "parameterState", std::move(layout)),
+      channelValues(quillon::initialTrackChannelValues()),
+      trackChannelNames(quillon::makeTrackChannelNames()),
+      rng(quillon::randomDeviceSeed()),
+      projectState(std::make_unique<quillon::ProjectStateService>(this)),
+      memoryFreeThread(startFreeThread(resourceOutMessageQueue)),
+      conversionFolder(makeConversionFolderName())
+{
+    customKitOption.fill(1);
+
+    {
+        const juce::ScopedLock lock(settingsLock);
+        quillon::openSettingsStore(settings);
+    }
+
+    writeLine("Starting Quillon");
+
+    parameterState.state.addListener(this);
+    // The engine gets the parameters' own values from its first block, not zeros, even when the
+    // host plays before the parameter tree first reports.
+    quillon::readTrackChannelValues(parameters, channelValues);
+
+    formatManager.registerBasicFormats();
+
+    // The factory sounds ship inside the program; a lone plug-in bundle writes them out on first use.
+    quillon::FactorySampleInstaller::installOnce();
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+    {
+        const auto folder = factorySamplesFolder.getChildFile(quillon::factoryTrackFolderName(t));
+        factorySamples[(size_t) t] = quillon::listFactorySamples(folder);
+        factorySampleCount[(size_t) t] = factorySamples[(size_t) t].size();
+    }
+
+    blockMidiOut.ensureSize(blockMidiBytes);
+    commandTarget.connectVariationRequests(playerEventQueue);
+
+    projectState->addListener(this);
+    installPresetHooks();
+
+    for (int p = 0; p < quillon::kNumPads; ++p)
+        padNotes[(size_t) p].store(36 + p);
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+    {
+        trackPitch[(size_t) t].store(defaultTrackPitches[t]);
+        trackMidiRouting[(size_t) t].store(0);
+        trackMidiChannel[(size_t) t].store(1);
+    }
+
+    startTimer(timerIntervalMs);
+}
+
+QuillonAudioProcessor::~QuillonAudioProcessor()
+{
+    stopTimer();
+    // A preload still reading would push into a queue that is about to go.
+    preloadTasks.waitForAll();
+
+    if (projectState != nullptr)
+        projectState->removeListener(this);
+    parameterState.state.removeListener(this);
+
+    for (auto& buffer : slotAudio)
+        buffer.reset();
+
+    // Never follows links out of the folder.
+    quillon::conversionfolder::remove(conversionFolder);
+
+    // No audio thread runs any more: what is still queued for it is freed here, not leaked.
+    quillon::EngineCommand command;
+    while (commandQueue.tryDequeue(command))
+        quillon::freeOwnedObjects(command);
+}
+
+//==================================================================================================
+void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
+{
+    writeLine("The sample rate is " + std::to_string(sampleRate));
+
+    slotHostRate = sampleRate;
+    masterBus.prepare(sampleRate);
+    // Block lengths in beats were measured at the previous rate.
+    lastHostPosition = {};
+    setLatencySamples(latencySamples);
+    slotGain.fill(1.0f);
+
+    engineStarter.startEngine();
+}
+
+void QuillonAudioProcessor::releaseResources()
+{
+    engineStopping();
+    engineStarter.stopEngine();
+}
+
+bool QuillonAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    // Only the output matters: a host that offers an input gets it ignored, not refused.
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+//==================================================================================================
+juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
+{
+    namespace sizing = quillon::editorsizing;
+    auto editor = std::make_unique<juce::GenericAudioProcessorEditor>(*this);
+    editor->setResizable(true, true);
+    editor->setResizeLimits(sizing::kMinWidth, sizing::kMinHeight, sizing::kMaxWidth, sizing::kMaxHeight);
+    if (auto* constrainer = editor->getConstrainer())
+        constrainer->setFixedAspectRatio(sizing::kAspectRatio);
+    const auto bounds = sizing::storedEditorBounds(settings, settingsLock);
+    editor->setSize(bounds.getWidth(), bounds.getHeight());
+    return editor.release();
+}
+
+//==================================================================================================
+void QuillonAudioProcessor::muteAllTracks()
+{
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+        setTrackMuted(t, true);
+}
+
+void QuillonAudioProcessor::setTrackMuted(int track, bool muted) { setTrackAudible(track, muted); }
+
+void QuillonAudioProcessor::setTrackAudible(int track, bool muted)
+{
+    auto command = quillon::EngineCommand::make(quillon::EngineCommand::SetTrackAudible);
+    command.track = track;
+    command.audible = muted ? 0 : 1;
+    pushCommand(command);
+}
+
+void QuillonAudioProcessor::pushCommand(quillon::EngineCommand& command) { commandSender.push(command); }
+
+void QuillonAudioProcessor::setSyncEnabled(bool enabled) { syncEnabled.store(enabled); }
+
+void QuillonAudioProcessor::setBeatMidiPitch(int beat, int note)
+{
+    if (isPad(beat))
+        padNotes[(size_t) beat].store(note);
+}
+
+std::array<int, 16> QuillonAudioProcessor::getBeatMidiPitches()
+{
+    std::array<int, 16> notes {};
+    for (size_t p = 0; p < notes.size(); ++p)
+        notes[p] = padNotes[p].load();
+    return notes;
+}
+
+std::array<bool, 16> QuillonAudioProcessor::getBeatLocks() { return beatLocks; }
+
+void QuillonAudioProcessor::setBeatLocked(int beat, bool locked)
+{
+    if (! isPad(beat))
+        return;
+    beatLocks[(size_t) beat] = locked;
+    player.setBeatLocked(beat, locked);
+}
+
+void QuillonAudioProcessor::syncSelectedBeat()
+{
+    const int beat = projectState->getSelectedBeat();
+
+    if (auto* pad = parameters.pad; pad != nullptr && isPad(beat))
+    {
+        // The host shows pads from 1.
+        if (pad->get() - 1 != beat)
+        {
+            expectedPadIndex.store(beat);
+            pad->beginChangeGesture();
+            if (pad->get() != beat + 1)
+                *pad = beat + 1;
+            pad->endChangeGesture();
+        }
+    }
+
+    auto command = quillon::EngineCommand::make(quillon::EngineCommand::CueBeat);
+    command.beat = beat;
+    pushCommand(command);
+}
+
+void QuillonAudioProcessor::setRandomiserCycles(int cycles)
+{
+    const bool switchedOn = player.randomiserCycles.load() == 0 && cycles != 0;
+    player.setRandomiserCycles(cycles);
+
+    // The first varied copy waits ready for the player's next boundary.
+    if (switchedOn && projectState != nullptr)
+        preparePlayingBeat(projectState->getSelectedBeat());
+}
+
+double QuillonAudioProcessor::getTempo() { return tempoValue.load(); }
+
+//==================================================================================================
+
+void QuillonAudioProcessor::onDidChangeTrackPitch(int track, int note)
+{
+    if (! isTrack(track))
+        return;
+    trackPitch[(size_t) track].store(note);
+    trackSettings.trackPitch[(size_t) track] = note;
+}
+
+void QuillonAudioProcessor::onDidChangeTrackMidiRouting(int track, int routing)
+{
+    if (! isTrack(track))
+        return;
+    trackMidiRouting[(size_t) track].store(routing);
+    trackSettings.trackMidiRouting[(size_t) track] = routing;
+}
+
+void QuillonAudioProcessor::onDidChangeTrackMidiChannel(int track, int channel)
+{
+    if (! isTrack(track))
+        return;
+    trackMidiChannel[(size_t) track].store(channel);
+    trackSettings.trackMidiChannel[(size_t) track] = channel;
+}
+
+void QuillonAudioProcessor::onDidChangeBeatFX(int beat)
+{
+    // A change of the rack reaches every pad, from the timer.
+    if (isPad(beat))
+        sendBeatFX(beat);
+    else
+        resendAllBeatFX = true;
+}
+
+void QuillonAudioProcessor::onDidChangeSampleRegion(int track)
+{
+    if (! isTrack(track))
+        return;
+    const auto regions = projectState->getProjectState().getChildWithName(quillon::keys::SampleRegions);
+    const auto region = quillon::sample::readSampleRegion(regions, track);
+    sampleRegions[(size_t) track] = quillon::TrackRegion::from(region);
+    trackSettings.sampleRegions[(size_t) track] = region;
+}
+
+void QuillonAudioProcessor::onDidChangeMidiMode() { midiMode.store(projectState->getMidiMode()); }
+
+void QuillonAudioProcessor::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&)
+{
+    quillon::readTrackChannelValues(parameters, channelValues);
+    channelsDirty.store(true);
+}
+
+//==================================================================================================
+double QuillonAudioProcessor::hostSampleRate() const { return slotHostRate > 0.0 ? slotHostRate : 44100.0; }
+
+void QuillonAudioProcessor::engineStopping()
+{
+    const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
+    engineReady = false;
+}
+
+// The plug-in formats create the processor through this function.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuillonAudioProcessor();
+}

@@ -1,0 +1,435 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/processor/AudioEngineUpdater.h"
+#include "engine/sequencer/BeatStore.h"
+#include "engine/csound/Csound.h"
+#include "engine/processor/DetachedTasks.h"
+#include "engine/csound/CsoundEngineOutput.h"
+#include "engine/commands/EngineCommand.h"
+#include "engine/commands/EngineCommandDispatcher.h"
+#include "engine/commands/EngineCommandSender.h"
+#include "engine/csound/EngineStarter.h"
+#include "engine/mix/MasterBus.h"
+#include "engine/commands/MemoryFreeThread.h"
+#include "engine/sequencer/MIDIEventRenderer.h"
+#include "engine/parameters/Parameters.h"
+#include "engine/sequencer/Player.h"
+#include "engine/commands/PlayerEvent.h"
+#include "engine/commands/PreviewClipQueue.h"
+#include "engine/processor/ProcessorCommandTarget.h"
+#include "engine/commands/ResourceRetirer.h"
+#include "engine/mix/SendAndLfoChannels.h"
+#include "engine/commands/SpscQueue.h"
+#include "engine/mix/TrackChannelNames.h"
+#include "engine/mix/TrackChannelValues.h"
+#include "engine/sequencer/TrackPlaybackSettings.h"
+#include "engine/samples/TrackRegion.h"
+#include "engine/sequencer/Transport.h"
+#include "generator/EventGeneratorService.h"
+#include "generator/VariationSettings.h"
+#include "model/ProjectStateService.h"
+#include "model/RecursivePriorityMutex.h"
+#include "model/Sizes.h"
+
+// The one processor object of a plug-in instance: it owns the services, the sound engine and the
+// queues to and from the audio thread, and is driven by the host. Views and services reach its
+// members directly through a reference to it.
+//
+// Members stand in the order the constructor builds them; the destructor frees them in reverse.
+class QuillonAudioProcessor : public juce::AudioProcessor,
+                              public quillon::AudioEngineUpdater,
+                              public juce::AsyncUpdater,
+                              public juce::Timer,
+                              public quillon::ProjectStateService::Listener,
+                              public juce::ValueTree::Listener,
+                              public quillon::EngineStarter::Client,
+                              public Ostrel::MIDIEventRenderer
+{
+public:
+    explicit QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout = {});
+    ~QuillonAudioProcessor() override;
+
+    //==============================================================================================
+    // Host
+    const juce::String getName() const override { return "Korvanta"; }
+    void prepareToPlay(double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    //==============================================================================================
+    // Saved state beside the project tree (QuillonAudioProcessorState.cpp): the track sounds, send
+    // buses, LFOs, master values and kit members. The reader removes the extra children it used.
+    void writeExtraState(juce::XmlElement& projectState);
+    void readExtraState(juce::XmlElement& projectState);
+
+    // Gives the preset service the parts of a preset outside the tree and the capture and restore
+    // of the plug-in state (QuillonAudioProcessorPresets.cpp). Called once by the constructor.
+    void installPresetHooks();
+
+    //==============================================================================================
+    // The engine interface of the project and the views
+    void muteAllTracks() override;
+    void setTrackMuted(int track, bool muted) override;
+    void setSyncEnabled(bool enabled) override;
+    void setBeatMidiPitch(int beat, int note) override;
+    std::array<int, 16> getBeatMidiPitches() override;
+    std::array<bool, 16> getBeatLocks() override;
+    void setBeatLocked(int beat, bool locked) override;
+    void syncSelectedBeat() override;
+    void setRandomiserCycles(int cycles) override;
+    double getTempo() override;
+
+    // Queues SetTrackAudible: the track sounds again unless `muted`.
+    void setTrackAudible(int track, bool muted);
+
+    // The one way into the command queue for every thread but the audio thread.
+    void pushCommand(quillon::EngineCommand& command);
+
+    //==============================================================================================
+    // Message thread
+    void handleAsyncUpdate() override; // commits a finished generation
+    void timerCallback() override;
+
+    // The Generate button: with the notes layer of "PadLayers" on, starts a generation of the
+    // selected pad; otherwise gives the pad new FX rows and lock lanes as one undo step "Generate".
+    // Does nothing, and returns false, while a generation is pending.
+    bool requestGenerate();
+
+    // New FX rows and lock lanes of a pad for the layers in generationLayers (see the generator's
+    // generateFXAndLocks); startTransaction names the step "Generate", else the changes join the
+    // open transaction.
+    void generateFXAndLocks(int beat, bool startTransaction);
+    // The variation settings of a pad, drawn from the processor's own engine.
+    quillon::VariationSettings makeVariationSettings(int beat, int amount)
+    {
+        return quillon::makeVariationSettings(*projectState, beat, amount, rng);
+    }
+
+    // Sends the audio thread a varied copy of pad `beat` (0..15) as its prepared beat: the stored
+    // pad with notes, locks and FX rows mutated by the randomiser's levels. Leaves the project
+    // untouched; a copy the full queue refuses is freed.
+    void preparePlayingBeat(int beat);
+
+    // Project notifications
+    void onDidChangeTrackPitch(int track, int note) override;
+    void onDidChangeTrackMidiRouting(int track, int routing) override;
+    void onDidChangeTrackMidiChannel(int track, int channel) override;
+    void onDidChangeBeatFX(int beat) override;
+    void onDidChangeSampleRegion(int track) override;
+    void onDidChangeMidiMode() override;
+
+    // Any property of the parameter state: copies every per-track channel value and marks them for
+    // sending.
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    //==============================================================================================
+    // The engine's copy of the project follows it (message thread)
+    void onDidSetProjectState() override;
+    void onDidSetBeat(int beat) override;
+    void onDidSetBeatTrack(int beat, int track) override;
+    void onDidChangeSwing() override;
+    void onDidChangeBeatLocks(int beat) override;
+
+    // Rebuilds the whole engine copy: every pad, the pad notes and the per-track settings.
+    void resyncEngine();
+    // Resend one pad (length, FX and all tracks), one track of a pad, or one pad's FX block.
+    // Beats outside 0..15 and tracks outside 0..11 are ignored.
+    void sendBeatToEngine(int beat);
+    void sendBeatTrackToEngine(int beat, int track);
+    void sendBeatFX(int beat);
+
+
+    //==============================================================================================
+    // Audio thread: the sequencer's MIDI goes into the block being rendered.
+    void renderMidiEvent(const quillon::engine::Transport& transport, const Ostrel::MIDIEvent& event) noexcept override;
+
+    //==============================================================================================
+    // Engine start
+    double hostSampleRate() const override;
+    void engineStopping() override;
+    void reloadTrackSamples() override;
+    void pushEngineCommand(quillon::EngineCommand& command) override { pushCommand(command); }
+    void onEngineReady() override;
+
+    //==============================================================================================
+    // Track samples. Any thread; the sample mutex serialises loads.
+
+    // Puts the file on the track through a free layer, so notes still sounding from the current
+    // one are not cut. When no layer is free or the engine's queue is full the load waits as the
+    // track's pending load, and the timer retries it. An unusable file silences the track.
+    void loadTrackSample(int track, const juce::String& path);
+    // Fills one layer's table; false only when the engine's queue was full.
+    bool _loadSampleIntoEngine(int track, int layer, const juce::String& path);
+    // The timer's retry of loads that had to wait.
+    void retryPendingSampleLoads();
+    // Every track's sample by its custom-kit option (0 = its own file, n = factory sample n).
+    void applyCustomKitSamples();
+    // Plays the track's current sample once, over its region.
+    void auditionTrack(int track);
+    // Reads a pad's rendered audio on a worker thread and installs it through the command queue.
+    void preloadAudioBufferForSlot(int slot, const juce::File& file);
+    // Message thread. Hands the clip to the audio thread, or leaves it with the caller when it is
+    // empty or the queue is full.
+    void playPreviewClip(std::unique_ptr<quillon::preview::Clip>& clip);
+    // Message thread: frees the clips the audio thread has finished with.
+    void freeRetiredPreviewClips();
+
+    static constexpr int latencySamples = 63;
+    static constexpr int queueBlocks = 4;
+    static constexpr int queueBlockSlots = 512;
+
+    //==============================================================================================
+    juce::ChangeBroadcaster kitChangeBroadcaster;
+
+    // Per-track sample state. A kit option 0 plays customKitPath, n plays factory sample n.
+    const juce::File factorySamplesFolder;
+    std::array<int, quillon::kNumTracks> customKitOption;
+    std::array<juce::String, quillon::kNumTracks> customKitPath;
+    std::array<int, quillon::kNumTracks> trackLayer {};
+    // The count of queued score strings that must have reached the engine before the sequencer
+    // may play a track's newest layer: its table statement waits in the score queue, and a note
+    // started on the layer before it would read the table while the statement replaces it.
+    std::array<std::atomic<uint64_t>, quillon::kNumTracks> trackLayerReadyAt {};
+    // Audio thread: the layer each track plays, which follows trackLayer once it is ready.
+    std::array<int, quillon::kNumTracks> playableLayer {};
+    std::array<juce::Array<juce::File>, quillon::kNumTracks> factorySamples;
+    std::array<int, quillon::kNumTracks> factorySampleCount {};
+    std::array<std::array<juce::String, quillon::kNumSampleLayers>, quillon::kNumTracks> layerPaths;
+    quillon::RecursivePriorityMutex layerPathLock; // guards layerPaths; taken after sampleLock
+
+    // Kit generation options and the current kit's identity.
+    std::array<bool, quillon::kNumTracks> kitTrackLocked {};
+    bool kitUseFactory = true;
+    bool kitUseExternal = true;
+    bool kitOnePack = false;
+    juce::String kitName;
+    bool kitIsUser = false;
+    juce::String kitComparisonText;
+    juce::String kitFolderPath; // the sound folder of kit generation, as last loaded
+
+    // The track whose sound, locks and parameter lane the editor shows.
+    int selectedInstrument = 0;
+
+    // Transport flags.
+    std::atomic<bool> isPlaying { false };
+    std::atomic<bool> syncEnabled { true };
+
+    // Per-pad and per-track copies of the project that the audio thread reads.
+    std::array<std::atomic<int>, quillon::kNumPads> padNotes {};
+    std::array<std::atomic<int>, quillon::kNumTracks> trackPitch {};
+    std::array<std::atomic<int>, quillon::kNumTracks> trackMidiRouting {};
+    std::array<std::atomic<int>, quillon::kNumTracks> trackMidiChannel {};
+    std::array<bool, quillon::kNumPads> beatLocks {};
+    std::array<quillon::TrackRegion, quillon::kNumTracks> sampleRegions {};
+
+    // MIDI input state.
+    std::atomic<bool> midiMode { false };
+    int pitchListen = 0;
+    int lastNoteOn = -1;
+    int echoedNote = -1;
+    int lastPadIndex = -1;
+    std::atomic<int> expectedPadIndex { -1 };
+    int echoedChannel = 1;
+
+    // The host parameters; built before parameterState, which then owns them.
+    Parameters parameters;
+    juce::AudioProcessorValueTreeState parameterState;
+
+    // Audio-callback state.
+    int slotAudioMode = 0;
+    double internalTempo = 120.0;
+    std::atomic<float> tempoValue { 120.0f };
+    std::array<std::atomic<float>, 2> outputLevel {};
+    quillon::TrackChannelValues channelValues;
+
+    const quillon::TrackChannelNames trackChannelNames;
+
+    // A track's sample load that has to wait; the timer retries it.
+    quillon::RecursivePriorityMutex sampleLock;
+    std::array<std::optional<juce::String>, quillon::kNumTracks> pendingSamples;
+
+    Csound liveEngine;
+    Csound offlineEngine; // renders exports; never started for playback
+
+    // The sequencer and the engine's copy of the project; the audio thread alone changes them
+    // after construction (commands bring what the message thread builds).
+    quillon::engine::BeatStore beatStore;
+    quillon::engine::TrackPlaybackSettings trackSettings;
+    quillon::engine::Transport transport;
+    quillon::engine::CsoundEngineOutput engineOutput { liveEngine };
+    quillon::engine::Player player { beatStore, engineOutput, *this, trackSettings };
+
+    // The block's MIDI output, kept large enough that adding to it does not allocate;
+    // currentMidiOut points at it only while a block is rendered.
+    juce::MidiBuffer blockMidiOut;
+    juce::MidiBuffer* currentMidiOut = nullptr;
+
+    bool resendAllBeatFX = false;
+
+    // The per-user settings file; every access takes settingsLock.
+    juce::ApplicationProperties settings;
+    juce::CriticalSection settingsLock;
+
+    std::mt19937 rng;
+
+    std::unique_ptr<quillon::ProjectStateService> projectState;
+
+    // The generator thread with the beat library read from the program's resources.
+    std::unique_ptr<quillon::EventGeneratorService> generator {
+        std::make_unique<quillon::EventGeneratorService>(static_cast<juce::AsyncUpdater&>(*this))
+    };
+
+    // The layers (notes 1, locks 2, FX rows 4) of the generation in progress; 0 when none is.
+    int generationLayers = 0;
+
+    quillon::SpscQueue<quillon::EngineCommand> commandQueue { queueBlocks, queueBlockSlots };
+    quillon::SpscQueue<quillon::PlayerEvent> playerEventQueue { queueBlocks, queueBlockSlots };
+    quillon::SpscQueue<quillon::EngineCommand> resourceOutMessageQueue { queueBlocks, queueBlockSlots };
+
+    // Started as soon as it exists, stopped (after a last pass) when it is destroyed.
+    std::unique_ptr<quillon::MemoryFreeThread> memoryFreeThread;
+    quillon::ResourceRetirer retirer { resourceOutMessageQueue };
+    quillon::EngineCommandSender commandSender { commandQueue };
+    quillon::ProcessorCommandTarget commandTarget { *this };
+    quillon::EngineCommandDispatcher dispatcher { liveEngine, retirer, commandTarget };
+    quillon::EngineStarter engineStarter { liveEngine, *this };
+
+    juce::AudioFormatManager formatManager;
+
+    // This instance's folder for converted samples; named here, created by its first conversion.
+    const juce::File conversionFolder;
+
+    // Channel and rendered pad-audio state.
+    std::atomic<bool> channelsDirty { false };
+    int audioSlot = 0;
+    double fadeGain = 0.0;
+    double fadeTarget = 0.0;
+    int soundingSlot = -1;
+    int soundingMode = -1;
+    bool crossfading = false;
+    int crossfadeSlot = -1;
+    double crossfadeInGain = 0.0;
+    double crossfadeOutGain = 1.0;
+    double crossfadePosition = 0.0;
+    double slotHostRate = 44100.0;
+    int requestedSlot = -1;
+    int requestedAudio = -1;
+    std::array<std::unique_ptr<juce::AudioBuffer<float>>, quillon::kNumPads> slotAudio;
+    std::array<double, quillon::kNumPads> slotAudioRate {};
+    std::array<float, quillon::kNumPads> slotGain {};
+
+    // Installed and removed by the editor; called by the timer with the pad and whether it plays
+    // rendered audio.
+    std::function<void(int pad, bool hasRenderedBeat)> padChangeCallback;
+
+    // The master processor after the engine, and the send-bus and LFO channels of the live engine.
+    quillon::MasterBus masterBus;
+    quillon::SendAndLfoChannels liveChannels;
+    // Leaves the output as the engine and pad audio made it, for measuring the sequence alone.
+    std::atomic<bool> masterBusBypassed { false };
+
+    // Browser previews: clips to the audio thread, and back once played.
+    quillon::preview::ClipQueue previewClipQueue { 16 };
+    quillon::preview::ClipQueue retiredClipQueue { 32 };
+    std::atomic<bool> previewActive { false };
+    // The sample browser stops the preview by counting this up.
+    std::atomic<int> previewStopCount { 0 };
+    float previewGain = 1.0f;
+
+    // The engine start marks the engine ready and applies a custom kit that a state load left
+    // waiting for it.
+    quillon::RecursivePriorityMutex engineReadyLock;
+    bool engineReady = false;
+    bool customKitPending = false;
+
+    // Pad-audio preloads still reading; the destructor waits for them.
+    quillon::DetachedTasks preloadTasks;
+
+private:
+    // The last position a host gave. Some hosts (LV2) report a position only in some blocks; in
+    // the blocks between, the processor goes on from this one.
+    struct HostPosition
+    {
+        bool known = false;
+        double ppq = 0.0;
+        double beats = 0.0; // length of the block that started at ppq
+        double bpm = 120.0;
+        bool playing = false;
+        bool looping = false;
+        double loopStartPpq = 0.0;
+        double loopEndPpq = 0.0;
+    };
+    HostPosition lastHostPosition;
+
+    // The audio thread's preview clips: the one playing, the one fading out after a stop or a new
+    // clip, and those it has finished with while the return queue was full (sent back at a later
+    // block), so that no clip is ever lost.
+    static constexpr int previewStashSize = 8;
+    std::unique_ptr<quillon::preview::Clip> previewClip;
+    double previewPosition = 0.0;
+    std::unique_ptr<quillon::preview::Clip> fadingClip;
+    double fadingPosition = 0.0;
+    int fadeSamplesLeft = 0;
+    int previewStopSeen = 0;
+    std::array<std::unique_ptr<quillon::preview::Clip>, previewStashSize> previewStash;
+
+    // Audio callback steps, in the order a block runs them.
+    void followPadParameter() noexcept;
+    void requestPad(int pad, bool snap) noexcept;
+    void readMidiInput(const juce::MidiBuffer& midi) noexcept;
+    void addMidiBytes(int status, int data1, int data2, int samplePosition) noexcept;
+    void sendChangedChannels() noexcept;
+    void pushSendAndLfoChannels() noexcept;
+    void advanceTransport(int numSamples) noexcept;
+    bool readHostPosition(HostPosition& position, double& hostBpm) noexcept;
+    void renderSamples(juce::AudioBuffer<float>& buffer, bool engineRuns) noexcept;
+    void reportSwitchedBeat() noexcept;
+    void selectPadAudio() noexcept;
+    void mixPadAudio(juce::AudioBuffer<float>& buffer) noexcept;
+    void runMasterBus(juce::AudioBuffer<float>& buffer) noexcept;
+    void measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept;
+    void mixPreviews(juce::AudioBuffer<float>& buffer) noexcept;
+    bool retirePreviewClip(std::unique_ptr<quillon::preview::Clip>& clip) noexcept;
+    void returnStashedPreviewClips() noexcept;
+    int previewStashRoom() const noexcept;
+
+    bool slotHasAudio(int slot) const noexcept;
+
+    // Timer steps.
+    void followPlayerEvents();
+    void followSwitchedBeat(int beat);
+    void mirrorSwingParameter();
+
+    // The note lists of one pad, and its loop window in steps.
+    std::array<quillon::engine::EventList, quillon::kNumTracks> buildBeatNotes(int beat, int& windowSteps) const;
+    void writeTrackSettingsFromProject();
+
+    void sendTrackChannels() noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuillonAudioProcessor)
+};

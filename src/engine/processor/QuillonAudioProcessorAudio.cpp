@@ -1,0 +1,749 @@
+// The host's audio callback: one call renders one block of stereo output and MIDI output on the
+// host's real-time thread. Nothing here allocates, locks or waits.
+#include "engine/processor/QuillonAudioProcessor.h"
+
+#include "engine/csound/CsoundChannelSetter.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float gainStep = 1.0f / 128.0f;
+constexpr double padFadeStep = 1.0 / 256.0;
+constexpr double crossfadeInStep = 1.0 / 128.0;
+constexpr double crossfadeOutStep = 1.0 / 512.0;
+
+bool isPad(int beat) noexcept { return beat >= 0 && beat < quillon::kNumPads; }
+
+int channelStatus(int base, int channel) noexcept
+{
+    return channel < 1 ? base : base + juce::jlimit(0, 15, channel - 1);
+}
+
+float moveToward(float value, float target, float step) noexcept
+{
+    return value < target ? juce::jmin(target, value + step) : juce::jmax(target, value - step);
+}
+
+double moveToward(double value, double target, double step) noexcept
+{
+    return value < target ? juce::jmin(target, value + step) : juce::jmax(target, value - step);
+}
+
+// Linear interpolation between sample i0 and the next one, which wraps to the first at the end.
+float readInterpolated(const juce::AudioBuffer<float>& audio, int outputChannel, double position) noexcept
+{
+    const int length = audio.getNumSamples();
+    const int channel = audio.getNumChannels() == 1 ? 0 : juce::jmin(outputChannel, audio.getNumChannels() - 1);
+    const int i0 = (int) position;
+    const int i1 = i0 + 1 < length ? i0 + 1 : 0;
+    const auto* samples = audio.getReadPointer(channel);
+    const float frac = (float) (position - i0);
+    return samples[i0] + frac * (samples[i1] - samples[i0]);
+}
+
+double startPosition(const juce::AudioBuffer<float>& audio, float progress) noexcept
+{
+    return juce::jlimit(0.0, (double) juce::jmax(0, audio.getNumSamples() - 1), (double) progress * audio.getNumSamples());
+}
+
+void silenceNonFinite(juce::AudioBuffer<float>& buffer) noexcept
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        auto* samples = buffer.getWritePointer(ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite(samples[i]))
+                samples[i] = 0.0f;
+    }
+}
+
+double positionStep(double audioRate, double hostRate) noexcept
+{
+    return audioRate > 0.0 && hostRate > 0.0 ? audioRate / hostRate : 1.0;
+}
+} // namespace
+
+void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    blockMidiOut.clear();
+    currentMidiOut = &blockMidiOut;
+
+    // The plug-in has no inputs: every output channel starts silent.
+    buffer.clear();
+
+    followPadParameter();
+    readMidiInput(midi);
+
+    retirer.retryStash();
+    dispatcher.drain(commandQueue, blockMidiOut);
+
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+    {
+        const auto ti = (size_t) t;
+        const int wanted = trackLayer[ti];
+        if (liveEngine.takenScoreStrings() >= trackLayerReadyAt[ti].load(std::memory_order_acquire))
+            playableLayer[ti] = wanted;
+        trackSettings.trackLayer[ti] = playableLayer[ti];
+        trackSettings.chokeGroup[ti] = parameters.choke[ti] != nullptr ? parameters.choke[ti]->getIndex() : 0;
+    }
+
+    const bool engineRuns = liveEngine.running.load(std::memory_order_acquire);
+    if (engineRuns)
+        sendChangedChannels();
+
+    advanceTransport(buffer.getNumSamples());
+
+    player.processBlockStart(transport, engineRuns, slotAudioMode);
+    renderSamples(buffer, engineRuns);
+
+    reportSwitchedBeat();
+    selectPadAudio();
+    mixPadAudio(buffer);
+
+    // Incoming MIDI is consumed; the host gets what the block produced.
+    midi.clear();
+    midi.addEvents(blockMidiOut, 0, -1, 0);
+
+    runMasterBus(buffer);
+    // The meters never show what the host will not get.
+    silenceNonFinite(buffer);
+    measureOutputLevel(buffer);
+    mixPreviews(buffer);
+    silenceNonFinite(buffer);
+
+    transport.finishBlock();
+    currentMidiOut = nullptr;
+}
+
+//==================================================================================================
+// Pads and MIDI input
+
+bool QuillonAudioProcessor::slotHasAudio(int slot) const noexcept
+{
+    return isPad(slot) && slotAudio[(size_t) slot] != nullptr && slotAudio[(size_t) slot]->getNumSamples() > 0
+        && slotAudio[(size_t) slot]->getNumChannels() > 0;
+}
+
+void QuillonAudioProcessor::requestPad(int pad, bool snap) noexcept
+{
+    if (slotHasAudio(pad))
+    {
+        requestedSlot = pad;
+        requestedAudio = 1;
+    }
+    else
+    {
+        requestedSlot = -1;
+        requestedAudio = 0;
+    }
+    player.pendingAudio = requestedAudio;
+    player.cueBeat(pad, snap);
+}
+
+void QuillonAudioProcessor::followPadParameter() noexcept
+{
+    if (parameters.pad == nullptr)
+        return;
+
+    // The host shows pads from 1.
+    const int p = parameters.pad->get() - 1;
+    if (lastPadIndex < 0)
+    {
+        lastPadIndex = p;
+        return;
+    }
+    if (p == lastPadIndex)
+        return;
+
+    lastPadIndex = p;
+    // A change the timer made to follow the sequencer is not a request.
+    if (expectedPadIndex.exchange(-1) != p)
+        requestPad(p, true);
+}
+
+void QuillonAudioProcessor::addMidiBytes(int status, int data1, int data2, int samplePosition) noexcept
+{
+    if (currentMidiOut == nullptr)
+        return;
+    const juce::uint8 bytes[] = { (juce::uint8) status, (juce::uint8) (data1 & 0x7F), (juce::uint8) (data2 & 0x7F) };
+    currentMidiOut->addEvent(bytes, 3, samplePosition);
+}
+
+void QuillonAudioProcessor::renderMidiEvent(const quillon::engine::Transport&, const Ostrel::MIDIEvent& event) noexcept
+{
+    if (currentMidiOut == nullptr)
+        return;
+    const juce::uint8 bytes[] = { event.status, event.data1, event.data2 };
+    currentMidiOut->addEvent(bytes, 3, (int) event.samplePosition);
+}
+
+void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
+{
+    for (const auto metadata : midi)
+    {
+        if (metadata.numBytes < 3)
+            continue;
+        const auto* data = metadata.data;
+        const int status = data[0] & 0xF0;
+        const int note = data[1] & 0x7F;
+        const int velocity = data[2] & 0x7F;
+        const int s = metadata.samplePosition;
+
+        if (status == 0x90 && velocity > 0)
+        {
+            lastNoteOn = note;
+            const int listen = pitchListen;
+            if (listen >= 0x100 && listen < 0x100 + quillon::kNumTracks)
+            {
+                if (echoedNote >= 0)
+                    addMidiBytes(channelStatus(0x80, echoedChannel), echoedNote, 0, s);
+                const int channel = trackMidiChannel[(size_t) (listen - 0x100)].load(std::memory_order_relaxed);
+                addMidiBytes(channelStatus(0x90, channel), note, juce::jmin(velocity, 127), s);
+                echoedNote = note;
+                echoedChannel = channel;
+            }
+
+            if (midiMode.load(std::memory_order_relaxed) && listen == 0)
+                for (int k = quillon::kNumPads - 1; k >= 0; --k)
+                    if (padNotes[(size_t) k].load(std::memory_order_relaxed) == note)
+                    {
+                        requestPad(k, false);
+                        break;
+                    }
+        }
+        else if (status == 0x80 || status == 0x90)
+        {
+            if (lastNoteOn == note)
+                lastNoteOn = -1;
+            if (echoedNote == note && currentMidiOut != nullptr)
+            {
+                addMidiBytes(channelStatus(0x80, echoedChannel), echoedNote, 0, s);
+                echoedNote = -1;
+            }
+        }
+    }
+}
+
+//==================================================================================================
+// Engine channels
+
+void QuillonAudioProcessor::sendTrackChannels() noexcept
+{
+    for (size_t t = 0; t < (size_t) quillon::kNumTracks; ++t)
+        for (size_t k = 0; k < (size_t) quillon::kNumTrackChannels; ++k)
+            liveEngine.setControlChannel(trackChannelNames[t][k].c_str(), channelValues[t][k]);
+}
+
+void QuillonAudioProcessor::sendChangedChannels() noexcept
+{
+    liveEngine.setControlChannel("eqtap", liveEngine.eqTapTrack + 1);
+    liveEngine.setControlChannel("eqbypass", liveEngine.eqBypassTrack + 1);
+    if (channelsDirty.exchange(false))
+        sendTrackChannels();
+    liveEngine.setControlChannel("tempo", tempoValue.load(std::memory_order_relaxed));
+    pushSendAndLfoChannels();
+}
+
+void QuillonAudioProcessor::pushSendAndLfoChannels() noexcept
+{
+    quillon::CsoundChannelSetter live { liveEngine };
+    liveChannels.pushSendChannels(parameters, live);
+    liveChannels.pushLfoChannels(parameters, live);
+    liveChannels.pushLfoTransport(isPlaying.load(std::memory_order_relaxed),
+                                  player.beatPosition.load(std::memory_order_relaxed),
+                                  player.loopBeats.load(std::memory_order_relaxed), live);
+}
+
+//==================================================================================================
+// Transport
+
+bool QuillonAudioProcessor::readHostPosition(HostPosition& position, double& hostBpm) noexcept
+{
+    hostBpm = 0.0;
+    auto* head = getPlayHead();
+    if (head == nullptr)
+        return false;
+
+    const auto info = head->getPosition();
+    if (! info.hasValue())
+        return false;
+
+    if (const auto bpm = info->getBpm(); bpm.hasValue() && *bpm > 0.0)
+        hostBpm = *bpm;
+    position.bpm = hostBpm > 0.0 ? hostBpm : internalTempo;
+    if (const auto ppq = info->getPpqPosition(); ppq.hasValue())
+        position.ppq = *ppq;
+    else if (const auto seconds = info->getTimeInSeconds(); seconds.hasValue())
+        position.ppq = *seconds * position.bpm / 60.0;
+    if (const auto loop = info->getLoopPoints(); loop.hasValue())
+    {
+        position.loopStartPpq = loop->ppqStart;
+        position.loopEndPpq = loop->ppqEnd;
+    }
+    position.playing = info->getIsPlaying();
+    position.looping = info->getIsLooping();
+    return true;
+}
+
+void QuillonAudioProcessor::advanceTransport(int numSamples) noexcept
+{
+    transport.numSamples = (uint32_t) juce::jmax(0, numSamples);
+    transport.sampleRate = slotHostRate > 0.0 ? slotHostRate : 44100.0;
+
+    // The position the host would report now, when it reports none: the last one, one block on.
+    auto position = lastHostPosition;
+    if (position.known && position.playing)
+    {
+        position.ppq += position.beats;
+        const double loopLength = position.loopEndPpq - position.loopStartPpq;
+        if (position.playing && position.looping && loopLength > 0.0 && position.ppq >= position.loopEndPpq)
+            position.ppq = position.loopStartPpq + std::fmod(position.ppq - position.loopStartPpq, loopLength);
+    }
+    double hostBpm = 0.0;
+    const bool hostGavePosition = readHostPosition(position, hostBpm);
+    const bool hasPosition = hostGavePosition || position.known;
+    if (hostBpm <= 0.0 && position.known && ! hostGavePosition)
+        hostBpm = position.bpm;
+
+    if (! syncEnabled.load(std::memory_order_relaxed))
+    {
+        transport.bpm = hostBpm > 0.0 ? hostBpm : internalTempo;
+        tempoValue.store((float) transport.bpm, std::memory_order_relaxed);
+        transport.update(isPlaying.load(std::memory_order_relaxed), false, false);
+    }
+    else
+    {
+        // The bar overview's jumps belong to the internal clock.
+        player.requestNextBar(-1);
+
+        if (hasPosition)
+        {
+            transport.positionPpq = position.ppq;
+            transport.loopStartPpq = position.loopStartPpq;
+            transport.loopEndPpq = position.loopEndPpq;
+            transport.bpm = position.bpm;
+            tempoValue.store((float) transport.bpm, std::memory_order_relaxed);
+            transport.update(position.playing, position.looping, true);
+        }
+        else
+        {
+            transport.bpm = internalTempo;
+            transport.positionPpq = transport.loopStartPpq = transport.loopEndPpq = 0.0;
+            transport.update(false, false, true);
+        }
+        isPlaying.store(transport.state == quillon::engine::Transport::Starting
+                            || transport.state == quillon::engine::Transport::Playing,
+                        std::memory_order_relaxed);
+    }
+
+    if (hasPosition)
+    {
+        position.known = true;
+        position.beats = (double) transport.numSamples * position.bpm / (60.0 * transport.sampleRate);
+        lastHostPosition = position;
+    }
+}
+
+//==================================================================================================
+// The sample loop: the sequencer's work of each sample, the engine's control periods and its
+// output at the host's rate.
+
+void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool engineRuns) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int channels = juce::jmin(liveEngine.nchnls, buffer.getNumChannels(), 2);
+    const int periodLength = juce::jlimit(1, Csound::maxPeriodFrames, (int) liveEngine.ksmps);
+    const bool sequencing = player.runsSamples(transport);
+    auto& resampler = liveEngine.resampler;
+    const bool resampling = resampler.resampling;
+    int frame = liveEngine.frameInPeriod.load(std::memory_order_relaxed);
+    bool engineOn = engineRuns;
+
+    // One control period; false when the engine cannot go on in this block.
+    auto performPeriod = [&]() noexcept {
+        // A restart on another thread takes the engine away between two periods.
+        if (! liveEngine.running.load(std::memory_order_acquire) || liveEngine.performControlCycle() != 0)
+            return false;
+        frame = 0;
+        return true;
+    };
+
+    // The resampler's next engine frame; a period is performed first when the last one is used up.
+    auto nextFrame = [&]() noexcept {
+        if (resampler.needFrame)
+        {
+            if (! performPeriod())
+                return false;
+            resampler.needFrame = false;
+        }
+        resampler.previousFrame[0] = resampler.currentFrame[0];
+        resampler.previousFrame[1] = resampler.currentFrame[1];
+        resampler.currentFrame[0] = liveEngine.outputSample(frame, 0);
+        resampler.currentFrame[1] = liveEngine.nchnls == 1 ? resampler.currentFrame[0] : liveEngine.outputSample(frame, 1);
+        if (frame + 1 >= periodLength)
+            resampler.needFrame = true;
+        else
+            ++frame;
+        return true;
+    };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (sequencing)
+            player.processSample(transport, i);
+        if (! engineOn)
+            continue;
+
+        if (resampling ? resampler.needFrame : frame % periodLength == 0)
+        {
+            if (! performPeriod())
+            {
+                engineOn = false;
+                continue;
+            }
+            resampler.needFrame = false;
+        }
+
+        float gain = 1.0f;
+        if (sequencing)
+        {
+            player.gain = moveToward(player.gain, player.gainTarget, gainStep);
+            gain = player.gain;
+        }
+
+        for (int c = 0; c < channels; ++c)
+        {
+            const float value = resampling ? resampler.previousFrame[c]
+                                                 + (float) resampler.frac * (resampler.currentFrame[c] - resampler.previousFrame[c])
+                                           : liveEngine.outputSample(frame, c);
+            buffer.setSample(c, i, value * gain);
+        }
+
+        if (resampling)
+        {
+            // Below 44.1 kHz the engine moves on by more than one frame per output sample.
+            resampler.frac += resampler.step;
+            while (resampler.frac >= 1.0 && engineOn)
+            {
+                resampler.frac -= 1.0;
+                engineOn = nextFrame();
+            }
+        }
+        else
+        {
+            ++frame;
+        }
+    }
+
+    if (engineOn)
+        liveEngine.frameInPeriod.store(resampling || frame < periodLength ? frame : 0, std::memory_order_relaxed);
+}
+
+//==================================================================================================
+// After the sample loop
+
+void QuillonAudioProcessor::reportSwitchedBeat() noexcept
+{
+    if (player.switchReport == -1)
+        return;
+
+    quillon::PlayerEvent event;
+    event.kind = quillon::PlayerEvent::SwitchedBeat;
+    event.beat = player.switchReport;
+    playerEventQueue.tryEnqueue(event);
+    player.switchReport = -1;
+}
+
+void QuillonAudioProcessor::selectPadAudio() noexcept
+{
+    const int b = player.switchedBeat;
+    if (b == -1 || requestedAudio == -1)
+        return;
+
+    // A sequenced pad that was switched to by its note or cue plays its rendered audio if it has some.
+    if (requestedAudio == 0 && requestedSlot < 0 && slotHasAudio(b))
+    {
+        requestedSlot = b;
+        requestedAudio = 1;
+    }
+    if (requestedSlot >= 0)
+        audioSlot = requestedSlot;
+    slotAudioMode = requestedAudio;
+
+    requestedSlot = -1;
+    requestedAudio = -1;
+    player.switchedBeat = -1;
+    player.pendingAudio = -1;
+}
+
+void QuillonAudioProcessor::mixPadAudio(juce::AudioBuffer<float>& buffer) noexcept
+{
+    auto stopPadAudio = [this](int slot, int mode) noexcept {
+        fadeGain = fadeTarget = 0.0;
+        soundingSlot = slot;
+        soundingMode = mode;
+        crossfading = false;
+        crossfadeSlot = -1;
+        crossfadeInGain = 0.0;
+        crossfadeOutGain = 1.0;
+    };
+    auto playable = [this](int slot, int mode) noexcept { return mode == 1 && slotHasAudio(slot); };
+
+    if (! isPlaying.load(std::memory_order_relaxed))
+    {
+        stopPadAudio(-1, -1);
+        return;
+    }
+
+    const float progress = player.blockStartProgress.load(std::memory_order_relaxed);
+    const int s = audioSlot;
+    const int m = slotAudioMode;
+
+    if (s != soundingSlot || m != soundingMode)
+    {
+        if (fadeGain > 0.0 && slotHasAudio(soundingSlot))
+        {
+            crossfading = true;
+            crossfadeSlot = soundingSlot;
+            crossfadeInGain = 0.0;
+            crossfadeOutGain = 1.0;
+            crossfadePosition = startPosition(*slotAudio[(size_t) crossfadeSlot], progress);
+            soundingSlot = s;
+            soundingMode = m;
+        }
+        else
+        {
+            fadeTarget = 0.0;
+        }
+    }
+
+    const bool selectionPlayable = playable(s, m);
+    if (! selectionPlayable && ! playable(soundingSlot, soundingMode) && ! crossfading && fadeGain == 0.0)
+    {
+        stopPadAudio(s, m);
+        return;
+    }
+    if (selectionPlayable && fadeGain == 0.0 && fadeTarget == 0.0)
+    {
+        fadeTarget = 1.0;
+        soundingSlot = s;
+        soundingMode = m;
+    }
+
+    double position = playable(soundingSlot, soundingMode) ? startPosition(*slotAudio[(size_t) soundingSlot], progress) : 0.0;
+    const int channels = juce::jmin(2, buffer.getNumChannels());
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        fadeGain = moveToward(fadeGain, fadeTarget, padFadeStep);
+        if (fadeGain == 0.0 && (s != soundingSlot || m != soundingMode))
+        {
+            soundingSlot = s;
+            soundingMode = m;
+            if (selectionPlayable)
+            {
+                fadeTarget = 1.0;
+                position = startPosition(*slotAudio[(size_t) s], progress);
+            }
+        }
+
+        if (crossfading)
+        {
+            crossfadeInGain = juce::jmin(1.0, crossfadeInGain + crossfadeInStep);
+            crossfadeOutGain = juce::jmax(0.0, crossfadeOutGain - crossfadeOutStep);
+        }
+
+        if (! playable(soundingSlot, soundingMode))
+            continue;
+
+        const auto& audio = *slotAudio[(size_t) soundingSlot];
+        const bool fromSource = crossfading && slotHasAudio(crossfadeSlot);
+        // Each pad's audio keeps its own trim while the two overlap.
+        const float gain = slotGain[(size_t) soundingSlot] * (float) fadeGain * (crossfading ? (float) crossfadeInGain : 1.0f);
+        for (int c = 0; c < channels; ++c)
+        {
+            float value = gain * readInterpolated(audio, c, position);
+            if (fromSource)
+                value += slotGain[(size_t) crossfadeSlot] * (float) (fadeGain * crossfadeOutGain)
+                       * readInterpolated(*slotAudio[(size_t) crossfadeSlot], c, crossfadePosition);
+            buffer.addSample(c, i, value);
+        }
+
+        position += positionStep(slotAudioRate[(size_t) soundingSlot], slotHostRate);
+        if (position >= audio.getNumSamples())
+            position -= audio.getNumSamples();
+        if (fromSource)
+        {
+            const auto& source = *slotAudio[(size_t) crossfadeSlot];
+            crossfadePosition += positionStep(slotAudioRate[(size_t) crossfadeSlot], slotHostRate);
+            if (crossfadePosition >= source.getNumSamples())
+                crossfadePosition -= source.getNumSamples();
+        }
+
+        if (crossfading && crossfadeOutGain <= 0.0)
+        {
+            crossfading = false;
+            crossfadeSlot = -1;
+            crossfadeInGain = 0.0;
+            crossfadeOutGain = 1.0;
+        }
+    }
+}
+
+void QuillonAudioProcessor::runMasterBus(juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.getNumChannels() < 2 || masterBusBypassed.load(std::memory_order_relaxed))
+        return;
+    masterBus.process(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples(),
+                      parameters.masterLow->get(), parameters.masterMid->get(), parameters.masterHigh->get(),
+                      parameters.masterPunch->get(), parameters.masterVolume->get());
+}
+
+void QuillonAudioProcessor::measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int n = buffer.getNumSamples();
+    for (int c = 0; c < 2; ++c)
+    {
+        float level = 0.0f;
+        if (n > 0 && c < buffer.getNumChannels())
+            level = buffer.getRMSLevel(c, 0, n);
+        outputLevel[(size_t) c].store(level, std::memory_order_relaxed);
+    }
+}
+
+//==================================================================================================
+// Browser previews
+
+namespace
+{
+// Adds the clip from `position` on, `gainAt(i)` giving the gain of output sample i; false once the
+// clip has ended. The neighbour of the last sample is itself.
+template <typename GainAt>
+bool addClip(const quillon::preview::Clip& clip, double& position, double hostRate, juce::AudioBuffer<float>& buffer,
+             int numSamples, GainAt&& gainAt) noexcept
+{
+    const auto length = (int) juce::jmin(clip.left.size(), clip.right.size());
+    const double step = positionStep(clip.sampleRate, hostRate);
+    auto* left = buffer.getWritePointer(0);
+    auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const int i0 = (int) position;
+        if (i0 >= length)
+            return false;
+        const float gain = gainAt(i);
+        const int i1 = juce::jmin(i0 + 1, length - 1);
+        const auto frac = (float) (position - i0);
+        left[i] += gain * (clip.left[(size_t) i0] + frac * (clip.left[(size_t) i1] - clip.left[(size_t) i0]));
+        if (right != nullptr)
+            right[i] += gain * (clip.right[(size_t) i0] + frac * (clip.right[(size_t) i1] - clip.right[(size_t) i0]));
+        position += step;
+    }
+    return (int) position < length;
+}
+} // namespace
+
+int QuillonAudioProcessor::previewStashRoom() const noexcept
+{
+    int room = 0;
+    for (const auto& kept : previewStash)
+        room += kept == nullptr ? 1 : 0;
+    return room;
+}
+
+bool QuillonAudioProcessor::retirePreviewClip(std::unique_ptr<quillon::preview::Clip>& clip) noexcept
+{
+    if (clip == nullptr)
+        return true;
+    if (retiredClipQueue.tryEnqueue(clip.get()))
+    {
+        clip.release();
+        return true;
+    }
+    // The return queue is full: the clip stays with the audio thread until there is room.
+    for (auto& kept : previewStash)
+        if (kept == nullptr)
+        {
+            kept = std::move(clip);
+            return true;
+        }
+    return false;
+}
+
+void QuillonAudioProcessor::returnStashedPreviewClips() noexcept
+{
+    for (auto& kept : previewStash)
+        if (kept != nullptr && retiredClipQueue.tryEnqueue(kept.get()))
+            kept.release();
+}
+
+void QuillonAudioProcessor::mixPreviews(juce::AudioBuffer<float>& buffer) noexcept
+{
+    returnStashedPreviewClips();
+    if (slotHostRate <= 0.0 || buffer.getNumChannels() < 1)
+        return;
+
+    const int fadeLength = juce::jmax(1, (int) (slotHostRate * 0.005));
+
+    // A block can hand back every clip it takes but the last, the clip fading out, the one playing
+    // and the new one: a clip is taken only while all of them could be kept when the return queue
+    // is full. Clips left in the queue wait for a later block.
+    std::unique_ptr<quillon::preview::Clip> arrived;
+    quillon::preview::Clip* incoming = nullptr;
+    while (previewStashRoom() >= (arrived != nullptr ? 4 : 3) && previewClipQueue.tryDequeue(incoming))
+    {
+        retirePreviewClip(arrived); // queued behind a newer one: never played
+        arrived.reset(incoming);
+    }
+
+    const int stops = previewStopCount.load(std::memory_order_relaxed);
+    const bool stopNow = stops != previewStopSeen && (arrived != nullptr || previewStashRoom() >= 3);
+    if (stopNow)
+        previewStopSeen = stops;
+
+    if (arrived != nullptr || stopNow)
+    {
+        if (previewClip != nullptr)
+        {
+            retirePreviewClip(fadingClip);
+            fadingClip = std::move(previewClip);
+            fadingPosition = previewPosition;
+            fadeSamplesLeft = fadeLength;
+        }
+        if (arrived != nullptr)
+        {
+            previewClip = std::move(arrived);
+            previewPosition = 0.0;
+            previewActive.store(true, std::memory_order_relaxed);
+        }
+    }
+
+    const int n = buffer.getNumSamples();
+    const bool playing = previewClip != nullptr
+                      && addClip(*previewClip, previewPosition, slotHostRate, buffer, n, [this](int) noexcept { return previewGain; });
+    if (! playing)
+        retirePreviewClip(previewClip);
+
+    bool fading = false;
+    if (fadingClip != nullptr)
+    {
+        const int fadeStart = fadeSamplesLeft;
+        const int fadeSamples = juce::jmin(n, fadeStart);
+        fading = addClip(*fadingClip, fadingPosition, slotHostRate, buffer, fadeSamples, [&](int i) noexcept {
+            return previewGain * (float) (fadeStart - i) / (float) fadeLength;
+        });
+        fadeSamplesLeft = fadeStart - fadeSamples;
+        fading = fading && fadeSamplesLeft > 0;
+        if (! fading)
+        {
+            fadeSamplesLeft = 0;
+            retirePreviewClip(fadingClip);
+        }
+    }
+
+    if (! playing && ! fading && previewClipQueue.peek() == nullptr)
+        previewActive.store(false, std::memory_order_relaxed);
+}

@@ -1,0 +1,210 @@
+// Track samples: loading through the layer rotation, the engine start's reload, the audition, the
+// preload of pad audio and the hand-over of preview clips.
+
+#include "engine/processor/QuillonAudioProcessor.h"
+
+#include <climits>
+#include <mutex>
+#include <new>
+
+#include "engine/samples/AuditionEvent.h"
+#include "engine/samples/LayerReservations.h"
+#include "engine/samples/TrackSampleLoader.h"
+
+namespace
+{
+bool isTrackIndex(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
+
+using SampleGuard = std::lock_guard<quillon::RecursivePriorityMutex>;
+
+// The sample an engine start puts back on a track, by its kit option: 0 = the track's own file
+// while it is still there, n = the track's factory sample n (an empty path when the list is short
+// of it). Nothing for any other option.
+std::optional<juce::String> startupSamplePath(const QuillonAudioProcessor& processor, int track)
+{
+    const auto t = (size_t) track;
+    const int option = processor.customKitOption[t];
+
+    if (option == 0)
+    {
+        const auto& path = processor.customKitPath[t];
+        const juce::File file(path);
+        if (path.isNotEmpty() && file.exists() && ! file.isDirectory())
+            return path;
+        return std::nullopt;
+    }
+
+    if (option > 0 && processor.factorySampleCount[t] >= option)
+    {
+        const auto& list = processor.factorySamples[t];
+        return option - 1 < list.size() ? list[option - 1].getFullPathName() : juce::String();
+    }
+    return std::nullopt;
+}
+} // namespace
+
+void QuillonAudioProcessor::loadTrackSample(int track, const juce::String& path)
+{
+    if (! isTrackIndex(track))
+        return;
+
+    const SampleGuard guard(sampleLock);
+    const auto t = (size_t) track;
+    const int current = trackLayer[t];
+    const int layer = quillon::layers::findFreeLayer(liveEngine, track, current);
+
+    if (layer >= 0 && _loadSampleIntoEngine(track, layer, path))
+    {
+        pendingSamples[t].reset();
+        quillon::layers::holdAfterSwitch(liveEngine, track, layer, current);
+        trackLayer[t] = layer;
+        return;
+    }
+
+    // No free layer yet, or the engine's queue is full: the timer tries again.
+    pendingSamples[t] = path;
+}
+
+bool QuillonAudioProcessor::_loadSampleIntoEngine(int track, int layer, const juce::String& path)
+{
+    if (! isTrackIndex(track) || layer < 0 || layer >= quillon::kNumSampleLayers)
+        return false;
+
+    const SampleGuard guard(sampleLock);
+    quillon::TrackSampleLoader loader(liveEngine, offlineEngine, formatManager, conversionFolder);
+    const auto outcome = loader.load(track, layer, path);
+    if (outcome == quillon::TrackSampleLoader::Outcome::queueFull)
+        return false;
+
+    trackLayerReadyAt[(size_t) track].store(liveEngine.queuedScoreStrings(), std::memory_order_release);
+    const SampleGuard pathGuard(layerPathLock);
+    layerPaths[(size_t) track][(size_t) layer] = outcome == quillon::TrackSampleLoader::Outcome::loaded ? path : juce::String();
+    return true;
+}
+
+void QuillonAudioProcessor::retryPendingSampleLoads()
+{
+    const SampleGuard guard(sampleLock);
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+        if (const auto& pending = pendingSamples[(size_t) t])
+            loadTrackSample(t, juce::String(*pending));
+}
+
+void QuillonAudioProcessor::reloadTrackSamples()
+{
+    {
+        const SampleGuard guard(sampleLock);
+        for (auto& track : liveEngine.layerFreeAt)
+            for (auto& layer : track)
+                layer.store(0);
+        for (auto& pending : pendingSamples)
+            pending.reset();
+        trackLayer.fill(0);
+
+        // Straight into layer 0: nothing plays yet, so there is nothing to rotate away from. A track
+        // without a sample to put back keeps what its layer 0 held.
+        for (int t = 0; t < quillon::kNumTracks; ++t)
+            if (const auto path = startupSamplePath(*this, t))
+                _loadSampleIntoEngine(t, 0, *path);
+    }
+
+    // A restarted orchestra holds its own initial values: every channel goes out again.
+    channelsDirty.store(true);
+    liveChannels.resendAll();
+}
+
+void QuillonAudioProcessor::onEngineReady()
+{
+    bool applyKit = false;
+    {
+        const SampleGuard guard(engineReadyLock);
+        engineReady = true;
+        applyKit = customKitPending;
+        customKitPending = false;
+    }
+
+    if (applyKit)
+        applyCustomKitSamples();
+}
+
+void QuillonAudioProcessor::applyCustomKitSamples()
+{
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+    {
+        const auto i = (size_t) t;
+        const int option = customKitOption[i];
+        if (option == 0)
+            loadTrackSample(t, customKitPath[i]);
+        else if (option >= 1 && option <= factorySamples[i].size())
+            loadTrackSample(t, factorySamples[i][option - 1].getFullPathName());
+    }
+}
+
+void QuillonAudioProcessor::auditionTrack(int track)
+{
+    if (! isTrackIndex(track))
+        return;
+
+    const SampleGuard guard(sampleLock);
+    const auto t = (size_t) track;
+    const int layer = trackLayer[t];
+    const auto event = quillon::makeAuditionEvent(track, layer, liveEngine.tableFrames[t][(size_t) layer], sampleRegions[t]);
+
+    // While the engine is stopped the strings wait in its queue.
+    liveEngine.queueScoreEvent(event.silence.toRawUTF8());
+    quillon::markTrackPlaying(liveEngine, track, layer, event.seconds);
+    liveEngine.queueScoreEvent(event.note.toRawUTF8());
+}
+
+void QuillonAudioProcessor::preloadAudioBufferForSlot(int slot, const juce::File& file)
+{
+    if (slot < 0 || slot >= quillon::kNumPads)
+        return;
+
+    preloadTasks.launch([this, slot, file] {
+        std::unique_ptr<juce::AudioFormatReader> reader(formatManager.createReaderFor(file));
+        if (reader == nullptr || reader->lengthInSamples < 0 || reader->lengthInSamples > INT_MAX)
+            return;
+
+        try
+        {
+            const auto length = (int) reader->lengthInSamples;
+            auto buffer = std::make_unique<juce::AudioBuffer<float>>(2, length);
+            buffer->clear();
+            if (! reader->read(buffer.get(), 0, length, 0, true, true))
+                return;
+
+            auto command = quillon::EngineCommand::make(quillon::EngineCommand::SetSlotAudio);
+            command.slot = slot;
+            command.slotAudio = buffer.release();
+            command.slotAudioRate = reader->sampleRate;
+            pushCommand(command);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Too large to hold: the pad keeps the audio it had.
+        }
+    });
+}
+
+void QuillonAudioProcessor::freeRetiredPreviewClips()
+{
+    quillon::preview::Clip* clip = nullptr;
+    while (retiredClipQueue.tryDequeue(clip))
+        std::unique_ptr<quillon::preview::Clip> played(clip);
+}
+
+void QuillonAudioProcessor::playPreviewClip(std::unique_ptr<quillon::preview::Clip>& clip)
+{
+    freeRetiredPreviewClips();
+
+    if (clip == nullptr || juce::jmin(clip->left.size(), clip->right.size()) == 0)
+        return;
+
+    // A full queue leaves the clip with the caller.
+    if (! previewClipQueue.tryEnqueue(clip.get()))
+        return;
+
+    clip.release();
+    previewActive.store(true);
+}

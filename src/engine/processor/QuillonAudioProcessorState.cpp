@@ -1,0 +1,135 @@
+// The plug-in state that the host stores: the project tree with the pad mappings and the temporary
+// state, followed by what lives outside the tree (track sounds, send buses, LFOs, master values
+// and the kit members).
+#include "engine/processor/QuillonAudioProcessor.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "engine/state/ExtraState.h"
+#include "engine/state/StateBlock.h"
+
+namespace
+{
+constexpr float kSilentTrimDb = -100.0f;
+
+float padGainOf(float trimDb) { return trimDb > kSilentTrimDb ? std::pow(10.0f, 0.05f * trimDb) : 0.0f; }
+} // namespace
+
+void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    // Both leave unchanged pads and the undo history alone, so a host's autosave changes nothing.
+    projectState->writeBeatsToState();
+    projectState->writeBeatMappings();
+
+    auto projectElement = projectState->getProjectState().createXml();
+    jassert(projectElement != nullptr);
+    if (projectElement == nullptr)
+        return;
+
+    writeExtraState(*projectElement);
+    quillon::stateblock::write(*projectElement, destData);
+}
+
+void QuillonAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    // Everything is checked before anything is applied: a refused block changes nothing.
+    auto parsed = quillon::stateblock::read(data, sizeInBytes, projectState->projectVersion);
+    if (parsed.projectState == nullptr)
+    {
+        projectState->setMessageLabel(parsed.error);
+        return;
+    }
+
+    // The extra parts go first: attaching the tree reads the older MIDI playback flag.
+    auto& projectElement = *parsed.projectState;
+    readExtraState(projectElement);
+    projectState->loadProjectState(juce::ValueTree::fromXml(projectElement));
+
+    for (int p = 0; p < quillon::kNumPads; ++p)
+        slotGain[(size_t) p] = padGainOf(projectState->padTrims[(size_t) p]);
+
+    // The host shows the loaded pad.
+    const int selected = projectState->getSelectedBeat();
+    if (selected >= 0 && selected < quillon::kNumPads && parameters.pad != nullptr
+        && parameters.pad->get() - 1 != selected)
+        syncSelectedBeat();
+}
+
+//==================================================================================================
+void QuillonAudioProcessor::writeExtraState(juce::XmlElement& projectElement)
+{
+    namespace extra = quillon::extrastate;
+
+    extra::stripTrackSelection(projectElement);
+    extra::writeInstrumentSnapshots(projectElement, parameters, selectedInstrument);
+
+    extra::CustomKit kit;
+    kit.option = customKitOption;
+    kit.path = customKitPath;
+    extra::writeCustomKit(projectElement, kit);
+
+    extra::writeRootValues(projectElement, parameters, projectState->isAnyTrackMidiRouted());
+    extra::writeGlobalFX(*projectElement.createNewChildElement("GlobalFX"), parameters);
+    extra::writeKitInfo(projectElement, { kitName, kitIsUser, kitComparisonText });
+    extra::writeKitFolder(projectElement, { kitFolderPath, kitTrackLocked, kitUseFactory, kitUseExternal, kitOnePack });
+    extra::writeLfos(projectElement, parameters);
+}
+
+void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
+{
+    namespace extra = quillon::extrastate;
+
+    projectState->legacyMidiPlayback = extra::readMidiPlayback(projectElement);
+    // The playing pad plays its steps until its next pad switch.
+    slotAudioMode = 0;
+
+    extra::readRootValues(projectElement, parameters);
+    extra::readGlobalFX(extra::lastChildNamed(projectElement, "GlobalFX"), parameters);
+
+    // Always taken, also when empty: a loaded project starts without a scanned sound pool.
+    const auto folder = extra::readKitFolder(projectElement);
+    kitFolderPath = folder.path;
+    kitTrackLocked = folder.trackLocked;
+    kitUseFactory = folder.useFactory;
+    kitUseExternal = folder.useExternal;
+    kitOnePack = folder.onePack;
+
+    extra::readLfos(projectElement, parameters);
+
+    if (extra::readInstrumentSnapshots(projectElement, parameters))
+    {
+        selectedInstrument = 0;
+        valueTreePropertyChanged(parameterState.state, juce::Identifier());
+    }
+
+    extra::migrateLegacyRegions(projectElement);
+
+    extra::CustomKit kit;
+    kit.option = customKitOption;
+    kit.path = customKitPath;
+    if (extra::readCustomKit(projectElement, kit))
+    {
+        customKitOption = kit.option;
+        customKitPath = kit.path;
+
+        bool applyNow = false;
+        {
+            const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
+            applyNow = engineReady;
+            if (! applyNow)
+                customKitPending = true;
+        }
+        if (applyNow)
+            applyCustomKitSamples();
+    }
+
+    extra::removeExtraChildren(projectElement);
+
+    const auto identity = extra::readKitInfo(projectElement);
+    kitName = identity.name;
+    kitIsUser = identity.isUser;
+    kitComparisonText = identity.comparisonText;
+    kitChangeBroadcaster.sendChangeMessage();
+    extra::removeKitInfo(projectElement);
+}

@@ -1,0 +1,79 @@
+// The processor's 33 ms message-thread timer: the project and the host follow what the sequencer
+// did, waiting sample loads are tried again, and the host's Swing reaches the project.
+#include "engine/processor/QuillonAudioProcessor.h"
+
+namespace
+{
+bool isPad(int beat) noexcept { return beat >= 0 && beat < quillon::kNumPads; }
+
+// A pad plays rendered audio when its file is an existing file (not a folder).
+bool namesExistingFile(const juce::String& path)
+{
+    return path.isNotEmpty() && juce::File::isAbsolutePath(path) && juce::File(path).existsAsFile();
+}
+} // namespace
+
+void QuillonAudioProcessor::timerCallback()
+{
+    freeRetiredPreviewClips();
+    followPlayerEvents();
+    retryPendingSampleLoads();
+    mirrorSwingParameter();
+
+    if (resendAllBeatFX)
+    {
+        resendAllBeatFX = false;
+        for (int b = 0; b < quillon::kNumPads; ++b)
+            sendBeatFX(b);
+    }
+}
+
+void QuillonAudioProcessor::followPlayerEvents()
+{
+    while (auto* event = playerEventQueue.peek())
+    {
+        const auto e = *event;
+        playerEventQueue.pop();
+        if (e.kind == quillon::PlayerEvent::SwitchedBeat)
+            followSwitchedBeat(e.beat);
+        else if (e.kind == quillon::PlayerEvent::VariationWanted)
+            preparePlayingBeat(e.beat);
+    }
+}
+
+void QuillonAudioProcessor::followSwitchedBeat(int beat)
+{
+    if (! isPad(beat))
+        return;
+
+    if (auto* pad = parameters.pad; pad != nullptr && pad->get() != beat + 1)
+    {
+        // Written first, so that the audio thread recognises the change as its own and does not
+        // cue the pad a second time.
+        expectedPadIndex.store(beat);
+        pad->beginChangeGesture();
+        if (pad->get() != beat + 1)
+            *pad = beat + 1;
+        pad->endChangeGesture();
+    }
+
+    if (beat == projectState->getSelectedBeat())
+        return;
+
+    projectState->setSelectedBeat(beat);
+    if (padChangeCallback)
+        padChangeCallback(beat, namesExistingFile(projectState->renderedBeatFiles[(size_t) beat]));
+}
+
+void QuillonAudioProcessor::mirrorSwingParameter()
+{
+    if (parameters.swing == nullptr)
+        return;
+
+    const double swing = juce::jlimit(0.0, 1.0, (double) parameters.swing->get());
+    if (swing == projectState->swingAmount)
+        return;
+
+    projectState->swingAmount = swing;
+    projectState->notifySwingChanged();
+}

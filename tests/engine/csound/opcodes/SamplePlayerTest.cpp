@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/csound/opcodes/SamplePlayer.h"
+
+namespace
+{
+using quillon::dsp::SamplePlayer;
+
+// A table of `frames` frames with a distinct value per frame and channel, padded with NaN on both
+// sides: a read outside the table shows up as a NaN in the output.
+struct PoisonedTable
+{
+    static constexpr int pad = 8;
+    std::vector<double> data;
+    int frames, channels;
+
+    PoisonedTable (int frameCount, int channelCount)
+        : frames (frameCount), channels (channelCount)
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        data.assign ((size_t) ((frames + 2 * pad) * channels), nan);
+        for (int f = 0; f < frames; ++f)
+            for (int c = 0; c < channels; ++c)
+                data[(size_t) ((f + pad) * channels + c)] = value (f, c);
+    }
+
+    static double value (int frame, int channel) { return std::sin (frame * 0.37 + channel * 1.9) + 0.01 * frame; }
+    const double* start() const { return data.data() + pad * channels; }
+};
+
+// Straightforward reference: the position of frame k is first + k * speed, wrapped into the loop;
+// a one-shot goes silent once it leaves the table.
+std::vector<double> reference (const PoisonedTable& t, int channel, double first, double speed, bool loop, int ls, int le,
+                               int count)
+{
+    std::vector<double> out ((size_t) count, 0.0);
+    double pos = first;
+    for (int k = 0; k < count; ++k, pos += speed)
+    {
+        double p = pos;
+        if (loop)
+            p = ls + std::fmod (std::fmod (p - ls, (double) (le - ls)) + (le - ls), (double) (le - ls));
+        else if (p < 0.0 || p > t.frames - 1)
+            break;
+        const int i = (int) p;
+        int next = i + 1;
+        if (next >= (loop ? le : t.frames))
+            next = loop ? ls : t.frames - 1;
+        const double a = PoisonedTable::value (i, channel), b = PoisonedTable::value (next, channel);
+        out[(size_t) k] = (a + (b - a) * (p - i)) * 0.5;
+    }
+    return out;
+}
+} // namespace
+
+TEST(SamplePlayer, PlaysForwardsBackwardsAndLoopedAtAnySpeedWithoutReadingOutsideItsRange)
+{
+    struct Case
+    {
+        const char* name;
+        int channels;
+        double first, speed;
+        bool loop;
+        int loopStart, loopEnd;
+    };
+    const Case cases[] = {
+        { "mono at its own speed", 1, 0.0, 1.0, false, 0, 200 },
+        { "stereo an octave down", 2, 0.0, 0.5, false, 0, 200 },
+        { "mono fast, past the end within a period", 1, 3.0, 7.3, false, 0, 200 },
+        { "stereo backwards from the last frame", 2, 199.0, -1.0, false, 0, 200 },
+        { "mono backwards, slow", 1, 150.0, -0.37, false, 0, 200 },
+        { "mono region loop", 1, 40.0, 1.3, true, 40, 90 },
+        { "stereo loop backwards", 2, 89.0, -2.1, true, 40, 90 },
+        { "mono loop faster than its length per period", 1, 40.0, 61.0, true, 40, 90 },
+    };
+    constexpr int periods = 40, period = 32, count = periods * period;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // A looping player must stay inside its loop: everything outside it is poisoned too.
+        const PoisonedTable table (200, c.channels);
+        std::vector<double> guarded = table.data;
+        if (c.loop)
+            for (int f = 0; f < table.frames; ++f)
+                if (f < c.loopStart || f >= c.loopEnd)
+                    for (int ch = 0; ch < c.channels; ++ch)
+                        guarded[(size_t) ((f + PoisonedTable::pad) * c.channels + ch)] = std::numeric_limits<double>::quiet_NaN();
+
+        SamplePlayer player;
+        player.start (guarded.data() + PoisonedTable::pad * c.channels, table.frames, c.channels, c.first, c.loop, c.loopStart,
+                      c.loopEnd);
+        const std::vector<double> amp ((size_t) period, 0.5);
+        std::vector<double> left ((size_t) count), right ((size_t) count);
+        for (int p = 0; p < periods; ++p)
+            player.process (amp.data(), c.speed, left.data() + p * period, right.data() + p * period, period);
+
+        const auto expectedLeft = reference (table, 0, c.first, c.speed, c.loop, c.loopStart, c.loopEnd, count);
+        const auto expectedRight = reference (table, c.channels - 1, c.first, c.speed, c.loop, c.loopStart, c.loopEnd, count);
+        for (int k = 0; k < count; ++k)
+        {
+            ASSERT_TRUE (std::isfinite (left[(size_t) k]) && std::isfinite (right[(size_t) k])) << "frame " << k;
+            ASSERT_NEAR (left[(size_t) k], expectedLeft[(size_t) k], 1e-9) << "frame " << k;
+            ASSERT_NEAR (right[(size_t) k], expectedRight[(size_t) k], 1e-9) << "frame " << k;
+        }
+    }
+}
+
+TEST(SamplePlayer, AnEmptyOrOneFrameTableOrASpeedThatIsNotANumberIsSilent)
+{
+    const std::vector<double> one { 0.8 };
+    const std::vector<double> amp (32, 1.0);
+    std::vector<double> left (32, 9.0), right (32, 9.0);
+    for (const double* data : { (const double*) nullptr, one.data() })
+    {
+        SamplePlayer player;
+        player.start (data, data != nullptr ? 1 : 0, 1, 0.0, true, 0, 1);
+        player.process (amp.data(), 1.0, left.data(), right.data(), 32);
+        for (int k = 0; k < 32; ++k)
+            ASSERT_EQ (left[(size_t) k] + right[(size_t) k], 0.0);
+    }
+
+    const std::vector<double> table (1000, 0.5);
+    for (const bool loop : { false, true })
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        for (const double speed : { std::numeric_limits<double>::quiet_NaN(), inf, -inf })
+        {
+            SamplePlayer player;
+            player.start (table.data(), 1000, 1, 10.0, loop, 0, 1000);
+            std::fill (left.begin(), left.end(), 9.0);
+            player.process (amp.data(), speed, left.data(), right.data(), 32);
+            player.process (amp.data(), 1.0, left.data(), right.data(), 32);
+            for (int k = 0; k < 32; ++k)
+                ASSERT_EQ (left[(size_t) k], 0.0) << speed;
+        }
+    }
+}

@@ -1,0 +1,811 @@
+// The audio callback end to end through a headless host: the sequencer's hits at their samples on
+// the host's transport and the internal clock, the engine's output at every host rate, the
+// sequence gain, hosts that report their position only in some blocks, and MIDI in and out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <thread>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "support/AllocationCounter.h"
+#include "support/DenseProject.h"
+#include "support/ProcessorPlayback.h"
+#include "support/RepeatedOnsets.h"
+
+namespace quillon::test
+{
+namespace
+{
+    constexpr int noteOnCh10 = 0x99;
+    constexpr int noteOffCh10 = 0x89;
+
+    // At 120 BPM and 44.1 kHz a tick lasts 147/640 of a sample; a hit fires at the first sample
+    // whose position reaches it, a MIDI note-off one sample before its tick is reached.
+    juce::int64 firstSampleAt(juce::int64 tick) { return (tick * 147 + 639) / 640; }
+
+    // Hits on steps 0, 1, 3 and 5 of a one-bar loop, sent to MIDI channel 10.
+    const std::vector<int> loopSteps { 0, 1, 3, 5 };
+    constexpr juce::int64 barSamples = 88200;
+    constexpr int renderedSamples = 100000;
+
+    std::vector<juce::int64> expectedNoteOns()
+    {
+        std::vector<juce::int64> samples;
+        for (juce::int64 bar = 0; bar < 2; ++bar)
+            for (const int step : loopSteps)
+                if (const auto s = bar * barSamples + firstSampleAt(step * 24000LL); s < renderedSamples)
+                    samples.push_back(s);
+        return samples;
+    }
+
+    std::vector<juce::int64> expectedNoteOffs()
+    {
+        std::vector<juce::int64> samples;
+        for (juce::int64 bar = 0; bar < 2; ++bar)
+            for (size_t k = 0; k < loopSteps.size(); ++k)
+            {
+                const int next = k + 1 < loopSteps.size() ? loopSteps[k + 1] : 16;
+                if (const auto s = bar * barSamples + firstSampleAt(next * 24000LL - 250) - 1; s < renderedSamples)
+                    samples.push_back(s);
+            }
+        return samples;
+    }
+
+    void routeTrackToMidi(QuillonAudioProcessor& processor, int track, int channel)
+    {
+        processor.onDidChangeTrackMidiRouting(track, 1);
+        processor.onDidChangeTrackMidiChannel(track, channel);
+    }
+
+    void prepareMidiLoop(PlayingHost& fixture)
+    {
+        routeTrackToMidi(fixture.processor, 0, 10);
+        fillPad(fixture.processor, 0, 0, loopSteps);
+        cuePad(fixture.processor, 0);
+    }
+
+    juce::MidiBuffer oneMessage(const juce::MidiMessage& message, int sample)
+    {
+        juce::MidiBuffer buffer;
+        buffer.addEvent(message, sample);
+        return buffer;
+    }
+} // namespace
+
+TEST(QuillonAudioProcessorAudio, AFilledPadFiresItsHitsAtTheirSamplesOnTheHostAndTheInternalClock)
+{
+    struct Case { const char* name; bool hostTransport; int blockSize; };
+    const Case cases[] = {
+        { "host transport", true, 512 },
+        { "host transport, odd blocks", true, 333 },
+        { "internal clock", false, 512 },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, c.blockSize);
+        prepareMidiLoop(fixture);
+        if (c.hostTransport)
+        {
+            fixture.host.transport().playing = true;
+        }
+        else
+        {
+            fixture.processor.setSyncEnabled(false);
+            fixture.processor.isPlaying.store(true);
+        }
+
+        fixture.host.render(renderedSamples);
+
+        EXPECT_EQ(midiSamples(fixture.host, noteOnCh10), expectedNoteOns()) << c.name;
+        EXPECT_EQ(midiSamples(fixture.host, noteOffCh10), expectedNoteOffs()) << c.name;
+        for (const auto& m : fixture.host.midiOutput())
+            EXPECT_EQ(m.message.getNoteNumber(), 36) << c.name;
+        EXPECT_EQ(fixture.processor.player.playingBeat.load(), 0);
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, MidiRoutedTracksUseTheirPitchAndAClampedChannel)
+{
+    struct Case { int channel; int pitch; int noteOn; int noteOff; int note; };
+    const Case cases[] = {
+        { 1, 40, 0x90, 0x80, 40 },
+        { 16, 127, 0x9F, 0x8F, 127 },
+        { 99, 60, 0x9F, 0x8F, 60 },
+        { 0, 200, 0x90, 0x80, 127 },
+        { -5, -3, 0x90, 0x80, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture;
+        routeTrackToMidi(fixture.processor, 4, c.channel);
+        fixture.processor.onDidChangeTrackPitch(4, c.pitch);
+        fillPad(fixture.processor, 0, 4, { 0, 8 });
+        cuePad(fixture.processor, 0);
+        fixture.host.transport().playing = true;
+        fixture.host.render(50000);
+
+        const auto ons = midiSamples(fixture.host, c.noteOn);
+        const auto offs = midiSamples(fixture.host, c.noteOff);
+        EXPECT_EQ(ons, (std::vector<juce::int64> { 0, 44100 })) << c.channel;
+        EXPECT_EQ(offs, (std::vector<juce::int64> { firstSampleAt(8 * 24000 - 250) - 1 })) << c.channel;
+        for (const auto& m : fixture.host.midiOutput())
+            EXPECT_EQ(m.message.getNoteNumber(), c.note) << c.channel;
+
+        // Stopping sends the note-off that is still due.
+        fixture.host.transport().playing = false;
+        fixture.host.render(512);
+        EXPECT_EQ(midiSamples(fixture.host, c.noteOff).size(), 2u) << c.channel;
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, EngineHitsStartWithinAControlPeriodOfTheirSample)
+{
+    PlayingHost fixture(44100.0, 256);
+    auto& processor = fixture.processor;
+    // A short constant sample: silence around each hit makes its start plain to see.
+    loadTrackTable(processor, 1, 1024, "-7 1 1024 1");
+    fillPad(processor, 0, 1, { 0, 4, 9 });
+    cuePad(processor, 0);
+    fixture.host.render(256);
+    fixture.host.clearOutput();
+    fixture.host.transport().playing = true;
+    fixture.host.render(60000);
+
+    const auto& left = fixture.host.channel(0);
+    for (const int step : { 0, 4, 9 })
+    {
+        const auto hitSample = firstSampleAt(step * 24000LL);
+        juce::int64 onset = -1;
+        for (auto i = juce::jmax<juce::int64>(0, hitSample - 2000); i < hitSample + 2000; ++i)
+            if (std::abs(left[(size_t) i]) > 1e-5f)
+            {
+                onset = i;
+                break;
+            }
+        EXPECT_GE(onset, hitSample) << "step " << step;
+        EXPECT_LT(onset, hitSample + 64) << "step " << step;
+    }
+    EXPECT_EQ(midiSamples(fixture.host, 0x90).size(), 0u) << "an engine track sends no MIDI";
+}
+
+TEST(QuillonAudioProcessorAudio, TheEngineKeepsItsSpeedAtEveryHostRate)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 32000.0 })
+    {
+        PlayingHost fixture(rate, 512);
+        auto& processor = fixture.processor;
+        // 441 cycles in a table of 44,100 frames: 441 Hz when the engine plays one frame per
+        // 1/44,100 s.
+        loadTrackTable(processor, 2, 44100, "9 441 1 0");
+        playLoopingNote(processor, 2, 30.0);
+        fixture.host.renderSeconds(0.1);
+        fixture.host.clearOutput();
+
+        const auto framesBefore = processor.liveEngine.framesPerformed.load();
+        fixture.host.renderSeconds(1.0);
+        const auto frames = processor.liveEngine.framesPerformed.load() - framesBefore;
+
+        EXPECT_NEAR(measuredFrequency(fixture.host), 441.0, 0.5) << rate;
+        EXPECT_GT(fixture.host.peak(), 0.05f) << rate;
+        EXPECT_NEAR((double) frames, 44100.0, 64.0) << rate;
+        EXPECT_EQ(processor.liveEngine.resampler.resampling, rate != 44100.0) << rate;
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, ThePadSwitchRampsTheSequenceGainBy1Over128PerSample)
+{
+    struct Case { const char* name; bool padHasRenderedAudio; float from; float to; };
+    const Case cases[] = {
+        { "a sequenced pad fades in", false, 0.0f, 1.0f },
+        { "a pad with rendered audio fades the sequence out", true, 1.0f, 0.0f },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, 256);
+        auto& processor = fixture.processor;
+        loadTrackTable(processor, 0, 1024, "-7 1 1024 1");
+        playLoopingNote(processor, 0, 100.0);
+        if (c.padHasRenderedAudio)
+        {
+            auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+            command.slot = 4;
+            command.slotAudio = new juce::AudioBuffer<float>(2, 1000);
+            command.slotAudio->clear();
+            command.slotAudioRate = 44100.0;
+            processor.pushCommand(command);
+        }
+        fixture.host.render(1024);
+        const float steady = fixture.host.channel(0).back();
+        ASSERT_GT(std::abs(steady), 0.01f) << c.name;
+
+        // The host picks pad 5 while stopped: the sequencer switches at once, and its gain
+        // moves only once the transport plays.
+        fixture.host.setParameter(*processor.parameters.pad, 5.0f);
+        fixture.host.clearOutput();
+        fixture.host.render(256);
+        EXPECT_EQ(processor.player.playingBeat.load(), 4) << c.name;
+        EXPECT_NEAR(fixture.host.channel(0).back(), steady, 1e-4f) << c.name;
+
+        fixture.host.transport().playing = true;
+        fixture.host.clearOutput();
+        fixture.host.render(256);
+        const auto& left = fixture.host.channel(0);
+        for (int i = 0; i < 256; ++i)
+        {
+            const float ramp = juce::jlimit(0.0f, 1.0f, (float) (i + 1) / 128.0f);
+            const float gain = c.from + (c.to - c.from) * ramp;
+            ASSERT_NEAR(left[(size_t) i], steady * gain, 1e-4f) << c.name << " sample " << i;
+        }
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, HostsThatReportAPositionOnlySometimesPlayAsIfTheyAlwaysDid)
+{
+    struct Case { const char* name; int reportEvery; };
+    const Case cases[] = {
+        { "every block", 1 },
+        { "only the first block", 1000000 },
+        { "every third block", 3 },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, 500);
+        prepareMidiLoop(fixture);
+        auto& host = fixture.host;
+        host.transport().playing = true;
+
+        for (int block = 0; block * 500 < renderedSamples; ++block)
+        {
+            host.transport().reportsPosition = block % c.reportEvery == 0;
+            host.processBlock(juce::jmin(500, renderedSamples - block * 500));
+        }
+        EXPECT_EQ(midiSamples(host, noteOnCh10), expectedNoteOns()) << c.name;
+        EXPECT_EQ(midiSamples(host, noteOffCh10), expectedNoteOffs()) << c.name;
+        EXPECT_TRUE(fixture.processor.isPlaying.load()) << c.name;
+
+        // A stop the host reports holds through the blocks without a position.
+        host.transport().reportsPosition = true;
+        host.transport().playing = false;
+        host.processBlock(500);
+        host.transport().reportsPosition = false;
+        host.clearOutput();
+        host.render(50000);
+        EXPECT_TRUE(midiSamples(host, noteOnCh10).empty()) << c.name;
+        EXPECT_FALSE(fixture.processor.isPlaying.load()) << c.name;
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, MidiInputSelectsPadsAndEchoesNotesWhileAPitchIsPicked)
+{
+    struct Case
+    {
+        const char* name;
+        bool midiMode;
+        int pitchListen;
+        juce::MidiMessage in;
+        int expectedBeat;              // playing after the block
+        std::vector<juce::uint8> out;  // bytes sent, in order, all at sample 17
+        int lastNoteOn;
+    };
+    const Case cases[] = {
+        { "a pad's note on any channel cues it", true, 0, juce::MidiMessage::noteOn(7, 38, (juce::uint8) 100), 2, {}, 38 },
+        { "two pads on one note: the higher", true, 0, juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 9, {}, 60 },
+        { "velocity 0 is a note-off", true, 0, juce::MidiMessage::noteOn(1, 38, (juce::uint8) 0), 0, {}, -1 },
+        { "not in MIDI mode", false, 0, juce::MidiMessage::noteOn(1, 38, (juce::uint8) 100), 0, {}, 38 },
+        { "picking a pitch for track 3 echoes on its channel", true, 0x103,
+          juce::MidiMessage::noteOn(1, 38, (juce::uint8) 99), 0, { 0x89, 40, 0, 0x99, 38, 99 }, 38 },
+        { "busy: no echo, no pad", true, 1, juce::MidiMessage::noteOn(1, 38, (juce::uint8) 99), 0, {}, 38 },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, 64);
+        auto& processor = fixture.processor;
+        processor.midiMode.store(c.midiMode);
+        processor.setBeatMidiPitch(3, 60);
+        processor.setBeatMidiPitch(9, 60);
+        processor.onDidChangeTrackMidiChannel(3, 10);
+        processor.pitchListen = c.pitchListen;
+        processor.echoedNote = 40;
+        processor.echoedChannel = 10;
+        processor.lastNoteOn = 38;
+        cuePad(processor, 0);
+        fixture.host.processBlock(64);
+        fixture.host.clearOutput();
+
+        fixture.host.processBlock(64, oneMessage(c.in, 17));
+
+        EXPECT_EQ(processor.player.playingBeat.load(), c.expectedBeat) << c.name;
+        EXPECT_EQ(processor.lastNoteOn, c.lastNoteOn) << c.name;
+        std::vector<juce::uint8> sent;
+        for (const auto& m : fixture.host.midiOutput())
+        {
+            EXPECT_EQ(m.samplePosition, 17) << c.name;
+            sent.insert(sent.end(), m.message.getRawData(), m.message.getRawData() + m.message.getRawDataSize());
+        }
+        EXPECT_EQ(sent, c.out) << c.name;
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, AnEchoedNoteEndsWithItsNoteOff)
+{
+    PlayingHost fixture(44100.0, 64);
+    auto& processor = fixture.processor;
+    processor.onDidChangeTrackMidiChannel(5, 3);
+    processor.pitchListen = 0x105;
+
+    fixture.host.processBlock(64, oneMessage(juce::MidiMessage::noteOn(1, 61, (juce::uint8) 80), 5));
+    fixture.host.processBlock(64, oneMessage(juce::MidiMessage::noteOff(1, 61), 9));
+
+    ASSERT_EQ(fixture.host.midiOutput().size(), 2u);
+    EXPECT_TRUE(fixture.host.midiOutput()[0].message.isNoteOn());
+    EXPECT_EQ(fixture.host.midiOutput()[0].message.getChannel(), 3);
+    EXPECT_EQ(fixture.host.midiOutput()[1].samplePosition, 64 + 9);
+    EXPECT_TRUE(fixture.host.midiOutput()[1].message.isNoteOff());
+    EXPECT_EQ(fixture.host.midiOutput()[1].message.getChannel(), 3);
+    EXPECT_EQ(processor.echoedNote, -1);
+    EXPECT_EQ(processor.lastNoteOn, -1);
+}
+
+TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteNeverReachTheHost)
+{
+    PlayingHost fixture(44100.0, 256);
+    auto& processor = fixture.processor;
+    auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+    command.slot = 3;
+    command.slotAudio = new juce::AudioBuffer<float>(1, 1000);
+    for (int i = 0; i < 1000; ++i)
+        command.slotAudio->setSample(0, i, 0.5f);
+    command.slotAudio->setSample(0, 100, std::numeric_limits<float>::quiet_NaN());
+    command.slotAudio->setSample(0, 500, std::numeric_limits<float>::infinity());
+    command.slotAudioRate = 44100.0;
+    processor.pushCommand(command);
+    fixture.host.render(256);
+
+    // Pad 4 plays its rendered audio.
+    fixture.host.setParameter(*processor.parameters.pad, 4.0f);
+    fixture.host.render(256);
+    ASSERT_EQ(processor.slotAudioMode, 1);
+    fixture.host.transport().playing = true;
+    fixture.host.clearOutput();
+    fixture.host.render(4096);
+
+    float loudest = 0.0f;
+    int silenced = 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (const float s : fixture.host.channel(ch))
+        {
+            ASSERT_TRUE(std::isfinite(s));
+            loudest = juce::jmax(loudest, std::abs(s));
+            silenced += s == 0.0f ? 1 : 0;
+        }
+    EXPECT_GT(silenced, 0) << "the samples read from the bad ones are silenced";
+    EXPECT_GT(loudest, 0.1f) << "the finite part of the audio still plays";
+    EXPECT_TRUE(std::isfinite(processor.outputLevel[0].load()));
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+namespace
+{
+    void installConstantPadAudio(QuillonAudioProcessor& processor, int pad, float value)
+    {
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = pad;
+        command.slotAudio = new juce::AudioBuffer<float>(1, 2000);
+        for (int i = 0; i < 2000; ++i)
+            command.slotAudio->setSample(0, i, value);
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+    }
+} // namespace
+
+TEST(QuillonAudioProcessorAudio, RenderedPadAudioFadesInAndCrossfadesToTheNextPad)
+{
+    struct Case { const char* name; int nextPad; std::function<float(int)> expected; };
+    const Case cases[] = {
+        { "to another pad with rendered audio: in over 128 samples, out over 512", 2,
+          [](int i) { return 0.5f * juce::jmin(1.0f, (i + 1) / 128.0f) + 0.25f * juce::jmax(0.0f, 1.0f - (i + 1) / 512.0f); } },
+        { "to a sequenced pad: the rendered audio stops at once", 5, [](int) { return 0.0f; } },
+    };
+    for (const auto& c : cases)
+    {
+        PlayingHost fixture(44100.0, 512);
+        auto& processor = fixture.processor;
+        auto& host = fixture.host;
+        installConstantPadAudio(processor, 1, 0.25f);
+        installConstantPadAudio(processor, 2, 0.5f);
+        host.render(512);
+
+        host.setParameter(*processor.parameters.pad, 2.0f);
+        host.render(512);
+        ASSERT_EQ(processor.slotAudioMode, 1) << c.name;
+        ASSERT_EQ(processor.audioSlot, 1) << c.name;
+
+        // Starting fades the selected pad's audio in over 256 samples.
+        host.transport().playing = true;
+        host.clearOutput();
+        host.render(512);
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR(host.channel(1)[(size_t) i], 0.25f * juce::jmin(1.0f, (i + 1) / 256.0f), 1e-5f) << c.name << " " << i;
+
+        // Just after the bar line the new pad takes over in the same block.
+        host.setParameter(*processor.parameters.pad, (float) c.nextPad + 1.0f);
+        host.clearOutput();
+        host.render(512);
+        EXPECT_EQ(processor.player.playingBeat.load(), c.nextPad) << c.name;
+        for (int i = 0; i < 512; ++i)
+            ASSERT_NEAR(host.channel(0)[(size_t) i], c.expected(i), 1e-5f) << c.name << " " << i;
+    }
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+namespace
+{
+    // Renders `total` samples in blocks that cycle through `sizes`, empty blocks included.
+    void renderInBlocks(HeadlessHost& host, int total, const std::vector<int>& sizes)
+    {
+        for (size_t k = 0; total > 0; k = (k + 1) % sizes.size())
+        {
+            const int n = juce::jmin(sizes[k], total);
+            host.processBlock(n);
+            total -= n;
+        }
+    }
+
+    int largest(const std::vector<int>& sizes) { return juce::jmax(1, *std::max_element(sizes.begin(), sizes.end())); }
+
+    // Pad 2's rendered audio: a loud mono tone, so the saturation shows.
+    void installTonePadAudio(QuillonAudioProcessor& processor)
+    {
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = 1;
+        command.slotAudio = new juce::AudioBuffer<float>(1, 4410);
+        for (int i = 0; i < 4410; ++i)
+            command.slotAudio->setSample(0, i, 0.9f * (float) std::sin(2.0 * juce::MathConstants<double>::pi * 300.0 * i / 44100.0));
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+    }
+
+    struct MasterValues { float low, mid, high, punch, volume; };
+
+    // The same pad audio through two hosts fed the same blocks: one with the master bus bypassed
+    // (the bus's input) and one with it on (its output). Gains settle over `warmUp` silent samples
+    // before the transport starts.
+    struct MasterRun
+    {
+        std::vector<float> input[2];
+        std::vector<float> output[2];
+    };
+
+    MasterRun renderThroughTheMasterBus(double rate, const std::vector<int>& sizes, const MasterValues& values, int warmUp,
+                                        int length)
+    {
+        MasterRun run;
+        for (const bool bypassed : { true, false })
+        {
+            PlayingHost fixture(rate, largest(sizes));
+            auto& processor = fixture.processor;
+            auto& host = fixture.host;
+            processor.masterBusBypassed.store(bypassed);
+            host.setParameter(*processor.parameters.masterLow, values.low);
+            host.setParameter(*processor.parameters.masterMid, values.mid);
+            host.setParameter(*processor.parameters.masterHigh, values.high);
+            host.setParameter(*processor.parameters.masterPunch, values.punch);
+            host.setParameter(*processor.parameters.masterVolume, values.volume);
+            installTonePadAudio(processor);
+            host.setParameter(*processor.parameters.pad, 2.0f);
+            renderInBlocks(host, warmUp, sizes);
+            EXPECT_EQ(processor.slotAudioMode, 1);
+            EXPECT_EQ(host.peak(), 0.0f) << "silent until the transport starts";
+
+            host.clearOutput();
+            host.transport().playing = true;
+            renderInBlocks(host, length, sizes);
+            for (int ch = 0; ch < 2; ++ch)
+                (bypassed ? run.input : run.output)[ch] = host.channel(ch);
+        }
+        return run;
+    }
+} // namespace
+
+TEST(QuillonAudioProcessorAudio, AnEmptyBlockStillAppliesTheQueuedCommandsAndSendsTheChannels)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        PlayingHost fixture(rate, 4096);
+        auto& processor = fixture.processor;
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = 6;
+        command.slotAudio = new juce::AudioBuffer<float>(2, 100);
+        command.slotAudio->clear();
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+        cuePad(processor, 3);
+        processor.channelsDirty.store(true);
+        const auto framesBefore = processor.liveEngine.framesPerformed.load();
+
+        const auto midi = fixture.host.processBlock(0);
+
+        EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u) << rate;
+        EXPECT_NE(processor.slotAudio[6], nullptr) << rate;
+        EXPECT_EQ(processor.player.playingBeat.load(), 3) << rate;
+        EXPECT_FALSE(processor.channelsDirty.load()) << rate << ": the channels went out";
+        EXPECT_EQ(processor.liveEngine.framesPerformed.load(), framesBefore) << rate << ": no time passed";
+        EXPECT_TRUE(midi.isEmpty());
+        EXPECT_EQ(fixture.host.numCollected(), 0);
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, AtZeroDecibelsAndNoPunchTheMasterBusIsTheDelayedSaturationTimesTheVolume)
+{
+    struct Case { double rate; std::vector<int> sizes; float volume; };
+    const Case cases[] = {
+        { 44100.0, { 512 }, 0.0f },
+        { 44100.0, { 1 }, -6.0f },
+        { 48000.0, { 333, 0, 64 }, 6.0f },
+        { 48000.0, { 4096, 0 }, -20.0f },
+        { 96000.0, { 4096, 1, 0, 777 }, 0.0f },
+        { 96000.0, { 128 }, -70.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.sizes.front() << ", " << c.volume << " dB");
+        const auto run = renderThroughTheMasterBus(c.rate, c.sizes, { 0.0f, 0.0f, 0.0f, 0.0f, c.volume }, 2000, 8000);
+        const float gain = std::pow(10.0f, c.volume / 20.0f);
+        float loudest = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            ASSERT_EQ(run.output[ch].size(), 8000u);
+            for (size_t i = 0; i < 8000; ++i)
+            {
+                const float in = i >= 63 ? run.input[ch][i - 63] : 0.0f;
+                const float expected = std::tanh(1.5f * in) / 1.5f * gain;
+                ASSERT_NEAR(run.output[ch][i], expected, 1e-6f) << ch << ":" << i;
+                loudest = juce::jmax(loudest, std::abs(run.input[ch][i]));
+            }
+        }
+        EXPECT_GT(loudest, 0.8f) << "the tone played, loud enough to saturate";
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, TheOfflineMasterPassIsTheLivePassShiftedBackByItsLatency)
+{
+    struct Case { double rate; std::vector<int> sizes; MasterValues values; };
+    const Case cases[] = {
+        { 44100.0, { 256 }, { 6.0f, -3.0f, 2.0f, 0.75f, 0.0f } },
+        { 48000.0, { 4096, 0, 31 }, { -9.0f, 4.0f, 9.0f, 1.0f, -3.0f } },
+        { 96000.0, { 1, 0, 1000 }, { 2.5f, 0.0f, -6.0f, 0.3f, 4.0f } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.sizes.front());
+        // Long enough at every rate for the equaliser's gains to reach their targets in silence.
+        const int warmUp = (int) (c.rate * 0.5);
+        constexpr int length = 6000;
+        const auto run = renderThroughTheMasterBus(c.rate, c.sizes, c.values, warmUp, length);
+
+        auto left = run.input[0];
+        auto right = run.input[1];
+        MasterBus::applyMasterToBuffer(left.data(), right.data(), length, c.values.low, c.values.mid, c.values.high,
+                                       c.values.punch, c.values.volume, c.rate);
+        const auto latency = QuillonAudioProcessor::latencySamples;
+        float loudest = 0.0f;
+        for (int i = 0; i + latency < length; ++i)
+        {
+            ASSERT_NEAR(left[(size_t) i], run.output[0][(size_t) (i + latency)], 1e-5f) << i;
+            ASSERT_NEAR(right[(size_t) i], run.output[1][(size_t) (i + latency)], 1e-5f) << i;
+            loudest = juce::jmax(loudest, std::abs(left[(size_t) i]));
+        }
+        EXPECT_GT(loudest, 0.1f);
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteBecomeSilenceAtEveryRateAndBlockSize)
+{
+    struct Case { double rate; std::vector<int> sizes; bool masterBypassed; };
+    const Case cases[] = {
+        { 44100.0, { 4096, 0 }, false },
+        { 48000.0, { 1 }, true },
+        { 48000.0, { 333, 0, 17 }, false },
+        { 96000.0, { 64 }, false },
+        { 96000.0, { 2048, 0 }, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.sizes.front());
+        PlayingHost fixture(c.rate, largest(c.sizes));
+        auto& processor = fixture.processor;
+        processor.masterBusBypassed.store(c.masterBypassed);
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = 3;
+        command.slotAudio = new juce::AudioBuffer<float>(2, 1000);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 1000; ++i)
+                command.slotAudio->setSample(ch, i, i % 97 == 5 ? std::numeric_limits<float>::quiet_NaN()
+                                                    : i % 89 == 7 ? (ch == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity()
+                                                                  : 0.5f);
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+        fixture.host.setParameter(*processor.parameters.pad, 4.0f);
+        renderInBlocks(fixture.host, 4096, c.sizes);
+        fixture.host.transport().playing = true;
+        fixture.host.clearOutput();
+        renderInBlocks(fixture.host, 8192, c.sizes);
+
+        int silenced = 0;
+        float loudest = 0.0f;
+        for (int ch = 0; ch < 2; ++ch)
+            for (const float s : fixture.host.channel(ch))
+            {
+                ASSERT_TRUE(std::isfinite(s));
+                loudest = juce::jmax(loudest, std::abs(s));
+                silenced += s == 0.0f ? 1 : 0;
+            }
+        EXPECT_GT(loudest, 0.1f) << "the finite part plays";
+        if (c.masterBypassed)
+            EXPECT_GT(silenced, 0) << "the samples read from the bad ones are silenced";
+        EXPECT_TRUE(std::isfinite(processor.outputLevel[0].load()));
+        EXPECT_TRUE(std::isfinite(processor.outputLevel[1].load()));
+    }
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+TEST(QuillonAudioProcessorAudio, KicksOnEveryQuarterSoundAtTheirFramesPlusTheMasterLatencyAt48kHz)
+{
+    constexpr double rate = 48000.0;
+    constexpr int samplesPerQuarter = 24000; // 120 BPM
+    PlayingHost fixture(rate, 480);
+    auto& processor = fixture.processor;
+    auto& host = fixture.host;
+    processor.masterBusBypassed.store(false);
+    // The factory kit, as a new instance loads it: track 1 is the kick.
+    fillPad(processor, 0, 0, { 0, 4, 8, 12 });
+    cuePad(processor, 0);
+    host.render(4800);
+    host.clearOutput();
+    host.transport().playing = true;
+    host.render(8 * samplesPerQuarter);
+
+    // A hit starts with the engine's next control period of 32 frames at 44.1 kHz (up to 35 host
+    // samples after its frame); reading between two engine frames, the voice's 0.5 ms de-click
+    // rise and the sample's first rising frames add a few samples more before the onset shows.
+    const int period = (int) std::ceil(32.0 * rate / 44100.0);
+    constexpr int reading = 8;
+    int earliest = INT_MAX, latest = INT_MIN;
+    const auto onsets = repeatedOnsets(host.channel(0), samplesPerQuarter, 8);
+    for (int quarter = 0; quarter < (int) onsets.size(); ++quarter)
+    {
+        const int due = quarter * samplesPerQuarter + QuillonAudioProcessor::latencySamples;
+        EXPECT_GE(onsets[(size_t) quarter], due) << "quarter " << quarter;
+        EXPECT_LE(onsets[(size_t) quarter], due + period + reading) << "quarter " << quarter;
+        earliest = juce::jmin(earliest, onsets[(size_t) quarter] - due);
+        latest = juce::jmax(latest, onsets[(size_t) quarter] - due);
+    }
+    ASSERT_EQ(onsets.size(), 8u);
+    EXPECT_LE(latest - earliest, period + 1) << "the kicks spread over no more than one control period";
+    EXPECT_GT(host.peak(), 0.1f) << "the kick is heard";
+}
+
+TEST(QuillonAudioProcessorAudio, AfterWarmUpTheCallbackAllocatesNothingWhileADenseProjectPlays)
+{
+    struct Case { double rate; int blockSize; bool hostTransport; };
+    const Case cases[] = {
+        { 44100.0, 128, true },
+        { 48000.0, 512, false },
+        { 96000.0, 4096, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, blocks of " << c.blockSize);
+        PlayingHost fixture(c.rate, c.blockSize);
+        auto& processor = fixture.processor;
+        auto& host = fixture.host;
+        processor.masterBusBypassed.store(false);
+        // Half the tracks go out as MIDI.
+        for (int t = 0; t < kNumTracks; t += 2)
+            routeTrackToMidi(processor, t, 1 + t);
+        fillDenseProject(processor);
+        if (c.hostTransport)
+            host.transport().playing = true;
+        else
+        {
+            processor.setSyncEnabled(false);
+            processor.isPlaying.store(true);
+        }
+
+        // Warm-up: the commands, the first hits and the engine's first use of every table.
+        host.renderSeconds(2.0);
+        ASSERT_GT(host.peak(), 0.01f);
+
+        juce::AudioBuffer<float> buffer(2, c.blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize(64 * 1024);
+        auto preview = std::make_unique<preview::Clip>();
+        preview->left.assign(20000, 0.1f);
+        preview->right.assign(20000, 0.1f);
+        processor.playPreviewClip(preview);
+
+        int allocations = 0;
+        int midiEvents = 0;
+        const int blocks = (int) (6.0 * c.rate / c.blockSize);
+        for (int b = 0; b < blocks; ++b)
+        {
+            midi.clear();
+            if (b % 50 == 25)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 40, (juce::uint8) 90), 3);
+            if (b == blocks / 2)
+                processor.previewStopCount.fetch_add(1);
+            processor.parameters.send1[3]->setValueNotifyingHost((float) (b % 7) / 7.0f);
+            {
+                ScopedAllocationCount count;
+                const juce::ScopedLock lock(processor.getCallbackLock());
+                processor.processBlock(buffer, midi);
+                allocations += count.count();
+            }
+            midiEvents += midi.getNumEvents();
+            auto& transport = host.transport();
+            transport.ppqPosition += c.blockSize / c.rate * transport.bpm / 60.0;
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_GT(midiEvents, 100) << "the MIDI tracks played";
+        processor.freeRetiredPreviewClips();
+    }
+}
+
+TEST(QuillonAudioProcessorAudio, TheCallbackNeverWaitsForTheEngineOrSettingsLockOfAnotherThread)
+{
+    // Another thread holds the engine's lock (score strings, engine starts) and the settings lock
+    // while a dense project with sends, LFOs, MIDI and the master plays a second: every block must
+    // finish before that thread gives them up. It gives them up after 20 s at the latest, so a
+    // callback that waited shows as blocks finished only after the release.
+    PlayingHost fixture(48000.0, 256);
+    auto& processor = fixture.processor;
+    processor.masterBusBypassed.store(false);
+    for (int t = 0; t < kNumTracks; t += 3)
+        routeTrackToMidi(processor, t, 1 + t);
+    fillDenseProject(processor);
+    processor.setSyncEnabled(false);
+    processor.isPlaying.store(true);
+    fixture.host.renderSeconds(1.0);
+    ASSERT_GT(fixture.host.peak(), 0.01f);
+
+    std::atomic<bool> held { false }, blocksDone { false }, released { false };
+    std::thread holder([&] {
+        {
+            const juce::ScopedLock engineLock(processor.liveEngine.engineMutex);
+            const juce::ScopedLock settingsLock(processor.settingsLock);
+            held = true;
+            for (int i = 0; i < 20000 && ! blocksDone; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            released = true;
+        }
+    });
+    while (! held)
+        std::this_thread::yield();
+
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize(64 * 1024);
+    float peak = 0.0f;
+    for (int b = 0; b < 48000 / 256; ++b)
+    {
+        midi.clear();
+        processor.processBlock(buffer, midi);
+        peak = std::max(peak, buffer.getMagnitude(0, 256));
+    }
+    const bool finishedWhileHeld = ! released;
+    blocksDone = true;
+    holder.join();
+    EXPECT_TRUE(finishedWhileHeld);
+    EXPECT_GT(peak, 0.01f) << "the project played on";
+}
+} // namespace quillon::test

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <tuple>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "model/KeyNames.h"
+#include "model/Keys.h"
+#include "support/HeadlessHost.h"
+#include "support/MessageLoop.h"
+#include "support/ProcessorPlayback.h"
+#include "support/TemporaryUserFolder.h"
+
+namespace quillon::test
+{
+namespace
+{
+juce::String padName(ProjectStateService& project, int pad)
+{
+    return project.getProjectState().getChildWithName(keys::PadNames)[padNameKey(pad)].toString();
+}
+
+juce::String statusText(ProjectStateService& project)
+{
+    return project.superTemporaryState[keys::MessageLabel].toString();
+}
+
+bool engineIsReady(QuillonAudioProcessor& processor)
+{
+    const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
+    return processor.engineReady;
+}
+
+double rms(const juce::AudioBuffer<float>& audio)
+{
+    double sum = 0.0;
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            sum += (double) audio.getSample(ch, i) * audio.getSample(ch, i);
+    return std::sqrt(sum / juce::jmax(1, audio.getNumChannels() * audio.getNumSamples()));
+}
+
+int countEvents(ProjectStateService& project, int pad)
+{
+    int count = 0;
+    for (const auto& track : project.getBeatSlot(pad).tracks)
+        count += (int) track.size();
+    return count;
+}
+// A processor without a running engine, in a user folder of its own.
+struct PresetHost
+{
+    TemporaryUserFolder userFolder;
+    HeadlessHost host { 44100.0, 512, HeadlessHost::Preparation::none };
+
+    std::tuple<QuillonAudioProcessor&, ProjectStateService&, PresetService&> parts()
+    {
+        auto& processor = host.processor();
+        return { processor, *processor.projectState, *processor.projectState->presetService };
+    }
+};
+} // namespace
+
+TEST(QuillonAudioProcessorPresets, LoadingDefaultIsOneUndoStepThatBringsTheProjectBack)
+{
+    PresetHost rig;
+    auto [processor, project, presets] = rig.parts();
+
+    // A project of the user's own, with an edit still to undo and a track sound of its own.
+    project.undoManager.beginNewTransaction("Rename pad");
+    auto padNames = juce::ValueTree(keys::PadNames);
+    padNames.setProperty(padNameKey(2), "My Pad", nullptr);
+    project.getProjectState().appendChild(padNames, &project.undoManager);
+    presets.presetName = "My Project";
+    rig.host.setParameter(*processor.parameters.swing, 0.6f);
+    const auto beforeEvents = project.getBeatSlot(4).tracks;
+
+    presets.loadPreset(0, "Default");
+
+    EXPECT_TRUE(presets.presetLoaded);
+    EXPECT_EQ(presets.presetName.getValue().toString(), "Default");
+    EXPECT_EQ(project.getProjectState()[keys::presetName].toString(), "Default");
+    EXPECT_NE(padName(project, 2), "My Pad");
+    EXPECT_NEAR(processor.parameters.swing->get(), 0.0f, 1.0e-6f);
+    EXPECT_GT(countEvents(project, 4), 0);
+    EXPECT_EQ(statusText(project), withPlatformKeyNames("Loaded Default. Cmd+Z brings back your project"));
+    EXPECT_EQ(project.undoManager.getUndoDescriptions(), juce::StringArray("Load preset Default"));
+    EXPECT_FALSE(project.undoManager.canRedo());
+
+    ASSERT_TRUE(project.undoManager.undo());
+    drainMessages();
+
+    EXPECT_EQ(padName(project, 2), "My Pad");
+    EXPECT_EQ(presets.presetName.getValue().toString(), "My Project");
+    EXPECT_NEAR(processor.parameters.swing->get(), 0.6f, 0.01f);
+    EXPECT_EQ(project.getBeatSlot(4).tracks, beforeEvents);
+    EXPECT_EQ(statusText(project), "Project brought back");
+}
+
+TEST(QuillonAudioProcessorPresets, ASavedPresetLeavesOutTheEditingSession)
+{
+    PresetHost rig;
+    auto [processor, project, presets] = rig.parts();
+
+    presets.loadPreset(4, "Hip-Hop Song 1");
+    project.setSelectedBeat(6);
+    project.setTrackSelected(2, true);
+    project.setTrackMute(3, true);
+    project.setTrackSolo(5, true, false);
+    ASSERT_TRUE(project.isInSoloMode());
+
+    ASSERT_TRUE(presets.savePreset("Session").wasOk());
+    const auto text = presets.presetsFolder.getChildFile("Session.kvtpreset").loadFileAsString();
+    ASSERT_TRUE(text.startsWith("<?xml"));
+    for (const auto* key : { "SelectedGeneratedBeatSlotID", "IsInSoloMode", "IsTrackMute", "IsTrackSolo",
+                             "IsTrackSelected" })
+        EXPECT_FALSE(text.contains(key)) << key;
+    // What the preset is made of stays: the pads, their names and the sounds beside the tree.
+    EXPECT_TRUE(text.contains("presetName=\"Session\""));
+    EXPECT_TRUE(text.contains("Name6=\"Hook B\""));
+    EXPECT_TRUE(text.contains("TrackEventsV3"));
+    EXPECT_TRUE(text.contains("<InstrumentSnapshots"));
+
+    // The live session keeps its own state.
+    EXPECT_EQ(project.getSelectedBeat(), 6);
+    EXPECT_TRUE(project.isTrackSoloed(5));
+    EXPECT_TRUE(project.isTrackMuted(3));
+
+    // Loaded back, it plays as saved and starts without solo.
+    presets.loadPreset(presets.getPresetNames().indexOf("Session"), "Session");
+    EXPECT_TRUE(presets.presetLoaded);
+    EXPECT_FALSE(project.isInSoloMode());
+    EXPECT_EQ(padName(project, 6), "Hook B");
+}
+
+TEST(QuillonAudioProcessorPresets, EveryFactoryPresetLoadsAndPlaysItsPads)
+{
+    constexpr double bpm = 120.0;
+    const auto names = juce::StringArray(ProjectStateService(nullptr).presetService->getPresetNames());
+
+    for (int index = 0; index < PresetService::numFactoryPresets; ++index)
+    {
+        SCOPED_TRACE(names[index]);
+        // A host of its own per preset, as a session that opens it; loading one after another in
+        // one instance is the next test.
+        PlayingHost playing;
+        auto& host = playing.host;
+        auto& processor = playing.processor;
+        auto& project = *processor.projectState;
+        auto& presets = *project.presetService;
+        ASSERT_TRUE(runMessageLoopUntil([&] { return engineIsReady(processor); }, 20000));
+
+        presets.loadPreset(index, names[index]);
+        ASSERT_TRUE(presets.presetLoaded);
+        EXPECT_EQ(presets.presetName.getValue().toString(), names[index]);
+        const auto genre = names[index] == "Default" ? juce::String("Hip-Hop")
+                                                     : names[index].upToFirstOccurrenceOf(" ", false, false);
+        EXPECT_EQ(project.getPromptGenre(0), genre);
+        for (int pad = 0; pad < kNumPads; ++pad)
+        {
+            EXPECT_TRUE(padName(project, pad).isNotEmpty()) << "pad " << pad;
+            EXPECT_GT(countEvents(project, pad), 0) << "pad " << pad;
+        }
+        drainMessages();
+
+        const int samplesPerBar = (int) std::lround(host.sampleRate() * 60.0 / bpm * 4.0);
+        auto& transport = host.transport();
+        transport.bpm = bpm;
+        transport.playing = true;
+
+        // A quiet pad, a main groove and a fill, each through the real engine and factory sounds.
+        for (const int pad : { 0, 6, 12 })
+        {
+            SCOPED_TRACE("pad " + juce::String(pad));
+            project.setSelectedBeat(pad);
+            processor.syncSelectedBeat();
+            cuePad(processor, pad);
+            host.clearOutput();
+            host.render(samplesPerBar);
+
+            const auto audio = host.output();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    ASSERT_TRUE(std::isfinite(audio.getSample(ch, i)));
+            EXPECT_GT(rms(audio), 1.0e-3);
+            EXPECT_GT(host.peak(), 0.02f);
+        }
+    }
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+TEST(QuillonAudioProcessorPresets, OneInstanceLoadsEveryFactoryPresetInTurnWhilePlaying)
+{
+    constexpr double bpm = 120.0;
+    PlayingHost playing;
+    auto& host = playing.host;
+    auto& processor = playing.processor;
+    auto& presets = *processor.projectState->presetService;
+    ASSERT_TRUE(runMessageLoopUntil([&] { return engineIsReady(processor); }, 20000));
+    const auto names = presets.getPresetNames();
+
+    host.transport().bpm = bpm;
+    host.transport().playing = true;
+    const int samplesPerBar = (int) std::lround(host.sampleRate() * 60.0 / bpm * 4.0);
+
+    for (int round = 0; round < 2; ++round)
+        for (int index = 0; index < PresetService::numFactoryPresets; ++index)
+        {
+            SCOPED_TRACE(names[index]);
+            presets.loadPreset(index, names[index]);
+            ASSERT_TRUE(presets.presetLoaded);
+            drainMessages();
+            host.clearOutput();
+            host.render(samplesPerBar / 2);
+            const auto audio = host.output();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    ASSERT_TRUE(std::isfinite(audio.getSample(ch, i)));
+        }
+}
+} // namespace quillon::test
