@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "support/ListeningFolder.h"
 #include "support/OrchestraRender.h"
 
 using quillon::test::OrchestraRender;
@@ -69,7 +70,7 @@ Rendered renderBar (int effect, double a, double b, float& ownStep)
 
 TEST(Listening, ABarDryAndThroughEachSendEffectNeitherClicksNorClipsNorRunsAway)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("KorvantaListening");
+    const auto folder = quillon::test::listeningFolder ("orchestra");
     folder.createDirectory();
 
     struct Case { const char* name; int effect; double a, b; };

@@ -7,12 +7,13 @@
 #include "model/Keys.h"
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"
+#include "support/ListeningFolder.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
 // Generate on pad 1, then play it through the host with the real engine and the factory sounds,
-// and keep what it sounded like as a WAV per genre (in generated-renders/ of the working folder).
+// and keep what it sounded like as a WAV per genre (in build/listening/generated pads/).
 //
 // Disabled until the processor plays pads (engine sync, sequencer in the audio callback and track
 // samples); run it with --gtest_also_run_disabled_tests --gtest_filter='GenerateAndPlay.*'.
@@ -44,7 +45,7 @@ double barRms(const juce::AudioBuffer<float>& audio, int bar, int samplesPerBar)
 
 TEST(GenerateAndPlay, EveryGenreRendersAnAudiblePadWithTheFactorySounds)
 {
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile("generated-renders");
+    const auto folder = listeningFolder("generated pads");
     constexpr double rate = 44100.0;
     constexpr double bpm = 120.0;
     const int samplesPerBar = (int) std::lround(rate * 60.0 / bpm * 4.0);
