@@ -13,6 +13,7 @@
 #include "kits/FactorySampleInstaller.h"
 #include "engine/processor/RandomSeed.h"
 #include "engine/processor/SettingsStore.h"
+#include "engine/processor/StoredTheme.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "model/SampleRegion.h"
@@ -66,6 +67,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
         const juce::ScopedLock lock(settingsLock);
         quillon::openSettingsStore(settings);
     }
+    quillon::applyStoredTheme(settings, settingsLock);
 
     writeLine("Starting Quillon");
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+class QuillonAudioProcessor;
+
+namespace quillon::theme
+{
+// True when the user settings hold "uiTheme" = "light" exactly; absent, empty or any other text
+// (also "Light") means dark. Holds `settingsLock` only while it reads.
+bool isLightTheme(juce::ApplicationProperties& settings, const juce::CriticalSection& settingsLock);
+bool isLightTheme(QuillonAudioProcessor& processor);
+} // namespace quillon::theme

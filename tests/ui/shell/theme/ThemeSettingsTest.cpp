@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/SettingsStore.h"
+#include "support/ScopedTheme.h"
+#include "support/TemporaryUserFolder.h"
+#include "ui/shell/theme/Palette.h"
+#include "ui/shell/theme/ThemeSettings.h"
+
+namespace quillon::test
+{
+namespace
+{
+// A settings store on a fresh user folder, holding "uiTheme" when `value` is given.
+struct StoredSettings
+{
+    TemporaryUserFolder folder;
+    juce::ApplicationProperties settings;
+    juce::CriticalSection lock;
+
+    explicit StoredSettings(const juce::String* value = nullptr)
+    {
+        openSettingsStore(settings);
+        if (value != nullptr)
+        {
+            settings.getUserSettings()->setValue(settingskeys::uiTheme, *value);
+            settings.saveIfNeeded();
+        }
+    }
+};
+} // namespace
+
+TEST(ThemeSettings, OnlyTheExactWordLightMeansLight)
+{
+    {
+        StoredSettings absent;
+        EXPECT_FALSE(theme::isLightTheme(absent.settings, absent.lock));
+    }
+    struct Case
+    {
+        const char* stored;
+        bool light;
+    };
+    for (const auto& c : { Case { "light", true }, Case { "Light", false }, Case { "dark", false },
+                           Case { "", false }, Case { "light ", false } })
+    {
+        const juce::String value(c.stored);
+        StoredSettings store(&value);
+        EXPECT_EQ(theme::isLightTheme(store.settings, store.lock), c.light) << "\"" << c.stored << "\"";
+    }
+}
+
+TEST(ThemeSettings, TheProcessorAppliesTheStoredThemeBeforeAnyEditorExists)
+{
+    ScopedTheme restoreDark(0);
+    {
+        const juce::String light("light");
+        StoredSettings store(&light);
+        QuillonAudioProcessor processor;
+        EXPECT_EQ(theme::ThemeMode, 1);
+        EXPECT_EQ(theme::Palette::popupBackground.getARGB(), 0xffffffffu);
+        EXPECT_TRUE(theme::isLightTheme(processor));
+    }
+    {
+        StoredSettings absent;
+        QuillonAudioProcessor processor;
+        EXPECT_EQ(theme::ThemeMode, 0);
+        EXPECT_EQ(theme::Palette::popupBackground.getARGB(), 0xff232832u);
+    }
+}
+} // namespace quillon::test
