@@ -1,0 +1,42 @@
+#include "ui/shell/widgets/ThemedMenu.h"
+
+#include "ui/shell/theme/AppLookAndFeel.h"
+
+namespace quillon
+{
+namespace
+{
+MenuPresenter* installedPresenter = nullptr;
+} // namespace
+
+void showThemedMenuAsync(juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                         std::function<void(int)> callback)
+{
+    // The menu keeps only a weak reference; the callback holds the look alive until it runs.
+    auto lookAndFeel = theme::AppLookAndFeel::getShared();
+    menu.setLookAndFeel(lookAndFeel.get());
+    menu.showMenuAsync(options, [lookAndFeel, callback = std::move(callback)](int result) {
+        if (callback)
+            callback(result);
+    });
+}
+
+void showThemedMenuAsync(const MenuModel& menu, const juce::PopupMenu::Options& options,
+                         std::function<void(int)> callback)
+{
+    if (installedPresenter != nullptr)
+    {
+        installedPresenter->show(menu, options, std::move(callback));
+        return;
+    }
+    auto popup = menu.toPopupMenu();
+    showThemedMenuAsync(popup, options, std::move(callback));
+}
+
+ScopedMenuPresenter::ScopedMenuPresenter(MenuPresenter& presenter) : previous(installedPresenter)
+{
+    installedPresenter = &presenter;
+}
+
+ScopedMenuPresenter::~ScopedMenuPresenter() { installedPresenter = previous; }
+} // namespace quillon
