@@ -1,5 +1,6 @@
 #include "ui/shell/widgets/ProjectImages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/shell/theme/Fonts.h"
@@ -58,9 +59,15 @@ juce::Image wordmarkMask()
 {
     juce::Image image(juce::Image::ARGB, 540, 120, true);
     juce::Graphics g(image);
+    // The word spans the mask's width, so the wordmark's accent part falls on its last letters: the
+    // condensed face is spaced out to fill it rather than stretched.
+    const juce::String word("Korvanta");
+    constexpr float height = 112.0f, wanted = 528.0f;
+    const auto plain = theme::Fonts::bold(height);
+    const float kerning = std::max((wanted - plain.getStringWidthFloat(word)) / (height * (float) word.length()), 0.0f);
     g.setColour(juce::Colours::white);
-    g.setFont(theme::Fonts::bold(118.0f, 0.02f));
-    g.drawFittedText("Korvanta", image.getBounds(), juce::Justification::centred, 1, 1.0f);
+    g.setFont(plain.withExtraKerningFactor(kerning));
+    g.drawText(word, image.getBounds(), juce::Justification::centred, false);
     return image;
 }
 } // namespace quillon::images
