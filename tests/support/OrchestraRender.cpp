@@ -138,10 +138,10 @@ void Rendered::writeWav (const juce::File& file) const
     writeAudioFile (file, buffer, OrchestraRender::rate, 24);
 }
 
-OrchestraRender::OrchestraRender()
+OrchestraRender::OrchestraRender (EngineStarter::TemplateLoader loader)
 {
     SilentClient client;
-    quillon::EngineStarter starter (csound, client);
+    quillon::EngineStarter starter (csound, client, std::move (loader));
     {
         CapturedOutput quiet;
         isStarted = starter.startEngine();

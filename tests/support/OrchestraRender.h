@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/csound/Csound.h"
+#include "engine/csound/EngineStarter.h"
 
 namespace quillon::test
 {
@@ -41,7 +42,8 @@ class OrchestraRender
 public:
     static constexpr double rate = 44100.0;
 
-    OrchestraRender();
+    // `loader` gives the orchestra text; a test may hand in an edited copy of the real one.
+    explicit OrchestraRender (EngineStarter::TemplateLoader loader = EngineStarter::loadEmbeddedTemplate);
     ~OrchestraRender();
 
     bool started() const { return isStarted; }
