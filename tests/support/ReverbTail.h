@@ -8,7 +8,7 @@ namespace quillon::test
 struct ReverbTail
 {
     // RT60 in seconds: Schroeder's energy decay curve of both channels, fitted by least squares
-    // from 5 to 25 dB below the whole energy and extended to 60 dB. 0 for a silent render or one
+    // from 5 to 25 dB below the whole energy (T20) and extended to 60 dB. 0 for a silent render or one
     // whose last 10 ms are not 30 dB below its loudest (a tail cut short).
     static double decaySeconds (const std::vector<float>& left, const std::vector<float>& right, double sampleRate);
 

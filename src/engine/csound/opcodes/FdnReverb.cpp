@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quillon::dsp
 {
@@ -10,23 +11,23 @@ namespace
 constexpr double twoPi = 6.283185307179586;
 constexpr double baseRate = 44100.0;
 
-// Line lengths in samples at 44.1 kHz, all prime so that no two share a resonance.
+// Line lengths in samples at 44.1 kHz, all prime so that no two share a resonance, spread over
+// a ratio of about two so their echoes never line up.
 constexpr int roomLengths[] = { 1447, 1811, 2239, 2593 };
 constexpr int hallLengths[] = { 1601, 1789, 1999, 2237, 2503, 2797, 3137, 3499 };
-// The time over which the feedback value is the loop gain: the room's own, and for the hall the
-// one that gives the decay times the send reverbs always had.
+// The time over which the feedback value is the loop gain and the cutoff the damping's half-power
+// point: for the hall reverbsc's mean loop, so the same two values give its decay and colour.
 constexpr double roomReference = 0.068;
-constexpr double hallReference = 0.069;
+constexpr double hallReference = 0.0684;
 constexpr double hallOutputGain = 0.75;
-// The hall's lines are shorter than the old reverb's: a little more cutoff gives the same colour.
-constexpr double hallCutoffScale = 1.15;
-// Two hall lines, one per side, sway by a few samples at a slow rate, in quadrature.
-constexpr int modulatedA = 2, modulatedB = 5;
-constexpr double modulationSamples = 8.0;
-constexpr double modulationHz = 0.37;
-// Diffusers: loop seconds, each with an 80 ms decay.
-constexpr double diffuserSeconds[] = { 0.0047, 0.0019, 0.0053, 0.0023 };
-constexpr double diffuserDecay = 0.08;
+// Every line's delay sways slowly around its length, each at its own rate, so that no mode of the
+// network holds one pitch long enough to ring.
+constexpr double swaySamples = 16.0;
+constexpr double swayHz[] = { 0.61, 0.97, 0.73, 1.03, 0.67, 0.89, 0.79, 0.83 };
+// Diffusers: loop seconds, each with a 60 ms decay: enough to blur the attack, short enough
+// not to draw out a short tail.
+constexpr double diffuserSeconds[] = { 0.0049, 0.0021 };
+constexpr double diffuserDecay = 0.06;
 // Below these the input counts as silent and the tail as gone (-200 and -180 dB).
 constexpr double silentInput = 1e-10;
 constexpr double goneTail = 1e-9;
@@ -54,9 +55,9 @@ int lengthAt (int samplesAtBase, double sampleRate) noexcept
     }
 }
 
-int modulationDepth (double sampleRate) noexcept
+int swayRoom (double sampleRate) noexcept
 {
-    return (int) std::ceil (modulationSamples * sampleRate / baseRate);
+    return (int) std::ceil (swaySamples * sampleRate / baseRate) + 2;
 }
 
 int diffuserSize (int n, double sampleRate) noexcept
@@ -69,107 +70,182 @@ int memoryFor (int kind, double sampleRate) noexcept
     int total = 0;
     const int lines = kind == FdnReverb::hall ? 8 : 4;
     for (int i = 0; i < lines; ++i)
-        total += lengthAt (kind == FdnReverb::hall ? hallLengths[i] : roomLengths[i], sampleRate);
-    if (kind == FdnReverb::hall)
-        total += 2 * (modulationDepth (sampleRate) + 2);
+        total += lengthAt (kind == FdnReverb::hall ? hallLengths[i] : roomLengths[i], sampleRate) + swayRoom (sampleRate)
+               + FdnReverb::guard;
     for (int n = 0; n < FdnReverb::numDiffusers; ++n)
-        total += diffuserSize (n, sampleRate);
+        total += 2 * diffuserSize (n, sampleRate);
     return total;
 }
 
-// A block through an all-pass: each stretch up to the buffer's end is one plain loop, with no
-// wrap per sample.
-void allPass (FdnReverb::AllPass& a, const double* __restrict in, double* __restrict out, int n) noexcept
+// Two lines, or both sides, in the compiler's vector type: one operation does both.
+using Pair = double __attribute__ ((vector_size (16)));
+
+inline Pair loadPair (const double* at) noexcept
 {
-    const double g = a.coefficient;
-    for (int done = 0; done < n;)
+    Pair p;
+    std::memcpy (&p, at, sizeof (p));
+    return p;
+}
+
+inline void storePair (double* at, Pair p) noexcept
+{
+    std::memcpy (at, &p, sizeof (p));
+}
+
+// One line's chunk, its delay moving linearly from length + from to length + to. Within a chunk
+// the read point slips by less than a sample against the write point, so the whole sample offset
+// changes at most once: each stretch between is one plain loop the compiler vectorises.
+void readSwaying (const FdnReverb::Line& l, double from, double to, double* __restrict y, int n) noexcept
+{
+    double read = l.pos - (l.length + from);
+    if (read < 0.0)
+        read += l.size;
+    const double slope = (to - from) / n;
+    int index = (int) read;
+    double fraction = read - index;
+    for (int f = 0; f < n;)
     {
-        const int stretch = std::min (n - done, a.size - a.pos);
-        double* __restrict slot = a.buffer + a.pos;
-        for (int f = 0; f < stretch; ++f)
+        double stretch = n - f;
+        if (slope > 0.0)
+            stretch = std::min (stretch, fraction / slope + 1.0);
+        else if (slope < 0.0)
+            stretch = std::min (stretch, std::ceil ((1.0 - fraction) / -slope));
+        const int m = std::max (1, (int) stretch);
+        const double* __restrict b = l.buffer + index;
+        double* __restrict out = y + f;
+#pragma GCC unroll 4
+        for (int k = 0; k < m; ++k)
+            out[k] = b[k] + (b[k + 1] - b[k]) * (fraction - slope * k);
+        f += m;
+        index += m;
+        fraction -= slope * m;
+        if (fraction < 0.0)
         {
-            const double delayed = slot[f];
-            const double fed = in[done + f] + g * delayed;
-            slot[f] = fed;
-            out[done + f] = delayed - g * fed;
+            fraction += 1.0;
+            --index;
         }
-        done += stretch;
-        a.pos += stretch;
-        if (a.pos == a.size)
-            a.pos = 0;
+        else if (fraction >= 1.0)
+        {
+            fraction -= 1.0;
+            ++index;
+        }
     }
 }
 
-inline void butterfly (double& a, double& b) noexcept
+// A block through the diffusers, both sides at once: each stretch up to either buffer's end is
+// one plain loop, with no wrap per sample.
+void diffuse (FdnReverb::AllPass (&stages)[FdnReverb::numDiffusers], const double* inL, const double* inR,
+              double* outL, double* outR, int n) noexcept
 {
-    const double sum = a + b;
+    static_assert (FdnReverb::numDiffusers == 2);
+    auto& a = stages[0];
+    auto& b = stages[1];
+    const double ga = a.coefficient, gb = b.coefficient;
+    for (int done = 0; done < n;)
+    {
+        const int stretch = std::min ({ n - done, a.size - a.pos, b.size - b.pos });
+        double* __restrict slotA = a.buffer + 2 * a.pos;
+        double* __restrict slotB = b.buffer + 2 * b.pos;
+        for (int f = 0; f < stretch; ++f)
+        {
+            const Pair x = { inL[done + f], inR[done + f] };
+            const Pair delayedA = loadPair (slotA + 2 * f);
+            const Pair fedA = x + ga * delayedA;
+            storePair (slotA + 2 * f, fedA);
+            const Pair between = delayedA - ga * fedA;
+            const Pair delayedB = loadPair (slotB + 2 * f);
+            const Pair fedB = between + gb * delayedB;
+            storePair (slotB + 2 * f, fedB);
+            const Pair out = delayedB - gb * fedB;
+            outL[done + f] = out[0];
+            outR[done + f] = out[1];
+        }
+        done += stretch;
+        a.pos = a.pos + stretch == a.size ? 0 : a.pos + stretch;
+        b.pos = b.pos + stretch == b.size ? 0 : b.pos + stretch;
+    }
+}
+
+inline void butterfly (Pair& a, Pair& b) noexcept
+{
+    const Pair sum = a + b;
     b = a - b;
     a = sum;
 }
 
-// In-place unnormalised Hadamard transform, spelled out: the compiler leaves loops of it rolled.
-template <int N>
-inline void hadamard (double* v) noexcept
+// The butterfly of the two lines within a pair.
+inline Pair crossed (Pair p) noexcept
 {
-    butterfly (v[0], v[1]);
-    butterfly (v[2], v[3]);
-    butterfly (v[0], v[2]);
-    butterfly (v[1], v[3]);
-    if constexpr (N == 8)
-    {
-        butterfly (v[4], v[5]);
-        butterfly (v[6], v[7]);
-        butterfly (v[4], v[6]);
-        butterfly (v[5], v[7]);
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k)
-            butterfly (v[k], v[k + 4]);
-    }
+    const Pair turned = { p[1], p[0] };
+    return p * Pair { 1.0, -1.0 } + turned;
 }
 
-// Of every four lines 0 and 2 take and give the left side, 1 and 3 the right, line 3 with its sign
-// turned: that input is a mode of the matrix, so a mono input's bass comes out in phase on both sides.
+// Damps and scales each line's output, sums the outputs, and writes the unnormalised Hadamard
+// transform of them plus the input into each line (`into`). Of every four lines 0 and 2 take and give the left
+// side, 1 and 3 the right, line 3 with its sign turned: that input is a mode of the matrix, so a
+// mono input's bass comes out in phase on both sides.
 template <int N>
-void mixFrames (FdnReverb& r, double (*y)[FdnReverb::chunk], const double* left, const double* right, double* outL,
-                double* outR, int n) noexcept
+void mixFrames (FdnReverb& r, const double (*y)[FdnReverb::chunk], double* const* into, const double* left,
+                const double* right, double* outL, double* outR, int n) noexcept
 {
-    double low[FdnReverb::maxLines], gain[FdnReverb::maxLines];
-    for (int i = 0; i < N; ++i)
+    constexpr std::size_t pairs = N / 2;
+    Pair low[pairs], gain[pairs], damp[pairs];
+    for (std::size_t p = 0; p < pairs; ++p)
     {
-        low[i] = r.line[i].low;
-        gain[i] = r.line[i].gain;
+        const auto& a = r.line[2 * p];
+        const auto& b = r.line[2 * p + 1];
+        low[p] = Pair { a.low, b.low };
+        gain[p] = Pair { a.gain, b.gain };
+        damp[p] = Pair { a.damp, b.damp };
     }
-    const double damp = r.damp, outputGain = r.outputGain;
+    const Pair turn { 1.0, -1.0 };
+    const double outputGain = r.outputGain;
     for (int f = 0; f < n; ++f)
     {
-        double v[FdnReverb::maxLines];
-#pragma GCC unroll 8
-        for (int i = 0; i < N; ++i)
+        Pair v[pairs];
+#pragma GCC unroll 4
+        for (std::size_t p = 0; p < pairs; ++p)
         {
-            low[i] = y[i][f] + damp * (low[i] - y[i][f]);
-            v[i] = low[i] * gain[i];
+            const Pair read = { y[2 * p][f], y[2 * p + 1][f] };
+            low[p] = read + damp[p] * (low[p] - read);
+            v[p] = low[p] * gain[p];
         }
-        double sumL = 0.0, sumR = 0.0;
-#pragma GCC unroll 2
-        for (int i = 0; i < N; i += 4)
+        Pair sum = v[0] + v[1] * turn;
+        // The room's output gain is one.
+        if constexpr (N == 8)
+            sum = (sum + v[2] + v[3] * turn) * outputGain;
+        outL[f] = sum[0];
+        outR[f] = sum[1];
+
+#pragma GCC unroll 4
+        for (std::size_t p = 0; p < pairs; ++p)
+            v[p] = crossed (v[p]);
+        butterfly (v[0], v[1]);
+        if constexpr (N == 8)
         {
-            sumL += v[i] + v[i + 2];
-            sumR += v[i + 1] - v[i + 3];
+            butterfly (v[2], v[3]);
+            butterfly (v[0], v[2]);
+            butterfly (v[1], v[3]);
         }
-        outL[f] = sumL * outputGain;
-        outR[f] = sumR * outputGain;
-        hadamard<N> (v);
-#pragma GCC unroll 2
-        for (int i = 0; i < N; i += 4)
+        const Pair input = { left[f], right[f] };
+#pragma GCC unroll 4
+        for (std::size_t p = 0; p < pairs; p += 2)
         {
-            y[i][f] = v[i] + left[f];
-            y[i + 1][f] = v[i + 1] + right[f];
-            y[i + 2][f] = v[i + 2] + left[f];
-            y[i + 3][f] = v[i + 3] - right[f];
+            v[p] += input;
+            v[p + 1] += input * turn;
+        }
+#pragma GCC unroll 4
+        for (std::size_t p = 0; p < pairs; ++p)
+        {
+            into[2 * p][f] = v[p][0];
+            into[2 * p + 1][f] = v[p][1];
         }
     }
-    for (int i = 0; i < N; ++i)
-        r.line[i].low = low[i];
+    for (std::size_t p = 0; p < pairs; ++p)
+    {
+        r.line[2 * p].low = low[p][0];
+        r.line[2 * p + 1].low = low[p][1];
+    }
 }
 } // namespace
 
@@ -187,9 +263,8 @@ void FdnReverb::reset (int newKind, double rate, double* newMemory) noexcept
     feedback = -1.0;
     cutoff = -1.0;
     outputGain = kind == hall ? hallOutputGain : 1.0;
-    modPhase = 0.0;
-    modStep = twoPi * modulationHz / rate;
-    modDepth = kind == hall ? modulationSamples * rate / baseRate : 0.0;
+    swayDepth = swaySamples * rate / baseRate;
+    turnFrames = 0;
     clear();
 }
 
@@ -197,25 +272,25 @@ void FdnReverb::layOut (double* newMemory) noexcept
 {
     memory = newMemory;
     double* next = newMemory;
-    const int depth = modulationDepth (sampleRate);
     idleAfter = chunk;
     for (int i = 0; i < lines; ++i)
     {
         auto& l = line[i];
         l.length = lengthAt (kind == hall ? hallLengths[i] : roomLengths[i], sampleRate);
-        const bool modulated = kind == hall && (i == modulatedA || i == modulatedB);
-        l.size = l.length + (modulated ? depth + 2 : 0);
+        l.size = l.length + swayRoom (sampleRate);
         l.buffer = next;
-        next += l.size;
+        next += l.size + guard;
         idleAfter = std::max (idleAfter, l.size + chunk);
     }
+    diffusersIdleAfter = chunk;
     for (int n = 0; n < numDiffusers; ++n)
     {
         auto& a = diffuser[n];
         a.size = diffuserSize (n, sampleRate);
+        diffusersIdleAfter = std::max (diffusersIdleAfter, a.size + chunk);
         a.coefficient = std::pow (0.001, a.size / (diffuserDecay * sampleRate));
         a.buffer = next;
-        next += a.size;
+        next += 2 * a.size;
     }
     memoryUsed = (int) (next - newMemory);
 }
@@ -225,12 +300,19 @@ void FdnReverb::clear() noexcept
     std::fill (memory, memory + memoryUsed, 0.0);
     for (int i = 0; i < lines; ++i)
     {
-        line[i].pos = 0;
-        line[i].low = 0.0;
+        auto& l = line[i];
+        l.pos = 0;
+        l.low = 0.0;
+        // The lines start spread around the circle, so their sways never move together.
+        const double phase = twoPi * i * 3.0 / lines + 0.4 * i;
+        l.swayCos = std::cos (phase);
+        l.swaySin = std::sin (phase);
+        l.swayOffset = swayDepth * l.swaySin;
     }
     for (auto& a : diffuser)
         a.pos = 0;
     quietFrames = 0;
+    diffuserQuietFrames = diffusersIdleAfter;
     idle = true;
     diffusersQuiet = true;
 }
@@ -242,14 +324,22 @@ void FdnReverb::setDecay (double newFeedback, double newCutoff) noexcept
         return;
     feedback = newFeedback;
     cutoff = newCutoff;
-    const double hz = std::clamp (newCutoff * (kind == hall ? hallCutoffScale : 1.0), 20.0, 0.49 * sampleRate);
+    const double hz = std::clamp (newCutoff, 20.0, 0.49 * sampleRate);
+    const double c = std::cos (twoPi * hz / sampleRate);
     // The matrix is unnormalised: its 1 / sqrt(lines) rides in the gains.
     const double reference = (kind == hall ? hallReference : roomReference) * sampleRate;
     const double norm = 1.0 / std::sqrt ((double) lines);
     for (int i = 0; i < lines; ++i)
-        line[i].gain = norm * std::pow (feedback, line[i].length / reference);
-    const double b = 2.0 - std::cos (twoPi * hz / sampleRate);
-    damp = b - std::sqrt (b * b - 1.0);
+    {
+        auto& l = line[i];
+        const double passes = l.length / reference;
+        l.gain = norm * std::pow (feedback, passes);
+        // The one-pole whose power at the cutoff is half per reference time: the pole p of
+        // (1 - p)^2 / (1 - 2 p c + p^2) = g, for g = 0.5^passes.
+        const double g = std::pow (0.5, passes);
+        const double b = (1.0 - g * c) / (1.0 - g);
+        l.damp = b - std::sqrt (b * b - 1.0);
+    }
 }
 
 void FdnReverb::process (const double* inL, const double* inR, double* outL, double* outR, int frames,
@@ -264,36 +354,51 @@ void FdnReverb::process (const double* inL, const double* inR, double* outL, dou
     }
 }
 
-// Reads the two modulated lines, their delays moving linearly across the chunk.
-void FdnReverb::sway (double (*y)[chunk], int n) noexcept
+void FdnReverb::setTurn (int n) noexcept
 {
-    const double swayFrom = modDepth * std::sin (modPhase), swayFromB = modDepth * std::cos (modPhase);
-    modPhase += modStep * n;
-    if (modPhase > twoPi)
-        modPhase -= twoPi;
-    const double swayTo = modDepth * std::sin (modPhase), swayToB = modDepth * std::cos (modPhase);
-    for (const int i : { modulatedA, modulatedB })
+    turnFrames = n;
+    for (int i = 0; i < lines; ++i)
+    {
+        const double angle = twoPi * swayHz[i] * n / sampleRate;
+        line[i].turnCos = std::cos (angle);
+        line[i].turnSin = std::sin (angle);
+    }
+}
+
+void FdnReverb::readLines (double (*y)[chunk], int n) noexcept
+{
+    if (n != turnFrames)
+        setTurn (n);
+    for (int i = 0; i < lines; ++i)
     {
         auto& l = line[i];
-        const double from = i == modulatedA ? swayFrom : swayFromB;
-        const double step = ((i == modulatedA ? swayTo : swayToB) - from) / n;
-        // The read point runs one sample per frame less the sway's slope; it stays within the
-        // buffer, which holds the longest delay plus two.
-        double read = l.pos - (l.length + from);
-        if (read < 0.0)
-            read += l.size;
-        const double advance = 1.0 - step;
-        double* buffer = l.buffer;
-        for (int f = 0; f < n; ++f)
+        const double c = l.swayCos * l.turnCos - l.swaySin * l.turnSin;
+        const double s = l.swaySin * l.turnCos + l.swayCos * l.turnSin;
+        // Keeps the phasor on the unit circle against rounding.
+        const double norm = 1.5 - 0.5 * (c * c + s * s);
+        l.swayCos = c * norm;
+        l.swaySin = s * norm;
+        const double to = swayDepth * l.swaySin;
+        readSwaying (l, l.swayOffset, to, y[i], n);
+        l.swayOffset = to;
+    }
+}
+
+void FdnReverb::writeLines (const double (*y)[chunk], int n) noexcept
+{
+    for (int i = 0; i < lines; ++i)
+    {
+        auto& l = line[i];
+        const bool wraps = l.pos + n > l.size;
+        if (wraps)
         {
-            const int i0 = (int) read;
-            const double fraction = read - i0;
-            const int i1 = i0 + 1 == l.size ? 0 : i0 + 1;
-            y[i][f] = buffer[i0] + (buffer[i1] - buffer[i0]) * fraction;
-            read += advance;
-            if (read >= l.size)
-                read -= l.size;
+            const int first = l.size - l.pos;
+            std::copy_n (y[i], first, l.buffer + l.pos);
+            std::copy_n (y[i] + first, n - first, l.buffer);
         }
+        if (l.pos < guard || wraps)
+            std::copy_n (l.buffer, guard, l.buffer + l.size);
+        l.pos = l.pos + n >= l.size ? l.pos + n - l.size : l.pos + n;
     }
 }
 
@@ -319,51 +424,42 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
     }
     else
     {
-        double between[chunk];
-        allPass (diffuser[0], inL, between, n);
-        allPass (diffuser[1], between, left, n);
-        allPass (diffuser[2], inR, between, n);
-        allPass (diffuser[3], between, right, n);
+        diffuse (diffuser, inL, inR, left, right, n);
         if (silent)
             for (int f = 0; f < n; ++f)
                 diffusedPeak = std::max (diffusedPeak, std::max (std::abs (left[f]), std::abs (right[f])));
-        // Left alone the diffusers would ring on into denormals under a long tail.
-        diffusersQuiet = silent && diffusedPeak < goneTail;
+        // An all-pass gives out all it holds within one loop: quiet output for longer than that
+        // means it holds nothing. Left alone it would ring on into denormals under a long tail.
+        diffuserQuietFrames = silent && diffusedPeak < goneTail ? diffuserQuietFrames + n : 0;
+        diffusersQuiet = diffuserQuietFrames >= diffusersIdleAfter;
         if (diffusersQuiet)
             for (auto& a : diffuser)
-                std::fill (a.buffer, a.buffer + a.size, 0.0);
+                std::fill (a.buffer, a.buffer + 2 * a.size, 0.0);
     }
 
     // Every line is longer than a chunk, so the whole chunk can be read before any of it is written.
+    // The mix writes straight into each line, or where the chunk wraps around the line's end into
+    // the read rows, copied over after.
     double y[maxLines][chunk];
-    if (kind == hall)
-        sway (y, n);
+    double* into[maxLines];
+    readLines (y, n);
     for (int i = 0; i < lines; ++i)
-    {
-        auto& l = line[i];
-        if (l.size == l.length)
-        {
-            const int first = std::min (n, l.size - l.pos);
-            std::copy_n (l.buffer + l.pos, first, y[i]);
-            std::copy_n (l.buffer, n - first, y[i] + first);
-        }
-    }
+        into[i] = line[i].pos + n <= line[i].size ? line[i].buffer + line[i].pos : y[i];
     if (lines == 8)
-        mixFrames<8> (*this, y, left, right, outL, outR, n);
+        mixFrames<8> (*this, y, into, left, right, outL, outR, n);
     else
-        mixFrames<4> (*this, y, left, right, outL, outR, n);
+        mixFrames<4> (*this, y, into, left, right, outL, outR, n);
 
+    // Everything written into the lines counts, not just the filters' last states: a click passes
+    // through those between two chunk ends. Only a tail that seems gone needs the look.
     double tail = diffusedPeak;
     for (int i = 0; i < lines; ++i)
-    {
-        auto& l = line[i];
-        const int first = std::min (n, l.size - l.pos);
-        std::copy_n (y[i], first, l.buffer + l.pos);
-        std::copy_n (y[i] + first, n - first, l.buffer);
-        l.pos = l.pos + n >= l.size ? l.pos + n - l.size : l.pos + n;
-        tail = std::max (tail, std::abs (l.low));
-    }
-
+        tail = std::max (tail, std::abs (line[i].low));
+    if (silent && tail < goneTail)
+        for (int i = 0; i < lines; ++i)
+            for (int f = 0; f < n; ++f)
+                tail = std::max (tail, std::abs (into[i][f]));
+    writeLines (y, n);
     quietFrames = silent && tail < goneTail ? quietFrames + n : 0;
     if (quietFrames >= idleAfter)
         clear();

@@ -2,36 +2,43 @@
 
 namespace quillon::dsp
 {
-// A stereo feedback delay network: two diffusing all-passes per side in front of 4 or 8 delay
+// A stereo feedback delay network: two diffusing all-passes, both sides at once, in front of 4 or 8 delay
 // lines whose outputs are damped by a one-pole low-pass each and mixed back through a Hadamard
-// matrix. Each line's gain gives the decay the feedback value stands for over a reference time,
-// whatever the line's length, so the mix decays evenly. Even lines take and give the left side,
-// odd lines the right, with signs that keep a mono input's tail wide. Plain data (the engine
-// allocates it without constructors): lay it over memory of memoryNeeded() doubles with reset()
-// before use; reset() only clears when the memory stays the same. Once the input is silent and the tail has died away far below hearing, the
-// state is cleared and the output is exact zeros without computing until input comes back.
+// matrix. Each line's gain and damping give the decay and the cutoff the two values stand for over
+// a reference time, whatever the line's length, so every mode of the mix decays alike. Every
+// line's delay sways slowly around its length at a rate of its own, which keeps the tail from
+// ringing. Even lines take and give the left side, odd lines the right, with signs that keep a
+// mono input's tail wide. Plain data (the engine allocates it without constructors): lay it over
+// memory of memoryNeeded() doubles with reset() before use; reset() only clears when the memory
+// stays the same. Once the input is silent and everything written into the lines has stayed far
+// below hearing for longer than the longest line holds it, the state is cleared and the output is
+// exact zeros without computing until input comes back.
 struct FdnReverb
 {
     enum Kind
     {
-        room = 0, // four lines, a short reference time, no modulation
-        hall = 1  // eight lines of mutually prime lengths, two slowly modulated
+        room = 0, // four lines, a short reference time
+        hall = 1  // eight lines, the reference time of Csound's reverbsc
     };
 
     static constexpr int maxLines = 8;
-    static constexpr int numDiffusers = 4; // left, left, right, right
+    static constexpr int numDiffusers = 2; // one after the other, each on both sides
     static constexpr int chunk = 64;
+    // Each line's ring is followed by a copy of its first samples, so a chunk's read never wraps.
+    static constexpr int guard = chunk + 4;
 
     struct Line
     {
         double* buffer;
         int size, length, pos;
-        double gain, low;
+        double gain, damp, low;
+        // The sway: a unit phasor turned once per chunk, and the delay offset it last gave.
+        double swayCos, swaySin, turnCos, turnSin, swayOffset;
     };
 
     struct AllPass
     {
-        double* buffer;
+        double* buffer; // left and right of each frame side by side
         int size, pos;
         double coefficient;
     };
@@ -40,9 +47,8 @@ struct FdnReverb
     double* memory;
     Line line[maxLines];
     AllPass diffuser[numDiffusers];
-    double sampleRate, feedback, cutoff, damp, outputGain;
-    double modPhase, modStep, modDepth;
-    int quietFrames, idleAfter;
+    double sampleRate, feedback, cutoff, outputGain, swayDepth;
+    int turnFrames, quietFrames, idleAfter, diffuserQuietFrames, diffusersIdleAfter;
     bool idle, diffusersQuiet;
 
     // Doubles of memory either kind needs at this rate.
@@ -56,7 +62,9 @@ private:
     void layOut (double* memory) noexcept;
     void setDecay (double feedback, double cutoff) noexcept;
     void clear() noexcept;
-    void sway (double (*y)[chunk], int frames) noexcept;
+    void setTurn (int frames) noexcept;
+    void readLines (double (*y)[chunk], int frames) noexcept;
+    void writeLines (const double (*y)[chunk], int frames) noexcept;
     void processChunk (const double* inL, const double* inR, double* outL, double* outR, int frames) noexcept;
 };
 } // namespace quillon::dsp
