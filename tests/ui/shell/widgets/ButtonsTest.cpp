@@ -181,3 +181,83 @@ TEST(GenerateButton, RunningSpinsAndTextsArePolledEverySixthTick)
     EXPECT_EQ(button.subtitle, "Pad 3");
 }
 } // namespace quillon::test
+
+namespace quillon::test
+{
+TEST(Wordmark, TheLastFourTwentySeventhsAreAccent)
+{
+    for (int mode : { 0, 1 })
+    {
+        ScopedTheme themeMode(mode);
+        theme::Wordmark wordmark;
+        wordmark.image = images::wordmarkMask();
+        wordmark.setSize(270, 60);
+        const auto image = paintImage(270, 60, [&](juce::Graphics& g) { wordmark.paint(g); });
+        const int split = 230; // 23/27 of 270
+        int primaryLeft = 0, accentLeft = 0, accentRight = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 270; ++x)
+            {
+                const auto pixel = image.getPixelAt(x, y);
+                if (pixel.getAlpha() < 250)
+                    continue;
+                (x < split ? (colourDistance(pixel, theme::Palette::textPrimary) <= 8 ? primaryLeft : accentLeft)
+                           : (colourDistance(pixel, theme::Palette::accent) <= 8 ? accentRight : accentLeft))++;
+            }
+        EXPECT_GT(primaryLeft, 200) << mode;
+        EXPECT_GT(accentRight, 20) << mode;
+        EXPECT_EQ(accentLeft, 0) << "only primary left of the split and only accent right of it, mode " << mode;
+    }
+    theme::Wordmark empty;
+    empty.setSize(50, 20);
+    EXPECT_TRUE(isBlank(paintImage(50, 20, [&](juce::Graphics& g) { empty.paint(g); })));
+}
+
+TEST(PngIconButton, DisabledButtonsAreHalfTransparentUnlessHoveredWithoutAnOnImage)
+{
+    juce::Image white(juce::Image::ARGB, 10, 10, true);
+    white.clear(white.getBounds(), juce::Colours::white);
+    PngIconButton button("b", white, {});
+    button.setSize(10, 10);
+    EXPECT_EQ(paintButton(button).getPixelAt(5, 5).getAlpha(), 255);
+    button.setEnabled(false);
+    EXPECT_NEAR(paintButton(button).getPixelAt(5, 5).getAlpha(), 128, 2);
+    EXPECT_EQ(paintButton(button, true).getPixelAt(5, 5).getAlpha(), 255);
+    button.fullOpacityOnHover = false;
+    EXPECT_NEAR(paintButton(button, true).getPixelAt(5, 5).getAlpha(), 128, 2);
+
+    StaticPngIconButton plate("plate", white);
+    plate.setSize(20, 10);
+    plate.setEnabled(false);
+    const auto image = paintButton(plate);
+    EXPECT_EQ(image.getPixelAt(10, 5).getAlpha(), 255);
+    EXPECT_EQ(image.getPixelAt(2, 5).getAlpha(), 0);
+}
+
+TEST(GenerateButton, TheTextBlockIsCentredWithOrWithoutASecondLine)
+{
+    // The rows that hold text, measured from the painted button.
+    const auto textRows = [](GenerateButton& button) {
+        const auto image = paintButton(button);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 80; x < image.getWidth() - 10; ++x)
+                if (colourDistance(image.getPixelAt(x, y), theme::Palette::textPrimary) < 60
+                    || colourDistance(image.getPixelAt(x, y), theme::Palette::textSecondary) < 30)
+                {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+        return std::make_pair(top, bottom);
+    };
+    GenerateButton button;
+    button.stopTimer();
+    button.setSize(200, 45);
+    const auto [top1, bottom1] = textRows(button);
+    EXPECT_NEAR((top1 + bottom1) / 2.0, 22.5, 3.0);
+    button.subtitle = "Notes on 12 tracks";
+    const auto [top2, bottom2] = textRows(button);
+    EXPECT_NEAR((top2 + bottom2) / 2.0, 22.5, 3.0);
+    EXPECT_GT(bottom2 - top2, bottom1 - top1 + 8);
+}
+} // namespace quillon::test
