@@ -22,7 +22,7 @@ namespace quillon::snapshot
 namespace
 {
 // Paints a menu model the way the framework's menu window lays it out with the shared look.
-void paintMenu(juce::Graphics& g, const MenuModel& menu, int x, int y, int highlighted)
+void paintMenu(juce::Graphics& g, const MenuModel& menu, int x, int y, int highlighted, const juce::String& pasteKey = {})
 {
     theme::AppLookAndFeel lookAndFeel;
     int width = 0, height = 0;
@@ -55,7 +55,7 @@ void paintMenu(juce::Graphics& g, const MenuModel& menu, int x, int y, int highl
         else
             lookAndFeel.drawPopupMenuItem(g, area, entry.kind == MenuModel::Kind::separator, entry.enabled,
                                           (int) i == highlighted, entry.ticked, entry.kind == MenuModel::Kind::subMenu,
-                                          entry.text, entry.id == 2 ? "Ctrl+V" : "", nullptr, nullptr);
+                                          entry.text, entry.text == "Paste" ? pasteKey : juce::String(), nullptr, nullptr);
         top += heights[i];
     }
 }
@@ -68,7 +68,7 @@ void paintMenus(juce::Graphics& g)
     menu.addSectionHeader("Pad 3").addItem(1, "Copy").addItem(2, "Paste").addItem(3, "Clear", false);
     menu.addSeparator().addItem(4, "Vary", true, true).addItem(5, "Lock pad").addSubMenu("Effect", effects);
     label(g, "menu, 'Paste' highlighted", 20, 10);
-    paintMenu(g, menu, 20, 30, 2);
+    paintMenu(g, menu, 20, 30, 2, "Ctrl+V");
     label(g, "ticks and a disabled tick", 260, 10);
     MenuModel ticks;
     ticks.addItem(1, "Straight", true, true).addItem(2, "Triplet").addItem(3, "Dotted", false, true);
