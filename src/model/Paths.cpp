@@ -64,6 +64,34 @@ juce::File factorySamplesFolder()
     return userDataFolder().getChildFile("Samples");
 }
 
+juce::File trashFolder()
+{
+#if JUCE_MAC
+    if (testRoot() == juce::File())
+        return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".Trash");
+#endif
+    return userDataBase().getChildFile("Trash");
+}
+
+juce::Array<juce::File> volumesFolderCandidates()
+{
+#if JUCE_MAC
+    return { juce::File("/Volumes") };
+#else
+    const auto user = juce::SystemStats::getLogonName();
+    juce::Array<juce::File> candidates;
+    // A user name that is not a plain file name must not walk elsewhere in the tree.
+    if (user.isNotEmpty() && user != "." && user != ".." && ! user.containsChar('/'))
+    {
+        candidates.add(juce::File("/run/media").getChildFile(user));
+        candidates.add(juce::File("/media").getChildFile(user));
+    }
+    candidates.add(juce::File("/media"));
+    candidates.add(juce::File("/mnt"));
+    return candidates;
+#endif
+}
+
 juce::File settingsFolder() { return underMakerAndProduct(settingsBase()); }
 juce::File settingsFile() { return settingsFolder().getChildFile("Korvanta.settings"); }
 

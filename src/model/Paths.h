@@ -22,6 +22,13 @@ juce::File motionsFolder();
 juce::File exportsFolder();
 juce::File factorySamplesFolder();
 
+// The user's trash: ~/.local/share/Trash on Linux (the XDG layout), ~/.Trash on macOS.
+juce::File trashFolder();
+
+// Where mounted volumes appear, most specific first; the first one that exists is the "Volumes"
+// root of a folder tree.
+juce::Array<juce::File> volumesFolderCandidates();
+
 // The folder of the settings file, and the options that place "Korvanta.settings" in it.
 juce::File settingsFolder();
 juce::File settingsFile();

@@ -23,6 +23,7 @@ TEST(Paths, UserFoldersSitInMakerAndProductFolders)
         EXPECT_EQ(c.folder, data.getChildFile(c.name)) << c.name;
 
     EXPECT_EQ(paths::settingsFile(), temp.root().getChildFile("config/Ostrel/Korvanta/Korvanta.settings"));
+    EXPECT_EQ(paths::trashFolder(), temp.root().getChildFile("data/Trash"));
 }
 
 TEST(Paths, RealFoldersReturnWhenTheTestRootIsCleared)
@@ -40,7 +41,18 @@ TEST(Paths, RealFoldersReturnWhenTheTestRootIsCleared)
 #if JUCE_LINUX
     EXPECT_EQ(paths::userDataFolder(), home.getChildFile(".local/share/Ostrel/Korvanta"));
     EXPECT_EQ(paths::settingsFile(), home.getChildFile(".config/Ostrel/Korvanta/Korvanta.settings"));
+    EXPECT_EQ(paths::trashFolder(), home.getChildFile(".local/share/Trash"));
 #endif
     paths::setRootForTesting(processRoot);
 }
+#if JUCE_LINUX
+TEST(Paths, VolumesAreLookedForUnderTheUserFirst)
+{
+    const auto user = juce::SystemStats::getLogonName();
+    ASSERT_TRUE(user.isNotEmpty());
+    const juce::Array<juce::File> expected { juce::File("/run/media/" + user), juce::File("/media/" + user),
+                                             juce::File("/media"), juce::File("/mnt") };
+    EXPECT_EQ(paths::volumesFolderCandidates(), expected);
+}
+#endif
 } // namespace quillon
