@@ -249,8 +249,9 @@ public:
 
     // MIDI input state.
     std::atomic<bool> midiMode { false };
-    int pitchListen = 0;
-    int lastNoteOn = -1;
+    // The note-learn target and the last note played (see NoteLearn); views read and write them.
+    std::atomic<int> pitchListen { 0 };
+    std::atomic<int> lastNoteOn { -1 };
     int echoedNote = -1;
     int lastPadIndex = -1;
     std::atomic<int> expectedPadIndex { -1 };

@@ -193,8 +193,8 @@ void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
 
         if (status == 0x90 && velocity > 0)
         {
-            lastNoteOn = note;
-            const int listen = pitchListen;
+            lastNoteOn.store(note, std::memory_order_relaxed);
+            const int listen = pitchListen.load();
             if (listen >= 0x100 && listen < 0x100 + quillon::kNumTracks)
             {
                 if (echoedNote >= 0)
@@ -215,8 +215,8 @@ void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
         }
         else if (status == 0x80 || status == 0x90)
         {
-            if (lastNoteOn == note)
-                lastNoteOn = -1;
+            int held = note;
+            lastNoteOn.compare_exchange_strong(held, -1, std::memory_order_relaxed);
             if (echoedNote == note && currentMidiOut != nullptr)
             {
                 addMidiBytes(channelStatus(0x80, echoedChannel), echoedNote, 0, s);

@@ -319,7 +319,7 @@ TEST(QuillonAudioProcessorAudio, MidiInputSelectsPadsAndEchoesNotesWhileAPitchIs
         fixture.host.processBlock(64, oneMessage(c.in, 17));
 
         EXPECT_EQ(processor.player.playingBeat.load(), c.expectedBeat) << c.name;
-        EXPECT_EQ(processor.lastNoteOn, c.lastNoteOn) << c.name;
+        EXPECT_EQ(processor.lastNoteOn.load(), c.lastNoteOn) << c.name;
         std::vector<juce::uint8> sent;
         for (const auto& m : fixture.host.midiOutput())
         {
@@ -347,7 +347,7 @@ TEST(QuillonAudioProcessorAudio, AnEchoedNoteEndsWithItsNoteOff)
     EXPECT_TRUE(fixture.host.midiOutput()[1].message.isNoteOff());
     EXPECT_EQ(fixture.host.midiOutput()[1].message.getChannel(), 3);
     EXPECT_EQ(processor.echoedNote, -1);
-    EXPECT_EQ(processor.lastNoteOn, -1);
+    EXPECT_EQ(processor.lastNoteOn.load(), -1);
 }
 
 TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteNeverReachTheHost)
