@@ -183,6 +183,12 @@ public:
     // With keepOneTrackSelected set, deselecting the only selected track is refused: its views
     // are told the property again so they drop the click.
     void setTrackSelected(int track, bool selected);
+    // The selected tracks ascending; every track when none is selected.
+    std::vector<int> getSelectedTracks() const;
+    // Selects the track, then deselects the others in increasing order. Ignored outside 0..11.
+    void selectOnlyTrack(int track);
+    // The bar 0..7 the beat editor shows.
+    int getSelectedBeatEditorBar() const;
     // additive: the Command key was held, so other soloed tracks stay soloed.
     void setTrackSolo(int track, bool solo, bool additive);
     void setSoloMode(bool on);

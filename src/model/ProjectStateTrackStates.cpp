@@ -106,6 +106,31 @@ void ProjectStateService::setTrackSelected(int track, bool selected)
     notifyTrackStatesChanged();
 }
 
+std::vector<int> ProjectStateService::getSelectedTracks() const
+{
+    std::vector<int> selected;
+    for (int t = 0; t < kNumTracks; ++t)
+        if (isTrackSelected(t))
+            selected.push_back(t);
+    return selected.empty() ? trackList : selected;
+}
+
+void ProjectStateService::selectOnlyTrack(int track)
+{
+    if (! isTrack(track))
+        return;
+    setTrackSelected(track, true);
+    for (int t = 0; t < kNumTracks; ++t)
+        if (t != track)
+            setTrackSelected(t, false);
+}
+
+int ProjectStateService::getSelectedBeatEditorBar() const
+{
+    // Written by the editor only, but clamped so a stray value never indexes a bar that is not there.
+    return std::clamp((int) superTemporaryState.getProperty(keys::SelectedBeatEditorBarID, 0), 0, kNumBars - 1);
+}
+
 void ProjectStateService::setSoloMode(bool on)
 {
     // Undoable without a transaction of its own: it joins the edit that is open.
