@@ -28,12 +28,16 @@ void strokeTopHighlight(juce::Graphics& g, float x, float y, float width, float 
 }
 } // namespace
 
+juce::Colour panelGradientTop() { return Palette::panel.interpolatedWith(white, lightThemeApplied() ? 0.30f : 0.028f); }
+
+juce::Colour panelGradientBottom()
+{
+    return Palette::panel.interpolatedWith(black, lightThemeApplied() ? 0.02f : 0.045f);
+}
+
 void drawPanel(juce::Graphics& g, juce::Rectangle<float> bounds, float cornerRadius)
 {
-    const bool isLight = lightThemeApplied();
-    const auto top = Palette::panel.interpolatedWith(white, isLight ? 0.30f : 0.028f);
-    const auto bottom = Palette::panel.interpolatedWith(black, isLight ? 0.02f : 0.045f);
-    fillGradient(g, top, bottom, bounds, cornerRadius);
+    fillGradient(g, panelGradientTop(), panelGradientBottom(), bounds, cornerRadius);
 
     if (bounds.getHeight() >= 6.0f)
         strokeTopHighlight(g, bounds.getX() + 1.0f, bounds.getY() + 1.0f, bounds.getWidth(), bounds.getHeight(),
