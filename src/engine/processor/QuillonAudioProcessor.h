@@ -27,6 +27,7 @@
 #include "engine/commands/PlayerEvent.h"
 #include "engine/commands/PreviewClipQueue.h"
 #include "engine/processor/ProcessorCommandTarget.h"
+#include "engine/state/ExtraState.h"
 #include "engine/commands/ResourceRetirer.h"
 #include "engine/mix/SendAndLfoChannels.h"
 #include "engine/commands/SpscQueue.h"
@@ -37,6 +38,7 @@
 #include "engine/sequencer/Transport.h"
 #include "generator/EventGeneratorService.h"
 #include "generator/VariationSettings.h"
+#include "kits/KitListEntry.h"
 #include "model/ProjectStateService.h"
 #include "model/RecursivePriorityMutex.h"
 #include "model/Sizes.h"
@@ -198,6 +200,34 @@ public:
     void playPreviewClip(std::unique_ptr<quillon::preview::Clip>& clip);
     // Message thread: frees the clips the audio thread has finished with.
     void freeRetiredPreviewClips();
+
+    //==============================================================================================
+    // The kit: the twelve track sounds with their settings and regions, and the send buses, as
+    // one element (QuillonAudioProcessorKit.cpp). Message thread.
+
+    // A snapshot of the current kit: a "KorvantaKit" element without "name" or "order".
+    std::unique_ptr<juce::XmlElement> makeKitXml();
+    // Makes `kit` the current kit. Missing or malformed values take their defaults; with
+    // skipLockedTracks a locked track keeps its sound, settings and region; regions go through
+    // the project's region setter into the open undo transaction only with applyRegions.
+    void applyKitXml(const juce::XmlElement& kit, bool skipLockedTracks, bool applyRegions);
+    // Runs `mutation` and, when it changed the kit, records the change as one undo step named
+    // `undoName`. The mutation must not change sample regions. Always ends with a kit change
+    // message.
+    void applyKitChange(const juce::String& undoName, std::function<void()> mutation);
+    // After the kit was saved as a user kit file of that name: the kit no longer counts as edited.
+    void markKitSaved(const juce::String& name);
+    // Plays factory sample `option` (1-based) of the track; beyond the list the track falls silent.
+    void selectKitSample(int track, int option);
+    // Plays the user sample file at `path` (absolute) on the track.
+    void selectKitUserSample(int track, const juce::String& path);
+    // Loads a kit of the kit list as the undo step "Load kit " + its name, locked tracks skipped
+    // and regions applied. False, with nothing changed, when the entry cannot be read.
+    bool loadKit(const quillon::KitListEntry& entry);
+
+    // The name, user flag and stored comparison text of the current kit.
+    quillon::extrastate::KitIdentity kitIdentity() const { return { kitName, kitIsUser, kitComparisonText }; }
+    void setKitIdentity(const quillon::extrastate::KitIdentity& identity);
 
     static constexpr int latencySamples = 63;
     static constexpr int queueBlocks = 4;

@@ -1,0 +1,209 @@
+// The kit: its snapshot element, applying one, and kit edits as undo steps.
+
+#include "engine/processor/QuillonAudioProcessor.h"
+
+#include "kits/KitFiles.h"
+#include "model/SampleRegion.h"
+
+namespace
+{
+namespace extra = quillon::extrastate;
+
+bool isTrackIndex(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
+
+// One kit edit: both snapshots and both kit identities. Regions are never applied here; an edit
+// that carries regions records them in its own transaction through the project's region setter.
+class KitChangeAction final : public juce::UndoableAction
+{
+public:
+    KitChangeAction(QuillonAudioProcessor& owner, std::unique_ptr<juce::XmlElement> before,
+                    std::unique_ptr<juce::XmlElement> after, extra::KitIdentity identityBefore,
+                    extra::KitIdentity identityAfter)
+        : processor(owner),
+          kitBefore(std::move(before)),
+          kitAfter(std::move(after)),
+          infoBefore(std::move(identityBefore)),
+          infoAfter(std::move(identityAfter))
+    {
+    }
+
+    bool perform() override
+    {
+        restore(*kitAfter, infoAfter);
+        return true;
+    }
+
+    bool undo() override
+    {
+        restore(*kitBefore, infoBefore);
+        return true;
+    }
+
+    int getSizeInUnits() override { return 10; }
+
+private:
+    void restore(const juce::XmlElement& kit, const extra::KitIdentity& identity)
+    {
+        processor.applyKitXml(kit, false, false);
+        processor.setKitIdentity(identity);
+    }
+
+    QuillonAudioProcessor& processor;
+    std::unique_ptr<juce::XmlElement> kitBefore, kitAfter;
+    extra::KitIdentity infoBefore, infoAfter;
+};
+
+// A stored user path counts only when it is absolute ('~' is the home folder); anything else
+// stands for no file.
+juce::String userSamplePathOf(const juce::String& stored)
+{
+    if (! stored.startsWithChar('~') && ! stored.startsWithChar('/'))
+        return {};
+    return juce::File(stored).getFullPathName();
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> QuillonAudioProcessor::makeKitXml()
+{
+    auto kit = std::make_unique<juce::XmlElement>(quillon::kitRootTag());
+    kit->setAttribute("version", 1);
+
+    const auto regions = projectState->getSampleRegions();
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+    {
+        const auto i = (size_t) t;
+        auto* track = kit->createNewChildElement("Track");
+        track->setAttribute("index", t);
+
+        const int option = customKitOption[i];
+        if (option == 0)
+            track->setAttribute("path", customKitPath[i]);
+        else if (option >= 1 && option <= factorySamples[i].size())
+            track->setAttribute("sample", factorySamples[i][option - 1].getFileNameWithoutExtension());
+
+        extra::writeInstrumentSnapshot(*track, parameters, t);
+
+        if (! regions[i].isDefault())
+            track->setAttribute("region", quillon::sample::formatRegion(regions[i]));
+    }
+
+    extra::writeGlobalFX(*kit->createNewChildElement("SendBuses"), parameters);
+    return kit;
+}
+
+void QuillonAudioProcessor::applyKitXml(const juce::XmlElement& kit, bool skipLockedTracks, bool applyRegions)
+{
+    for (const auto* track : kit.getChildWithTagNameIterator("Track"))
+    {
+        if (! track->hasAttribute("index"))
+            continue;
+        const int t = track->getStringAttribute("index").getIntValue();
+        if (! isTrackIndex(t))
+            continue;
+        const auto i = (size_t) t;
+        if (skipLockedTracks && kitTrackLocked[i])
+            continue;
+
+        if (track->hasAttribute("sample"))
+        {
+            // An unknown name keeps the sound: the kit may come from a program with other samples.
+            const auto name = track->getStringAttribute("sample");
+            const auto& list = factorySamples[i];
+            for (int n = 0; n < list.size(); ++n)
+                if (list[n].getFileNameWithoutExtension() == name)
+                {
+                    if (customKitOption[i] != n + 1)
+                        selectKitSample(t, n + 1);
+                    break;
+                }
+        }
+        else if (track->hasAttribute("path"))
+        {
+            const auto path = userSamplePathOf(track->getStringAttribute("path"));
+            if (customKitOption[i] != 0 || path != customKitPath[i])
+                selectKitUserSample(t, path);
+        }
+
+        extra::readInstrumentSnapshot(*track, parameters, t);
+
+        if (applyRegions)
+            projectState->setSampleRegion(t, quillon::sample::parseRegion(track->getStringAttribute("region")), false);
+    }
+
+    extra::readGlobalFX(kit.getChildByName("SendBuses"), parameters);
+
+    valueTreePropertyChanged(parameterState.state, juce::Identifier());
+    kitChangeBroadcaster.sendChangeMessage();
+}
+
+void QuillonAudioProcessor::applyKitChange(const juce::String& undoName, std::function<void()> mutation)
+{
+    auto before = makeKitXml();
+    mutation();
+    auto after = makeKitXml();
+
+    if (quillon::kitComparisonText(*before) == quillon::kitComparisonText(*after))
+    {
+        kitChangeBroadcaster.sendChangeMessage();
+        return;
+    }
+
+    // An edit keeps the kit's name and stored text, so the kit now shows as changed.
+    const auto identity = kitIdentity();
+    auto& undoManager = projectState->undoManager;
+    undoManager.beginNewTransaction(undoName);
+    undoManager.perform(new KitChangeAction(*this, std::move(before), std::move(after), identity, identity));
+}
+
+void QuillonAudioProcessor::markKitSaved(const juce::String& name)
+{
+    setKitIdentity({ name, true, quillon::kitComparisonText(*makeKitXml()) });
+}
+
+void QuillonAudioProcessor::setKitIdentity(const quillon::extrastate::KitIdentity& identity)
+{
+    kitName = identity.name;
+    kitIsUser = identity.isUser;
+    kitComparisonText = identity.comparisonText;
+    kitChangeBroadcaster.sendChangeMessage();
+}
+
+void QuillonAudioProcessor::selectKitSample(int track, int option)
+{
+    if (! isTrackIndex(track))
+        return;
+    const auto i = (size_t) track;
+    customKitOption[i] = option;
+    const auto& list = factorySamples[i];
+    loadTrackSample(track, option >= 1 && option <= list.size() ? list[option - 1].getFullPathName() : juce::String());
+}
+
+void QuillonAudioProcessor::selectKitUserSample(int track, const juce::String& path)
+{
+    if (! isTrackIndex(track))
+        return;
+    customKitOption[(size_t) track] = 0;
+    customKitPath[(size_t) track] = path;
+    loadTrackSample(track, path);
+}
+
+bool QuillonAudioProcessor::loadKit(const quillon::KitListEntry& entry)
+{
+    // Read first: an unreadable kit leaves the kit and the undo history as they are.
+    const auto kit = quillon::loadKitXml(entry);
+    if (kit == nullptr)
+        return false;
+
+    auto before = makeKitXml();
+    const auto identityBefore = kitIdentity();
+
+    // The regions join this transaction, so one undo takes the whole load back.
+    auto& undoManager = projectState->undoManager;
+    undoManager.beginNewTransaction("Load kit " + entry.name);
+    applyKitXml(*kit, true, true);
+
+    auto after = makeKitXml();
+    const extra::KitIdentity identityAfter { entry.name, ! entry.isFactory, quillon::kitComparisonText(*after) };
+    undoManager.perform(new KitChangeAction(*this, std::move(before), std::move(after), identityBefore, identityAfter));
+    return true;
+}

@@ -1,0 +1,225 @@
+#include "kits/KitFiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/csound/EmbeddedResources.h"
+#include "model/Paths.h"
+
+namespace quillon
+{
+namespace
+{
+constexpr int kMaxStemLength = 100;
+const char* const kFactoryKitSuffix = "_kvkit_sealed";
+
+bool isReservedDeviceName(const juce::String& stem)
+{
+    static const juce::StringArray reserved = [] {
+        juce::StringArray names { "CON", "PRN", "AUX", "NUL" };
+        for (int n = 1; n <= 9; ++n)
+        {
+            names.add("COM" + juce::String(n));
+            names.add("LPT" + juce::String(n));
+        }
+        return names;
+    }();
+    // Exact: "con" is an ordinary name.
+    return reserved.contains(stem.upToFirstOccurrenceOf(".", false, false));
+}
+
+// Kit documents come from outside: one that declares a document type could expand entities far
+// beyond its own size, and a kit never needs one.
+std::unique_ptr<juce::XmlElement> parseKitText(const juce::String& text)
+{
+    if (text.containsIgnoreCase("<!DOCTYPE"))
+        return nullptr;
+    auto kit = juce::parseXML(text);
+    if (kit == nullptr || ! kit->hasTagName(kitRootTag()))
+        return nullptr;
+    return kit;
+}
+
+juce::String kitFileText(const juce::XmlElement& kit) { return kit.toString(juce::XmlElement::TextFormat()); }
+
+// A free name beside `file` for moving it out of the way: "<stem> (n)<extension>".
+juce::File freeSiblingName(const juce::File& file)
+{
+    for (int n = 1;; ++n)
+    {
+        const auto candidate = file.getSiblingFile(file.getFileNameWithoutExtension() + " (" + juce::String(n) + ")"
+                                                   + file.getFileExtension());
+        if (! candidate.exists())
+            return candidate;
+    }
+}
+} // namespace
+
+const juce::String& kitRootTag()
+{
+    static const juce::String tag("KorvantaKit");
+    return tag;
+}
+
+const juce::String& kitFileExtension()
+{
+    static const juce::String extension(".kvkit");
+    return extension;
+}
+
+juce::File getKitsFolder() { return paths::kitsFolder(); }
+
+juce::String kitFileName(const juce::String& name)
+{
+    const auto trimmed = name.trim();
+    juce::String mapped;
+    for (auto p = trimmed.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        const bool replaced = c < 0x20 || juce::String("/\\:*?\"<>|").containsChar(c);
+        mapped += replaced ? juce::juce_wchar('-') : c;
+    }
+
+    int start = 0, end = mapped.length();
+    while (start < end && (mapped[start] == '.' || mapped[start] == ' '))
+        ++start;
+    while (end > start && (mapped[end - 1] == '.' || mapped[end - 1] == ' '))
+        --end;
+
+    auto stem = mapped.substring(start, end).substring(0, kMaxStemLength);
+    if (stem.isEmpty())
+        stem = "Kit";
+    if (isReservedDeviceName(stem))
+        stem << "_";
+    return stem;
+}
+
+bool writeKitFile(const juce::XmlElement& kit, const juce::File& target)
+{
+    const auto text = kitFileText(kit);
+    const auto bytes = (juce::int64) text.getNumBytesAsUTF8();
+
+    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out(temporary.getFile());
+        if (! out.openedOk() || ! out.write(text.toRawUTF8(), (size_t) bytes))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    // A short write (a full disk, a file size limit) is not always reported by the stream.
+    if (temporary.getFile().getSize() != bytes)
+        return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name)
+{
+    kit.setAttribute("name", name.trim());
+    kit.setAttribute("version", 1);
+    kit.removeAttribute("order");
+
+    const auto folder = getKitsFolder();
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return {};
+
+    const auto target = folder.getChildFile(kitFileName(name) + kitFileExtension());
+    if (target.isDirectory() || ! writeKitFile(kit, target))
+        return {};
+    return target;
+}
+
+juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
+{
+    auto kit = loadKitXml({ {}, false, kitFile, {} });
+    if (kit == nullptr)
+        return {};
+    kit->setAttribute("name", newName.trim());
+
+    const auto target = kitFile.getSiblingFile(kitFileName(newName) + kitFileExtension());
+    if (target == kitFile)
+        return writeKitFile(*kit, kitFile) ? kitFile : juce::File();
+
+    const bool caseOnly = target.getFullPathName().equalsIgnoreCase(kitFile.getFullPathName());
+    if (! caseOnly && target.exists())
+        return {};
+
+    if (! caseOnly)
+    {
+        // The new file first: until the old one is gone the kit merely exists twice.
+        if (! writeKitFile(*kit, target))
+            return {};
+        kitFile.deleteFile();
+        return target;
+    }
+
+    // A change of letter case only: on a file system that ignores case both names are one file,
+    // so the old file steps aside under a free name and comes back if the new one cannot be made.
+    const auto aside = freeSiblingName(kitFile);
+    if (! kitFile.moveFileTo(aside))
+        return {};
+    if (! writeKitFile(*kit, target))
+    {
+        aside.moveFileTo(kitFile);
+        return {};
+    }
+    aside.deleteFile();
+    return target;
+}
+
+std::unique_ptr<juce::XmlElement> loadKitXml(const KitListEntry& entry)
+{
+    if (entry.isFactory)
+    {
+        if (findEmbeddedResource(entry.resourceName) == nullptr)
+            return nullptr;
+        const auto block = readEmbeddedResource(entry.resourceName);
+        if (block.isEmpty())
+            return nullptr;
+        return parseKitText(juce::String::fromUTF8((const char*) block.getData(), (int) block.getSize()));
+    }
+
+    const auto& file = entry.file;
+    if (! file.existsAsFile() || file.getSize() > kMaxKitFileBytes)
+        return nullptr;
+
+    juce::MemoryBlock block;
+    if (! file.loadFileAsData(block) || (juce::int64) block.getSize() > kMaxKitFileBytes)
+        return nullptr;
+    return parseKitText(juce::String::fromUTF8((const char*) block.getData(), (int) block.getSize()));
+}
+
+std::vector<KitListEntry> factoryKitEntries()
+{
+    struct Ordered
+    {
+        int order;
+        KitListEntry entry;
+    };
+    std::vector<Ordered> found;
+
+    const auto* resources = embeddedResources();
+    for (int i = 0; i < numEmbeddedResources(); ++i)
+    {
+        const juce::String resourceName(resources[i].name);
+        if (! resourceName.endsWith(kFactoryKitSuffix))
+            continue;
+        KitListEntry entry { {}, true, {}, resourceName };
+        if (const auto kit = loadKitXml(entry))
+        {
+            entry.name = kit->getStringAttribute("name", resourceName.dropLastCharacters(
+                                                                 (int) std::strlen(kFactoryKitSuffix)));
+            found.push_back({ kit->getIntAttribute("order"), entry });
+        }
+    }
+
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::vector<KitListEntry> entries;
+    for (auto& item : found)
+        entries.push_back(std::move(item.entry));
+    return entries;
+}
+
+juce::String kitReadFailedText(const juce::String& name) { return "Couldn't read " + name + "."; }
+} // namespace quillon

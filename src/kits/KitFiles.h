@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "kits/KitListEntry.h"
+
+// Kit files: where they live, how a kit name becomes a file name, saving, renaming and reading a
+// kit of the kit list back. Message thread.
+namespace quillon
+{
+const juce::String& kitRootTag();       // "KorvantaKit"
+const juce::String& kitFileExtension(); // ".kvkit"
+
+// A kit file is a few kilobytes; anything far larger is not one of ours and is never read whole.
+inline constexpr juce::int64 kMaxKitFileBytes = 4 * 1024 * 1024;
+
+// The Kits folder of the user data (not created).
+juce::File getKitsFolder();
+
+// The file name stem of a kit name: no path separators, reserved characters, control characters
+// or leading and trailing dots, at most 100 characters, never empty, never a reserved device name.
+juce::String kitFileName(const juce::String& name);
+
+// Sets the kit's "name" (trimmed) and "version", removes "order", and writes it into the Kits
+// folder as <kitFileName>.kvkit, through a hidden temporary file beside the target that then
+// replaces it. Returns the written file, or an empty File when anything failed (an older file of
+// that name is then left as it was).
+juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name);
+
+// Writes `kit` as a kit file at `target` through a hidden temporary file beside it; false, with
+// `target` unchanged, when the write failed.
+bool writeKitFile(const juce::XmlElement& kit, const juce::File& target);
+
+// Gives the user kit in `kitFile` a new name: the kit, renamed, is written to its new file before
+// the old file is removed, so a failure at any point leaves the kit under one of its names.
+// Returns the new file, or an empty File when the kit could not be read, another kit already has
+// the target file, or writing or moving failed.
+juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName);
+
+// The kit of a list entry, or null for a missing, unreadable, oversized or malformed user file,
+// an unknown or damaged factory resource, or a document whose root is not a kit.
+std::unique_ptr<juce::XmlElement> loadKitXml(const KitListEntry& entry);
+
+// The factory kits built into the program, in their list order.
+std::vector<KitListEntry> factoryKitEntries();
+
+// What the kit panel shows when an entry cannot be read: "Couldn't read " + name + ".".
+juce::String kitReadFailedText(const juce::String& name);
+} // namespace quillon
