@@ -38,6 +38,7 @@
 #include "engine/sequencer/Transport.h"
 #include "generator/EventGeneratorService.h"
 #include "generator/VariationSettings.h"
+#include "kits/KitFolderService.h"
 #include "kits/KitListEntry.h"
 #include "model/ProjectStateService.h"
 #include "model/RecursivePriorityMutex.h"
@@ -229,6 +230,24 @@ public:
     quillon::extrastate::KitIdentity kitIdentity() const { return { kitName, kitIsUser, kitComparisonText }; }
     void setKitIdentity(const quillon::extrastate::KitIdentity& identity);
 
+    //==============================================================================================
+    // Kit generation and re-roll from the factory samples and the scanned sound folder
+    // (QuillonAudioProcessorKitGeneration.cpp). Message thread. onDone gets -1 when the operation
+    // ran at once, or the number of sounds a scan found when it had to wait for one.
+
+    // Whether Generate and re-roll have anything to draw from.
+    bool canGenerateKit() const;
+    void generateKit(std::function<void(int)> onDone);
+    // A track outside 0..11 does nothing and calls nothing.
+    void rollKitTrack(int track, std::function<void(int)> onDone);
+    // A new sound folder: the pool empties and is scanned again when next needed.
+    void setKitFolder(const juce::String& folder);
+    // True when the operation may go on now; false when it waits for a scan, which then runs
+    // `retry` and onDone. A scan already running registers nothing.
+    bool _folderPoolReady(std::function<void()> retry, std::function<void(int)> onDone);
+    std::vector<const quillon::FolderPoolEntry*> _pickPoolCandidates(const std::vector<quillon::FolderPoolEntry>& list,
+                                                                     int pack) const;
+
     static constexpr int latencySamples = 63;
     static constexpr int queueBlocks = 4;
     static constexpr int queueBlockSlots = 512;
@@ -261,6 +280,8 @@ public:
     bool kitIsUser = false;
     juce::String kitComparisonText;
     juce::String kitFolderPath; // the sound folder of kit generation, as last loaded
+    // Scans kitFolderPath into the sound pool when generation needs it.
+    quillon::KitFolderService kitFolderService;
 
     // The track whose sound, locks and parameter lane the editor shows.
     int selectedInstrument = 0;

@@ -94,6 +94,7 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
     kitUseFactory = folder.useFactory;
     kitUseExternal = folder.useExternal;
     kitOnePack = folder.onePack;
+    kitFolderService.restart(kitFolderPath);
 
     extra::readLfos(projectElement, parameters);
 

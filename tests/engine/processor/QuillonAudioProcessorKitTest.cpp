@@ -5,6 +5,7 @@
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"
+#include "support/KitProcessorFixture.h"
 #include "support/OversizedFile.h"
 #include "support/TemporaryUserFolder.h"
 
@@ -12,38 +13,8 @@ namespace quillon::test
 {
 namespace
 {
-    struct ChangeCounter : juce::ChangeListener
+    struct KitFixture : KitProcessorFixture
     {
-        void changeListenerCallback(juce::ChangeBroadcaster*) override { ++count; }
-        int count = 0;
-    };
-
-    struct KitFixture : testing::Test
-    {
-        TemporaryUserFolder root;
-        std::unique_ptr<HeadlessHost> host;
-        ChangeCounter changes;
-
-        KitFixture()
-        {
-            CapturedOutput quiet;
-            host = std::make_unique<HeadlessHost>(44100.0, 256);
-            processor().kitChangeBroadcaster.addChangeListener(&changes);
-        }
-        ~KitFixture() override { processor().kitChangeBroadcaster.removeChangeListener(&changes); }
-
-        QuillonAudioProcessor& processor() { return host->processor(); }
-        Parameters& params() { return processor().parameters; }
-        juce::UndoManager& undo() { return processor().projectState->undoManager; }
-
-        int broadcasts()
-        {
-            processor().kitChangeBroadcaster.dispatchPendingMessages();
-            return std::exchange(changes.count, 0);
-        }
-
-        juce::String snapshotText() { return kitComparisonText(*processor().makeKitXml()); }
-
         void apply(const juce::String& xml, bool skipLocked = false, bool regions = true)
         {
             const auto kit = juce::parseXML(xml);
@@ -74,10 +45,6 @@ namespace
         }
     };
 
-    float plain(juce::RangedAudioParameter* parameter)
-    {
-        return parameter->convertFrom0to1(parameter->getValue());
-    }
 } // namespace
 
 TEST_F(KitFixture, ASnapshotAppliedToAnotherInstanceGivesTheSameSnapshot)
