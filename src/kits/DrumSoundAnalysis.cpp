@@ -1,5 +1,6 @@
 #include "kits/DrumSoundAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,8 @@ namespace quillon
 {
 namespace
 {
+constexpr juce::int64 kMaxReadSamples = 2 * 384000;
+
 int categoryOf(double decay, double crossingRate, double lowShare, double highShare, double energy)
 {
     if (decay <= 0.0)
@@ -30,7 +33,8 @@ DrumSoundAnalysis DrumSoundAnalysis::ofReader(juce::AudioFormatReader& reader)
     if (! (rate > 0.0) || (double) length / rate > kMaxFileSeconds)
         return {};
 
-    const auto wanted = (int) std::min<juce::int64>(length, (juce::int64) (kReadSeconds * rate));
+    // A header may claim any rate: never read more than two seconds at 384 kHz.
+    const auto wanted = (int) std::min<juce::int64>({ length, (juce::int64) (kReadSeconds * rate), kMaxReadSamples });
     juce::AudioBuffer<float> buffer(1, std::max(wanted, 1));
     buffer.clear();
     if (wanted > 0 && ! reader.read(&buffer, 0, wanted, 0, true, false))

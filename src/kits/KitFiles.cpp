@@ -114,20 +114,22 @@ bool writeKitFile(const juce::XmlElement& kit, const juce::File& target)
     return temporary.overwriteTargetFileWithTemporary();
 }
 
-juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name)
+bool saveKitFileTo(juce::XmlElement& kit, const juce::String& name, const juce::File& kitFile)
 {
     kit.setAttribute("name", name.trim());
     kit.setAttribute("version", 1);
     kit.removeAttribute("order");
+    return kitFile != juce::File() && ! kitFile.isDirectory() && writeKitFile(kit, kitFile);
+}
 
+juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name)
+{
     const auto folder = getKitsFolder();
     if (! folder.isDirectory() && ! folder.createDirectory())
         return {};
 
     const auto target = folder.getChildFile(kitFileName(name) + kitFileExtension());
-    if (target.isDirectory() || ! writeKitFile(kit, target))
-        return {};
-    return target;
+    return saveKitFileTo(kit, name, target) ? target : juce::File();
 }
 
 juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)

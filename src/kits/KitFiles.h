@@ -30,6 +30,10 @@ juce::String kitFileName(const juce::String& name);
 // that name is then left as it was).
 juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name);
 
+// Save of a kit that already has its file: the same changes to the element as saveKitFile, then
+// written over `kitFile` itself, whatever its file name.
+bool saveKitFileTo(juce::XmlElement& kit, const juce::String& name, const juce::File& kitFile);
+
 // Writes `kit` as a kit file at `target` through a hidden temporary file beside it; false, with
 // `target` unchanged, when the write failed.
 bool writeKitFile(const juce::XmlElement& kit, const juce::File& target);

@@ -131,6 +131,23 @@ TEST(KitFiles, AFactoryKitSavedUnderANewNameLosesItsOrder)
     EXPECT_EQ(saved->getStringAttribute("name"), "My Copy");
 }
 
+TEST(KitFiles, SaveOfAnExistingKitWritesItsOwnFile)
+{
+    TemporaryUserFolder root;
+    ASSERT_TRUE(paths::kitsFolder().createDirectory());
+    const auto own = paths::kitsFolder().getChildFile("handmade name.kvkit");
+    own.replaceWithText("<KorvantaKit name=\"Brass\"/>");
+
+    auto kit = sampleKit("-4");
+    ASSERT_TRUE(saveKitFileTo(kit, "Brass", own));
+    EXPECT_FALSE(paths::kitsFolder().getChildFile("Brass.kvkit").exists());
+    const auto saved = loadKitXml(userEntry(own));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getStringAttribute("name"), "Brass");
+    EXPECT_EQ(saved->getNumChildElements(), 13);
+    EXPECT_FALSE(saveKitFileTo(kit, "Brass", paths::kitsFolder()));
+}
+
 TEST(KitFiles, TwoNamesWithOneStemShareOneFile)
 {
     TemporaryUserFolder root;
