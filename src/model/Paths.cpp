@@ -92,6 +92,13 @@ juce::Array<juce::File> volumesFolderCandidates()
 #endif
 }
 
+juce::File userHomeFolder()
+{
+    if (testRoot() != juce::File())
+        return testRoot().getChildFile("home");
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+}
+
 juce::File settingsFolder() { return underMakerAndProduct(settingsBase()); }
 juce::File settingsFile() { return settingsFolder().getChildFile("Korvanta.settings"); }
 

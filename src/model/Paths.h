@@ -28,6 +28,8 @@ juce::File trashFolder();
 // Where mounted volumes appear, most specific first; the first one that exists is the "Volumes"
 // root of a folder tree.
 juce::Array<juce::File> volumesFolderCandidates();
+// The user's home folder; under a test root, root/home (tests create what they need in it).
+juce::File userHomeFolder();
 
 // The folder of the settings file, and the options that place "Korvanta.settings" in it.
 juce::File settingsFolder();

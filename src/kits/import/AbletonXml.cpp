@@ -1,0 +1,185 @@
+#include "kits/import/AbletonXml.h"
+
+#include <cctype>
+#include <cstring>
+
+#include <zlib.h>
+
+#include "kits/import/ParseError.h"
+#include "kits/import/PresetBytes.h"
+
+namespace quillon::kitimport
+{
+namespace
+{
+bool startsWithAt(const std::string& text, std::size_t at, const char* prefix)
+{
+    return text.compare(at, std::strlen(prefix), prefix) == 0;
+}
+
+bool startsWithAtIgnoringCase(const std::string& text, std::size_t at, const char* prefix)
+{
+    const auto length = std::strlen(prefix);
+    if (at + length > text.size())
+        return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+std::size_t after(const std::string& text, std::size_t from, const char* end)
+{
+    const auto at = text.find(end, from);
+    return at == std::string::npos ? text.size() : at + std::strlen(end);
+}
+
+// Counts elements and nesting before the framework's recursive parser sees the text.
+void checkXmlShape(const std::string& text)
+{
+    int depth = 0;
+    std::size_t elements = 0;
+    for (auto i = text.find('<'); i < text.size(); i = text.find('<', i))
+    {
+        if (startsWithAt(text, i, "<!--"))
+            i = after(text, i + 4, "-->");
+        else if (startsWithAt(text, i, "<![CDATA["))
+            i = after(text, i + 9, "]]>");
+        else if (startsWithAt(text, i, "<?"))
+            i = after(text, i + 2, "?>");
+        else if (startsWithAtIgnoringCase(text, i, "<!DOCTYPE"))
+            throw ParseError("has a DOCTYPE");
+        else if (startsWithAt(text, i, "<!"))
+            i = after(text, i + 2, ">");
+        else if (startsWithAt(text, i, "</"))
+        {
+            --depth;
+            i = after(text, i + 2, ">");
+        }
+        else
+        {
+            if (++elements > maxXmlElements)
+                throw ParseError("too many elements");
+
+            auto j = i + 1;
+            char quote = 0;
+            for (; j < text.size(); ++j)
+            {
+                const auto c = text[j];
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+            if (j >= text.size())
+                return; // unclosed: the parser refuses it
+            if (text[j - 1] != '/' && ++depth > maxXmlDepth)
+                throw ParseError("nested too deeply");
+            i = j + 1;
+        }
+    }
+}
+
+bool hasTag(const juce::XmlElement& element, const juce::String& tag)
+{
+    return element.getTagName().equalsIgnoreCase(tag);
+}
+
+void collect(const juce::XmlElement& element, const juce::String& tag, std::vector<const juce::XmlElement*>& found)
+{
+    for (const auto* child : element.getChildIterator())
+    {
+        if (hasTag(*child, tag))
+            found.push_back(child);
+        collect(*child, tag, found);
+    }
+}
+} // namespace
+
+std::optional<std::string> gunzip(const std::string& compressed, std::size_t limit)
+{
+    if (compressed.empty())
+        return std::nullopt;
+
+    z_stream stream {};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        return std::nullopt;
+
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+
+    std::string out;
+    char buffer[65536];
+    int status = Z_OK;
+    while (status == Z_OK)
+    {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof(buffer);
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, sizeof(buffer) - stream.avail_out);
+        if (out.size() > limit)
+        {
+            inflateEnd(&stream);
+            throw ParseError("larger than 64 MB when unpacked");
+        }
+        // Out of input before the end: a truncated stream.
+        if (status == Z_BUF_ERROR || (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0))
+            break;
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+
+std::unique_ptr<juce::XmlElement> parseOutsideXml(const std::string& text)
+{
+    checkXmlShape(text);
+    juce::XmlDocument document(textFromBytes(text.data(), text.size()));
+    return document.getDocumentElement();
+}
+
+std::vector<const juce::XmlElement*> findAllDescendants(const juce::XmlElement& element, const juce::String& tag)
+{
+    std::vector<const juce::XmlElement*> found;
+    collect(element, tag, found);
+    return found;
+}
+
+const juce::XmlElement* findFirstDescendant(const juce::XmlElement& element, const juce::String& tag)
+{
+    for (const auto* child : element.getChildIterator())
+    {
+        if (hasTag(*child, tag))
+            return child;
+        if (const auto* found = findFirstDescendant(*child, tag))
+            return found;
+    }
+    return nullptr;
+}
+
+const juce::XmlElement* childOf(const juce::XmlElement* element, const juce::String& tag)
+{
+    if (element == nullptr)
+        return nullptr;
+    for (const auto* child : element->getChildIterator())
+        if (hasTag(*child, tag))
+            return child;
+    return nullptr;
+}
+
+juce::String elementValue(const juce::XmlElement* element, const juce::String& fallback)
+{
+    if (element == nullptr)
+        return fallback;
+
+    juce::String value;
+    if (element->hasAttribute("Value"))
+        value = element->getStringAttribute("Value");
+    else if (const auto* manual = childOf(element, "Manual"))
+        value = manual->getStringAttribute("Value");
+    return value.isEmpty() ? fallback : value;
+}
+} // namespace quillon::kitimport

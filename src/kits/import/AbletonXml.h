@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+namespace quillon::kitimport
+{
+// Limits on XML from outside. Beyond them the parser's recursion and memory would be the
+// attacker's to choose; a DOCTYPE is refused outright since its entities can expand without end.
+inline constexpr int maxXmlDepth = 256;
+inline constexpr std::size_t maxXmlElements = 2000000;
+
+// The bytes of a gzip stream, or nothing when `compressed` is not a whole, undamaged gzip stream.
+// Throws ParseError "larger than 64 MB when unpacked" once the output passes `limit`.
+std::optional<std::string> gunzip(const std::string& compressed, std::size_t limit);
+
+// Parses XML text from outside; null when it holds no document element. Throws ParseError
+// "has a DOCTYPE", "nested too deeply" or "too many elements".
+std::unique_ptr<juce::XmlElement> parseOutsideXml(const std::string& text);
+
+// Every descendant tagged `tag` (any letter case), at any depth, in document order.
+std::vector<const juce::XmlElement*> findAllDescendants(const juce::XmlElement& element, const juce::String& tag);
+
+// The first descendant tagged `tag` in a depth-first walk, or null.
+const juce::XmlElement* findFirstDescendant(const juce::XmlElement& element, const juce::String& tag);
+
+// The first direct child tagged `tag` (any letter case), or null; a null element has none.
+const juce::XmlElement* childOf(const juce::XmlElement* element, const juce::String& tag);
+
+// The element's "Value" attribute when it has one (even empty), else that of its first "Manual"
+// child; `fallback` when the element is missing or the value so found is empty.
+juce::String elementValue(const juce::XmlElement* element, const juce::String& fallback = {});
+} // namespace quillon::kitimport
