@@ -13,8 +13,10 @@ bool writeAudioFile(const juce::File& file, const juce::AudioBuffer<float>& audi
 
     juce::WavAudioFormat wav;
     juce::AiffAudioFormat aiff;
-    const bool isAiff = file.hasFileExtension(".aif;.aiff");
-    juce::AudioFormat& format = isAiff ? static_cast<juce::AudioFormat&>(aiff) : wav;
+    juce::FlacAudioFormat flac;
+    juce::AudioFormat& format = file.hasFileExtension(".aif;.aiff") ? static_cast<juce::AudioFormat&>(aiff)
+                                : file.hasFileExtension(".flac")    ? static_cast<juce::AudioFormat&>(flac)
+                                                                    : wav;
     std::unique_ptr<juce::AudioFormatWriter> writer(
         format.createWriterFor(stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), bitsPerSample, {}, 0));
     if (writer == nullptr)

@@ -6,7 +6,7 @@
 
 namespace quillon::test
 {
-// Writes every channel of `audio` as a WAV file (AIFF for .aif or .aiff), replacing the file.
+// Writes every channel of `audio` as a WAV file (AIFF for .aif or .aiff, FLAC for .flac), replacing the file.
 // False when the file could not be written.
 bool writeAudioFile(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
                     int bitsPerSample = 24);

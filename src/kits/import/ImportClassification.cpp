@@ -1,0 +1,119 @@
+#include "kits/import/ImportClassification.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "kits/import/SoundMerge.h"
+
+namespace quillon::kitimport
+{
+namespace
+{
+constexpr int lowTom = 6, midTom = 7, highTom = 8, anyTom = 12;
+
+bool isTom(int category) { return category == lowTom || category == midTom || category == highTom || category == anyTom; }
+
+// Lower is more trusted: file name, sound name, note, then analysis and nothing alike.
+int trustOf(int source)
+{
+    switch (source)
+    {
+        case 1: return 0;
+        case 2: return 1;
+        case 3: return 2;
+        default: return 3;
+    }
+}
+
+bool isBetter(const Sound& candidate, const Sound& held, int trackNote)
+{
+    const auto candidateTrust = trustOf(candidate.categorySource), heldTrust = trustOf(held.categorySource);
+    if (candidateTrust != heldTrust)
+        return candidateTrust < heldTrust;
+    const auto candidateDistance = std::abs(candidate.note - trackNote), heldDistance = std::abs(held.note - trackNote);
+    if (candidateDistance != heldDistance)
+        return candidateDistance < heldDistance;
+    return candidate.note < held.note;
+}
+
+void spreadToms(Result& result)
+{
+    std::vector<int> toms;
+    for (int i = 0; i < static_cast<int>(result.sounds.size()); ++i)
+        if (isTom(result.sounds[static_cast<std::size_t>(i)].category))
+            toms.push_back(i);
+
+    const auto suggested = static_cast<int>(std::count_if(result.suggestions.begin() + lowTom, result.suggestions.begin() + highTom + 1,
+                                                          [](int s) { return s >= 0; }));
+    const auto count = static_cast<int>(toms.size());
+    if (suggested == 3 || suggested >= count)
+        return;
+
+    std::stable_sort(toms.begin(), toms.end(), [&result](int a, int b) {
+        const auto& x = result.sounds[static_cast<std::size_t>(a)];
+        const auto& y = result.sounds[static_cast<std::size_t>(b)];
+        return x.note != y.note ? x.note < y.note : x.brightness < y.brightness;
+    });
+
+    for (int t = lowTom; t <= highTom; ++t)
+        result.suggestions[static_cast<std::size_t>(t)] = -1;
+
+    const std::vector<int> targets = count == 1 ? std::vector<int> { midTom }
+                                     : count == 2 ? std::vector<int> { lowTom, highTom }
+                                                  : std::vector<int> { lowTom, midTom, highTom };
+    const auto m = static_cast<int>(targets.size());
+    for (int j = 0; j < m; ++j)
+    {
+        const auto position = m == 1 ? 0 : static_cast<int>(roundHalfAwayFromZero(j * (count - 1) / static_cast<double>(m - 1)));
+        const auto index = toms[static_cast<std::size_t>(position)];
+        const auto track = targets[static_cast<std::size_t>(j)];
+        result.suggestions[static_cast<std::size_t>(track)] = index;
+        auto& sound = result.sounds[static_cast<std::size_t>(index)];
+        if (sound.category != track)
+            sound.reassigned = true;
+    }
+}
+} // namespace
+
+int gmNoteCategory(int note)
+{
+    if (note >= 35 && note <= 59)
+        return gmNoteCategories[static_cast<std::size_t>(note - 35)];
+    if (note >= 60 && note <= 81)
+        return 11;
+    return -1;
+}
+
+bool decideByNameAndNote(Sound& sound, NameVerdict fileName, NameVerdict soundName)
+{
+    if (fileName.decided && fileName.category >= 0)
+        sound.category = fileName.category, sound.categorySource = 1;
+    else if (soundName.decided && soundName.category >= 0)
+        sound.category = soundName.category, sound.categorySource = 2;
+    else if (fileName.decided || soundName.decided)
+        return false; // refused: a loop, a vocal; never analysed, never suggested
+    else if (const auto category = gmNoteCategory(sound.note); category >= 0)
+        sound.category = category, sound.categorySource = 3;
+
+    return sound.categorySource == 0 || isTom(sound.category);
+}
+
+void suggestTracks(Result& result)
+{
+    for (int track = 0; track < kNumTracks; ++track)
+    {
+        int best = -1;
+        for (int i = 0; i < static_cast<int>(result.sounds.size()); ++i)
+        {
+            const auto& sound = result.sounds[static_cast<std::size_t>(i)];
+            if (sound.category != track)
+                continue;
+            if (best < 0 || isBetter(sound, result.sounds[static_cast<std::size_t>(best)], gmDrumNotes[static_cast<std::size_t>(track)]))
+                best = i;
+        }
+        result.suggestions[static_cast<std::size_t>(track)] = best;
+    }
+    spreadToms(result);
+}
+} // namespace quillon::kitimport
