@@ -1,12 +1,12 @@
 #include "kits/KitImportModel.h"
 
+#include "kits/DrumCategory.h"
 #include "kits/import/ImportCommit.h"
 
 namespace quillon
 {
 namespace
 {
-constexpr int lowTom = 6, highTom = 8, anyTom = 12;
 
 juce::String foundByWord(int source)
 {
@@ -84,7 +84,7 @@ bool KitImportModel::suits(int index, int track) const
     if (index < 0 || index >= static_cast<int>(sounds.size()))
         return false;
     const auto category = sounds[static_cast<std::size_t>(index)].category;
-    return category == track || (track >= lowTom && track <= highTom && ((category >= lowTom && category <= highTom) || category == anyTom));
+    return category == track || (isTomTrack(track) && (isTomTrack(category) || category == kUnsizedTomCategory));
 }
 
 void KitImportModel::refresh()

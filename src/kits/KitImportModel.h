@@ -48,7 +48,7 @@ public:
     ~KitImportModel() override;
 
     // Launches the import job on a thread of its own.
-    void start(kitimport::SoundClassifier classify);
+    void start(kitimport::SoundClassifier classify = kitimport::classifySound);
 
     void importProgress(const juce::String& text) override;
     void importFinished(std::shared_ptr<const kitimport::Result> result) override;

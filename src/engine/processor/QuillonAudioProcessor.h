@@ -225,6 +225,12 @@ public:
     // Loads a kit of the kit list as the undo step "Load kit " + its name, locked tracks skipped
     // and regions applied. False, with nothing changed, when the entry cannot be read.
     bool loadKit(const quillon::KitListEntry& entry);
+    // Makes an imported kit (a snapshot edited by the kit import) current as the one undo step
+    // `undoName`, locked tracks included and regions applied; recorded even when nothing differs.
+    void applyImportedKit(const juce::XmlElement& kit, const juce::String& undoName);
+    // The name, without extension, of the sound the track plays now: its own file for option 0,
+    // else its factory sample; empty when there is none.
+    juce::String kitTrackSoundName(int track) const;
 
     // The name, user flag and stored comparison text of the current kit.
     quillon::extrastate::KitIdentity kitIdentity() const { return { kitName, kitIsUser, kitComparisonText }; }

@@ -187,6 +187,30 @@ void QuillonAudioProcessor::selectKitUserSample(int track, const juce::String& p
     loadTrackSample(track, path);
 }
 
+void QuillonAudioProcessor::applyImportedKit(const juce::XmlElement& kit, const juce::String& undoName)
+{
+    auto& undoManager = projectState->undoManager;
+    undoManager.beginNewTransaction(undoName);
+    auto before = makeKitXml();
+    // The regions join this transaction, so one undo takes the whole import back.
+    applyKitXml(kit, false, true);
+    auto after = makeKitXml();
+    const auto identity = kitIdentity();
+    undoManager.perform(new KitChangeAction(*this, std::move(before), std::move(after), identity, identity));
+}
+
+juce::String QuillonAudioProcessor::kitTrackSoundName(int track) const
+{
+    if (! isTrackIndex(track))
+        return {};
+    const auto i = (size_t) track;
+    const auto option = customKitOption[i];
+    if (option == 0)
+        return customKitPath[i].isEmpty() ? juce::String() : juce::File(customKitPath[i]).getFileNameWithoutExtension();
+    const auto& list = factorySamples[i];
+    return option >= 1 && option <= list.size() ? list[option - 1].getFileNameWithoutExtension() : juce::String();
+}
+
 bool QuillonAudioProcessor::loadKit(const quillon::KitListEntry& entry)
 {
     // Read first: an unreadable kit leaves the kit and the undo history as they are.

@@ -4,15 +4,38 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kits/DrumCategory.h"
+#include "kits/DrumNameClassification.h"
+#include "kits/DrumSoundAnalysis.h"
 #include "kits/import/SoundMerge.h"
 
 namespace quillon::kitimport
 {
 namespace
 {
-constexpr int lowTom = 6, midTom = 7, highTom = 8, anyTom = 12;
+constexpr int lowTom = kLowTomTrack, midTom = kMidTomTrack, highTom = kHighTomTrack;
 
-bool isTom(int category) { return category == lowTom || category == midTom || category == highTom || category == anyTom; }
+bool isTom(int category) { return isTomTrack(category) || category == kUnsizedTomCategory; }
+
+NameVerdict verdictOf(const DrumNameMatch& match) { return { match.decided, match.category }; }
+
+void analyse(Sound& sound, juce::AudioFormatReader& reader)
+{
+    const auto frames = static_cast<int>(std::min<juce::int64>(reader.lengthInSamples, static_cast<juce::int64>(DrumSoundAnalysis::kReadSeconds * reader.sampleRate)));
+    if (frames <= 0)
+        return;
+    juce::AudioBuffer<float> buffer(1, frames);
+    buffer.clear();
+    if (!reader.read(&buffer, 0, frames, 0, true, false))
+        return;
+
+    // Only the part read counts as the file: the job has already refused sounds over 30 s, and the
+    // sound-folder scan's 8 s limit is not the import's.
+    const auto analysis = DrumSoundAnalysis::ofSamples(buffer.getReadPointer(0), frames, reader.sampleRate, frames);
+    sound.brightness = analysis.tone;
+    if (sound.categorySource == 0 && analysis.category >= 0)
+        sound.category = analysis.category, sound.categorySource = 4;
+}
 
 // Lower is more trusted: file name, sound name, note, then analysis and nothing alike.
 int trustOf(int source)
@@ -97,6 +120,15 @@ bool decideByNameAndNote(Sound& sound, NameVerdict fileName, NameVerdict soundNa
         sound.category = category, sound.categorySource = 3;
 
     return sound.categorySource == 0 || isTom(sound.category);
+}
+
+void classifySound(Sound& sound, juce::AudioFormatReader& reader)
+{
+    const juce::File found(sound.foundPath);
+    const auto byFile = classifyDrumName((found.getParentDirectory().getFileName() + "/" + found.getFileName()).toStdString());
+    const auto byName = sound.name.isNotEmpty() ? classifyDrumName(("x/" + sound.name).toStdString()) : DrumNameMatch {};
+    if (decideByNameAndNote(sound, verdictOf(byFile), verdictOf(byName)))
+        analyse(sound, reader);
 }
 
 void suggestTracks(Result& result)

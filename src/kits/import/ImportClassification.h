@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include "kits/import/Result.h"
 #include "model/Sizes.h"
 
@@ -30,6 +32,10 @@ struct NameVerdict
 // Sets the sound's category from its file name, its own name or its note, in that order of trust.
 // Returns whether its audio is to be analysed next (undecided sounds and toms).
 bool decideByNameAndNote(Sound& sound, NameVerdict fileName, NameVerdict soundName);
+
+// Classifies a read sound: by the names (classifyDrumName), its note, and for undecided sounds
+// and toms by its first two seconds (DrumSoundAnalysis), which also give its brightness.
+void classifySound(Sound& sound, juce::AudioFormatReader& reader);
 
 // One suggested sound per track by trust, then nearness to the track's note, then the lower
 // note; then toms spread low to high over the tom tracks when they got fewer than there are toms.

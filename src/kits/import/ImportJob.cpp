@@ -134,6 +134,12 @@ Result parsePreset(const juce::File& preset, const std::function<bool()>& should
     return result;
 }
 
+Result parsePreset(const juce::File& preset, const std::function<bool()>& shouldCancel,
+                   const std::function<void(const juce::String&)>& progress)
+{
+    return parsePreset(preset, shouldCancel, progress, classifySound);
+}
+
 void runImportJob(const juce::File& preset, std::shared_ptr<std::atomic<bool>> alive,
                   std::shared_ptr<std::atomic<bool>> cancelled, ImportJobListener* listener,
                   const SoundClassifier& classify)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "kits/import/ImportClassification.h"
+#include "kits/import/OpenAudioReader.h"
+#include "support/TemporaryUserFolder.h"
+#include "support/TestWavFiles.h"
 
 namespace quillon::test
 {
@@ -106,5 +109,58 @@ TEST(ImportClassification, TomsSpreadLowToHigh)
     EXPECT_EQ(equalNotes.suggestions[6], 1) << "equal notes sort by brightness";
     EXPECT_EQ(equalNotes.suggestions[7], 2);
     EXPECT_EQ(equalNotes.suggestions[8], 0);
+}
+TEST(ImportClassification, ClassifiesReadSoundsByFileNameSoundNameNoteAndAudio)
+{
+    TemporaryUserFolder folder;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    auto classified = [&](const char* relative, const char* name, int note, bool silent = false) {
+        const auto file = folder.root().getChildFile(relative);
+        file.getParentDirectory().createDirectory();
+        juce::AudioBuffer<float> audio(1, 4410);
+        audio.clear();
+        if (!silent)
+            for (int i = 0; i < 4410; ++i)
+                audio.setSample(0, i, 0.5f * std::exp(-i / 400.0f) * std::sin(0.02f * i));
+        EXPECT_TRUE(writeAudioFile(file, audio, 44100.0));
+        Sound s;
+        s.foundPath = file.getFullPathName();
+        s.name = name;
+        s.note = note;
+        auto reader = kitimport::openAudioReader(formats, file);
+        EXPECT_NE(reader, nullptr);
+        if (reader != nullptr)
+            kitimport::classifySound(s, *reader);
+        return s;
+    };
+
+    auto kick = classified("Drums/kick_01.wav", "", 38);
+    EXPECT_EQ(kick.category, 0);
+    EXPECT_EQ(kick.categorySource, 1);
+
+    auto byName = classified("x/a1.wav", "Snare Hard", 36);
+    EXPECT_EQ(byName.category, 2);
+    EXPECT_EQ(byName.categorySource, 2);
+
+    auto byNote = classified("x/a2.wav", "", 42);
+    EXPECT_EQ(byNote.category, 4);
+    EXPECT_EQ(byNote.categorySource, 3);
+    EXPECT_EQ(byNote.brightness, 0.0) << "not analysed";
+
+    auto analysed = classified("x/a3.wav", "", 30);
+    EXPECT_EQ(analysed.categorySource, 4);
+    EXPECT_GE(analysed.category, 0);
+    EXPECT_LT(analysed.brightness, 0.0) << "a low thump is dark";
+
+    auto silent = classified("x/a4.wav", "", 30, true);
+    EXPECT_EQ(silent.category, -1);
+    EXPECT_EQ(silent.categorySource, 0);
+    EXPECT_EQ(silent.brightness, 0.0);
+
+    auto loop = classified("Loops/beat loop 120bpm.wav", "", 36);
+    EXPECT_EQ(loop.category, -1);
+    EXPECT_EQ(loop.categorySource, 0);
+    EXPECT_EQ(suggest({ loop }).suggestions[0], -1);
 }
 } // namespace quillon::test
