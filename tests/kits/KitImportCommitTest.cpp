@@ -45,10 +45,12 @@ struct KitImportCommitTest : testing::Test
         sample("Kick.wav");
         sample("Snares/snare.aif");
         sample("hat.flac");
+        sample("shaker.wav");
         const auto preset = kitFolder().getChildFile("Mine.sfz");
         EXPECT_TRUE(writeBytes(preset, "<region> sample=Kick.wav key=36 volume=-3\n"
                                        "<region> sample=Snares/snare.aif key=38 volume=-9 offset=441 end=2204 pan=-50\n"
-                                       "<region> sample=hat.flac key=42 volume=-6 transpose=12\n"));
+                                       "<region> sample=hat.flac key=42 volume=-6 transpose=12\n"
+                                       "<region> sample=shaker.wav key=70 volume=-60\n"));
         return preset;
     }
 
@@ -81,14 +83,14 @@ TEST_F(KitImportCommitTest, ReadChooseAndCommitAsOneUndoStep)
     const auto preset = writePreset();
     const auto result = kitimport::parsePreset(preset, [] { return false; }, {});
     ASSERT_FALSE(result.failed);
-    ASSERT_EQ(result.sounds.size(), 3u);
+    ASSERT_EQ(result.sounds.size(), 4u);
     EXPECT_EQ(result.sounds[0].categorySource, 1) << "classified by the file name";
 
     const auto before = kitComparisonText(*processor().makeKitXml());
     const auto optionsBefore = processor().customKitOption;
     KitImportModel model(preset, [this] { return kitTracks(); });
     model.showResult(result);
-    EXPECT_EQ(model.importText, "Import 3 sounds");
+    EXPECT_EQ(model.importText, "Import 4 sounds");
     model.setUseLevels(true);
     commit(model);
 
@@ -109,6 +111,7 @@ TEST_F(KitImportCommitTest, ReadChooseAndCommitAsOneUndoStep)
     EXPECT_DOUBLE_EQ(trackOf(*kit, 2)->getDoubleAttribute("volume"), -6.0);
     EXPECT_DOUBLE_EQ(trackOf(*kit, 2)->getDoubleAttribute("pan"), -0.5);
     EXPECT_DOUBLE_EQ(trackOf(*kit, 4)->getDoubleAttribute("pitch"), 1.0);
+    EXPECT_NEAR(processor().parameters.volume[11]->get(), -23.9f, 1e-3f) << "the quietest sound is not muted";
 
     EXPECT_EQ(undo().getUndoDescription(), "Import Mine");
     ASSERT_TRUE(undo().undo());

@@ -8,6 +8,10 @@ namespace quillon::kitimport
 {
 namespace
 {
+// A track volume of -24 dB or less is the volume parameter's silence, so the quietest imported
+// sound stays just above it instead of being muted.
+constexpr double quietestVolumeDb = -23.9;
+
 const Sound* chosenSound(const std::array<int, kNumTracks>& chosen, const std::vector<Sound>& sounds, int track)
 {
     if (track < 0 || track >= kNumTracks)
@@ -63,7 +67,7 @@ int applyImportToKitXml(juce::XmlElement& kit, const std::array<int, kNumTracks>
         writeRegion(*track, *sound);
         if (useLevels)
         {
-            track->setAttribute("volume", juce::String(juce::jlimit(-24.0, 6.0, sound->volumeDb - reference)));
+            track->setAttribute("volume", juce::String(juce::jlimit(quietestVolumeDb, 6.0, sound->volumeDb - reference)));
             track->setAttribute("pan", juce::String(juce::jlimit(-1.0, 1.0, sound->pan)));
             track->setAttribute("pitch", juce::String(pitchValueOf(sound->tuning)));
         }

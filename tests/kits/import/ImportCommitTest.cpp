@@ -154,7 +154,7 @@ TEST_F(ImportCommitTest, KitTracksTakeFileRegionAndLevels)
     EXPECT_EQ(snare->getStringAttribute("region"), "0.000000 1.000000 1 0");
 
     const auto* openHat = kit->getChildElement(5);
-    EXPECT_DOUBLE_EQ(openHat->getDoubleAttribute("volume"), -24.0);
+    EXPECT_DOUBLE_EQ(openHat->getDoubleAttribute("volume"), -23.9) << "-24 would be the volume's silence";
     EXPECT_EQ(openHat->getStringAttribute("region"), "0.995000 1.000000 0 0");
     EXPECT_DOUBLE_EQ(openHat->getDoubleAttribute("pitch"), -1.0);
 
