@@ -19,6 +19,11 @@ void initialiseCsoundOnce()
         // A plug-in must not take over the host's signal handlers or exit hooks.
         csoundInitialize (CSOUNDINIT_NO_SIGNAL_HANDLER | CSOUNDINIT_NO_ATEXIT);
         csoundSetDefaultMessageCallback (silentMessageCallback);
+        // Every instance loads Csound's plug-in modules and the last one to go unloads them. Some
+        // modules take thread-local keys on each load and never give them back, so a process that
+        // makes engines one after another (a host opening and closing instances) would run out of
+        // keys and crash. An idle instance that lives as long as the process keeps them loaded.
+        [[maybe_unused]] static CSOUND* const moduleKeeper = csoundCreate (nullptr);
     });
 }
 } // namespace
@@ -134,9 +139,7 @@ int Csound::performControlCycle() noexcept
         return 0;
     }
 
-    ScoreString s;
-    for (int i = 0; i < maxScoreStringsPerCycle && takeScoreString (s); ++i)
-        csoundInputMessage (cs, s.text);
+    inputWaitingScoreStrings();
 
     const int status = csoundPerformKsmps (cs);
     copyPeriodOutput();
@@ -147,6 +150,22 @@ int Csound::performControlCycle() noexcept
     framesPerformed.fetch_add (ksmps, std::memory_order_acq_rel);
     insideCycle.store (false, std::memory_order_release);
     return status;
+}
+
+void Csound::sendWaitingScoreStrings() noexcept
+{
+    // Marked like a control period, so that a restart on another thread waits for it.
+    insideCycle.store (true, std::memory_order_release);
+    if (running.load (std::memory_order_acquire) && isStarted())
+        inputWaitingScoreStrings();
+    insideCycle.store (false, std::memory_order_release);
+}
+
+void Csound::inputWaitingScoreStrings() noexcept
+{
+    ScoreString s;
+    for (int i = 0; i < maxScoreStringsPerCycle && takeScoreString (s); ++i)
+        csoundInputMessage (cs, s.text);
 }
 
 void Csound::writeEqTap() noexcept

@@ -67,6 +67,11 @@ public:
     // Returns the engine's status (0 = go on).
     int performControlCycle() noexcept;
 
+    // Audio thread, at the start of a block: gives the running engine up to 16 waiting strings
+    // before the sequencer sends the block's notes, so that a table queued with them (at an
+    // engine start or a state load) is in place for a note due in the block's first period.
+    void sendWaitingScoreStrings() noexcept;
+
     // Engine lifetime, on the starting thread while the audio thread stays off the engine.
     void reset();
     bool compile (const juce::String& document);
@@ -103,6 +108,7 @@ public:
     juce::CriticalSection engineMutex;
 
 private:
+    void inputWaitingScoreStrings() noexcept;
     void writeEqTap() noexcept;
     void copyPeriodOutput() noexcept;
 

@@ -78,6 +78,9 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
 
     retirer.retryStash();
     dispatcher.drain(commandQueue, blockMidiOut);
+    // Before the layers are chosen and the sequencer runs: a note due at the block's first sample
+    // must find the tables queued with a load or an engine start.
+    liveEngine.sendWaitingScoreStrings();
 
     for (int t = 0; t < quillon::kNumTracks; ++t)
     {

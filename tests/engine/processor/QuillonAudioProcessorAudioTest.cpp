@@ -15,6 +15,8 @@
 #include "support/DenseProject.h"
 #include "support/ProcessorPlayback.h"
 #include "support/RepeatedOnsets.h"
+#include "support/TemporaryUserFolder.h"
+#include "support/CapturedOutput.h"
 
 namespace quillon::test
 {
@@ -693,6 +695,52 @@ TEST(QuillonAudioProcessorAudio, KicksOnEveryQuarterSoundAtTheirFramesPlusTheMas
     ASSERT_EQ(onsets.size(), 8u);
     EXPECT_LE(latest - earliest, period + 1) << "the kicks spread over no more than one control period";
     EXPECT_GT(host.peak(), 0.1f) << "the kick is heard";
+}
+
+TEST(QuillonAudioProcessorAudio, AStateLoadedRightBeforeTheTransportStartsPlaysItsFirstHit)
+{
+    // A host that opens a project and bounces it at once starts its transport in the very first
+    // block after the load: with the engine already running, and with the engine started by the
+    // prepare that follows the load.
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int samplesPerQuarter = 24000; // 120 BPM
+    TemporaryUserFolder userFolder;
+    juce::MemoryBlock state;
+    {
+        CapturedOutput quiet;
+        HeadlessHost maker(rate, blockSize);
+        fillPad(maker.processor(), 0, 0, { 0, 4, 8, 12 });
+        maker.processor().getStateInformation(state);
+    }
+
+    const int period = (int) std::ceil(32.0 * rate / 44100.0);
+    constexpr int reading = 8;
+    for (const bool preparedBeforeTheLoad : { true, false })
+    {
+        SCOPED_TRACE(preparedBeforeTheLoad ? "engine running at the load" : "engine started after the load");
+        CapturedOutput quiet;
+        HeadlessHost host(rate, blockSize,
+                          preparedBeforeTheLoad ? HeadlessHost::Preparation::prepared : HeadlessHost::Preparation::none);
+        if (preparedBeforeTheLoad)
+            host.processBlock(blockSize);
+        host.processor().setStateInformation(state.getData(), (int) state.getSize());
+        if (! preparedBeforeTheLoad)
+            host.prepare(rate, blockSize);
+        host.clearOutput();
+        host.transport().playing = true;
+        host.render(8 * samplesPerQuarter);
+        quiet.finish();
+
+        const auto onsets = repeatedOnsets(host.channel(0), samplesPerQuarter, 8);
+        ASSERT_EQ(onsets.size(), 8u) << "the first kick is heard";
+        for (int quarter = 0; quarter < 8; ++quarter)
+        {
+            const int due = quarter * samplesPerQuarter + QuillonAudioProcessor::latencySamples;
+            EXPECT_GE(onsets[(size_t) quarter], due) << "quarter " << quarter;
+            EXPECT_LE(onsets[(size_t) quarter], due + period + reading) << "quarter " << quarter;
+        }
+    }
 }
 
 TEST(QuillonAudioProcessorAudio, AfterWarmUpTheCallbackAllocatesNothingWhileADenseProjectPlays)
