@@ -25,6 +25,9 @@ juce::ValueTree makeDefaultTemporaryState()
     state.setProperty(keys::RandomiserCycleKey, 0, nullptr);
     // The amount has always been stored as the single-precision 0.01.
     state.setProperty(keys::RandomiserAmountKey, (double) 0.01f, nullptr);
+    // Present from the start, where a load or a routing change would add it: a fresh project and
+    // the same project loaded back then save the same bytes.
+    state.setProperty(keys::IsMidiPlaybackEnabled, false, nullptr);
 
     juce::ValueTree tracks(keys::Tracks);
     for (int t = 0; t < kNumTracks; ++t)

@@ -115,8 +115,9 @@ TEST(DefaultProjectTrees, TemporaryTreesHoldTheirDefaults)
     EXPECT_FALSE(temporary.getParent().isValid());
     EXPECT_EQ(propertyNames(temporary), juce::StringArray({ "SelectedGeneratedBeatSlotID", "SelectedPromptBeatID",
                                                             "IsInSoloMode", "MidiModeKey", "RandomiserCycleKey",
-                                                            "RandomiserAmountKey" }));
+                                                            "RandomiserAmountKey", "IsMidiPlaybackEnabled" }));
     EXPECT_EQ((double) temporary["RandomiserAmountKey"], 0.009999999776482582);
+    EXPECT_FALSE((bool) temporary["IsMidiPlaybackEnabled"]);
     ASSERT_EQ(childTypes(temporary), juce::StringArray("Tracks"));
     const auto tracks = temporary.getChild(0);
     ASSERT_EQ(tracks.getNumChildren(), 12);

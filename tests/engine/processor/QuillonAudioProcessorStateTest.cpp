@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <regex>
 
@@ -134,6 +135,32 @@ TEST(StateBlockOfProcessor, AWholeProjectSurvivesASaveIntoAnotherInstance)
     EXPECT_EQ(second->kitTrackLocked, first->kitTrackLocked);
     EXPECT_EQ(second->kitUseFactory, first->kitUseFactory);
     EXPECT_EQ(second->kitOnePack, first->kitOnePack);
+}
+
+TEST(StateBlockOfProcessor, SaveLoadSaveGivesTheSameBytes)
+{
+    TemporaryUserFolder userFolder;
+    struct Case { const char* name; std::function<void(QuillonAudioProcessor&)> make; };
+    const Case cases[] = {
+        { "the default project", [](QuillonAudioProcessor&) {} },
+        { "a filled project", [](QuillonAudioProcessor& p) { fillWholeProject(p); } },
+        { "one MIDI-routed track", [](QuillonAudioProcessor& p) { p.projectState->setTrackMidiRouted(4, true); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto first = makeProcessor();
+        c.make(*first);
+        juce::MemoryBlock saved;
+        first->getStateInformation(saved);
+
+        auto second = makeProcessor();
+        second->setStateInformation(saved.getData(), (int) saved.getSize());
+        drainMessages();
+        juce::MemoryBlock again;
+        second->getStateInformation(again);
+        EXPECT_EQ(again.toString().toStdString(), saved.toString().toStdString());
+    }
 }
 
 TEST(StateBlockOfProcessor, RefusedBlocksChangeNothingAndSayWhy)
