@@ -200,13 +200,26 @@ TEST(QuillonAudioProcessorSync, ProjectNotificationsUpdateTheEnginesCopies)
               const auto& r = processor.sampleRegions[2];
               return r.start == 0.25f && r.end == 0.75f && r.flags == (TrackRegion::reverse | TrackRegion::loop);
           } },
-        { [&] { project.notifyBeatFXChanged(-1); }, [&] { return processor.resendAllBeatFX; } },
     };
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         cases[i].notify();
         EXPECT_TRUE(runMessageLoopUntil(cases[i].took)) << "case " << i;
     }
+
+    // A change of the FX rack reaches every pad from the next timer tick, which may come before
+    // the loop above looks at the flag: wait for the resend itself.
+    std::vector<std::string> resent;
+    project.notifyBeatFXChanged(-1);
+    EXPECT_TRUE(runMessageLoopUntil([&] {
+        for (auto& c : takeDescribed(processor))
+            resent.push_back(c);
+        return resent.size() >= (size_t) kNumPads && ! processor.resendAllBeatFX;
+    }));
+    std::vector<std::string> everyPadsFX;
+    for (int b = 0; b < kNumPads; ++b)
+        everyPadsFX.push_back("5 b" + std::to_string(b));
+    EXPECT_EQ(resent, everyPadsFX);
 
     // Values that name no track or pad change nothing.
     const auto pitches = processor.trackPitch[0].load();
