@@ -107,7 +107,11 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
 
 QuillonAudioProcessor::~QuillonAudioProcessor()
 {
+    // Before anything else: no timer, async update or posted call may run inside the instance
+    // while it is taken apart, whatever thread the host destroys it on.
+    lockUntilDestroyed();
     stopTimer();
+    cancelPendingUpdate();
     // A preload still reading would push into a queue that is about to go.
     preloadTasks.waitForAll();
 
@@ -144,6 +148,8 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
 
 void QuillonAudioProcessor::releaseResources()
 {
+    // The timer reloads samples into the engine this stops.
+    const quillon::MessageThreadLock messageThreadPaused;
     engineStopping();
     engineStarter.stopEngine();
 }
@@ -155,10 +161,21 @@ bool QuillonAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) c
 }
 
 //==================================================================================================
+namespace
+{
+// A host may delete the editor off the message thread while that thread paints or animates it.
+class GuardedGenericEditor : private quillon::MessageThreadGuard, public juce::GenericAudioProcessorEditor
+{
+public:
+    using juce::GenericAudioProcessorEditor::GenericAudioProcessorEditor;
+    ~GuardedGenericEditor() override { lockUntilDestroyed(); }
+};
+} // namespace
+
 juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
 {
     namespace sizing = quillon::editorsizing;
-    auto editor = std::make_unique<juce::GenericAudioProcessorEditor>(*this);
+    auto editor = std::make_unique<GuardedGenericEditor>(*this);
     editor->setResizable(true, true);
     editor->setResizeLimits(sizing::kMinWidth, sizing::kMinHeight, sizing::kMaxWidth, sizing::kMaxHeight);
     if (auto* constrainer = editor->getConstrainer())

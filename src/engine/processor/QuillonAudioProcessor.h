@@ -14,6 +14,7 @@
 #include "engine/sequencer/BeatStore.h"
 #include "engine/csound/Csound.h"
 #include "engine/processor/DetachedTasks.h"
+#include "engine/processor/MessageThreadGuard.h"
 #include "engine/csound/CsoundEngineOutput.h"
 #include "engine/commands/EngineCommand.h"
 #include "engine/commands/EngineCommandDispatcher.h"
@@ -49,7 +50,10 @@
 // members directly through a reference to it.
 //
 // Members stand in the order the constructor builds them; the destructor frees them in reverse.
-class QuillonAudioProcessor : public juce::AudioProcessor,
+// Hosts may destroy an instance on any thread while a message thread runs its timers: the guard,
+// first of the bases, keeps that message thread out of the instance until the last base is gone.
+class QuillonAudioProcessor : private quillon::MessageThreadGuard,
+                              public juce::AudioProcessor,
                               public quillon::AudioEngineUpdater,
                               public juce::AsyncUpdater,
                               public juce::Timer,
