@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 
 namespace
 {
@@ -393,10 +394,13 @@ TEST_P(PluginBundle, FollowsTheHostTransportLikeTheUnwrappedPlugin)
     // A VST3 host sends a position with every block, and JUCE's VST3 host turns a block without one
     // into a stopped transport, so VST3 runs only with a position in every block. An LV2 host may
     // leave the position out of some blocks, and the plug-in then carries the last one on itself.
-    struct Case { const char* name; int reportEvery; };
-    std::vector<Case> cases { { "a position every block", 1 } };
+    // A host that bounces a project right after opening it starts its transport in the very first
+    // block after the load.
+    struct Case { const char* name; int reportEvery; int stoppedBlocks; };
+    std::vector<Case> cases { { "a position every block", 1, run::stoppedBlocks },
+                              { "playing from the first block after the load", 1, 0 } };
     if (GetParam() == Kind::lv2)
-        cases.push_back({ "a position every third block", 3 });
+        cases.push_back({ "a position every third block", 3, run::stoppedBlocks });
 
     for (const auto& c : cases)
     {
@@ -417,9 +421,9 @@ TEST_P(PluginBundle, FollowsTheHostTransportLikeTheUnwrappedPlugin)
         juce::AudioBuffer<float> buffer(2, run::blockSize);
         juce::MidiBuffer midi;
         std::vector<float> left;
-        for (int b = 0; b < run::stoppedBlocks + run::playingBlocks; ++b)
+        for (int b = 0; b < c.stoppedBlocks + run::playingBlocks; ++b)
         {
-            const int playingBlock = b - run::stoppedBlocks;
+            const int playingBlock = b - c.stoppedBlocks;
             head.playing = playingBlock >= 0;
             head.reports = playingBlock <= 0 || playingBlock % c.reportEvery == 0;
             buffer.clear();
@@ -441,6 +445,7 @@ TEST_P(PluginBundle, TakesTheUnwrappedPluginsStateBlockInTheHostsForm)
     const auto reference = runReference();
     ASSERT_TRUE(reference.error.isEmpty()) << reference.error;
     ASSERT_GT(reference.restored.getSize(), 1000u);
+    EXPECT_TRUE(reference.restored == reference.state) << "a load and a save change nothing";
     auto loaded = load(GetParam());
     ASSERT_NE(loaded.instance, nullptr) << loaded.error;
     auto& plugin = *loaded.instance;
@@ -462,4 +467,105 @@ TEST_P(PluginBundle, TakesTheUnwrappedPluginsStateBlockInTheHostsForm)
     const auto restored = quillon::test::pluginBlockOf(plugin, after);
     ASSERT_TRUE(restored.error.isEmpty()) << restored.error;
     EXPECT_TRUE(restored.block == reference.restored) << restored.block.getSize() << " " << reference.restored.getSize();
+}
+
+namespace
+{
+// What the instance saves, as the plug-in's own block.
+quillon::test::HostStateBlock savedPluginBlock(juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation(hostState);
+    return quillon::test::pluginBlockOf(plugin, hostState);
+}
+
+// Loads the plug-in's block into the instance in the host's form; empty when it could not.
+juce::String restorePluginBlock(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
+{
+    const auto hostState = quillon::test::wrapForHost(plugin, block);
+    if (hostState.error.isEmpty())
+        plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
+    return hostState.error;
+}
+} // namespace
+
+TEST_P(PluginBundle, SaveLoadSaveGivesTheSameBytes)
+{
+    const auto reference = runReference();
+    ASSERT_TRUE(reference.error.isEmpty()) << reference.error;
+
+    auto fresh = load(GetParam());
+    ASSERT_NE(fresh.instance, nullptr) << fresh.error;
+    const auto defaultBlock = savedPluginBlock(*fresh.instance);
+    ASSERT_TRUE(defaultBlock.error.isEmpty()) << defaultBlock.error;
+
+    struct Case { const char* name; juce::MemoryBlock block; };
+    const Case cases[] = { { "the default project", defaultBlock.block }, { "a filled pad", reference.state } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        juce::MemoryBlock saved = c.block;
+        // Loaded into one instance after another, each saves the block it was given.
+        for (int instance = 0; instance < 2; ++instance)
+        {
+            auto loaded = load(GetParam());
+            ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+            const auto error = restorePluginBlock(*loaded.instance, saved);
+            ASSERT_TRUE(error.isEmpty()) << error;
+            const auto again = savedPluginBlock(*loaded.instance);
+            ASSERT_TRUE(again.error.isEmpty()) << again.error;
+            EXPECT_TRUE(again.block == saved) << "instance " << instance << ": " << again.block.getSize() << " "
+                                              << saved.getSize();
+            saved = again.block;
+        }
+    }
+}
+
+TEST_P(PluginBundle, SurvivesAHundredCreatePlayDestroyCycles)
+{
+    // The plug-in's own message thread runs each instance's timers and parameter flush while this
+    // thread, the host's, makes, plays and destroys the instances with parameters and MIDI moving.
+    auto first = load(GetParam());
+    ASSERT_NE(first.instance, nullptr) << first.error;
+    const auto description = first.instance->getPluginDescription();
+    first.instance.reset();
+
+    constexpr int cycles = 100;
+    std::mt19937 random(55);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    int finished = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle)
+    {
+        juce::String error;
+        auto instance = first.format->createInstanceFromDescription(description, 44100.0, 512, error);
+        ASSERT_NE(instance, nullptr) << "cycle " << cycle << ": " << error;
+        const auto parameters = ownParameters(*instance);
+        const int blockSize = 64 << (cycle % 4);
+        const double rate = cycle % 2 == 0 ? 44100.0 : 48000.0;
+        instance->setRateAndBufferSizeDetails(rate, blockSize);
+        instance->prepareToPlay(rate, blockSize);
+
+        juce::AudioBuffer<float> buffer(2, blockSize);
+        juce::MidiBuffer midi;
+        const int blocks = 1 + (int) (unit(random) * 30.0f);
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int i = 0; i < 8; ++i)
+                parameters[(int) (unit(random) * (float) (parameters.size() - 1))]->setValueNotifyingHost(unit(random));
+            buffer.clear();
+            midi.clear();
+            midi.addEvent(juce::MidiMessage::noteOn(1, 36 + (int) (unit(random) * 16.0f), (juce::uint8) 100),
+                          (int) (unit(random) * (float) (blockSize - 1)));
+            instance->processBlock(buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int s = 0; s < blockSize; ++s)
+                    ASSERT_TRUE(std::isfinite(buffer.getSample(ch, s))) << "cycle " << cycle;
+        }
+        // Some hosts release before they delete, some only delete.
+        if (cycle % 2 == 0)
+            instance->releaseResources();
+        instance.reset();
+        ++finished;
+    }
+    EXPECT_EQ(finished, cycles);
 }
