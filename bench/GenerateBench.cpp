@@ -75,14 +75,3 @@ BENCHMARK(BM_GenerateAllLayers)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GenerateSelectedTracksWithFills)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GenerateFXAndLocksOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
-
-int main(int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

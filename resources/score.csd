@@ -215,9 +215,8 @@ endin
 instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     iTrack = p1 - 1
     iFn = p5
-    iChannels = ftchnls(iFn)
-    iChannels = iChannels < 1 ? 1 : iChannels
-    iFrames = int(ftlen(iFn) / iChannels)
+    ; The host's table (or the score's): an empty one ends the note silently, with no init error.
+    iFrames sampleframes iFn
     if iFrames < 2 || p4 <= 0 then
         turnoff
     endif
@@ -235,20 +234,21 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     iLoop = p9 == 1 ? 1 : 0
     iModBase = iTrack * $LFO_TARGETS
 
-    ; Pitch: the track's -1..1 is 50 % .. 200 % speed; a lock gives octaves.
-    iPitch chnget sprintf("macroC%d", iTrack)
+    ; Pitch: the track's -1..1 is 50 % .. 200 % speed; a lock gives octaves. trackvalue reads the
+    ; track's channel without formatting its name, which would allocate on every note.
+    iPitch trackvalue "macroC", iTrack
     iRatio = iPitch <= 0 ? 1 + 0.5 * iPitch : 1 + iPitch
     iRatio = p11 > 0 ? 2 ^ (p11 - 2) : iRatio
     iRatio limit iRatio, 0.125, 8
 
-    iVolumeDb chnget sprintf("volume%d", iTrack)
+    iVolumeDb trackvalue "volume", iTrack
     iGain = iVolumeDb <= -119.5 ? 0 : ampdb(iVolumeDb)
     iGain = p16 > 0 ? (p16 - 2 <= -1.5 ? 0 : ampdb((p16 - 2) * 24)) : iGain
     iAmp = limit(p4, 0, 1) * iGain
 
-    iDecay chnget sprintf("decay%d", iTrack)
+    iDecay trackvalue "decay", iTrack
     iDecay limit Locked(p13, iDecay) + tab_i(iModBase + $LFO_DECAY, giMod), 0.05, 1
-    iAttack chnget sprintf("attack%d", iTrack)
+    iAttack trackvalue "attack", iTrack
     iAttack limit Locked(p17, iAttack) + tab_i(iModBase + $LFO_ATTACK, giMod), 0, 0.95
 
     ; What the bus takes from this hit while it sounds.

@@ -5,6 +5,8 @@
 #include "HostStateBlock.h"
 #include "engine/parameters/Parameters.h"
 #include "support/BundleTransportRun.h"
+#include "support/MessageLoop.h"
+#include "support/RealtimeAudioThread.h"
 #include "support/RepeatedOnsets.h"
 
 #include <cmath>
@@ -568,4 +570,52 @@ TEST_P(PluginBundle, SurvivesAHundredCreatePlayDestroyCycles)
         ++finished;
     }
     EXPECT_EQ(finished, cycles);
+}
+
+// A host's audio thread at 48 kHz / 256 frames, paced in real time with the message loop running,
+// from activation through project loads while playing: no block may allocate or open a file.
+TEST_P(PluginBundle, NoBlockAllocatesOrOpensAFileFromActivationThroughProjectLoadsWhilePlaying)
+{
+    const auto reference = runReference();
+    ASSERT_TRUE(reference.error.isEmpty()) << reference.error;
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+    const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
+    ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
+
+    enum Phase { activation = 1, projectLoads };
+    quillon::test::RealtimeAudioThread audio(plugin, 48000.0, 256);
+    auto playBlocks = [&](int blocks) {
+        const int until = audio.blocksPlayed() + blocks;
+        quillon::test::runMessageLoopUntil([&] { return audio.blocksPlayed() >= until; }, 20000);
+    };
+
+    audio.setPhase(activation);
+    plugin.setRateAndBufferSizeDetails(48000.0, 256);
+    plugin.prepareToPlay(48000.0, 256);
+    audio.setPlaying(true);
+    audio.start();
+    playBlocks(150);
+
+    audio.setPhase(projectLoads);
+    for (int i = 0; i < 4; ++i)
+    {
+        plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
+        playBlocks(100);
+    }
+    audio.stop();
+    plugin.releaseResources();
+
+    int failures = 0, soundingBlocks = 0;
+    for (int b = 0; b < audio.blocksPlayed(); ++b)
+    {
+        const auto& block = audio.blocks()[(size_t) b];
+        if ((block.allocations > 0 || block.fileOpens > 0) && ++failures <= 10)
+            ADD_FAILURE() << "block " << b << " (phase " << block.phase << "): " << block.allocations
+                          << " allocations, " << block.fileOpens << " file opens";
+        soundingBlocks += block.phase == projectLoads && block.peak > 0.001f ? 1 : 0;
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(soundingBlocks, 40) << "the loaded project's kicks were heard";
 }

@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
@@ -10,11 +11,73 @@ thread_local int* activeCount = nullptr;
 thread_local int* activeFrees = nullptr;
 } // namespace
 
-// Pairs with the operator delete of DeletionWatch.cpp, which frees with std::free.
-void* operator new (std::size_t size)
+// The C library's allocator is replaced too, so that what the engine and the C libraries allocate
+// counts as well (glibc keeps its own functions under these names for exactly this).
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void __libc_free (void*);
+void* __libc_memalign (std::size_t, std::size_t);
+
+namespace
+{
+void countAllocation() noexcept
 {
     if (activeCount != nullptr)
         ++*activeCount;
+}
+} // namespace
+
+void* malloc (std::size_t size)
+{
+    countAllocation();
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size)
+{
+    countAllocation();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, std::size_t size)
+{
+    countAllocation();
+    return __libc_realloc (p, size);
+}
+
+void free (void* p) { __libc_free (p); }
+
+void* memalign (std::size_t alignment, std::size_t size)
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+void* aligned_alloc (std::size_t alignment, std::size_t size)
+{
+    countAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+{
+    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+    countAllocation();
+    void* p = __libc_memalign (alignment, size);
+    if (p == nullptr)
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
+}
+
+// Counted by malloc. Pairs with the operator delete of DeletionWatch.cpp, which frees with std::free.
+void* operator new (std::size_t size)
+{
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();

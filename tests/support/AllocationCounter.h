@@ -2,8 +2,9 @@
 
 namespace quillon::test
 {
-// Counts the heap allocations (operator new) that the current thread makes while it lives. The
-// test executable replaces the global operator new for this; other threads are not counted.
+// Counts the heap allocations (operator new and the C library's malloc family) that the current
+// thread makes while it lives. The test executable replaces both for this; other threads are not
+// counted.
 class ScopedAllocationCount
 {
 public:

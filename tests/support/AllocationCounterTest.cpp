@@ -2,6 +2,8 @@
 
 #include "AllocationCounter.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -23,4 +25,19 @@ TEST (ScopedAllocationCount, CountsThisThreadsAllocationsWhileItLives)
     const int afterStart = outer.count(); // starting a thread may allocate here
     other.join();
     EXPECT_EQ (outer.count(), afterStart);
+}
+
+TEST (ScopedAllocationCount, CountsTheCLibrarysAllocationsOnce)
+{
+    quillon::test::ScopedAllocationCount count;
+    void* volatile block = std::malloc (16);
+    std::free (block);
+    void* aligned = nullptr;
+    ASSERT_EQ (posix_memalign (&aligned, 64, 128), 0);
+    std::free (aligned);
+    // Allocated inside the C library itself, as the engine's libraries do.
+    char* copy = strdup ("text");
+    std::free (copy);
+    auto object = std::make_unique<int> (3); // operator new over malloc: one allocation
+    EXPECT_EQ (count.count(), 4);
 }

@@ -45,7 +45,7 @@ Csound::Csound()
     if (cs == nullptr)
         throw std::bad_alloc();
     csoundSetMessageCallback (cs, silentMessageCallback);
-    quillon::opcodes::registerEngineOpcodes (cs);
+    quillon::opcodes::registerEngineOpcodes (cs, &tableSlots);
 }
 
 Csound::~Csound()
@@ -53,6 +53,21 @@ Csound::~Csound()
     running.store (false);
     if (cs != nullptr)
         csoundDestroy (cs);
+
+    ScoreString s;
+    while (scoreQueue.tryDequeue (s))
+        delete s.table;
+    freeHeldSampleTables();
+    freeRetiredSampleTables();
+}
+
+bool Csound::enqueueScoreString (const ScoreString& s)
+{
+    const juce::ScopedLock lock (engineMutex);
+    if (! scoreQueue.tryEnqueue (s))
+        return false;
+    scoreStringsQueued.fetch_add (1, std::memory_order_acq_rel);
+    return true;
 }
 
 bool Csound::queueScoreEvent (const char* text)
@@ -62,12 +77,52 @@ bool Csound::queueScoreEvent (const char* text)
     if (n > 0)
         std::memcpy (s.text, text, n);
     s.text[n] = 0;
+    return enqueueScoreString (s);
+}
 
-    const juce::ScopedLock lock (engineMutex);
-    if (! scoreQueue.tryEnqueue (s))
+bool Csound::queueSampleTable (int number, std::unique_ptr<quillon::SampleTable>& table)
+{
+    if (! quillon::SampleTableSlots::isTableNumber (number))
         return false;
-    scoreStringsQueued.fetch_add (1, std::memory_order_acq_rel);
+
+    freeRetiredSampleTables();
+    ScoreString s;
+    s.text[0] = 0;
+    s.table = table.get();
+    s.tableNumber = number;
+    if (! enqueueScoreString (s))
+        return false;
+    table.release();
     return true;
+}
+
+void Csound::freeRetiredSampleTables()
+{
+    const juce::ScopedLock lock (retiredTablesLock);
+    quillon::SampleTable* table = nullptr;
+    while (retiredTables.tryDequeue (table))
+        delete table;
+}
+
+void Csound::freeHeldSampleTables() noexcept
+{
+    for (int n = 1; n <= quillon::SampleTableSlots::numSlots; ++n)
+        delete tableSlots.swap (n, nullptr);
+}
+
+void Csound::applyScoreString (const ScoreString& s) noexcept
+{
+    if (s.tableNumber == 0)
+    {
+        csoundInputMessage (cs, s.text);
+        return;
+    }
+
+    auto* replaced = tableSlots.swap (s.tableNumber, s.table);
+    // The queue cannot fill (see retiredTables); were it full, a table would leak rather than be
+    // freed here.
+    if (replaced != nullptr)
+        retiredTables.tryEnqueue (replaced);
 }
 
 void Csound::reset()
@@ -76,7 +131,10 @@ void Csound::reset()
     csoundReset (cs);
     // The reset brings back the default message callback and drops the engine's own opcodes.
     csoundSetMessageCallback (cs, silentMessageCallback);
-    quillon::opcodes::registerEngineOpcodes (cs);
+    quillon::opcodes::registerEngineOpcodes (cs, &tableSlots);
+    // The next start hands every track's table again.
+    freeHeldSampleTables();
+    freeRetiredSampleTables();
 }
 
 bool Csound::compile (const juce::String& document)
@@ -165,7 +223,14 @@ void Csound::inputWaitingScoreStrings() noexcept
 {
     ScoreString s;
     for (int i = 0; i < maxScoreStringsPerCycle && takeScoreString (s); ++i)
-        csoundInputMessage (cs, s.text);
+        applyScoreString (s);
+}
+
+int Csound::performUnheard() noexcept
+{
+    if (! isStarted() || running.load (std::memory_order_acquire))
+        return -1;
+    return csoundPerformKsmps (cs);
 }
 
 void Csound::writeEqTap() noexcept

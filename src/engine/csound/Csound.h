@@ -3,12 +3,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include <csound/csound.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 #include "engine/commands/SpscQueue.h"
+#include "engine/csound/opcodes/SampleTableSlots.h"
 #include "model/Sizes.h"
 
 // One Csound instance and what the plug-in keeps around it: the score strings waiting for the audio
@@ -22,9 +24,13 @@ public:
     static constexpr int eqTapCapacity = 16384;
     static constexpr int maxPeriodFrames = 256;
 
+    // A score statement, or a sample table for the engine's slots (when `table` is set or
+    // `tableNumber` is not 0). Both wait in one queue, so they reach the engine in the order queued.
     struct ScoreString
     {
         char text[scoreStringSize];
+        quillon::SampleTable* table = nullptr;
+        int32_t tableNumber = 0;
     };
 
     // Engine rate to host rate, stepped by the audio callback.
@@ -47,6 +53,15 @@ public:
 
     // Any thread but the audio thread. The text is cut to 511 characters; false when 511 strings wait.
     bool queueScoreEvent (const char* text);
+    // Any thread but the audio thread: hands `table` (null: an empty table) to slot `number`. The
+    // engine takes it between two control periods, in queue order with the score strings; the
+    // table it replaces waits for freeRetiredSampleTables. False, and `table` stays with the
+    // caller, when the queue is full or the number is no table slot.
+    bool queueSampleTable (int number, std::unique_ptr<quillon::SampleTable>& table);
+    // Any thread but the audio thread: frees the tables the engine has swapped out.
+    void freeRetiredSampleTables();
+    // The host's tables the engine plays from; read and changed only inside control periods.
+    const quillon::SampleTableSlots& sampleTables() const noexcept { return tableSlots; }
     std::size_t waitingScoreStrings() const noexcept { return scoreQueue.sizeApprox(); }
     // Audio thread: takes the oldest waiting string; false when none waits.
     bool takeScoreString (ScoreString& out) noexcept
@@ -72,10 +87,15 @@ public:
     // engine start or a state load) is in place for a note due in the block's first period.
     void sendWaitingScoreStrings() noexcept;
 
-    // Engine lifetime, on the starting thread while the audio thread stays off the engine.
+    // Engine lifetime, on the starting thread while the audio thread stays off the engine. A reset
+    // frees the tables in the slots; tables still queued wait for the next start.
     void reset();
     bool compile (const juce::String& document);
     bool start();
+    // Starting thread, after start() and before the audio thread takes the engine: one control
+    // period performed unheard, score strings still waiting left for the audio thread. Returns
+    // the engine's status (0 = go on).
+    int performUnheard() noexcept;
     bool isStarted() const noexcept { return started.load (std::memory_order_acquire); }
 
     // Audio thread: score text straight to the engine, outside the queue.
@@ -109,12 +129,21 @@ public:
 
 private:
     void inputWaitingScoreStrings() noexcept;
+    bool enqueueScoreString (const ScoreString& s);
+    // Audio thread: a table swaps into its slot, anything else goes to the engine as text.
+    void applyScoreString (const ScoreString& s) noexcept;
+    void freeHeldSampleTables() noexcept;
     void writeEqTap() noexcept;
     void copyPeriodOutput() noexcept;
 
     CSOUND* cs = nullptr;
     quillon::SpscQueue<ScoreString> scoreQueue { 1, 512 };
     std::atomic<uint64_t> scoreStringsQueued { 0 }, scoreStringsTaken { 0 };
+    quillon::SampleTableSlots tableSlots;
+    // Tables the engine swapped out. Larger than the score queue, and emptied before every
+    // hand-over, so it never fills.
+    quillon::SpscQueue<quillon::SampleTable*> retiredTables { 2, 1024 };
+    juce::CriticalSection retiredTablesLock;
     std::atomic<bool> started { false };
     float periodOutput[2][maxPeriodFrames] = {};
 

@@ -106,6 +106,7 @@ bool EngineStarter::startEngine()
     engine.frameInPeriod.store (0);
     engine.nchnls = 2;
 
+    warmUp();
     client.reloadTrackSamples();
 
     auto started = EngineCommand::make (EngineCommand::EngineStarted);
@@ -113,6 +114,41 @@ bool EngineStarter::startEngine()
 
     client.onEngineReady();
     return true;
+}
+
+void EngineStarter::performUnheard (int periods)
+{
+    for (int i = 0; i < periods; ++i)
+        if (engine.performUnheard() != 0)
+            return;
+}
+
+void EngineStarter::warmUp()
+{
+    // The always-on instruments, and the buses they start one period later, set themselves up:
+    // instances, buffers, the reverbs' delay lines.
+    performUnheard (warmUpPeriods);
+
+    // Every preallocated note instance starts once, down both envelope paths (a decay lock below 1
+    // takes the bent one), at a volume lock of silence. No table is loaded yet, so each ends in its
+    // first period.
+    char text[Csound::scoreStringSize];
+    for (const char* decayLock : { "2.5", "0" })
+    {
+        for (int instrument = firstTrackInstrument; instrument <= lastTrackInstrument; ++instrument)
+            for (int i = 0; i < trackNoteInstances; ++i)
+            {
+                std::snprintf (text, sizeof (text), "i %d 0 0.01 1 %d 0 0 0 0 0 0 0 %s 0 0 0.5", instrument,
+                               (instrument - firstTrackInstrument) * 8 + 1, decayLock);
+                engine.sendScoreText (text);
+            }
+        performUnheard (2);
+    }
+
+    for (int i = 0; i < cutInstances; ++i)
+        engine.sendScoreText ("i 1 0 0.01 0");
+    engine.sendScoreText ("i 209 0 0.01");
+    performUnheard (2);
 }
 
 void EngineStarter::stopEngine()

@@ -12,8 +12,9 @@ class Csound;
 namespace quillon
 {
 // (Re)starts the live engine: stops the audio thread's use of it, resets, compiles the orchestra
-// template with the engine options and the always-on score, starts it and hands back to the owner
-// for the samples and the EngineStarted command. The owner (the processor) is the Client.
+// template with the engine options and the always-on score, starts and warms it up on the calling
+// thread and hands back to the owner for the samples and the EngineStarted command, which gives
+// the engine to the audio thread (silent until then). The owner (the processor) is the Client.
 class EngineStarter
 {
 public:
@@ -68,8 +69,19 @@ public:
     bool reloadMachineEngine();
     bool isReloading() const noexcept { return reloading.load(); }
 
+    // Off the audio thread, after a start: performs the first control periods unheard and starts
+    // every preallocated note instance once, silently, so the audio thread's first periods find
+    // every always-on instrument and note instance set up and allocate nothing.
+    void warmUp();
+
 private:
+    static constexpr int warmUpPeriods = 4;
+    static constexpr int firstTrackInstrument = 2, lastTrackInstrument = 13;
+    // As many as the orchestra preallocates.
+    static constexpr int trackNoteInstances = 6, cutInstances = 24;
+
     void stopAudioUse();
+    void performUnheard (int periods);
 
     Csound& engine;
     Client& client;

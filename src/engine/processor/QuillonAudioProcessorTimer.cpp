@@ -1,5 +1,6 @@
-// The processor's 33 ms message-thread timer: the project and the host follow what the sequencer
-// did, waiting sample loads are tried again, and the host's Swing reaches the project.
+// The processor's 33 ms message-thread timer: what the audio thread handed back is freed, the
+// project and the host follow what the sequencer did, waiting sample loads are tried again, and the
+// host's Swing reaches the project.
 #include "engine/processor/QuillonAudioProcessor.h"
 
 namespace
@@ -16,6 +17,7 @@ bool namesExistingFile(const juce::String& path)
 void QuillonAudioProcessor::timerCallback()
 {
     freeRetiredPreviewClips();
+    liveEngine.freeRetiredSampleTables();
     followPlayerEvents();
     retryPendingSampleLoads();
     mirrorSwingParameter();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <new>
 
 #include "engine/samples/ConversionFolder.h"
 #include "engine/csound/Csound.h"
@@ -34,6 +35,39 @@ juce::String TrackSampleLoader::printablePath(const juce::String& path)
     return out;
 }
 
+std::unique_ptr<SampleTable> TrackSampleLoader::readSampleTable(juce::AudioFormatReader& reader)
+{
+    const auto length = reader.lengthInSamples;
+    if (length <= 0 || length > std::numeric_limits<int>::max() / 2 || reader.numChannels < 1)
+        return nullptr;
+
+    try
+    {
+        // A file of more channels gives its first two, as a stereo table.
+        const int channels = reader.numChannels >= 2 ? 2 : 1;
+        const auto frames = (int) length;
+        juce::AudioBuffer<float> audio(channels, frames);
+        if (! reader.read(&audio, 0, frames, 0, true, channels > 1))
+            return nullptr;
+
+        auto table = std::make_unique<SampleTable>();
+        table->channels = channels;
+        table->frames = frames;
+        table->data.resize((size_t) frames * (size_t) channels);
+        for (int c = 0; c < channels; ++c)
+        {
+            const auto* samples = audio.getReadPointer(c);
+            for (int f = 0; f < frames; ++f)
+                table->data[(size_t) f * (size_t) channels + (size_t) c] = samples[f];
+        }
+        return table;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
 void TrackSampleLoader::setFrames(int track, int layer, int frames)
 {
     live.tableFrames[track][layer] = frames;
@@ -43,8 +77,8 @@ void TrackSampleLoader::setFrames(int track, int layer, int frames)
 TrackSampleLoader::Outcome TrackSampleLoader::empty(int track, int layer)
 {
     // The engine's table goes too: nothing that still names it (an audition) may play what it held.
-    const auto removal = "f -" + juce::String(sampleTableNumber(track, layer)) + " 0";
-    if (! live.queueScoreEvent(removal.toRawUTF8()))
+    auto none = std::make_unique<SampleTable>();
+    if (! live.queueSampleTable(sampleTableNumber(track, layer), none))
         return Outcome::queueFull;
 
     setFrames(track, layer, 0);
@@ -77,7 +111,6 @@ TrackSampleLoader::Outcome TrackSampleLoader::load(int track, int layer, const j
         return refuse(track, layer, path, "the file holds no audio");
 
     juce::String current = path;
-    auto frames = (int) juce::jmin(reader->lengthInSamples, (juce::int64) std::numeric_limits<int>::max());
 
     if (! sampleconversion::isEngineReady(*reader))
     {
@@ -89,26 +122,19 @@ TrackSampleLoader::Outcome TrackSampleLoader::load(int track, int layer, const j
         if (! written)
             return refuse(track, layer, path, "the file cannot be converted");
         current = target.getFullPathName();
-        frames = *written;
     }
+
+    // The whole table is read and scaled here, so the engine never opens a file.
+    std::unique_ptr<SampleTable> table;
+    if (current != path)
+        reader.reset(formatManager.createReaderFor(juce::File(current)));
+    if (reader != nullptr)
+        table = readSampleTable(*reader);
     reader.reset();
-
-    const int table = sampleTableNumber(track, layer);
-    if (! fitsScoreStatement(table, current))
-    {
-        // Only safe characters ever reach the score text: anything else goes through a stand-in.
-        if (! conversionfolder::makePrivate(folder))
-            return refuse(track, layer, path, "the conversion folder cannot be used");
-
-        const auto alias = aliasTarget(folder, track, layer, juce::File(current));
-        if (! fitsScoreStatement(table, alias.getFullPathName()))
-            return refuse(track, layer, path, "no safe path to the file");
-        if (! sampleconversion::makeAlias(current, alias))
-            return refuse(track, layer, path, "no stand-in for the file can be made");
-        current = alias.getFullPathName();
-    }
-
-    if (! live.queueScoreEvent(sampleTableStatement(table, current).toRawUTF8()))
+    if (table == nullptr)
+        return refuse(track, layer, path, "the file cannot be read");
+    const int frames = table->frames;
+    if (! live.queueSampleTable(sampleTableNumber(track, layer), table))
         return Outcome::queueFull;
 
     setFrames(track, layer, frames);

@@ -1,21 +1,25 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include "engine/csound/opcodes/SampleTable.h"
 
 class Csound;
 
 namespace quillon
 {
 // Fills one sample table of a track from a sound file: converts the file to 44.1 kHz stereo in the
-// conversion folder when the engine cannot take it as it is, puts a stand-in link there when its
-// path cannot be quoted in a score statement, and queues the table statement on the live engine.
-// The caller serialises loads (the processor's sample mutex).
+// conversion folder when the engine cannot take it as it is, reads the whole table on the calling
+// thread and hands it to the live engine, which swaps it in between two control periods. The
+// caller serialises loads (the processor's sample mutex).
 class TrackSampleLoader
 {
 public:
     enum class Outcome
     {
-        loaded,    // the statement is queued; the layer holds the file's frames
+        loaded,    // the table is queued; the layer holds the file's frames
         emptied,   // no usable sample: the layer and its engine table are emptied, so nothing plays from it
         queueFull, // the engine's score queue is full: nothing changed, try again later
     };
@@ -30,6 +34,9 @@ public:
     // Standard error lines name the path with control characters spelled out, so that each stays
     // one line.
     static juce::String printablePath(const juce::String& path);
+
+    // The whole file as a table (its first two channels), or null when it cannot be read or held.
+    static std::unique_ptr<SampleTable> readSampleTable(juce::AudioFormatReader& reader);
 
 private:
     Outcome empty(int track, int layer);

@@ -32,14 +32,34 @@ namespace
             return outcome;
         }
 
-        // Every statement waiting for the engine, oldest first.
-        std::vector<juce::String> takeStatements()
+        // A table handed to the engine, by its slot number.
+        struct Handed
         {
-            std::vector<juce::String> out;
+            int number = 0;
+            std::unique_ptr<SampleTable> table;
+        };
+
+        // Every table waiting for the engine, oldest first; nothing else may wait.
+        std::vector<Handed> takeTables()
+        {
+            std::vector<Handed> out;
             Csound::ScoreString s;
             while (live.takeScoreString(s))
-                out.push_back(juce::String::fromUTF8(s.text));
+            {
+                EXPECT_NE(s.tableNumber, 0) << "a score string: " << s.text;
+                out.push_back({ s.tableNumber, std::unique_ptr<SampleTable>(s.table) });
+            }
             return out;
+        }
+
+        // The one table handed, which must be empty, by its number (0 when it was not so).
+        int emptiedTable()
+        {
+            auto handed = takeTables();
+            if (handed.size() != 1 || handed[0].table == nullptr || handed[0].table->frames != 0
+                || ! handed[0].table->data.empty())
+                return 0;
+            return handed[0].number;
         }
 
         juce::File sample(const juce::String& name, double rate = 44100.0, int channels = 2, int frames = 441)
@@ -51,144 +71,124 @@ namespace
         }
     };
 
-    // The path between the statement's quotes.
-    juce::String quotedPath(const juce::String& statement)
-    {
-        return statement.fromFirstOccurrenceOf("\"", false, false).upToLastOccurrenceOf("\"", false, false);
-    }
-
     int lineCount(const std::string& text) { return (int) std::count(text.begin(), text.end(), '\n'); }
 } // namespace
 
-TEST_F(LoaderFixture, A48kMonoFileBecomesA44kStereoCopyNamedForItsTrackAndLayer)
+TEST_F(LoaderFixture, A48kMonoFileBecomesA44kStereoCopyNamedForItsTrackAndLayerAndIsReadFromIt)
 {
     const auto source = sample("Kick 48k.wav", 48000.0, 1, 48000);
     live.tableFrames[2][1] = 7;
 
     ASSERT_EQ(load(2, 1, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
 
-    const auto statements = takeStatements();
-    ASSERT_EQ(statements.size(), 1u);
-    EXPECT_TRUE(statements[0].startsWith("f 18 0 0 1 \"")) << statements[0];
-    EXPECT_TRUE(statements[0].endsWith("\" 0 0 0"));
+    const auto handed = takeTables();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].number, 18);
+    ASSERT_NE(handed[0].table, nullptr);
+    EXPECT_EQ(handed[0].table->channels, 2);
+    EXPECT_EQ(handed[0].table->frames, 44100);
+    EXPECT_EQ(handed[0].table->data.size(), 88200u);
 
-    const juce::File converted(quotedPath(statements[0]));
-    EXPECT_EQ(converted.getParentDirectory(), folder);
-    EXPECT_EQ(converted.getFileName(), "t2_s1_Kick_48k_conv.wav");
+    const auto converted = folder.getChildFile("t2_s1_Kick_48k_conv.wav");
     const auto contents = readWav(converted);
     EXPECT_EQ(contents.sampleRate, 44100.0);
     EXPECT_EQ(contents.channels, 2);
     EXPECT_EQ(contents.frames, 44100);
+    for (int f : { 0, 1000, 44099 })
+    {
+        EXPECT_FLOAT_EQ((float) handed[0].table->data[(size_t) f * 2], contents.left[(size_t) f]) << f;
+        EXPECT_FLOAT_EQ((float) handed[0].table->data[(size_t) f * 2 + 1], contents.right[(size_t) f]) << f;
+    }
     EXPECT_EQ(live.tableFrames[2][1], 44100);
     EXPECT_EQ(offline.tableFrames[2][1], 44100);
     EXPECT_EQ(errors, "");
 }
 
-TEST_F(LoaderFixture, AnEngineReadyFileAtASafePathIsNamedAsItIs)
+TEST_F(LoaderFixture, AnEngineReadyFileIsReadAsItIsWithItsFirstTwoChannels)
 {
-    struct Case { const char* name; int channels; };
-    const Case cases[] = { { "snare.wav", 2 }, { "kick 1.wav", 2 }, { "Four channels.wav", 4 } };
-    for (const auto& c : cases)
+    // Each channel holds its own level, so a table of the wrong channels or frame count shows.
+    for (const int channels : { 2, 4 })
     {
-        const auto source = sample(c.name, 44100.0, c.channels, 882);
-        ASSERT_EQ(load(0, 3, source.getFullPathName()), TrackSampleLoader::Outcome::loaded) << c.name;
-        const auto statements = takeStatements();
-        ASSERT_EQ(statements.size(), 1u);
-        EXPECT_EQ(statements[0], "f 4 0 0 1 \"" + source.getFullPathName() + "\" 0 0 0");
+        SCOPED_TRACE(channels);
+        juce::AudioBuffer<float> audio(channels, 882);
+        for (int c = 0; c < channels; ++c)
+            for (int f = 0; f < 882; ++f)
+                audio.setSample(c, f, 0.125f * (float) (c + 1));
+        const auto source = root.root().getChildFile("in").getChildFile(juce::String(channels) + " channels.wav");
+        ASSERT_TRUE(source.getParentDirectory().createDirectory());
+        ASSERT_TRUE(writeAudioFile(source, audio, 44100.0));
+
+        ASSERT_EQ(load(0, 3, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
+        const auto handed = takeTables();
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(handed[0].number, 4);
+        ASSERT_EQ(handed[0].table->frames, 882);
+        ASSERT_EQ(handed[0].table->channels, 2);
+        for (int f : { 0, 881 })
+        {
+            EXPECT_NEAR(handed[0].table->data[(size_t) f * 2], 0.125, 1e-6);
+            EXPECT_NEAR(handed[0].table->data[(size_t) f * 2 + 1], 0.25, 1e-6);
+        }
         EXPECT_EQ(live.tableFrames[0][3], 882);
     }
     EXPECT_FALSE(folder.exists()) << "nothing needed the conversion folder";
 }
 
-TEST_F(LoaderFixture, AnUnsafePathReachesTheScoreOnlyThroughAStandInLink)
-{
-    struct Case { const char* name; const char* alias; double rate; };
-    const Case cases[] = {
-        { "say \"hi\".wav", "t5_s2_say__hi__src.wav", 44100.0 },
-        { "line\nfeed.wav", "t5_s2_line_feed_src.wav", 44100.0 },
-        { "carriage\rreturn.aiff", "t5_s2_carriage_return_src.aif", 44100.0 },
-        { "kick (1).wav", "t5_s2_kick__1__src.wav", 44100.0 },
-        { "two  spaces.wav", "t5_s2_two__spaces_src.wav", 44100.0 },
-        { "drum 1.wav", "t5_s2_drum_1_src.wav", 44100.0 },
-        { "caf\xc3\xa9.wav", "t5_s2_caf__src.wav", 44100.0 },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const auto name = juce::String::fromUTF8(c.name);
-        const auto source = sample(name, c.rate);
-        ASSERT_EQ(load(5, 2, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
-        const auto statements = takeStatements();
-        ASSERT_EQ(statements.size(), 1u);
-        const auto path = quotedPath(statements[0]);
-
-        EXPECT_EQ(path, folder.getChildFile(c.alias).getFullPathName());
-        EXPECT_FALSE(path.containsAnyOf("\"\r\n()")) << statements[0];
-        EXPECT_FALSE(statements[0].contains(name));
-        EXPECT_TRUE(statements[0].startsWith("f 43 0 0 1 \""));
-        EXPECT_EQ(statements[0].retainCharacters("\"").length(), 2);
-        EXPECT_TRUE(juce::File(path).isSymbolicLink());
-        EXPECT_EQ(readWav(juce::File(path)).frames, 441);
-        EXPECT_EQ(live.tableFrames[5][2], 441);
-        EXPECT_EQ(errors, "");
-    }
-}
-
-TEST_F(LoaderFixture, WithoutAUsablePrivateFolderAnUnsafePathIsNotLoadedAndTheOldSampleIsNotKept)
-{
-    const auto source = sample("say \"hi\".wav");
-    const auto needsConversion = sample("mono.wav", 44100.0, 1, 441);
-    ASSERT_TRUE(folder.replaceWithText("someone else's file"));
-
-    struct Case { juce::File file; const char* reason; };
-    const Case cases[] = {
-        { source, "the conversion folder cannot be used" },
-        { needsConversion, "the conversion folder cannot be used" },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.file.getFileName());
-        live.tableFrames[1][6] = offline.tableFrames[1][6] = 12345; // what the layer held before
-
-        EXPECT_EQ(load(1, 6, c.file.getFullPathName()), TrackSampleLoader::Outcome::emptied);
-        EXPECT_EQ(takeStatements(), std::vector<juce::String> { "f -15 0" }) << "the engine's table is removed";
-        EXPECT_EQ(live.tableFrames[1][6], 0);
-        EXPECT_EQ(offline.tableFrames[1][6], 0);
-        EXPECT_EQ(lineCount(errors), 1) << errors;
-        EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
-    }
-    EXPECT_EQ(folder.loadFileAsString(), "someone else's file");
-}
-
-TEST_F(LoaderFixture, AConversionFolderAtAnUnsafePathCannotServeAsAStandIn)
-{
-    folder = root.root().getChildFile("conv \"quoted\"");
-    const auto source = sample("mono.wav", 44100.0, 1, 441);
-    live.tableFrames[0][1] = 99;
-
-    EXPECT_EQ(load(0, 1, source.getFullPathName()), TrackSampleLoader::Outcome::emptied);
-    EXPECT_EQ(takeStatements(), std::vector<juce::String> { "f -2 0" });
-    EXPECT_EQ(live.tableFrames[0][1], 0);
-    EXPECT_EQ(lineCount(errors), 1) << errors;
-    EXPECT_NE(errors.find("no safe path"), std::string::npos) << errors;
-}
-
-TEST_F(LoaderFixture, APathTooLongForOneScoreStringGoesThroughAStandIn)
+TEST_F(LoaderFixture, AnyPathIsReadStraightIntoTheTableWithoutAStandIn)
 {
     auto deep = root.root().getChildFile("in");
     for (int i = 0; i < 4; ++i)
         deep = deep.getChildFile(juce::String::repeatedString("d", 120));
     ASSERT_TRUE(deep.createDirectory());
-    const auto source = deep.getChildFile("long.wav");
-    ASSERT_TRUE(writeSineWav(source, 44100.0, 2, 441));
-    ASSERT_GT(source.getFullPathName().length(), 480);
+    const auto longPath = deep.getChildFile("long.wav");
+    ASSERT_TRUE(writeSineWav(longPath, 44100.0, 2, 441));
 
-    ASSERT_EQ(load(3, 0, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
-    const auto statements = takeStatements();
-    ASSERT_EQ(statements.size(), 1u);
-    EXPECT_EQ(quotedPath(statements[0]), folder.getChildFile("t3_s0_long_src.wav").getFullPathName());
-    EXPECT_TRUE(statements[0].endsWith("\" 0 0 0"));
+    const juce::String names[] = { "say \"hi\".wav", "line\nfeed.wav", "carriage\rreturn.aiff", "kick (1).wav",
+                                   "two  spaces.wav", juce::String::fromUTF8("caf\xc3\xa9.wav") };
+    std::vector<juce::File> files { longPath };
+    for (const auto& name : names)
+        files.push_back(sample(name));
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.getFileName());
+        ASSERT_EQ(load(5, 2, file.getFullPathName()), TrackSampleLoader::Outcome::loaded);
+        const auto handed = takeTables();
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(handed[0].number, 43);
+        EXPECT_EQ(handed[0].table->frames, 441);
+        EXPECT_EQ(live.tableFrames[5][2], 441);
+        EXPECT_EQ(errors, "");
+    }
+    EXPECT_FALSE(folder.exists()) << "no stand-in was made";
+}
+
+TEST_F(LoaderFixture, WithoutAUsablePrivateFolderAFileThatNeedsConversionEmptiesTheLayer)
+{
+    const auto needsConversion = sample("mono.wav", 44100.0, 1, 441);
+    ASSERT_TRUE(folder.replaceWithText("someone else's file"));
+    live.tableFrames[1][6] = offline.tableFrames[1][6] = 12345; // what the layer held before
+
+    EXPECT_EQ(load(1, 6, needsConversion.getFullPathName()), TrackSampleLoader::Outcome::emptied);
+    EXPECT_EQ(emptiedTable(), 15) << "the engine's table is emptied";
+    EXPECT_EQ(live.tableFrames[1][6], 0);
+    EXPECT_EQ(offline.tableFrames[1][6], 0);
+    EXPECT_EQ(lineCount(errors), 1) << errors;
+    EXPECT_NE(errors.find("the conversion folder cannot be used"), std::string::npos) << errors;
+    EXPECT_EQ(folder.loadFileAsString(), "someone else's file");
+}
+
+TEST_F(LoaderFixture, AConversionFolderWithQuotesInItsPathServesAsAnyOther)
+{
+    folder = root.root().getChildFile("conv \"quoted\"");
+    const auto source = sample("mono.wav", 44100.0, 1, 441);
+
+    EXPECT_EQ(load(0, 1, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
+    const auto handed = takeTables();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].number, 2);
+    EXPECT_EQ(handed[0].table->frames, 441);
+    EXPECT_EQ(errors, "");
 }
 
 TEST_F(LoaderFixture, AFileWithoutUsableAudioEmptiesTheLayerWithOneLineOnStandardError)
@@ -221,7 +221,7 @@ TEST_F(LoaderFixture, AFileWithoutUsableAudioEmptiesTheLayerWithOneLineOnStandar
         live.tableFrames[8][4] = offline.tableFrames[8][4] = 500;
 
         EXPECT_EQ(load(8, 4, c.path), TrackSampleLoader::Outcome::emptied);
-        EXPECT_EQ(takeStatements(), std::vector<juce::String> { "f -69 0" });
+        EXPECT_EQ(emptiedTable(), 69);
         EXPECT_EQ(live.tableFrames[8][4], 0);
         EXPECT_EQ(offline.tableFrames[8][4], 0);
         EXPECT_EQ(lineCount(errors), 1) << errors;
@@ -237,7 +237,7 @@ TEST_F(LoaderFixture, AnEmptyPathEmptiesTheLayerQuietly)
     EXPECT_EQ(live.tableFrames[0][0], 0);
     EXPECT_EQ(offline.tableFrames[0][0], 0);
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(takeStatements(), std::vector<juce::String> { "f -1 0" });
+    EXPECT_EQ(emptiedTable(), 1);
 }
 
 TEST_F(LoaderFixture, AFullScoreQueueChangesNothingAndSaysNothingUntilTheRetryGetsThrough)
@@ -266,7 +266,8 @@ TEST_F(LoaderFixture, AFullScoreQueueChangesNothingAndSaysNothingUntilTheRetryGe
         EXPECT_EQ(live.tableFrames[4][5], c.frames);
         EXPECT_EQ(offline.tableFrames[4][5], c.frames);
         EXPECT_EQ(lineCount(errors), c.lines) << errors;
-        takeStatements();
+        while (live.takeScoreString(s))
+            delete s.table;
     }
 }
 } // namespace quillon::test

@@ -4,13 +4,16 @@
 
 namespace quillon::opcodes
 {
-bool registerEngineOpcodes (CSOUND* cs)
+bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
 {
     auto* csound = (csnd::Csound*) cs;
     bool ok = addTrackBus (csound);
     ok = addLfos (csound) && ok;
     ok = addTrackVoice (csound) && ok;
     ok = addFdnReverb (csound) && ok;
+    ok = addSampleFrames (csound) && ok;
+    ok = addTrackValue (csound) && ok;
+    ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }
 } // namespace quillon::opcodes

@@ -4,6 +4,8 @@
 
 #include <csound/plugin.h>
 
+#include "engine/csound/opcodes/SampleTableSlots.h"
+
 namespace quillon::opcodes
 {
 // What the engine's opcodes look up when they start. Each returns null when the engine has no
@@ -19,9 +21,31 @@ MYFLT* controlChannel (csnd::Csound* csound, const char* format, int number);
 // The table numbered by the argument, when it holds at least `size` values.
 FUNC* tableOfSize (csnd::Csound* csound, MYFLT* numberArgument, int size);
 
+// A sample to play: `frames` frames of `channels` (1 or 2) interleaved channels.
+struct SampleSource
+{
+    const MYFLT* data = nullptr;
+    int frames = 0;
+    int channels = 1;
+};
+
+// Sample table `number`: the one the host handed the engine there, else the score's own table of
+// that number (table statements fill those in tests and offline renders). No frames when there is
+// none. Never reports anything: a missing sample is a silent note, not an error to format.
+SampleSource findSampleTable (csnd::Csound* csound, MYFLT number);
+
+// Where findSampleTable looks for the host's tables. Call after adding the opcodes.
+bool attachSampleTableSlots (CSOUND* csound, const SampleTableSlots* slots);
+
+// The control channel `word` + `number` (as "volume3"); null when the engine has none. The name is
+// put together on the stack, without formatting.
+MYFLT* numberedChannel (CSOUND* csound, const char* word, int number);
+
 // Each opcode adds itself to the engine; false when the engine refused it.
 bool addTrackBus (csnd::Csound* csound);
 bool addTrackVoice (csnd::Csound* csound);
 bool addLfos (csnd::Csound* csound);
 bool addFdnReverb (csnd::Csound* csound);
+bool addSampleFrames (csnd::Csound* csound);
+bool addTrackValue (csnd::Csound* csound);
 } // namespace quillon::opcodes

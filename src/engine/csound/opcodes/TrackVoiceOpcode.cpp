@@ -8,7 +8,7 @@ namespace
 {
 // kAlive trackvoice aAmp, gaTrackL[], gaTrackR[], gkTick, iInstr, iTrack, iSpeed, iRatio,
 //     iFn, iFirst, iLoop, iStart, iEnd, giCut, giMod, giModAny, giLast, giStereo
-// The sounding part of a track voice: table iFn (mono or stereo) from frame iFirst at iSpeed
+// The sounding part of a track voice: sample table iFn (mono or stereo, the host's or the score's) from frame iFirst at iSpeed
 // frames per frame, bent by the track's pitch LFO, looping inside [iStart, iEnd) when iLoop is 1,
 // times aAmp, added into the track's element of the track arrays. A cut of instrument iInstr
 // (its count in giCut moved) fades it out over 3 ms, after which kAlive is 0. Marks the track's
@@ -39,9 +39,6 @@ struct TrackVoiceOpcode : csnd::Plugin<1, 18>
             if ((trackAudio[side] = trackElement (inargs (trackLeft + side), track, ksmps)) == nullptr)
                 return csound->init_error ("trackvoice: no such track in the track arrays");
 
-        const FUNC* f = tableOfSize (csound, inargs (table), 2);
-        if (f == nullptr)
-            return csound->init_error ("trackvoice: no such sample table");
         FUNC* tables[5];
         const int sizes[5] = { instr + 1, (track + 1) * lfoTargets, track + 1, track + 1, track + 1 };
         for (int t = 0; t < 5; ++t)
@@ -53,9 +50,10 @@ struct TrackVoiceOpcode : csnd::Plugin<1, 18>
         lastOutput = tables[3]->ftable + track;
         lastStereo = tables[4]->ftable + track;
 
+        // An empty or missing sample makes a silent voice: the note ends without an error.
+        const auto sample = findSampleTable (csound, inargs[table]);
         quillon::dsp::SamplePlayer player;
-        const int channels = f->nchanls >= 2 ? 2 : 1;
-        player.start (f->ftable, (int) f->flen / channels, channels, inargs[first], inargs[loop] > 0.5,
+        player.start (sample.data, sample.frames, sample.channels, inargs[first], inargs[loop] > 0.5,
                       (int) inargs[loopStart], (int) inargs[loopEnd]);
         voice.start (player, inargs[speed], inargs[ratio], *cutCount, csound->kr());
         return OK;
