@@ -39,6 +39,16 @@ prealloc 10, 6
 prealloc 11, 6
 prealloc 12, 6
 prealloc 13, 6
+prealloc 205, 4
+prealloc 206, 4
+prealloc 207, 4
+prealloc 208, 4
+prealloc 215, 4
+prealloc 216, 4
+prealloc 217, 4
+prealloc 218, 4
+prealloc 219, 4
+prealloc 209, 2
 
 ; ---- Control channels ---------------------------------------------------------------------------
 ; Every channel the host writes is declared here, so that writing one never allocates.

@@ -28,6 +28,12 @@ void countAllocation() noexcept
     if (activeCount != nullptr)
         ++*activeCount;
 }
+
+void countFree (void* p) noexcept
+{
+    if (p != nullptr && activeFrees != nullptr)
+        ++*activeFrees;
+}
 } // namespace
 
 void* malloc (std::size_t size)
@@ -42,13 +48,19 @@ void* calloc (std::size_t count, std::size_t size)
     return __libc_calloc (count, size);
 }
 
+// A block that moves is a new one and the old one freed.
 void* realloc (void* p, std::size_t size)
 {
+    countFree (p);
     countAllocation();
     return __libc_realloc (p, size);
 }
 
-void free (void* p) { __libc_free (p); }
+void free (void* p)
+{
+    countFree (p);
+    __libc_free (p);
+}
 
 void* memalign (std::size_t alignment, std::size_t size)
 {
@@ -75,7 +87,8 @@ int posix_memalign (void** out, std::size_t alignment, std::size_t size)
 }
 }
 
-// Counted by malloc. Pairs with the operator delete of DeletionWatch.cpp, which frees with std::free.
+// Counted by malloc. Pairs with the operator delete of DeletionWatch.cpp, which frees with std::free
+// (counted by free).
 void* operator new (std::size_t size)
 {
     if (void* p = std::malloc (size == 0 ? 1 : size))
@@ -95,11 +108,5 @@ ScopedAllocationCount::~ScopedAllocationCount()
 {
     activeCount = previous;
     activeFrees = previousFrees;
-}
-
-void countRelease() noexcept
-{
-    if (activeFrees != nullptr)
-        ++*activeFrees;
 }
 } // namespace quillon::test

@@ -12,7 +12,7 @@ public:
     ~ScopedAllocationCount();
 
     int count() const noexcept { return allocations; }
-    // Frees (operator delete) made on this thread meanwhile.
+    // Frees (operator delete and free) made on this thread meanwhile.
     int releases() const noexcept { return frees; }
 
     ScopedAllocationCount (const ScopedAllocationCount&) = delete;
@@ -24,7 +24,4 @@ private:
     int* previous = nullptr;
     int* previousFrees = nullptr;
 };
-
-// Called by the replaced operator delete.
-void countRelease() noexcept;
 } // namespace quillon::test

@@ -1,7 +1,5 @@
 #include "DeletionWatch.h"
 
-#include "AllocationCounter.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -14,8 +12,6 @@ std::atomic<juce::Thread::ThreadID> deleter { nullptr };
 
 void noteDeletion (void* p) noexcept
 {
-    if (p != nullptr)
-        quillon::test::countRelease();
     if (p != nullptr && p == watched.load (std::memory_order_acquire))
     {
         deleter.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);

@@ -142,6 +142,9 @@ bool Csound::compile (const juce::String& document)
     started.store (false, std::memory_order_release);
     // The engine would otherwise pace itself to real time inside every control period.
     csoundSetHostImplementedAudioIO (cs, 1, 0);
+    // Nobody reads its notes on every event and new instance, so it need not make them on the
+    // audio thread; errors and warnings still come.
+    csoundSetMessageLevel (cs, 0);
     return csoundCompileCsdText (cs, document.toRawUTF8()) == 0;
 }
 

@@ -145,8 +145,19 @@ void EngineStarter::warmUp()
         performUnheard (2);
     }
 
+    // Cuts shorter than a period, so that all have ended before the audio thread takes over.
     for (int i = 0; i < cutInstances; ++i)
-        engine.sendScoreText ("i 1 0 0.01 0");
+        engine.sendScoreText ("i 1 0 0.0001 0");
+
+    // Each step effect's instances at a level of -60 dB over the silent mix, then the stop of
+    // them all, which leaves the effect stage as it was.
+    for (const int instrument : stepEffectInstruments)
+        for (int i = 0; i < stepEffectInstances; ++i)
+        {
+            std::snprintf (text, sizeof (text), "i %d 0 0.001 1 0 1 0 0 0 0 -60 0", instrument);
+            engine.sendScoreText (text);
+        }
+    performUnheard (2);
     engine.sendScoreText ("i 209 0 0.01");
     performUnheard (2);
 }

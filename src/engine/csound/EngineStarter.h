@@ -70,15 +70,16 @@ public:
     bool isReloading() const noexcept { return reloading.load(); }
 
     // Off the audio thread, after a start: performs the first control periods unheard and starts
-    // every preallocated note instance once, silently, so the audio thread's first periods find
-    // every always-on instrument and note instance set up and allocate nothing.
+    // every preallocated note and step-effect instance once, silently, so the audio thread's first
+    // periods find every always-on instrument and instance set up and allocate nothing.
     void warmUp();
 
 private:
     static constexpr int warmUpPeriods = 4;
     static constexpr int firstTrackInstrument = 2, lastTrackInstrument = 13;
+    static constexpr int stepEffectInstruments[] = { 205, 206, 207, 208, 215, 216, 217, 218, 219 };
     // As many as the orchestra preallocates.
-    static constexpr int trackNoteInstances = 6, cutInstances = 24;
+    static constexpr int trackNoteInstances = 6, cutInstances = 24, stepEffectInstances = 4;
 
     void stopAudioUse();
     void performUnheard (int periods);
