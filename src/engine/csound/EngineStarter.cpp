@@ -149,12 +149,12 @@ void EngineStarter::warmUp()
     for (int i = 0; i < cutInstances; ++i)
         engine.sendScoreText ("i 1 0 0.0001 0");
 
-    // Each step effect's instances at a level of -60 dB over the silent mix, then the stop of
-    // them all, which leaves the effect stage as it was.
+    // Each step effect's instances, due ten seconds ahead, so that none reaches the effect stage
+    // before the stop of them all: the first hits after the start sound as they always do.
     for (const int instrument : stepEffectInstruments)
         for (int i = 0; i < stepEffectInstances; ++i)
         {
-            std::snprintf (text, sizeof (text), "i %d 0 0.001 1 0 1 0 0 0 0 -60 0", instrument);
+            std::snprintf (text, sizeof (text), "i %d 0 0.001 1 0 1 0 0 0 0 -60 10", instrument);
             engine.sendScoreText (text);
         }
     performUnheard (2);
