@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 
@@ -337,6 +338,7 @@ public:
 
     Csound liveEngine;
     Csound offlineEngine; // renders exports; never started for playback
+    std::mutex offlineEngineLock; // one offline run at a time: export renders and pad-audio processing
 
     // The sequencer and the engine's copy of the project; the audio thread alone changes them
     // after construction (commands bring what the message thread builds).

@@ -1,0 +1,52 @@
+<CsoundSynthesizer>
+<CsOptions>
+-d -m0
+</CsOptions>
+<CsInstruments>
+; Reverse: the whole pad audio played backwards.
+; Score: i 1 0 <beats>
+;   no fields beyond the duration
+
+sr = 44100
+ksmps = 32
+nchnls = 2
+0dbfs = 1
+
+; The pad audio, one table per channel; a mono file plays on both sides.
+giChannels filenchnls "{{INPUT}}"
+giL ftgen 0, 0, 0, 1, "{{INPUT}}", 0, 0, 1
+giR = giL
+if giChannels > 1 then
+    giR ftgen 0, 0, 0, 1, "{{INPUT}}", 0, 0, 2
+endif
+giFrames = ftlen(giL)
+giFileRate = ftsr(giL) > 0 ? ftsr(giL) : sr
+
+; Both channels at a frame position; silence outside the file.
+opcode SourceAt, aa, a
+    aFrame xin
+    aInside = (aFrame >= 0 && aFrame < giFrames - 1) ? 1 : 0
+    aL table3 aFrame, giL, 0, 0, 0
+    aR table3 aFrame, giR, 0, 0, 0
+    xout aL * aInside, aR * aInside
+endop
+
+; The file from its start, at its own speed.
+opcode Source, aa, 0
+    aFrame line 0, 1, giFileRate
+    aL, aR SourceAt aFrame
+    xout aL, aR
+endop
+
+instr 1
+    aStep line 0, 1, giFileRate
+    aL, aR SourceAt giFrames - 1 - aStep
+    ; A short fade at both ends: the reversed tail would otherwise start with a step.
+    aEnv linseg 0, 0.003, 1, p3 - 0.006, 1, 0.003, 0
+    outs aL * aEnv, aR * aEnv
+endin
+
+</CsInstruments>
+<CsScore>
+</CsScore>
+</CsoundSynthesizer>

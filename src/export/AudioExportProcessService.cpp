@@ -1,0 +1,273 @@
+#include "export/AudioExportProcessService.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "engine/csound/EmbeddedResources.h"
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/samples/SampleTablePaths.h"
+#include "export/OfflineEngineRun.h"
+#include "export/RenderedAudio.h"
+
+namespace quillon
+{
+namespace
+{
+    void writeLine(const juce::String& text)
+    {
+        std::fputs((text + "\n").toRawUTF8(), stderr);
+        std::fflush(stderr);
+    }
+
+    uint32_t urandomSeed()
+    {
+        uint32_t seed = 0;
+        juce::FileInputStream in(juce::File("/dev/urandom"));
+        if (! in.openedOk() || in.read(&seed, sizeof(seed)) != (int) sizeof(seed))
+            seed = (uint32_t) juce::Random::getSystemRandom().nextInt();
+        return seed;
+    }
+} // namespace
+
+using Form = AudioExportProcessService::ScoreForm;
+
+const std::vector<AudioExportProcessService::EffectProcessor>& AudioExportProcessService::kEffectProcessorCsds()
+{
+    static const std::vector<EffectProcessor> table {
+        { 0, 0, "transition_lpsweep_csd_sealed", Form::amount },
+        { 0, 1, "transition_hpsweep_csd_sealed", Form::amountAndTempo },
+        { 0, 2, "combo_buildup_0_csd_sealed", Form::stutter },
+        { 0, 3, "reverse_csd_sealed", Form::plain },
+        { 0, 4, "pitch_csd_sealed", Form::amount },
+        { 0, 5, "rearranger_csd_sealed", Form::rearrange },
+        { 0, 6, "bounce_csd_sealed", Form::bounce },
+        { 0, 7, "bitcrush_csd_sealed", Form::amount },
+        { 2, 0, "reverb_csd_sealed", Form::amountAndTempo },
+        { 2, 1, "delay_csd_sealed", Form::amountAndTempo },
+        { 2, 2, "pan_csd_sealed", Form::amountAndTempo },
+        { 2, 3, "filter_csd_sealed", Form::amountAndTempo },
+        { 2, 4, "reverb_2_csd_sealed", Form::amountAndTempo },
+        { 2, 5, "delay_lp_csd_sealed", Form::amountAndTempo },
+        { 2, 6, "delay_hp_csd_sealed", Form::amountAndTempo },
+        { 2, 7, "delay_lp8_csd_sealed", Form::amountAndTempo },
+        { 2, 8, "delay_hp8_csd_sealed", Form::amountAndTempo },
+        { 3, 0, "combo_buildup_0_csd_sealed", Form::buildUp },
+        { 3, 1, "combo_buildup_0_csd_sealed", Form::combo },
+        { 3, 2, "transition_hpsweep_csd_sealed", Form::amountAndTempo },
+        { 3, 3, "transition_lpsweep_csd_sealed", Form::amount },
+        { 4, 0, "bitcrush_csd_sealed", Form::amount },
+        { 4, 1, "bounce_csd_sealed", Form::bounce },
+        { 4, 2, "bounce_csd_sealed", Form::reverseBounce },
+        { 4, 3, "rearranger_csd_sealed", Form::rearrange },
+        { 4, 4, "rearranger_fx_csd_sealed", Form::shiftedRearrange },
+        { 4, 5, "rearranger_fx_csd_sealed", Form::markedRearrange },
+        { 4, 6, "combo_buildup_0_csd_sealed", Form::stutter },
+        { 5, 0, "volume_csd_sealed", Form::amount },
+        { 5, 1, "pitch_csd_sealed", Form::amount },
+        { 5, 2, "reverse_csd_sealed", Form::plain },
+        { 5, 3, "fadein_csd_sealed", Form::cappedAmount },
+        { 5, 4, "fadeout_csd_sealed", Form::cappedAmount },
+        { 5, 5, "normalize_csd_sealed", Form::gain },
+    };
+    return table;
+}
+
+const AudioExportProcessService::EffectProcessor* AudioExportProcessService::findProcessor(int category, int index)
+{
+    for (const auto& e : kEffectProcessorCsds())
+        if (e.category == category && e.index == index)
+            return &e;
+    return nullptr;
+}
+
+AudioExportProcessService::AudioExportProcessService(QuillonAudioProcessor& p, const juce::File& processed)
+    : juce::Thread("com.ostrel.quillonmachine.AudioExportProcessService"), processor(p), processedFile(processed)
+{
+    formatManager.registerBasicFormats();
+}
+
+AudioExportProcessService::~AudioExportProcessService()
+{
+    cancelPendingUpdate();
+    signalThreadShouldExit();
+    waitForThreadToExit(-1);
+    result.reset();
+}
+
+void AudioExportProcessService::run()
+{
+    switch (mode)
+    {
+        case process: _process(); break;
+        case undo: _restore("undo.wav", false); break;
+        case revert: _restore("original.wav", true); break;
+        default: return;
+    }
+}
+
+void AudioExportProcessService::takeResult(std::unique_ptr<juce::AudioBuffer<float>> audio, double rate)
+{
+    result = std::move(audio);
+    if (result != nullptr)
+        resultSampleRate = rate;
+}
+
+void AudioExportProcessService::_restore(const char* sourceName, bool alsoUndo)
+{
+    if (threadShouldExit())
+    {
+        triggerAsyncUpdate();
+        return;
+    }
+
+    const auto current = beatFolder.getChildFile("current.wav");
+    const auto source = beatFolder.getChildFile(sourceName);
+    if (beatFolder != juce::File() && source.existsAsFile())
+    {
+        current.deleteFile();
+        source.copyFileTo(current);
+        if (alsoUndo)
+        {
+            const auto undoFile = beatFolder.getChildFile("undo.wav");
+            undoFile.deleteFile();
+            source.copyFileTo(undoFile);
+        }
+    }
+
+    double rate = resultSampleRate;
+    auto audio = beatFolder != juce::File() ? renderedaudio::read(formatManager, current, rate) : nullptr;
+    if (audio != nullptr)
+        renderedaudio::writeWav16(processedFile, *audio, rate);
+    takeResult(std::move(audio), rate);
+    triggerAsyncUpdate();
+}
+
+juce::String AudioExportProcessService::buildScore(const EffectProcessor& effect, double tempo,
+                                                   const juce::File& current)
+{
+    using namespace processscore;
+    const int n = lengthInBeats;
+    switch (effect.form)
+    {
+        case Form::plain: return plainScore(n);
+        case Form::amount: return amountScore(n, amount);
+        case Form::cappedAmount: return cappedAmountScore(n, amount);
+        case Form::amountAndTempo: return amountAndTempoScore(n, amount, tempo);
+        case Form::gain: return gainScore(n, normalisationGain(amount, formatManager, current));
+        case Form::stutter: return stutterScore(n, amount, tempo);
+        case Form::bounce: return bounceScore(n, tempo);
+        case Form::reverseBounce: return reverseBounceScore(n, tempo);
+        case Form::buildUp: return buildUpScore(tempo);
+        case Form::combo: return comboScore(tempo);
+        case Form::rearrange:
+        case Form::shiftedRearrange:
+        case Form::markedRearrange:
+        {
+            std::mt19937 random(urandomSeed());
+            if (effect.form == Form::rearrange)
+                return rearrangeScore(n, amount, tempo, random);
+            if (effect.form == Form::shiftedRearrange)
+                return shiftedRearrangeScore(n, amount, tempo, random, shiftChooser);
+            return markedRearrangeScore(n, amount, tempo, random, markChooser);
+        }
+    }
+    return {};
+}
+
+void AudioExportProcessService::_process()
+{
+    const auto current = beatFolder.getChildFile("current.wav");
+    const auto preview = beatFolder.getChildFile("preview.wav");
+
+    const auto* effect = findProcessor(category, processorIndex);
+    if (effect == nullptr)
+    {
+        writeLine("AudioExportProcessService: no CSD for selected processor");
+        triggerAsyncUpdate();
+        return;
+    }
+    if (beatFolder == juce::File() || ! current.existsAsFile())
+    {
+        writeLine("AudioExportProcessService: input file not found: " + current.getFullPathName());
+        triggerAsyncUpdate();
+        return;
+    }
+    // The input's path is spliced into the document's text: only safe characters may stand there.
+    if (! isSafeScorePath(current.getFullPathName()))
+    {
+        writeLine("AudioExportProcessService: unsafe input path");
+        triggerAsyncUpdate();
+        return;
+    }
+
+    const auto bytes = readEmbeddedResource(effect->resource);
+    auto text = juce::String::fromUTF8(static_cast<const char*>(bytes.getData()), (int) bytes.getSize());
+    double tempo = processor.getTempo();
+    if (! (tempo > 0.0) || ! std::isfinite(tempo))
+        tempo = 120.0;
+
+    text = text.replace("{{INPUT}}", current.getFullPathName());
+    const auto score = "t 0 " + processscore::fixed(tempo, 4) + "\n" + buildScore(*effect, tempo, current);
+    const int scoreStart = text.indexOf("<CsScore>");
+    if (scoreStart < 0)
+    {
+        writeLine("AudioExportProcessService: Csound compile failed");
+        triggerAsyncUpdate();
+        return;
+    }
+    text = text.substring(0, scoreStart + 9) + "\n" + score + "e\n</CsScore>\n</CsoundSynthesizer>\n";
+
+    writeLine("AudioExportProcessService: processing mixdown -> " + preview.getFullPathName());
+    // An old preview must never pass for this run's output.
+    preview.deleteFile();
+
+    bool finished = false;
+    {
+        OfflineEngineRun engineRun(processor.offlineEngine, processor.offlineEngineLock);
+        if (! engineRun.compile(text, preview))
+        {
+            writeLine("AudioExportProcessService: Csound compile failed");
+            triggerAsyncUpdate();
+            return;
+        }
+        if (threadShouldExit())
+        {
+            triggerAsyncUpdate();
+            return;
+        }
+        if (! engineRun.start())
+        {
+            writeLine("AudioExportProcessService: Csound start failed");
+            triggerAsyncUpdate();
+            return;
+        }
+        finished = engineRun.perform([this] { return threadShouldExit(); });
+    }
+
+    if (finished && ! threadShouldExit())
+    {
+        double rate = resultSampleRate;
+        auto audio = renderedaudio::read(formatManager, preview, rate);
+        takeResult(std::move(audio), rate);
+    }
+    triggerAsyncUpdate();
+}
+
+void AudioExportProcessService::handleAsyncUpdate()
+{
+    {
+        const std::lock_guard<RecursivePriorityMutex> lock(listenerLock);
+        for (size_t i = 0; i < listeners.size(); ++i)
+            listeners[i]->onDidFinishExport();
+    }
+
+    if (result != nullptr)
+    {
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = beatSlot;
+        command.slotAudio = result.release();
+        command.slotAudioRate = resultSampleRate;
+        processor.pushCommand(command);
+    }
+}
+} // namespace quillon

@@ -1,0 +1,233 @@
+#include "export/AudioExportService.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "export/AudioExportProcessService.h"
+#include "export/ExportFiles.h"
+#include "export/ExportNaming.h"
+#include "export/OfflineExportRenderer.h"
+
+namespace quillon
+{
+AudioExportService::AudioExportService(QuillonAudioProcessor& p, ProjectStateService& project)
+    : AudioExportService(p, project, nullptr)
+{
+}
+
+AudioExportService::AudioExportService(QuillonAudioProcessor& p, ProjectStateService& project,
+                                       std::unique_ptr<ExportRenderer> customRenderer)
+    : juce::Thread("com.ostrel.quillonmachine.AudioExportService"),
+      processor(p),
+      projectState(project),
+      renderer(std::move(customRenderer))
+{
+    if (renderer == nullptr)
+        renderer = std::make_unique<OfflineExportRenderer>(processor);
+    processService = std::make_unique<AudioExportProcessService>(processor, padFolders.processedFile());
+    projectState.addListener(this);
+}
+
+AudioExportService::~AudioExportService()
+{
+    projectState.removeListener(this);
+    cancelPendingUpdate();
+    // The render checks for this every control period, so the wait is short; a killed thread
+    // would leave the offline engine and its lock in an unknown state.
+    signalThreadShouldExit();
+    waitForThreadToExit(-1);
+    copyTasks.waitForAll();
+    processService.reset();
+}
+
+void AudioExportService::addListener(Listener* listener)
+{
+    const std::lock_guard<RecursivePriorityMutex> lock(listenerLock);
+    listeners.push_back(listener);
+}
+
+void AudioExportService::removeListener(Listener* listener)
+{
+    const std::lock_guard<RecursivePriorityMutex> lock(listenerLock);
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+template <typename Call>
+void AudioExportService::notify(Call&& call)
+{
+    const std::lock_guard<RecursivePriorityMutex> lock(listenerLock);
+    // By index: a listener may remove itself or others while it is called.
+    for (size_t i = 0; i < listeners.size(); ++i)
+        call(*listeners[i]);
+}
+
+std::string AudioExportService::stemName(int track, bool withSends)
+{
+    return quillon::stemName(track, withSends);
+}
+
+juce::File AudioExportService::getExportsFolder()
+{
+    return quillon::getExportsFolder();
+}
+
+juce::File AudioExportService::exportFileFor(int beat, const std::string& stem, const char* extension)
+{
+    return quillon::exportFileFor(processor, beat, stem, extension);
+}
+
+juce::String AudioExportService::_skipReason(int beat, int track) const
+{
+    if (! ProjectStateService::isPad(beat))
+        return "Empty";
+    return exportSkipReason(projectState.getBeatSlot(beat).tracks, exportBarRange(projectState, beat),
+                            projectState.getMutedTracks(), track);
+}
+
+bool AudioExportService::tempoIsUsable() const
+{
+    const double tempo = processor.getTempo();
+    return std::isfinite(tempo) && tempo > 0.0;
+}
+
+void AudioExportService::requestExport(int beat, int track, bool withSends)
+{
+    if (! ProjectStateService::isPad(beat) || track < -1 || track >= kNumTracks || ! tempoIsUsable())
+    {
+        notify([&](Listener& l) { l.onDidFailExport(beat, track, "Failed"); });
+        return;
+    }
+
+    const auto reason = _skipReason(beat, track);
+    if (reason.isNotEmpty())
+    {
+        notify([&](Listener& l) { l.onDidFailExport(beat, track, reason); });
+        return;
+    }
+
+    const auto file = exportFileFor(beat, jobStemName(track, withSends), ".wav");
+    if (file.existsAsFile())
+    {
+        const auto path = file.getFullPathName();
+        notify([&](Listener& l) { l.onDidExportFile(beat, track, path); });
+        return;
+    }
+
+    jobQueue.push_back({ beat, track, withSends, file.getFullPathName(), requestNumber });
+    _startNextJob();
+}
+
+void AudioExportService::cancelQueuedExports()
+{
+    jobQueue.clear();
+    ++requestNumber;
+}
+
+void AudioExportService::_startNextJob()
+{
+    if (currentJob.has_value())
+        return;
+
+    while (! jobQueue.empty())
+    {
+        auto job = jobQueue.front();
+        jobQueue.pop_front();
+
+        if (! tempoIsUsable())
+        {
+            notify([&](Listener& l) { l.onDidFailExport(job.beat, job.track, "Failed"); });
+            continue;
+        }
+
+        const auto file = exportFileFor(job.beat, jobStemName(job.track, job.withSends), ".wav");
+        job.file = file.getFullPathName();
+        if (file.existsAsFile())
+        {
+            notify([&](Listener& l) { l.onDidExportFile(job.beat, job.track, job.file); });
+            continue;
+        }
+
+        const auto reason = _skipReason(job.beat, job.track);
+        if (reason.isNotEmpty())
+        {
+            notify([&](Listener& l) { l.onDidFailExport(job.beat, job.track, reason); });
+            continue;
+        }
+
+        // The thread triggered the update as its last act, so it is ending; should it still be
+        // alive after the wait, the job fails rather than waiting for ever.
+        if (isThreadRunning() && ! waitForThreadToExit(renderThreadWaitMs))
+        {
+            notify([&](Listener& l) { l.onDidFailExport(job.beat, job.track, "Failed"); });
+            continue;
+        }
+
+        snapshot = takeExportSnapshot(projectState, job, processor.getTempo());
+        succeeded = false;
+        currentJob = job;
+
+        if (job.track < 0)
+            notify([](Listener& l) { l.onDidStartExport(); });
+
+        if (! startThread(juce::Thread::Priority::normal))
+        {
+            succeeded = false;
+            triggerAsyncUpdate();
+        }
+        return;
+    }
+}
+
+void AudioExportService::run()
+{
+    succeeded = renderer != nullptr && renderer->render(snapshot, padFolders, *this);
+    triggerAsyncUpdate();
+}
+
+void AudioExportService::handleAsyncUpdate()
+{
+    if (! currentJob.has_value())
+        return;
+
+    const auto job = *currentJob;
+    currentJob.reset();
+
+    if (job.track < 0)
+        notify([](Listener& l) { l.onDidFinishExport(); });
+
+    if (job.requestNumber == requestNumber)
+    {
+        const juce::File file(job.file);
+        if (succeeded && file.existsAsFile())
+            notify([&](Listener& l) { l.onDidExportFile(job.beat, job.track, job.file); });
+        else
+            notify([&](Listener& l) { l.onDidFailExport(job.beat, job.track, "Failed"); });
+    }
+
+    _startNextJob();
+}
+
+void AudioExportService::onDidSetProjectState()
+{
+    for (int n = 0; n < kNumPads; ++n)
+    {
+        const juce::File stored(projectState.renderedBeatFiles[(size_t) n]);
+        if (projectState.renderedBeatFiles[(size_t) n].isEmpty() || ! stored.existsAsFile())
+            continue;
+
+        copyTasks.launch([this, n, stored] {
+            const std::lock_guard<std::mutex> lock(padFolders.lockFor(n));
+            if (! padFolders.makeBeatFolder(n))
+                return;
+            const auto folder = padFolders.beatFolder(n);
+            for (const char* name : { "original.wav", "current.wav" })
+            {
+                const auto copy = folder.getChildFile(name);
+                copy.deleteFile();
+                stored.copyFileTo(copy);
+            }
+        });
+    }
+}
+} // namespace quillon

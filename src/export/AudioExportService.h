@@ -1,0 +1,117 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <juce_events/juce_events.h>
+
+#include "engine/processor/DetachedTasks.h"
+#include "export/ExportRenderer.h"
+#include "export/ExportSnapshot.h"
+#include "export/PadAudioFolders.h"
+#include "model/ProjectStateService.h"
+#include "model/RecursivePriorityMutex.h"
+
+class QuillonAudioProcessor;
+
+namespace quillon
+{
+class AudioExportProcessService;
+
+// Turns a pad into an audio file the user drags out: the mix, or one track's stem with or without
+// its sends. Requests queue first in, first out and render one at a time on the service's thread;
+// a request whose content-named file already exists is answered at once from disk. Outcomes reach
+// the listeners on the message thread.
+class AudioExportService : public juce::Thread,
+                           public juce::AsyncUpdater,
+                           public ProjectStateService::Listener
+{
+public:
+    // Called on the message thread while the listener lock is held; track -1 means the mix.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void onDidStartExport() {}
+        virtual void onDidFinishExport() {}
+        virtual void onDidExportFile(int /*beat*/, int /*track*/, const juce::String& /*file*/) {}
+        virtual void onDidFailExport(int /*beat*/, int /*track*/, const juce::String& /*reason*/) {}
+    };
+
+    // Renders with the offline engine (OfflineExportRenderer).
+    AudioExportService(QuillonAudioProcessor& processor, ProjectStateService& projectState);
+    // Renders with `renderer`; tests end jobs through it.
+    AudioExportService(QuillonAudioProcessor& processor, ProjectStateService& projectState,
+                       std::unique_ptr<ExportRenderer> renderer);
+    // Asks the render thread to stop and waits for it; never kills it.
+    ~AudioExportService() override;
+
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+
+    // Message thread. A pad outside 0..15, a track outside -1..11 or a tempo that is not a
+    // positive number fail at once with "Failed"; "Empty" and "Muted" come at once too.
+    void requestExport(int beat, int track, bool withSends);
+    // Drops every queued job silently; the job rendering now still finishes (mix listeners hear
+    // onDidFinishExport) but its file or failure is no longer reported.
+    void cancelQueuedExports();
+
+    juce::File exportFileFor(int beat, const std::string& stem, const char* extension);
+    static std::string stemName(int track, bool withSends);
+    static juce::File getExportsFolder();
+    juce::File _beatFolder(int beat) const { return padFolders.beatFolder(beat); }
+    juce::String _skipReason(int beat, int track) const;
+
+    PadAudioFolders& getPadFolders() noexcept { return padFolders; }
+    AudioExportProcessService& getProcessService() noexcept { return *processService; }
+    // Whether a job renders now (message thread).
+    bool isRendering() const noexcept { return currentJob.has_value(); }
+    int queuedJobs() const noexcept { return (int) jobQueue.size(); }
+
+    // Render thread
+    void run() override;
+    // Message thread
+    void handleAsyncUpdate() override;
+
+    // Project notifications: after a whole project was loaded, each pad's stored rendered audio
+    // is copied into its pad folder as "original.wav" and "current.wav".
+    void onDidChangeTrackStates() override {}
+    void onDidSetProjectState() override;
+
+    // Load-time copies still running; the destructor waits for them too.
+    void waitForPadFolderCopies() { copyTasks.waitForAll(); }
+
+    static constexpr int renderThreadWaitMs = 5000;
+
+private:
+    void _startNextJob();
+    bool tempoIsUsable() const;
+    template <typename Call>
+    void notify(Call&& call);
+
+    QuillonAudioProcessor& processor;
+    ProjectStateService& projectState;
+    PadAudioFolders padFolders;
+    std::unique_ptr<ExportRenderer> renderer;
+    std::unique_ptr<AudioExportProcessService> processService;
+
+    std::vector<Listener*> listeners;
+    RecursivePriorityMutex listenerLock;
+
+    // Written by _startNextJob before the thread starts and never while currentJob is set; the
+    // render thread reads it without a lock. succeeded goes the other way before the update.
+    ExportSnapshot snapshot;
+    std::atomic<bool> succeeded { false };
+
+    std::deque<ExportJob> jobQueue;
+    std::optional<ExportJob> currentJob;
+    int requestNumber = 0;
+
+    DetachedTasks copyTasks;
+
+    JUCE_DECLARE_NON_COPYABLE(AudioExportService)
+};
+} // namespace quillon

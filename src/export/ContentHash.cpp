@@ -1,0 +1,74 @@
+#include "export/ContentHash.h"
+
+#include <locale>
+#include <mutex>
+#include <sstream>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+
+namespace quillon::contenthash
+{
+uint64_t fnv1a64(const juce::String& text) noexcept
+{
+    uint64_t h = 14695981039346656037ull;
+    for (auto p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        h ^= (uint64_t) (uint8_t) *p;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+uint32_t fold(uint64_t h) noexcept
+{
+    return (uint32_t) (((h >> 24) ^ (h >> 48) ^ h) & 0xffffffu);
+}
+
+juce::String tempoText(double tempo)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(6);
+    out << tempo;
+    return out.str();
+}
+
+juce::String exportContentKey(QuillonAudioProcessor& processor)
+{
+    juce::String key;
+
+    const auto project = processor.projectState->getProjectState();
+    if (project.isValid())
+        key << project.toXmlString();
+
+    // copyState writes the current parameter values into the tree under the state's own lock.
+    key << processor.parameterState.copyState().toXmlString();
+
+    {
+        const std::lock_guard<RecursivePriorityMutex> samples(processor.sampleLock);
+        const std::lock_guard<RecursivePriorityMutex> paths(processor.layerPathLock);
+        for (int t = 0; t < kNumTracks; ++t)
+        {
+            const int layer = juce::jlimit(0, kNumSampleLayers - 1, processor.trackLayer[(size_t) t]);
+            const juce::File file(processor.layerPaths[(size_t) t][(size_t) layer]);
+            const juce::String path = processor.layerPaths[(size_t) t][(size_t) layer].isEmpty()
+                                        ? juce::String()
+                                        : file.getFullPathName();
+            const bool examined = path.isNotEmpty() && file.existsAsFile();
+            key << "|kit" << t << "=" << path << ":" << (examined ? file.getSize() : (juce::int64) 0) << ":"
+                << (examined ? file.getLastModificationTime().toMilliseconds() : (juce::int64) 0);
+        }
+    }
+
+    for (const int t : processor.projectState->getMutedTracks())
+        key << "|mute" << t;
+
+    key << "|tempo=" << tempoText(processor.getTempo());
+    return key;
+}
+
+uint32_t exportContentFold(QuillonAudioProcessor& processor)
+{
+    return fold(fnv1a64(exportContentKey(processor)));
+}
+} // namespace quillon::contenthash

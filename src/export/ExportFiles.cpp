@@ -1,0 +1,25 @@
+#include "export/ExportFiles.h"
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "export/ContentHash.h"
+#include "export/ExportNaming.h"
+#include "model/Paths.h"
+
+namespace quillon
+{
+juce::File exportFileFor(QuillonAudioProcessor& processor, int beat, const std::string& stem, const char* extension)
+{
+    const auto fold = contenthash::exportContentFold(processor);
+    return getExportsFolder().getChildFile(exportFileName(beat, processor.getTempo(), stem, fold, extension));
+}
+
+juce::File getExportsFolder()
+{
+    return paths::exportsFolder();
+}
+
+juce::File partFileFor(const juce::File& target)
+{
+    return target.getParentDirectory().getChildFile(target.getFileNameWithoutExtension() + ".part.wav");
+}
+} // namespace quillon

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <juce_core/juce_core.h>
+
+namespace quillon
+{
+// A number as the tempo field and export names show it: the nearest whole number when the value
+// lies within 0.005 of it, else two decimals with trailing zeros removed (92.5, 97.25). "." whatever
+// the locale; a value that is not finite reads "0".
+std::string formatNumber(double value);
+
+// "Kick" .. "Cabasa" for tracks 0..11, "-Dry" appended without sends; any other track "Track".
+std::string stemName(int track, bool withSends);
+// The stem part of a job's file name: "Mix" for track -1, else stemName.
+std::string jobStemName(int track, bool withSends);
+
+// "Korvanta_PadNN_<tempo>bpm[_<stem>]_<fold>.<ext>": the pad as two digits from 01, the stem part
+// left out when stem is empty, the fold as six lower-case hex digits. extension includes its dot.
+juce::String exportFileName(int beat, double tempo, const std::string& stem, uint32_t fold, const char* extension);
+} // namespace quillon

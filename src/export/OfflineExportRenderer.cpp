@@ -1,0 +1,205 @@
+#include "export/OfflineExportRenderer.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "engine/csound/EngineStarter.h"
+#include "engine/mix/MasterBus.h"
+#include "engine/mix/SendAndLfoChannels.h"
+#include "engine/mix/TrackChannelValues.h"
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "export/ExportFiles.h"
+#include "export/ExportSampleTables.h"
+#include "export/ExportScore.h"
+#include "export/ExportSnapshot.h"
+#include "export/OfflineEngineRun.h"
+#include "export/PadAudioFolders.h"
+#include "export/RenderedAudio.h"
+
+namespace quillon
+{
+namespace
+{
+    void writeLine(const juce::String& text)
+    {
+        std::fputs((text + "\n").toRawUTF8(), stderr);
+        std::fflush(stderr);
+    }
+
+    // The engine's words for the three send amounts of a track (see readTrackChannelValues).
+    constexpr int sendChannels[] = { 1, 4, 5 }; // "delay", "macroA", "macroB"
+    constexpr int firstSendLfoTarget = 7;       // "Send 1" .. "Send 3" are 7..9
+} // namespace
+
+OfflineExportRenderer::OfflineExportRenderer(QuillonAudioProcessor& p, juce::String documentHead)
+    : processor(p), csdHead(documentHead.isNotEmpty() ? documentHead : EngineStarter::makeCsd(engineOptions))
+{
+    formatManager.registerBasicFormats();
+}
+
+bool OfflineExportRenderer::render(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread)
+{
+    // A mix writes the pad folder; a load-time copy must not write it at the same time.
+    if (job.isStem)
+        return renderLocked(job, padFolders, thread);
+    const std::lock_guard<std::mutex> folderLock(padFolders.lockFor(job.beat));
+    return renderLocked(job, padFolders, thread);
+}
+
+bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread)
+{
+    getExportsFolder().createDirectory();
+    const auto part = partFileFor(job.target);
+    const auto original = padFolders.beatFolder(job.beat).getChildFile("original.wav");
+
+    const auto tables = readExportSampleTables(processor);
+    if (thread.threadShouldExit() || ! tables.usable || csdHead.isEmpty())
+        return false;
+
+    ExportScoreInput score;
+    score.quarterNotes = job.quarterNotes;
+    score.tempo = job.tempo;
+    score.events = &job.events;
+    score.tracks = job.tracks;
+    score.layers = tables.layers;
+    score.tableFrames = tables.frames;
+    score.swing = job.swing;
+    score.fx = job.hasFX ? &job.fx : nullptr;
+    score.regions = job.regions;
+    score.locks = &job.locks->cells;
+    for (int t = 0; t < kNumTracks; ++t)
+        score.chokeGroups[(size_t) t] = processor.parameters.choke[(size_t) t]->getIndex();
+
+    juce::String document = csdHead + "\n" + tables.statements;
+    for (const auto& statement : buildExportScore(score))
+        document << juce::String(statement);
+    document << csdTail;
+
+    const auto beat = juce::String(job.beat);
+    juce::File output = part;
+    if (job.isStem)
+        part.deleteFile();
+    else
+    {
+        if (! padFolders.makeBeatFolder(job.beat))
+            return false;
+        // An old rendering must never pass for this one.
+        original.deleteFile();
+        output = original;
+        writeLine("Rendering beat " + beat + " to " + original.getFullPathName());
+    }
+
+    bool finished = false;
+    {
+        OfflineEngineRun run(processor.offlineEngine, processor.offlineEngineLock);
+        if (! run.compile(document, output) || thread.threadShouldExit())
+        {
+            if (! job.isStem)
+                writeLine("Csound compile failed for beat " + beat);
+            return false;
+        }
+        if (! run.start())
+        {
+            if (! job.isStem)
+                writeLine("Csound start failed for beat " + beat);
+            return false;
+        }
+        setChannels(run, job);
+        finished = run.perform([&thread] { return thread.threadShouldExit(); });
+    }
+
+    if (! finished)
+    {
+        part.deleteFile();
+        return false;
+    }
+    return job.isStem ? finishStem(job, part) : finishMix(job, original);
+}
+
+void OfflineExportRenderer::setChannels(OfflineEngineRun& run, const ExportSnapshot& job)
+{
+    const auto& parameters = processor.parameters;
+    const bool dry = job.isStem && ! job.withSends;
+
+    run.setControlChannel("tempo", job.tempo);
+
+    SendAndLfoChannels channels;
+    channels.pushSendChannels(parameters, run);
+    channels.pushLfoChannels(parameters, run);
+    if (dry)
+        for (int k = 0; k < Parameters::kNumLfos; ++k)
+        {
+            const int target = parameters.lfoTarget[(size_t) k]->getIndex();
+            if (target >= firstSendLfoTarget && target < firstSendLfoTarget + 3)
+                run.setControlChannel(("lfoDepth" + std::to_string(k + 1)).c_str(), 0.0);
+        }
+    run.setControlChannel("lfoLive", 0.0);
+
+    TrackChannelValues values {};
+    readTrackChannelValues(parameters, values);
+    for (int t = 0; t < kNumTracks; ++t)
+    {
+        auto& track = values[(size_t) t];
+        if (dry)
+            for (const int c : sendChannels)
+                track[(size_t) c] = 0.0f;
+        for (int c = 0; c < kNumTrackChannels; ++c)
+            run.setControlChannel(processor.trackChannelNames[(size_t) t][(size_t) c].c_str(), track[(size_t) c]);
+    }
+}
+
+bool OfflineExportRenderer::finishStem(const ExportSnapshot& job, const juce::File& part)
+{
+    if (! part.existsAsFile())
+        return false;
+
+    double rate = 44100.0;
+    auto audio = renderedaudio::read(formatManager, part, rate);
+    if (audio == nullptr)
+    {
+        part.deleteFile();
+        return false;
+    }
+    if (! (rate > 0.0))
+        rate = 44100.0;
+    renderedaudio::fitLength(job.quarterNotes, *audio, job.tempo, rate);
+    if (! renderedaudio::writeWav16(part, *audio, rate) || ! part.moveFileTo(job.target))
+    {
+        part.deleteFile();
+        return false;
+    }
+    return true;
+}
+
+bool OfflineExportRenderer::finishMix(const ExportSnapshot& job, const juce::File& original)
+{
+    if (! original.existsAsFile())
+    {
+        writeLine("Csound produced no output for beat " + juce::String(job.beat));
+        return false;
+    }
+
+    double rate = 44100.0;
+    auto audio = renderedaudio::read(formatManager, original, rate);
+    if (audio == nullptr)
+        return false;
+
+    const auto& p = processor.parameters;
+    if (audio->getNumChannels() >= 2)
+        MasterBus::applyMasterToBuffer(audio->getWritePointer(0), audio->getWritePointer(1), audio->getNumSamples(),
+                                       p.masterLow->get(), p.masterMid->get(), p.masterHigh->get(),
+                                       p.masterPunch->get(), p.masterVolume->get(), rate);
+    renderedaudio::fitLength(job.quarterNotes, *audio, job.tempo, rate);
+    if (! renderedaudio::writeWav16(original, *audio, rate))
+        return false;
+
+    const auto part = partFileFor(job.target);
+    part.deleteFile();
+    if (! original.copyFileTo(part) || ! part.moveFileTo(job.target))
+    {
+        part.deleteFile();
+        return false;
+    }
+    return true;
+}
+} // namespace quillon

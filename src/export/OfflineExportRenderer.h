@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include "export/ExportRenderer.h"
+
+class QuillonAudioProcessor;
+
+namespace quillon
+{
+class OfflineEngineRun;
+class PadAudioFolders;
+struct ExportSnapshot;
+
+// Renders one export job on the processor's offline engine: the orchestra document with the
+// export options, the layer tables and the export score, run faster than real time into a 16-bit
+// WAV file. A mix goes to the pad folder's "original.wav", gets the master bus and its exact length,
+// and is then copied through a part file onto the target; a stem is written to the part file,
+// fitted to length and moved onto the target. Nothing reaches the target after a stop.
+class OfflineExportRenderer final : public ExportRenderer
+{
+public:
+    static constexpr const char* engineOptions = "-m0 -+rtaudio=null -+rtmidi=null -b512 -B512 --ksmps=32";
+    static constexpr const char* csdTail = "\ne\n</CsScore>\n</CsoundSynthesizer>\n";
+
+    // The document starts with `documentHead` (the orchestra up to its open score section); by
+    // default the embedded orchestra with the export options.
+    explicit OfflineExportRenderer(QuillonAudioProcessor& processor, juce::String documentHead = {});
+
+    bool render(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread) override;
+
+private:
+    bool renderLocked(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread);
+    void setChannels(OfflineEngineRun& run, const ExportSnapshot& job);
+    bool finishStem(const ExportSnapshot& job, const juce::File& part);
+    bool finishMix(const ExportSnapshot& job, const juce::File& original);
+
+    QuillonAudioProcessor& processor;
+    const juce::String csdHead;
+    juce::AudioFormatManager formatManager;
+};
+} // namespace quillon

@@ -1,0 +1,94 @@
+#include "export/RenderedAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillon::renderedaudio
+{
+std::unique_ptr<juce::AudioBuffer<float>> read(juce::AudioFormatManager& formats, const juce::File& file,
+                                               double& sampleRate)
+{
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+    if (reader == nullptr)
+        return nullptr;
+
+    sampleRate = reader->sampleRate;
+    const auto frames = (int) std::clamp<juce::int64>(reader->lengthInSamples, 0, std::numeric_limits<int>::max());
+    const int fileChannels = std::max(1, (int) reader->numChannels);
+
+    auto buffer = std::make_unique<juce::AudioBuffer<float>>(std::max(2, fileChannels), frames);
+    buffer->clear();
+    if (frames > 0)
+        reader->read(buffer.get(), 0, frames, 0, true, fileChannels > 1);
+
+    if (fileChannels == 1)
+    {
+        if (buffer->hasBeenCleared())
+            buffer->clear();
+        else
+            buffer->copyFrom(1, 0, *buffer, 0, 0, frames);
+    }
+    return buffer;
+}
+
+int fittedLength(int quarterNotes, double tempo, double sampleRate) noexcept
+{
+    if (! (tempo > 0.0) || ! std::isfinite(tempo))
+        return 0;
+    const double n = std::round((double) quarterNotes * 60.0 / tempo * sampleRate);
+    return (int) std::clamp(n, 0.0, (double) std::numeric_limits<int>::max());
+}
+
+void fitLength(int quarterNotes, juce::AudioBuffer<float>& buffer, double tempo, double sampleRate)
+{
+    const int n = fittedLength(quarterNotes, tempo, sampleRate);
+    const int had = buffer.getNumSamples();
+    if (n == had)
+        return;
+
+    const bool silent = buffer.hasBeenCleared();
+    buffer.setSize(buffer.getNumChannels(), n, true, true, false);
+    if (n > had)
+    {
+        if (! silent)
+            buffer.clear(had, n - had);
+        return;
+    }
+    if (silent)
+        return;
+
+    const int m = std::min((int) std::floor(sampleRate * 0.01), n);
+    if (m <= 0)
+        return;
+    const float stepDown = 1.0f / (float) m;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        auto* data = buffer.getWritePointer(ch, n - m);
+        float gain = 1.0f;
+        for (int k = 0; k < m; ++k)
+        {
+            data[k] *= gain;
+            gain -= stepDown;
+        }
+    }
+}
+
+bool writeWav16(const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
+{
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream>(file, 32768);
+    if (! stream->openedOk())
+        return false;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 16, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns it now
+
+    const bool ok = writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
+    writer.reset();
+    return ok;
+}
+} // namespace quillon::renderedaudio
