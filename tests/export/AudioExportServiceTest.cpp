@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "export/AudioExportService.h"
+#include "export/ContentHash.h"
+#include "export/ExportFiles.h"
+#include "model/Keys.h"
+#include "patterns/LockParameters.h"
+#include "support/CapturedOutput.h"
+#include "support/EventBuilders.h"
+#include "support/HeadlessHost.h"
+#include "support/MessageLoop.h"
+#include "support/TemporaryUserFolder.h"
+#include "support/TestWavFiles.h"
+
+namespace quillon::test
+{
+namespace
+{
+    // Ends each job the way the test says: writes the target (or not), optionally after a gate
+    // opens, and keeps what it was given.
+    class ScriptedRenderer final : public ExportRenderer
+    {
+    public:
+        bool render(const ExportSnapshot& job, PadAudioFolders&, juce::Thread& thread) override
+        {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                beats.push_back(job.beat);
+                tracks.push_back(job.tracks);
+                dryLocks = job.locks->cells[job.track < 0 ? 0 : job.track][locks::kLockSend2][0];
+                firstSteps.clear();
+                for (const auto& list : job.events)
+                    firstSteps.push_back(list.empty() ? -1 : list.front().step);
+            }
+            started.signal();
+            while (holding && ! thread.threadShouldExit())
+                gate.wait(5);
+            if (! succeed || thread.threadShouldExit())
+                return false;
+            return job.target.getParentDirectory().createDirectory().wasOk() && job.target.replaceWithText("rendered");
+        }
+
+        std::mutex mutex;
+        std::vector<int> beats;
+        std::vector<std::vector<int>> tracks;
+        std::vector<int> firstSteps;
+        uint8_t dryLocks = 0;
+        std::atomic<bool> succeed { true }, holding { false };
+        juce::WaitableEvent started, gate;
+    };
+
+    struct Outcome
+    {
+        std::string kind;
+        int beat, track;
+        juce::String detail;
+        bool operator==(const Outcome& o) const
+        {
+            return kind == o.kind && beat == o.beat && track == o.track && detail == o.detail;
+        }
+    };
+
+    std::ostream& operator<<(std::ostream& out, const Outcome& o)
+    {
+        return out << o.kind << "(" << o.beat << ", " << o.track << ", " << o.detail << ")";
+    }
+
+    struct RecordingListener final : AudioExportService::Listener
+    {
+        std::vector<Outcome> heard;
+        void onDidStartExport() override { heard.push_back({ "start", 0, 0, {} }); }
+        void onDidFinishExport() override { heard.push_back({ "finish", 0, 0, {} }); }
+        void onDidExportFile(int beat, int track, const juce::String& file) override
+        {
+            heard.push_back({ "file", beat, track, juce::File(file).getFileName() });
+        }
+        void onDidFailExport(int beat, int track, const juce::String& reason) override
+        {
+            heard.push_back({ "fail", beat, track, reason });
+        }
+        int count(const std::string& kind) const
+        {
+            return (int) std::count_if(heard.begin(), heard.end(), [&](const Outcome& o) { return o.kind == kind; });
+        }
+    };
+
+    struct ExportServiceFixture : testing::Test
+    {
+        TemporaryUserFolder root;
+        CapturedOutput quiet;
+        HeadlessHost host { 44100.0, 512, HeadlessHost::Preparation::none };
+        QuillonAudioProcessor& processor = host.processor();
+        ScriptedRenderer* renderer = nullptr;
+        std::unique_ptr<AudioExportService> service;
+        RecordingListener listener;
+
+        ExportServiceFixture()
+        {
+            auto owned = std::make_unique<ScriptedRenderer>();
+            renderer = owned.get();
+            service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(owned));
+            service->addListener(&listener);
+            quiet.finish();
+        }
+
+        ~ExportServiceFixture() override
+        {
+            service->removeListener(&listener);
+            renderer->holding = false;
+            service.reset();
+        }
+
+        void setPad(int pad, int track, const BeatEventList& events, int startBar = 0, int endBar = 0)
+        {
+            auto& project = *processor.projectState;
+            project.getBeatSlot(pad).tracks[(size_t) track] = events;
+            project.getBeat(pad).setProperty(keys::StartBeatKey, startBar, nullptr);
+            project.getBeat(pad).setProperty(keys::EndBeatKey, endBar, nullptr);
+        }
+
+        bool settle() { return runMessageLoopUntil([this] { return ! service->isRendering(); }, 5000); }
+
+        juce::String nameOf(int beat, int track, bool withSends)
+        {
+            return service->exportFileFor(beat, track < 0 ? "Mix" : AudioExportService::stemName(track, withSends), ".wav")
+                .getFileName();
+        }
+    };
+} // namespace
+
+TEST_F(ExportServiceFixture, BadRequestsAndNothingToRenderAreAnsweredAtOnce)
+{
+    setPad(0, 2, { hit(0) });
+    setPad(1, 5, { hit(20) }, 0, 0); // outside the one-bar range
+    processor.projectState->setTrackMute(2, true);
+
+    service->requestExport(16, -1, true);
+    service->requestExport(0, 12, true);
+    service->requestExport(-1, 0, true);
+    service->requestExport(1, -1, true);
+    service->requestExport(0, -1, true);
+    service->requestExport(0, 3, true);
+    EXPECT_EQ(listener.heard, (std::vector<Outcome> { { "fail", 16, -1, "Failed" },
+                                                      { "fail", 0, 12, "Failed" },
+                                                      { "fail", -1, 0, "Failed" },
+                                                      { "fail", 1, -1, "Empty" },
+                                                      { "fail", 0, -1, "Muted" },
+                                                      { "fail", 0, 3, "Empty" } }));
+    EXPECT_FALSE(service->isRendering());
+
+    // A muted track's stem still renders.
+    service->requestExport(0, 2, false);
+    EXPECT_TRUE(service->isRendering());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(listener.heard.back(), (Outcome { "file", 0, 2, nameOf(0, 2, false) }));
+}
+
+TEST_F(ExportServiceFixture, AZeroOrNonNumericTempoFailsTheRequest)
+{
+    setPad(0, 0, { hit(0) });
+    for (const float tempo : { 0.0f, -10.0f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        listener.heard.clear();
+        processor.tempoValue.store(tempo);
+        service->requestExport(0, -1, true);
+        EXPECT_EQ(listener.heard, (std::vector<Outcome> { { "fail", 0, -1, "Failed" } })) << tempo;
+    }
+}
+
+TEST_F(ExportServiceFixture, AnUnchangedPadIsAnsweredFromDiskBeforeRequestReturns)
+{
+    setPad(0, 0, { hit(0) });
+    service->requestExport(0, -1, true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(listener.heard, (std::vector<Outcome> { { "start", 0, 0, {} },
+                                                      { "finish", 0, 0, {} },
+                                                      { "file", 0, -1, nameOf(0, -1, true) } }));
+    listener.heard.clear();
+    service->requestExport(0, -1, true);
+    EXPECT_EQ(listener.heard, (std::vector<Outcome> { { "file", 0, -1, nameOf(0, -1, true) } }));
+    EXPECT_EQ(renderer->beats.size(), 1u);
+}
+
+TEST_F(ExportServiceFixture, JobsRunFirstInFirstOutAndTheSecondWaits)
+{
+    setPad(0, 0, { hit(0) });
+    setPad(1, 1, { hit(0) });
+    renderer->holding = true;
+    service->requestExport(0, 0, true);
+    service->requestExport(1, 1, true);
+    EXPECT_EQ(service->queuedJobs(), 1);
+    renderer->holding = false;
+    ASSERT_TRUE(runMessageLoopUntil([this] { return listener.count("file") == 2; }, 5000));
+    EXPECT_EQ(renderer->beats, (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(listener.heard[0].beat, 0);
+    EXPECT_EQ(listener.heard[1].beat, 1);
+}
+
+TEST_F(ExportServiceFixture, ACancelDuringAMixReportsOnlyItsEndAndDropsQueuedJobsSilently)
+{
+    setPad(0, 0, { hit(0) });
+    setPad(1, 1, { hit(0) });
+    renderer->holding = true;
+    service->requestExport(0, -1, true);
+    service->requestExport(1, 1, true);
+    ASSERT_TRUE(renderer->started.wait(5000));
+    service->cancelQueuedExports();
+    EXPECT_EQ(service->queuedJobs(), 0);
+    renderer->holding = false;
+    ASSERT_TRUE(settle());
+    drainMessages();
+    EXPECT_EQ(listener.heard, (std::vector<Outcome> { { "start", 0, 0, {} }, { "finish", 0, 0, {} } }));
+    EXPECT_EQ(renderer->beats, (std::vector<int> { 0 }));
+}
+
+TEST_F(ExportServiceFixture, AFailedRenderIsReportedAsFailed)
+{
+    setPad(3, 0, { hit(0) });
+    renderer->succeed = false;
+    service->requestExport(3, 0, true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(listener.heard, (std::vector<Outcome> { { "fail", 3, 0, "Failed" } }));
+}
+
+TEST_F(ExportServiceFixture, TheSnapshotHoldsTheRangeAndOnlyTheRenderedTracks)
+{
+    setPad(2, 0, { hit(3), hit(17), hit(40) }, 1, 2);
+    setPad(2, 1, { hit(20) }, 1, 2);
+    setPad(2, 2, { hit(21) }, 1, 2);
+    processor.projectState->setTrackMute(1, true);
+    service->requestExport(2, -1, true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(renderer->tracks.back(), (std::vector<int> { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
+    EXPECT_EQ(renderer->firstSteps[0], 1);  // step 17 of bar 1
+    EXPECT_EQ(renderer->firstSteps[1], -1); // muted: not rendered
+    EXPECT_EQ(renderer->firstSteps[2], 5);
+}
+
+TEST_F(ExportServiceFixture, ADryStemLosesItsSendLocks)
+{
+    setPad(0, 3, { hit(0) });
+    locks::HeapLane lane;
+    processor.projectState->readBeatLocks(lane.cells, 0);
+    std::vector<LockChange> changes { { 3, locks::kLockSend2, 0, 200 } };
+    processor.projectState->applyLockChanges(0, changes, "lock", false);
+    service->requestExport(0, 3, true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(renderer->dryLocks, 200);
+    service->requestExport(0, 3, false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(renderer->dryLocks, 0);
+}
+
+TEST_F(ExportServiceFixture, DestroyingTheServiceStopsAHeldRenderWithoutAFile)
+{
+    setPad(0, 0, { hit(0) });
+    renderer->holding = true;
+    service->requestExport(0, 0, true);
+    ASSERT_TRUE(renderer->started.wait(5000));
+    const auto target = service->exportFileFor(0, "Kick", ".wav");
+    service->removeListener(&listener);
+    service.reset(); // asks the thread to stop and waits
+    EXPECT_FALSE(target.exists());
+    auto owned = std::make_unique<ScriptedRenderer>();
+    renderer = owned.get();
+    service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(owned));
+}
+
+TEST_F(ExportServiceFixture, TheFoldChangesWithWhatShapesTheSoundAndNothingElse)
+{
+    const auto sample = root.root().getChildFile("kick.wav");
+    ASSERT_TRUE(writeSineWav(sample, 44100.0, 2, 4410));
+    processor.loadTrackSample(0, sample.getFullPathName());
+    setPad(0, 0, { hit(0) });
+
+    const auto base = contenthash::exportContentFold(processor);
+    EXPECT_EQ(contenthash::exportContentFold(processor), base);
+    processor.projectState->setSelectedBeat(3); // not saved with the project's sound
+    EXPECT_EQ(contenthash::exportContentFold(processor), base);
+
+    std::vector<std::function<void()>> changes {
+        [&] { sample.setLastModificationTime(juce::Time::getCurrentTime() + juce::RelativeTime::hours(1)); },
+        [&] { host.setParameter(*processor.parameters.volume[4], -3.0f); },
+        [&] { processor.projectState->setTrackMute(7, true); },
+        [&] { processor.tempoValue.store(121.0f); },
+    };
+    std::set<uint32_t> folds { base };
+    for (auto& change : changes)
+    {
+        change();
+        folds.insert(contenthash::exportContentFold(processor));
+    }
+    EXPECT_EQ(folds.size(), changes.size() + 1);
+}
+
+TEST_F(ExportServiceFixture, PadFoldersArePrivateAndRefuseAPlantedLink)
+{
+    auto& folders = service->getPadFolders();
+    ASSERT_TRUE(folders.makeBeatFolder(4));
+    struct stat info {};
+    ASSERT_EQ(::stat(folders.root().getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(folders.beatFolder(4).getFileName(), "beat_4");
+
+    // Another instance's folder never is this one's.
+    auto owned = std::make_unique<ScriptedRenderer>();
+    AudioExportService other(processor, *processor.projectState, std::move(owned));
+    EXPECT_NE(other.getPadFolders().root(), folders.root());
+
+    const auto elsewhere = root.root().getChildFile("elsewhere");
+    ASSERT_TRUE(elsewhere.createDirectory());
+    ASSERT_TRUE(elsewhere.createSymbolicLink(other.getPadFolders().root(), true));
+    EXPECT_FALSE(other.getPadFolders().makeBeatFolder(0));
+    EXPECT_FALSE(elsewhere.getChildFile("beat_0").exists());
+    other.getPadFolders().root().deleteFile();
+}
+
+TEST_F(ExportServiceFixture, AProjectLoadCopiesStoredPadAudioIntoThePadFolder)
+{
+    const auto stored = root.root().getChildFile("pad.wav");
+    ASSERT_TRUE(writeSineWav(stored, 44100.0, 2, 441));
+    processor.projectState->renderedBeatFiles[5] = stored.getFullPathName();
+    processor.projectState->renderedBeatFiles[6] = root.root().getChildFile("missing.wav").getFullPathName();
+    service->onDidSetProjectState();
+    service->waitForPadFolderCopies();
+    for (const char* name : { "original.wav", "current.wav" })
+        EXPECT_EQ(service->_beatFolder(5).getChildFile(name).getSize(), stored.getSize()) << name;
+    EXPECT_FALSE(service->_beatFolder(6).exists());
+}
+} // namespace quillon::test

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "export/AudioExportService.h"
+#include "export/ExportFiles.h"
+#include "export/ExportSampleTables.h"
+#include "export/OfflineExportRenderer.h"
+#include "model/Keys.h"
+#include "support/CapturedOutput.h"
+#include "support/EventBuilders.h"
+#include "support/ListeningFolder.h"
+#include "support/MessageLoop.h"
+#include "support/ProcessorPlayback.h"
+#include "support/TestWavFiles.h"
+
+// Real renders of pads through the offline engine with the factory sounds.
+namespace quillon::test
+{
+namespace
+{
+    struct Result
+    {
+        juce::String file;
+        juce::String failure;
+    };
+
+    struct Listener final : AudioExportService::Listener
+    {
+        Result result;
+        bool done = false;
+        void onDidExportFile(int, int, const juce::String& file) override { result.file = file, done = true; }
+        void onDidFailExport(int, int, const juce::String& reason) override { result.failure = reason, done = true; }
+    };
+
+    struct OfflineRender : testing::Test
+    {
+        PlayingHost fixture;
+        QuillonAudioProcessor& processor = fixture.processor;
+        std::unique_ptr<AudioExportService> service;
+
+        void makeService(std::unique_ptr<ExportRenderer> renderer = nullptr)
+        {
+            service.reset();
+            if (renderer == nullptr)
+                renderer = std::make_unique<OfflineExportRenderer>(processor);
+            service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(renderer));
+        }
+
+        OfflineRender() { makeService(); }
+        ~OfflineRender() override { service.reset(); }
+
+        Result exportPad(int beat, int track, bool withSends = true)
+        {
+            Listener listener;
+            service->addListener(&listener);
+            service->requestExport(beat, track, withSends);
+            EXPECT_TRUE(runMessageLoopUntil([&] { return listener.done; }, 60000));
+            service->removeListener(&listener);
+            return listener.result;
+        }
+    };
+
+    double rms(const std::vector<float>& x, size_t from, size_t to)
+    {
+        double sum = 0.0;
+        to = std::min(to, x.size());
+        for (size_t i = from; i < to; ++i)
+            sum += (double) x[i] * x[i];
+        return to > from ? std::sqrt(sum / (double) (to - from)) : 0.0;
+    }
+
+    // Frames where the level jumps: a 64-frame window's RMS rising past 4 times that of the window
+    // before it and above the floor, at least 2,000 frames after the previous onset.
+    std::vector<int> onsets(const std::vector<float>& x, double floor)
+    {
+        std::vector<int> found;
+        constexpr int w = 64;
+        for (size_t i = w; i + w < x.size(); i += 8)
+        {
+            const double before = rms(x, i - w, i), after = rms(x, i, i + w);
+            if (after > floor && after > 4.0 * before + 1.0e-4
+                && (found.empty() || (int) i - found.back() > 2000))
+                found.push_back((int) i);
+        }
+        return found;
+    }
+} // namespace
+
+TEST_F(OfflineRender, TwoBarsAt120AreExactlyTheirLengthAndFadeOutAtTheCut)
+{
+    fillPad(processor, 0, 0, { 0, 8, 16, 24 }, 0, 1);
+    fillPad(processor, 0, 2, { 4, 12, 20, 28 }, 0, 1);
+    fillPad(processor, 0, 4, stepRange(0, 31), 0, 1);
+    const auto result = exportPad(0, -1);
+    ASSERT_TRUE(result.file.isNotEmpty()) << result.failure;
+
+    const auto wav = readWav(juce::File(result.file));
+    EXPECT_EQ(wav.frames, 176400);
+    EXPECT_EQ(wav.channels, 2);
+    EXPECT_EQ(wav.bitsPerSample, 16);
+    EXPECT_GT(rms(wav.left, 0, 176400), 0.01);
+    // The hat rings into the cut: the last 441 frames stay under a line falling to zero.
+    const float level = (float) std::max(rms(wav.left, 175000, 175959), rms(wav.right, 175000, 175959)) * 6.0f + 2.0e-3f;
+    for (int k = 0; k < 441; ++k)
+        ASSERT_LE(std::abs(wav.left[(size_t) (175959 + k)]), level * (1.0f - (float) k / 441.0f) + 1.0e-4f) << k;
+    listeningFolder("export").getChildFile("export_mix_2bars_120.wav").deleteFile();
+    juce::File(result.file).copyFileTo(listeningFolder("export").getChildFile("export_mix_2bars_120.wav"));
+
+    // The pad folder's original holds the same audio as the export file.
+    const auto original = service->_beatFolder(0).getChildFile("original.wav");
+    juce::MemoryBlock a, b;
+    ASSERT_TRUE(original.loadFileAsData(a));
+    ASSERT_TRUE(juce::File(result.file).loadFileAsData(b));
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(partFileFor(juce::File(result.file)).exists());
+}
+
+TEST_F(OfflineRender, OneBarAt90IsItsLengthAsAStemToo)
+{
+    processor.tempoValue.store(90.0f);
+    fillPad(processor, 1, 2, { 0, 4, 8, 12 }, 3, 3);
+    processor.projectState->getBeatSlot(1).tracks[2] = hitsAt({ 48, 52, 56, 60 });
+    const auto result = exportPad(1, 2, true);
+    ASSERT_TRUE(result.file.isNotEmpty()) << result.failure;
+    EXPECT_TRUE(result.file.contains("_90bpm_Snare_"));
+    const auto wav = readWav(juce::File(result.file));
+    EXPECT_EQ(wav.frames, 117600);
+    EXPECT_EQ(wav.channels, 2);
+    EXPECT_GT(rms(wav.left, 0, 117600), 0.005);
+}
+
+TEST_F(OfflineRender, ADryStemHasNoSendTailWhileTheWetStemRings)
+{
+    // Snare into the big reverb of send 2, with LFO 3 pushing send 2 as well.
+    auto& p = processor.parameters;
+    fixture.host.setParameter(*p.send2[2], 1.0f);
+    fixture.host.setParameter(*p.lfoTarget[2], 8.0f);
+    fixture.host.setParameter(*p.lfoTrack[2], 3.0f);
+    fixture.host.setParameter(*p.lfoDepth[2], 1.0f);
+    fillPad(processor, 2, 2, { 0 }, 0, 1);
+
+    const auto wet = exportPad(2, 2, true);
+    const auto dry = exportPad(2, 2, false);
+    ASSERT_TRUE(wet.file.isNotEmpty() && dry.file.isNotEmpty());
+    EXPECT_TRUE(dry.file.contains("Snare-Dry"));
+    const auto wetWav = readWav(juce::File(wet.file));
+    const auto dryWav = readWav(juce::File(dry.file));
+    // One second after the hit the dry snare has long died away; the reverb has not.
+    const double wetTail = rms(wetWav.left, 44100, 88200), dryTail = rms(dryWav.left, 44100, 88200);
+    EXPECT_GT(wetTail, 1.0e-3);
+    EXPECT_LT(dryTail, wetTail * 0.05);
+    EXPECT_GT(rms(dryWav.left, 0, 4410), 0.01);
+}
+
+TEST_F(OfflineRender, AMissingLayerFileDropsOnlyItsTable)
+{
+    auto before = readExportSampleTables(processor);
+    ASSERT_TRUE(before.usable);
+    ASSERT_TRUE(before.statements.contains("f 17 0 0 1 "));
+    {
+        const std::lock_guard<RecursivePriorityMutex> lock(processor.layerPathLock);
+        processor.layerPaths[2][(size_t) processor.trackLayer[2]] = "/nowhere/snare.wav";
+    }
+    const auto after = readExportSampleTables(processor);
+    EXPECT_TRUE(after.usable);
+    EXPECT_FALSE(after.statements.contains("f 17 0 0 1 "));
+    EXPECT_EQ(juce::StringArray::fromLines(after.statements.trim()).size(),
+              juce::StringArray::fromLines(before.statements.trim()).size() - 1);
+}
+
+TEST_F(OfflineRender, AStopMidRenderMovesNoFile)
+{
+    for (int t = 0; t < 12; ++t)
+        fillPad(processor, 3, t, stepRange(0, 127), 0, 7);
+    service->requestExport(3, -1, true);
+    const auto target = service->exportFileFor(3, "Mix", ".wav");
+    juce::Thread::sleep(100);
+    service.reset(); // asks the render to stop and waits
+    EXPECT_FALSE(target.exists());
+    EXPECT_FALSE(partFileFor(target).exists());
+}
+
+TEST_F(OfflineRender, ABrokenTemplateFailsWithItsLine)
+{
+    makeService(std::make_unique<OfflineExportRenderer>(processor, "<CsoundSynthesizer>\n<CsInstruments>\ninstr 1\n"
+                                                                   "nonsense opcode\nendin\n</CsInstruments>\n<CsScore>\n"));
+    fillPad(processor, 0, 0, { 0 }, 0, 0);
+    CapturedOutput captured;
+    const auto result = exportPad(0, -1);
+    EXPECT_EQ(result.failure, "Failed");
+    EXPECT_NE(captured.err().find("Csound compile failed for beat 0\n"), std::string::npos);
+    EXPECT_NE(captured.err().find("Rendering beat 0 to "), std::string::npos);
+}
+
+TEST_F(OfflineRender, AGeneratedPadExportsItsKickOnItsStepsAtTheLiveLevel)
+{
+    auto& project = *processor.projectState;
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
+        return processor.engineReady;
+    }, 20000));
+    project.setSelectedBeat(1);
+    ASSERT_TRUE(processor.requestGenerate());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! processor.generator->isGenerationPending(); }, 10000));
+    drainMessages();
+    setPadLoopBars(processor, 1, 0, 0);
+    processor.sendBeatToEngine(1);
+
+    // Echoes of the kit through the sends would count as onsets: the kick's dry stem has none.
+    std::vector<int> steps;
+    for (const auto& e : project.getBeatSlot(1).tracks[0])
+        if (e.step < 16 && (steps.empty() || e.step - steps.back() >= 2))
+            steps.push_back(e.step);
+    ASSERT_FALSE(steps.empty()) << "the generated pad has no kick in its first bar";
+
+    const auto kick = exportPad(1, 0, false);
+    ASSERT_TRUE(kick.file.isNotEmpty()) << kick.failure;
+    const auto wav = readWav(juce::File(kick.file));
+    const auto found = onsets(wav.left, 0.01);
+    ASSERT_EQ(found.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_NEAR(found[i], firstSampleOfStep(steps[i]), 32 + 64) << "step " << steps[i];
+
+    // The mix against the live engine playing the same bar.
+    const auto mix = exportPad(1, -1, true);
+    ASSERT_TRUE(mix.file.isNotEmpty()) << mix.failure;
+    const auto mixWav = readWav(juce::File(mix.file));
+    listeningFolder("export").getChildFile("export_generated_mix.wav").deleteFile();
+    juce::File(mix.file).copyFileTo(listeningFolder("export").getChildFile("export_generated_mix.wav"));
+
+    processor.masterBusBypassed.store(false);
+    startPlayingPad(fixture, 1);
+    fixture.host.render(samplesPerBarAt120);
+    const double live = rms(fixture.host.channel(0), 0, samplesPerBarAt120);
+    const double exported = rms(mixWav.left, 0, samplesPerBarAt120);
+    ASSERT_GT(live, 1.0e-3);
+    EXPECT_NEAR(20.0 * std::log10(exported / live), 0.0, 3.0);
+}
+} // namespace quillon::test
