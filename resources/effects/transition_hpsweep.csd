@@ -14,12 +14,12 @@ ksmps = 32
 nchnls = 2
 0dbfs = 1
 
-; The pad audio, one table per channel; a mono file plays on both sides.
+; The pad audio as it is (not normalised), one table per channel; a mono file plays on both sides.
 giChannels filenchnls "{{INPUT}}"
-giL ftgen 0, 0, 0, 1, "{{INPUT}}", 0, 0, 1
+giL ftgen 0, 0, 0, -1, "{{INPUT}}", 0, 0, 1
 giR = giL
 if giChannels > 1 then
-    giR ftgen 0, 0, 0, 1, "{{INPUT}}", 0, 0, 2
+    giR ftgen 0, 0, 0, -1, "{{INPUT}}", 0, 0, 2
 endif
 giFrames = ftlen(giL)
 giFileRate = ftsr(giL) > 0 ? ftsr(giL) : sr
@@ -27,7 +27,7 @@ giFileRate = ftsr(giL) > 0 ? ftsr(giL) : sr
 ; Both channels at a frame position; silence outside the file.
 opcode SourceAt, aa, a
     aFrame xin
-    aInside = (aFrame >= 0 && aFrame < giFrames - 1) ? 1 : 0
+    aInside = limit(aFrame + 1, 0, 1) * limit(giFrames - 1 - aFrame, 0, 1)
     aL table3 aFrame, giL, 0, 0, 0
     aR table3 aFrame, giR, 0, 0, 0
     xout aL * aInside, aR * aInside

@@ -145,8 +145,8 @@ TEST_F(ProcessFixture, ProcessorsThatDoNotExistAreReportedAndSendNothing)
         CapturedOutput captured;
         runMode(AudioExportProcessService::process, category, index);
         EXPECT_NE(captured.err().find("AudioExportProcessService: no CSD for selected processor\n"), std::string::npos);
+        drainMessages(); // one update per run
     }
-    drainMessages();
     EXPECT_EQ(listener.finished, 3);
     EXPECT_FALSE(folder.getChildFile("preview.wav").exists());
 }
@@ -246,11 +246,11 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
         EXPECT_GT(rms(out.left, { 8.5, 8.6 }), 3.0 * rms(in.left, { 8.5, 8.6 }));
     };
     const auto keepsItsSlices = [&](const WavContents& out) {
+        // Every kick lands in one quarter-beat slice of its own, wherever the slice now plays.
         int loud = 0;
-        for (int s = 0; s < 16; ++s)
-            loud += rms(out.left, { s * 0.25, s * 0.25 + 0.1 }) > 0.05 ? 1 : 0;
-        EXPECT_GE(loud, 2);
-        EXPECT_NEAR(rms(out.left, { 0, 32 }), rms(in.left, { 0, 32 }), 0.5 * rms(in.left, { 0, 32 }));
+        for (int s = 0; s < 4 * loopBeats; ++s)
+            loud += rms(out.left, { s * 0.25, s * 0.25 + 0.25 }) > 0.05 ? 1 : 0;
+        EXPECT_EQ(loud, loopBeats / 2);
     };
     const auto bouncesAtTheEnd = [&](const WavContents& out) {
         EXPECT_NEAR(rms(out.left, { 0, 15.9 }), rms(in.left, { 0, 15.9 }), 0.1 * rms(in.left, { 0, 15.9 }));

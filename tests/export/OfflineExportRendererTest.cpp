@@ -71,20 +71,33 @@ namespace
         return to > from ? std::sqrt(sum / (double) (to - from)) : 0.0;
     }
 
-    // Frames where the level jumps: a 64-frame window's RMS rising past 4 times that of the window
-    // before it and above the floor, at least 2,000 frames after the previous onset.
-    std::vector<int> onsets(const std::vector<float>& x, double floor)
+    // The first frame that is no longer silent.
+    int firstSound(const std::vector<float>& x)
     {
-        std::vector<int> found;
-        constexpr int w = 64;
-        for (size_t i = w; i + w < x.size(); i += 8)
+        for (size_t i = 0; i < x.size(); ++i)
+            if (std::abs(x[i]) > 1.0e-4f)
+                return (int) i;
+        return -1;
+    }
+
+    // Where the hit expected near `expected` starts: the lag at which the first hit's opening
+    // 1,024 frames match best, so the tail of an earlier hit does not blur the onset.
+    int matchedOnset(const std::vector<float>& x, int firstOnset, int expected)
+    {
+        double best = -1.0e30;
+        int at = -1;
+        for (int d = -300; d <= 300; ++d)
         {
-            const double before = rms(x, i - w, i), after = rms(x, i, i + w);
-            if (after > floor && after > 4.0 * before + 1.0e-4
-                && (found.empty() || (int) i - found.back() > 2000))
-                found.push_back((int) i);
+            const int start = expected + d;
+            if (start < 0 || start + 1024 > (int) x.size())
+                continue;
+            double sum = 0.0;
+            for (int j = 0; j < 1024; ++j)
+                sum += (double) x[(size_t) (start + j)] * x[(size_t) (firstOnset + j)];
+            if (sum > best)
+                best = sum, at = start;
         }
-        return found;
+        return at;
     }
 } // namespace
 
@@ -152,6 +165,19 @@ TEST_F(OfflineRender, ADryStemHasNoSendTailWhileTheWetStemRings)
     EXPECT_GT(wetTail, 1.0e-3);
     EXPECT_LT(dryTail, wetTail * 0.05);
     EXPECT_GT(rms(dryWav.left, 0, 4410), 0.01);
+
+    // An LFO on the snare's pitch still moves the dry stem.
+    fixture.host.setParameter(*p.lfoTarget[0], 0.0f);
+    fixture.host.setParameter(*p.lfoTrack[0], 3.0f);
+    fixture.host.setParameter(*p.lfoDepth[0], 1.0f);
+    const auto moved = exportPad(2, 2, false);
+    ASSERT_TRUE(moved.file.isNotEmpty());
+    ASSERT_NE(moved.file, dry.file);
+    const auto movedWav = readWav(juce::File(moved.file));
+    float difference = 0.0f;
+    for (size_t i = 0; i < 8820; ++i)
+        difference = std::max(difference, std::abs(movedWav.left[i] - dryWav.left[i]));
+    EXPECT_GT(difference, 0.02f);
 }
 
 TEST_F(OfflineRender, AMissingLayerFileDropsOnlyItsTable)
@@ -176,8 +202,14 @@ TEST_F(OfflineRender, AStopMidRenderMovesNoFile)
         fillPad(processor, 3, t, stepRange(0, 127), 0, 7);
     service->requestExport(3, -1, true);
     const auto target = service->exportFileFor(3, "Mix", ".wav");
-    juce::Thread::sleep(100);
+    // Csound opens its output when it starts: from then on the render is performing.
+    const auto original = service->_beatFolder(3).getChildFile("original.wav");
+    for (int i = 0; i < 2000 && ! original.exists(); ++i)
+        juce::Thread::sleep(5);
+    ASSERT_TRUE(original.exists());
+    CapturedOutput captured;
     service.reset(); // asks the render to stop and waits
+    EXPECT_EQ(captured.err().find("failed"), std::string::npos); // a stop is no failure of the engine
     EXPECT_FALSE(target.exists());
     EXPECT_FALSE(partFileFor(target).exists());
 }
@@ -218,10 +250,14 @@ TEST_F(OfflineRender, AGeneratedPadExportsItsKickOnItsStepsAtTheLiveLevel)
     const auto kick = exportPad(1, 0, false);
     ASSERT_TRUE(kick.file.isNotEmpty()) << kick.failure;
     const auto wav = readWav(juce::File(kick.file));
-    const auto found = onsets(wav.left, 0.01);
-    ASSERT_EQ(found.size(), steps.size());
-    for (size_t i = 0; i < steps.size(); ++i)
-        EXPECT_NEAR(found[i], firstSampleOfStep(steps[i]), 32 + 64) << "step " << steps[i];
+    // Every hit starts within one control period (32 frames) of its step.
+    const int first = firstSound(wav.left);
+    EXPECT_NEAR(first, firstSampleOfStep(steps.front()), 32 + 2);
+    for (const int step : steps)
+    {
+        const int expected = first + firstSampleOfStep(step) - firstSampleOfStep(steps.front());
+        EXPECT_NEAR(matchedOnset(wav.left, first, expected), expected, 32 + 2) << "step " << step;
+    }
 
     // The mix against the live engine playing the same bar.
     const auto mix = exportPad(1, -1, true);
