@@ -4,10 +4,6 @@
 // the offline engine; its "realtime" counter is seconds of audio per second of wall time.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "export/ExportFiles.h"
 #include "export/ExportSnapshot.h"
@@ -16,48 +12,12 @@
 #include "model/Paths.h"
 #include "support/DenseProject.h"
 #include "support/FilledProject.h"
+#include "BenchEnvironment.h"
 
 namespace
 {
-struct BenchFolder
-{
-    BenchFolder()
-        : root(juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("korvanta-bench-" + juce::Uuid().toString()))
-    {
-        root.createDirectory();
-        quillon::paths::setRootForTesting(root);
-    }
-    ~BenchFolder()
-    {
-        quillon::paths::setRootForTesting({});
-        root.deleteRecursively();
-    }
-    juce::File root;
-};
-
-// The engine and the render print lines of their own; the benchmark's table stays readable.
-struct Quiet
-{
-    Quiet() : savedOut(dup(1)), savedErr(dup(2))
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        const int nothing = open("/dev/null", O_WRONLY);
-        dup2(nothing, 1);
-        dup2(nothing, 2);
-        close(nothing);
-    }
-    ~Quiet()
-    {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        dup2(savedOut, 1);
-        dup2(savedErr, 2);
-        close(savedOut);
-        close(savedErr);
-    }
-    int savedOut, savedErr;
-};
+using quillon::bench::BenchFolder;
+using Quiet = quillon::bench::QuietStart;
 
 struct IdleThread final : juce::Thread
 {

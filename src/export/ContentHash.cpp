@@ -1,10 +1,9 @@
 #include "export/ContentHash.h"
 
-#include <locale>
 #include <mutex>
-#include <sstream>
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "export/ExportNaming.h"
 
 namespace quillon::contenthash
 {
@@ -26,11 +25,7 @@ uint32_t fold(uint64_t h) noexcept
 
 juce::String tempoText(double tempo)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(6);
-    out << tempo;
-    return out.str();
+    return sixDigits(tempo);
 }
 
 juce::String exportContentKey(QuillonAudioProcessor& processor)

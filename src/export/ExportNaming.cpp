@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 #include "model/NumberText.h"
 #include "model/Sizes.h"
@@ -21,6 +23,15 @@ std::string formatNumber(double value)
     while (! text.empty() && text.back() == '0')
         text.pop_back();
     return text;
+}
+
+std::string sixDigits(double value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.precision(6);
+    out << value;
+    return out.str();
 }
 
 std::string stemName(int track, bool withSends)

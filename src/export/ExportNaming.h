@@ -12,6 +12,9 @@ namespace quillon
 // the locale; a value that is not finite reads "0".
 std::string formatNumber(double value);
 
+// At most six significant digits, as "%g" prints under the C locale (120, 92.5, 1.23457e+06).
+std::string sixDigits(double value);
+
 // "Kick" .. "Cabasa" for tracks 0..11, "-Dry" appended without sends; any other track "Track".
 std::string stemName(int track, bool withSends);
 // The stem part of a job's file name: "Mix" for track -1, else stemName.

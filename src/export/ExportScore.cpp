@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <locale>
-#include <sstream>
 
 #include "engine/sequencer/EngineSync.h"
 #include "engine/sequencer/ScoreEvents.h"
+#include "export/ExportNaming.h"
 #include "model/FXEffectTable.h"
 #include "model/NumberText.h"
 
@@ -21,15 +20,7 @@ namespace
 
     std::string D(double x) { return numbertext::formatFixed(x, 6).toStdString(); }
 
-    // At most six significant digits, as "%g" prints under the C locale.
-    std::string G(double x)
-    {
-        std::ostringstream out;
-        out.imbue(std::locale::classic());
-        out.precision(6);
-        out << x;
-        return out.str();
-    }
+    std::string G(double x) { return sixDigits(x); }
 
     bool trackHasLocks(const locks::Lane* lane, int track)
     {

@@ -159,33 +159,38 @@ juce::String rearrangeScore(int n, float amount, double tempo, std::mt19937& ran
     return score;
 }
 
+namespace
+{
+    // The rearrangement with one choice per slice; `chosenSource` and `mark` say what a chosen
+    // slice reads and writes in its fifth field.
+    template <typename Chosen>
+    juce::String choosingRearrangeScore(int n, float amount, double tempo, std::mt19937& random, SliceChooser& chooser,
+                                        float factor, Chosen&& chosenSource, const char* mark)
+    {
+        const auto s = slicing(n, amount, 4);
+        const auto positions = shuffledPositions(s.count, s.slice, random);
+        juce::String score;
+        double start = 0.0;
+        for (int m = 0; m < s.count; ++m, start += s.slice)
+        {
+            const bool chosen = chooser.choose(factor);
+            const double p = positions[(size_t) m];
+            score << sliceLine(start, s.slice, chosen ? chosenSource(p, s.slice) : p, tempo, chosen ? mark : "1.000000");
+        }
+        return score;
+    }
+} // namespace
+
 juce::String shiftedRearrangeScore(int n, float amount, double tempo, std::mt19937& random, SliceChooser& chooser)
 {
-    const auto s = slicing(n, amount, 4);
-    const auto positions = shuffledPositions(s.count, s.slice, random);
-    juce::String score;
-    double start = 0.0;
-    for (int m = 0; m < s.count; ++m, start += s.slice)
-    {
-        const bool chosen = chooser.choose(0.3f);
-        const double source = positions[(size_t) m] + (chosen ? s.slice : 0.0);
-        score << sliceLine(start, s.slice, source, tempo, chosen ? "-1.000000" : "1.000000");
-    }
-    return score;
+    return choosingRearrangeScore(n, amount, tempo, random, chooser, 0.3f,
+                                  [](double p, double slice) { return p + slice; }, "-1.000000");
 }
 
 juce::String markedRearrangeScore(int n, float amount, double tempo, std::mt19937& random, SliceChooser& chooser)
 {
-    const auto s = slicing(n, amount, 4);
-    const auto positions = shuffledPositions(s.count, s.slice, random);
-    juce::String score;
-    double start = 0.0;
-    for (int m = 0; m < s.count; ++m, start += s.slice)
-    {
-        const bool chosen = chooser.choose(0.2f);
-        score << sliceLine(start, s.slice, positions[(size_t) m], tempo, chosen ? "0.500000" : "1.000000");
-    }
-    return score;
+    return choosingRearrangeScore(n, amount, tempo, random, chooser, 0.2f, [](double p, double) { return p; },
+                                  "0.500000");
 }
 
 juce::String geometricRepeats(bool reverse, double start, double total, double sourceBeats, double tempo)

@@ -158,6 +158,16 @@ TEST_F(ExportServiceFixture, BadRequestsAndNothingToRenderAreAnsweredAtOnce)
     EXPECT_EQ(listener.heard.back(), (Outcome { "file", 0, 2, nameOf(0, 2, false) }));
 }
 
+TEST_F(ExportServiceFixture, AStoredRangeOutsideThePadIsBroughtIntoIt)
+{
+    // Start bar 12 and end bar -3 read as bar 7 alone.
+    setPad(0, 0, { hit(3), hit(115) }, 12, -3);
+    service->requestExport(0, 0, true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(renderer->firstSteps[0], 3);
+    EXPECT_EQ(listener.heard.back().kind, "file");
+}
+
 TEST_F(ExportServiceFixture, AZeroOrNonNumericTempoFailsTheRequest)
 {
     setPad(0, 0, { hit(0) });
