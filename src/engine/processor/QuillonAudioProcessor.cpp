@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "engine/samples/ConversionFolder.h"
-#include "engine/processor/EditorSizing.h"
 #include "engine/csound/EmbeddedResources.h"
 #include "engine/samples/FactorySamples.h"
 #include "kits/FactorySampleInstaller.h"
@@ -158,31 +157,6 @@ bool QuillonAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) c
 {
     // Only the output matters: a host that offers an input gets it ignored, not refused.
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-//==================================================================================================
-namespace
-{
-// A host may delete the editor off the message thread while that thread paints or animates it.
-class GuardedGenericEditor : private quillon::MessageThreadGuard, public juce::GenericAudioProcessorEditor
-{
-public:
-    using juce::GenericAudioProcessorEditor::GenericAudioProcessorEditor;
-    ~GuardedGenericEditor() override { lockUntilDestroyed(); }
-};
-} // namespace
-
-juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
-{
-    namespace sizing = quillon::editorsizing;
-    auto editor = std::make_unique<GuardedGenericEditor>(*this);
-    editor->setResizable(true, true);
-    editor->setResizeLimits(sizing::kMinWidth, sizing::kMinHeight, sizing::kMaxWidth, sizing::kMaxHeight);
-    if (auto* constrainer = editor->getConstrainer())
-        constrainer->setFixedAspectRatio(sizing::kAspectRatio);
-    const auto bounds = sizing::storedEditorBounds(settings, settingsLock);
-    editor->setSize(bounds.getWidth(), bounds.getHeight());
-    return editor.release();
 }
 
 //==================================================================================================

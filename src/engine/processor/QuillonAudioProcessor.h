@@ -78,7 +78,7 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
     bool isMidiEffect() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override;
+    juce::AudioProcessorEditor* createEditor() override; // defined with the editor, under ui/shell
     bool hasEditor() const override { return true; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
@@ -325,7 +325,8 @@ public:
 
     // Audio-callback state.
     int slotAudioMode = 0;
-    double internalTempo = 120.0;
+    // The standalone's own tempo: the tempo field writes it, the audio thread reads it.
+    std::atomic<double> internalTempo { 120.0 };
     std::atomic<float> tempoValue { 120.0f };
     std::array<std::atomic<float>, 2> outputLevel {};
     quillon::TrackChannelValues channelValues;

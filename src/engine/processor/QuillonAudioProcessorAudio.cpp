@@ -275,7 +275,7 @@ bool QuillonAudioProcessor::readHostPosition(HostPosition& position, double& hos
 
     if (const auto bpm = info->getBpm(); bpm.hasValue() && *bpm > 0.0)
         hostBpm = *bpm;
-    position.bpm = hostBpm > 0.0 ? hostBpm : internalTempo;
+    position.bpm = hostBpm > 0.0 ? hostBpm : internalTempo.load();
     if (const auto ppq = info->getPpqPosition(); ppq.hasValue())
         position.ppq = *ppq;
     else if (const auto seconds = info->getTimeInSeconds(); seconds.hasValue())
@@ -312,7 +312,7 @@ void QuillonAudioProcessor::advanceTransport(int numSamples) noexcept
 
     if (! syncEnabled.load(std::memory_order_relaxed))
     {
-        transport.bpm = hostBpm > 0.0 ? hostBpm : internalTempo;
+        transport.bpm = hostBpm > 0.0 ? hostBpm : internalTempo.load();
         tempoValue.store((float) transport.bpm, std::memory_order_relaxed);
         transport.update(isPlaying.load(std::memory_order_relaxed), false, false);
     }
@@ -332,7 +332,7 @@ void QuillonAudioProcessor::advanceTransport(int numSamples) noexcept
         }
         else
         {
-            transport.bpm = internalTempo;
+            transport.bpm = internalTempo.load();
             transport.positionPpq = transport.loopStartPpq = transport.loopEndPpq = 0.0;
             transport.update(false, false, true);
         }

@@ -1,0 +1,153 @@
+#include "ui/shell/MorvaneAudioProcessorEditor.h"
+
+#include <cmath>
+
+#include "engine/processor/EditorSizing.h"
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/SettingsStore.h"
+#include "model/Keys.h"
+#include "ui/shell/root/RootViewHelpers.h"
+#include "ui/shell/theme/LookAndFeelClearing.h"
+#include "ui/shell/theme/Palette.h"
+
+namespace sizing = quillon::editorsizing;
+
+MorvaneAudioProcessorEditor::MorvaneAudioProcessorEditor(QuillonAudioProcessor& owner)
+    : juce::AudioProcessorEditor(owner),
+      lookAndFeel(quillon::theme::AppLookAndFeel::getShared()),
+      modeChanges(quillon::theme::ModeChanges::getShared()),
+      quillonProcessor(owner),
+      projectState(*owner.projectState)
+{
+    tooltipWindow.setName("tooltip");
+    constrainer.setSizeLimits(sizing::kMinWidth, sizing::kMinHeight, sizing::kMaxWidth, sizing::kMaxHeight);
+    constrainer.setFixedAspectRatio(aspect);
+    resizer = std::make_unique<juce::ResizableCornerComponent>(this, &constrainer);
+
+    const auto size = sizing::storedEditorBounds(owner.settings, owner.settingsLock);
+    setSize(size.getWidth(), size.getHeight());
+
+    buildRootView();
+    addAndMakeVisible(*resizer);
+    resizer->setAlwaysOnTop(true);
+    resized();
+
+    setLookAndFeel(lookAndFeel.get());
+    tooltipWindow.setLookAndFeel(lookAndFeel.get());
+
+    projectState.temporaryState.addListener(this);
+    projectState.superTemporaryState.addListener(this);
+    modeChanges->addChangeListener(this);
+    applyTooltipFlag();
+}
+
+MorvaneAudioProcessorEditor::~MorvaneAudioProcessorEditor()
+{
+    lockUntilDestroyed();
+    modeChanges->removeChangeListener(this);
+    quillon::theme::clearLookAndFeelRecursively(*this);
+    tooltipWindow.setLookAndFeel(nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
+
+    const auto wrapper = quillonProcessor.wrapperType;
+    if (wrapper != juce::AudioProcessor::wrapperType_AudioUnitv3
+        && wrapper != juce::AudioProcessor::wrapperType_Standalone)
+    {
+        const juce::ScopedLock lock(quillonProcessor.settingsLock);
+        if (auto* user = quillonProcessor.settings.getUserSettings())
+        {
+            user->setValue(quillon::settingskeys::editorWidth, getWidth());
+            user->setValue(quillon::settingskeys::editorHeight, getHeight());
+        }
+    }
+    projectState.temporaryState.removeListener(this);
+    projectState.superTemporaryState.removeListener(this);
+
+    resizer.reset();
+    rootView.reset();
+}
+
+void MorvaneAudioProcessorEditor::buildRootView()
+{
+    rootView = std::make_unique<quillon::RootViewV2>(quillonProcessor, projectState);
+    addAndMakeVisible(*rootView);
+}
+
+void MorvaneAudioProcessorEditor::paint(juce::Graphics& g)
+{
+    g.fillAll(quillon::theme::Palette::windowBackground);
+}
+
+juce::Rectangle<int> MorvaneAudioProcessorEditor::correctedSize(int width, int height)
+{
+    const float ratio = (float) width / (float) height;
+    if (std::abs(ratio - aspect) <= aspectTolerance)
+        return { width, height };
+    int w = width, h = height;
+    if (ratio > aspect)
+        w = (int) ((float) height * aspect);
+    else
+        h = (int) ((float) width / aspect);
+    return { juce::jlimit(sizing::kMinWidth, sizing::kMaxWidth, w), juce::jlimit(sizing::kMinHeight, sizing::kMaxHeight, h) };
+}
+
+void MorvaneAudioProcessorEditor::resized()
+{
+    if (rootView == nullptr)
+        return;
+    const int w = getWidth(), h = getHeight();
+    if (h <= 0)
+        return;
+    const auto corrected = correctedSize(w, h);
+    if (corrected.getWidth() != w || corrected.getHeight() != h)
+    {
+        setSize(corrected.getWidth(), corrected.getHeight());
+        return;
+    }
+    rootView->setBounds(0, 0, canvasWidth, canvasHeight);
+    const float scale = std::min((float) w / (float) canvasWidth, (float) h / (float) canvasHeight);
+    rootView->setTransform(juce::AffineTransform::scale(scale));
+    if (resizer != nullptr)
+        resizer->setBounds(w - 16, h - 16, 16, 16);
+}
+
+void MorvaneAudioProcessorEditor::applyTooltipFlag()
+{
+    tooltipDelayMs = sizing::tooltipDelayMs(quillon::isTooltipEnabled(projectState));
+    tooltipWindow.setMillisecondsBeforeTipAppears(tooltipDelayMs);
+}
+
+void MorvaneAudioProcessorEditor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    auto handle = [safe = juce::Component::SafePointer<MorvaneAudioProcessorEditor>(this), type = tree.getType(),
+                   property] {
+        if (safe == nullptr || type != safe->projectState.temporaryState.getType()
+            || property != quillon::keys::IsTooltipEnabled)
+            return;
+        safe->applyTooltipFlag();
+    };
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        handle();
+    else
+        juce::MessageManager::callAsync(std::move(handle));
+}
+
+void MorvaneAudioProcessorEditor::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    quillon::theme::AppLookAndFeel::applyToLookAndFeel(*lookAndFeel);
+    const bool settingsShowing = rootView != nullptr && rootView->isSettingsViewShowing();
+    if (rootView != nullptr)
+    {
+        quillon::theme::clearLookAndFeelRecursively(*rootView);
+        removeChildComponent(rootView.get());
+        rootView.reset();
+    }
+    buildRootView();
+    resizer->toFront(false);
+    resized();
+    sendLookAndFeelChange();
+    if (settingsShowing)
+        rootView->_checkShowSettingsView();
+    repaint();
+}

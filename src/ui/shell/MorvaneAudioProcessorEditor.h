@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/processor/MessageThreadGuard.h"
+#include "ui/shell/root/RootViewV2.h"
+#include "ui/shell/theme/AppLookAndFeel.h"
+#include "ui/shell/theme/ModeChanges.h"
+
+class QuillonAudioProcessor;
+
+// The plug-in's window: scales the root view's fixed canvas to the window at its aspect ratio,
+// owns the tooltip window, remembers its size (not in the standalone, whose window keeps its own)
+// and rebuilds the root view when the theme changes.
+// The guard comes first so that it is destroyed last: a host may delete the editor off the
+// message thread while that thread paints or animates it.
+class MorvaneAudioProcessorEditor : private quillon::MessageThreadGuard,
+                                    public juce::AudioProcessorEditor,
+                                    public juce::ValueTree::Listener,
+                                    public juce::ChangeListener
+{
+public:
+    explicit MorvaneAudioProcessorEditor(QuillonAudioProcessor& owner);
+    ~MorvaneAudioProcessorEditor() override;
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+
+    static constexpr int canvasWidth = 1074;
+    static constexpr int canvasHeight = 563;
+    static constexpr float aspect = 1.9076376f;
+    static constexpr float aspectTolerance = 0.01f;
+
+    quillon::RootViewV2* getRootView() const noexcept { return rootView.get(); }
+    juce::TooltipWindow& getTooltipWindow() noexcept { return tooltipWindow; }
+    int getTooltipDelay() const noexcept { return tooltipDelayMs; }
+
+    // The window size `resized` settles on for a size a host gives; the size itself when its
+    // ratio is close enough to the canvas's.
+    static juce::Rectangle<int> correctedSize(int width, int height);
+
+private:
+    void applyTooltipFlag();
+    void buildRootView();
+
+    std::shared_ptr<quillon::theme::AppLookAndFeel> lookAndFeel;
+    std::shared_ptr<quillon::theme::ModeChanges> modeChanges;
+    QuillonAudioProcessor& quillonProcessor;
+    std::unique_ptr<quillon::RootViewV2> rootView;
+    juce::TooltipWindow tooltipWindow { this, 1000000 };
+    quillon::ProjectStateService& projectState;
+    juce::ComponentBoundsConstrainer constrainer;
+    std::unique_ptr<juce::ResizableCornerComponent> resizer;
+    int tooltipDelayMs = 1000000;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MorvaneAudioProcessorEditor)
+};

@@ -1,0 +1,148 @@
+#include "ui/shell/root/RootActions.h"
+
+#include <cmath>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "model/Keys.h"
+#include "model/PresetService.h"
+#include "model/ProjectStateService.h"
+#include "ui/shell/root/RootViewHelpers.h"
+
+namespace quillon
+{
+bool togglePlayback(QuillonAudioProcessor& processor)
+{
+    bool was = processor.isPlaying.load();
+    while (! processor.isPlaying.compare_exchange_weak(was, ! was))
+    {
+    }
+    return ! was;
+}
+
+void setSyncEnabled(QuillonAudioProcessor& processor, ProjectStateService& projectState, bool enabled)
+{
+    projectState.getProjectState().setProperty(keys::IsSyncEnabled, enabled, nullptr);
+    if (projectState.engineUpdater != nullptr)
+        projectState.engineUpdater->setSyncEnabled(enabled);
+    if (! enabled)
+        processor.isPlaying = false;
+}
+
+void setMidiMode(ProjectStateService& projectState, bool on)
+{
+    projectState.temporaryState.setProperty(keys::MidiModeKey, on, nullptr);
+    projectState.getProjectState().setProperty(keys::MidiModeKey, on, nullptr);
+    projectState.notifyMidiModeChanged();
+}
+
+void undoStep(ProjectStateService& projectState)
+{
+    projectState.notifyClearSelection();
+    projectState.undoManager.undo();
+}
+
+void redoStep(ProjectStateService& projectState)
+{
+    projectState.notifyClearSelection();
+    projectState.undoManager.redo();
+}
+
+double parseTempoEntry(const juce::String& text, double current)
+{
+    const auto kept = text.retainCharacters("0123456789.");
+    // The leading number: digits with at most one point.
+    auto number = kept.upToFirstOccurrenceOf(".", true, false)
+                  + kept.fromFirstOccurrenceOf(".", false, false).upToFirstOccurrenceOf(".", false, false);
+    const double value = number.getDoubleValue();
+    if (! (value > 0.0))
+        return current;
+    const double rounded = std::trunc(value * 100.0 + 0.49999999999999994) / 100.0;
+    return juce::jlimit(40.0, 300.0, rounded);
+}
+
+void setPadLayers(ProjectStateService& projectState, int mask)
+{
+    projectState.getProjectState().setProperty(keys::PadLayers, juce::jlimit(0, 7, mask), nullptr);
+}
+
+void setGenerationLevel(ProjectStateService& projectState, int component, bool isTension, int value)
+{
+    auto prompt = projectState.getPrompt(projectState.getSelectedPrompt());
+    if (! prompt.isValid())
+        return;
+    auto& undo = projectState.undoManager;
+    if (component == 1 || component == 2)
+    {
+        if (value == projectState.getGenerationLevel(component, isTension))
+            return;
+        undo.beginNewTransaction(isTension ? "Set tension" : "Set density");
+        const auto& key = component == 1 ? (isTension ? keys::LocksTensionLevel : keys::LocksDensityLevel)
+                                         : (isTension ? keys::FXTensionLevel : keys::FXDensityLevel);
+        prompt.setProperty(key, value, &undo);
+        return;
+    }
+    undo.beginNewTransaction(isTension ? "Set prompt intensity" : "Set prompt density");
+    prompt.setProperty(isTension ? keys::PromptIntensityLevel : keys::PromptDensityLevel, value, &undo);
+}
+
+std::pair<juce::String, juce::String> generateButtonTexts(ProjectStateService& projectState)
+{
+    const int layers = getPadLayers(projectState);
+    juce::StringArray names;
+    if ((layers & 1) != 0)
+        names.add("Notes");
+    if ((layers & 2) != 0)
+        names.add("Locks");
+    if (layers > 3)
+        names.add("FX");
+    juce::String title = "Generate";
+    if ((layers & 3) != 0)
+    {
+        const auto n = (int) projectState.getTracksToGenerate().size();
+        title << " " << n << (n == 1 ? " track" : " tracks");
+    }
+    return { title, names.joinIntoString(", ") };
+}
+
+bool startGeneration(QuillonAudioProcessor& processor)
+{
+    return processor.requestGenerate();
+}
+
+int steppedPresetIndex(const juce::StringArray& names, const juce::String& current, int step)
+{
+    const int count = names.size();
+    if (count == 0)
+        return -1;
+    const int at = names.indexOf(current);
+    if (at < 0)
+        return step > 0 ? 0 : count - 1;
+    return ((at + step) % count + count) % count;
+}
+
+bool stepPreset(PresetService& presets, int step)
+{
+    const auto names = presets.getPresetNames();
+    const int index = steppedPresetIndex(names, presets.presetName.toString(), step);
+    if (index < 0)
+        return false;
+    presets.loadPreset(index, names[index]);
+    return true;
+}
+
+juce::String presetNameForFile(const juce::File& chosen)
+{
+    return chosen.getFileNameWithoutExtension();
+}
+
+juce::Result savePresetAs(PresetService& presets, const juce::File& chosen)
+{
+    const auto name = presetNameForFile(chosen);
+    const auto result = presets.savePreset(name);
+    if (result.failed())
+        return juce::Result::fail("Could not create preset file: "
+                                  + presets.presetsFolder.getChildFile(name + PresetService::fileExtension)
+                                        .getFullPathName());
+    return result;
+}
+} // namespace quillon

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "model/ProjectStateService.h"
+#include "ui/beateditor/BeatEditorContainerView.h"
+#include "ui/beateditor/BeatThumbnailContainerView.h"
+#include "ui/browsers/SettingsContainerView.h"
+#include "ui/instrument/InstrumentContainerView.h"
+#include "ui/lanes/FXPresetEditorView.h"
+#include "ui/shell/export/WaveformExportOverlay.h"
+#include "ui/shell/theme/CachedShadow.h"
+#include "ui/shell/theme/SelectLookAndFeel.h"
+#include "ui/shell/widgets/GenerateButton.h"
+#include "ui/shell/widgets/GroupPanel.h"
+#include "ui/shell/widgets/IconButton.h"
+#include "ui/shell/widgets/KnobStyleButton.h"
+#include "ui/shell/widgets/LayerSelectorView.h"
+#include "ui/shell/widgets/SegmentedSelectorView.h"
+#include "ui/shell/widgets/VolumeMeterView.h"
+
+class QuillonAudioProcessor;
+
+namespace quillon
+{
+// The one view that fills the editor window on its fixed 1074 x 563 canvas: the beat editor, the
+// pad strip (or the instrument area, or the FX preset editor over its pads), the top bar and the
+// generator panel, plus the overlays it opens on demand. Message thread only.
+class RootViewV2 : public juce::Component,
+                   public juce::ValueTree::Listener,
+                   public SegmentedSelectorViewDelegate,
+                   public BeatEditorContainerViewDelegate,
+                   public BeatThumbnailContainerViewDelegate,
+                   public juce::ChangeListener,
+                   public ProjectStateService::Listener,
+                   public juce::DragAndDropContainer
+{
+public:
+    RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& projectState);
+    ~RootViewV2() override;
+
+    void paint(juce::Graphics&) override;
+    bool keyPressed(const juce::KeyPress&) override;
+    void resized() override;
+
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+    void onDidSelectSegment(int value, SegmentedSelectorView* sender) override;
+    void onDidSelectTrackPitch(int track, juce::Component* anchor, PitchSelectorComponent* control) override;
+    void onDidClickRandomiserButton() override;
+    void onDidClickWaveButton() override;
+    void onDidActivatePad(int pad) override;
+    void onDidSelectPad(int pad) override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+    void onDidSetProjectState() override;
+    void onDidChangeHeld() override;
+    void onDidChangePrompt(int prompt) override;
+    void onDidChangePresetName() override;
+
+    void _updateLevelSelectors();
+    void _updateFXPresetEditorVisibility();
+    // Opens the settings overlay, replacing one that is open.
+    void _checkShowSettingsView();
+    void _closeSettingsView();
+    bool isSettingsViewShowing() const;
+
+    bool isStandalone() const;
+
+    // Members in construction order; the destructor takes them down in reverse.
+    int _layoutTopOffset = 31;
+    QuillonAudioProcessor& _processor;
+    ProjectStateService& _projectState;
+    BeatEditorContainerView _beatEditor;
+    BeatThumbnailContainerView _padStrip;
+    theme::SelectLookAndFeel _selectLookAndFeel { 16.0f };
+    theme::IconButton _undoButton, _redoButton, _settingsButton, _midiModeButton;
+    KnobStyleButton _syncButton { "SYNC" };
+    theme::IconButton _presetAddButton, _previousPresetButton, _nextPresetButton;
+    theme::Wordmark _wordmark;
+    theme::GroupPanel _transportGroup, _presetGroup;
+    juce::TextButton _presetSelectorButton { "presetSelectorView" };
+    juce::TextButton _styleSelectorButton { "StyleSelector" };
+    theme::IconButton _playStopButton;
+    juce::Label _tempoLabel, _bpmLabel;
+    theme::CachedShadow _panelShadow;
+    SegmentedSelectorView _componentSelector, _densitySelector, _tensionSelector;
+    int _selectedComponent = 0;
+    juce::Label _styleLabel { "styleSelectorViewLabel" }, _layerLabel { "layerSelectorViewLabel" },
+        _componentLabel { "componentSelectorViewLabel" }, _densityLabel { "densitySelectorViewLabel" },
+        _tensionLabel { "intensitySelectorViewLabel" };
+    juce::Label _messageLabel { "messageLabel" };
+    GenerateButton _generateButton;
+    LayerSelectorView _layerSelector;
+    std::unique_ptr<juce::Component> _presetBrowser, _genreBrowser;
+    std::unique_ptr<juce::FileChooser> _presetFileChooser;
+    std::unique_ptr<juce::Component> _pitchSelector, _randomiser;
+    std::unique_ptr<SettingsContainerView> _settingsView;
+    std::unique_ptr<juce::Component> _drumKitView, _eqEditor, _sampleBrowser, _masterControlsOverlay;
+    WaveformExportOverlay _waveformExportOverlay;
+    InstrumentContainerView _instrumentView;
+    theme::IconButton _instrumentToggleButton;
+    VolumeMeterView _volumeMeter;
+    FXPresetEditorView _fxPresetEditor;
+
+    // Kept for the view's whole life: a listener registration belongs to the handle it was made on.
+    juce::ValueTree _projectStateTree;
+
+private:
+    void setUpTopBar();
+    void setUpGeneratorPanel();
+    void installCallbacks();
+    void updateGenerateButtonState();
+    void updateUndoButtons();
+    void refreshPresetName();
+    void refreshGenre();
+    void refreshLayerChips();
+    void toggleInstrumentView(bool on);
+    void onTempoEdited();
+    void activateRenderedSelectedPad();
+
+    JUCE_DECLARE_NON_COPYABLE(RootViewV2)
+};
+} // namespace quillon

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "model/Keys.h"
+#include "model/PresetService.h"
+#include "support/HeadlessHost.h"
+#include "support/RecordingProjectListener.h"
+#include "ui/shell/root/RootActions.h"
+#include "ui/shell/root/RootKeys.h"
+#include "ui/shell/root/RootViewHelpers.h"
+
+namespace quillon::test
+{
+TEST(RootActions, TempoEntry)
+{
+    const std::vector<std::tuple<const char*, double, double>> cases {
+        { "120.456", 100.0, 120.46 }, { "1000", 100.0, 300.0 }, { "72.5 bpm", 100.0, 72.5 },
+        { "0", 97.0, 97.0 },         { "", 97.0, 97.0 },         { "abc", 97.0, 97.0 },
+        { "12", 100.0, 40.0 },       { "99.995", 1.0, 100.0 },   { "1.2.3", 100.0, 40.0 },
+    };
+    for (const auto& [text, current, expected] : cases)
+        EXPECT_DOUBLE_EQ(parseTempoEntry(text, current), expected) << text;
+}
+
+TEST(RootActions, TempoText)
+{
+    for (const auto& [value, text] : std::vector<std::pair<double, const char*>> {
+             { 120.0, "120" }, { 92.5, "92.5" }, { 97.25, "97.25" }, { 100.004, "100" }, { 120.46, "120.46" } })
+        EXPECT_EQ(tempoText(value), text) << value;
+}
+
+TEST(RootActions, LevelClicksMakeNamedStepsAndSkipRepeatedLocksLevels)
+{
+    HeadlessHost host;
+    auto& project = *host.processor().projectState;
+    auto& undo = project.undoManager;
+    undo.clearUndoHistory();
+    const auto prompt = project.getPrompt(project.getSelectedPrompt());
+
+    const int stored = project.getGenerationLevel(1, false);
+    setGenerationLevel(project, 1, false, stored);
+    EXPECT_FALSE(undo.canUndo()) << "a repeated Locks level makes no step";
+
+    setGenerationLevel(project, 1, false, stored == 1 ? 0 : 1);
+    EXPECT_EQ(undo.getUndoDescription(), "Set density");
+    EXPECT_EQ(project.getGenerationLevel(1, false), stored == 1 ? 0 : 1);
+    EXPECT_TRUE(prompt.hasProperty(keys::LocksDensityLevel));
+
+    setGenerationLevel(project, 2, true, 2);
+    EXPECT_EQ(undo.getUndoDescription(), "Set tension");
+    EXPECT_EQ((int) prompt.getProperty(keys::FXTensionLevel), 2);
+
+    setGenerationLevel(project, 0, true, 1);
+    EXPECT_EQ(undo.getUndoDescription(), "Set prompt intensity");
+    EXPECT_EQ((int) prompt.getProperty(keys::PromptIntensityLevel), 1);
+    setGenerationLevel(project, 0, false, 2);
+    EXPECT_EQ(undo.getUndoDescription(), "Set prompt density");
+
+    undo.undo();
+    EXPECT_NE((int) prompt.getProperty(keys::PromptDensityLevel, -1), 2);
+}
+
+TEST(RootActions, GenerateTexts)
+{
+    HeadlessHost host;
+    auto& project = *host.processor().projectState;
+    for (int t = 0; t < kNumTracks; ++t)
+        project.setTrackSelected(t, false);
+    project.getProjectState().setProperty(keys::PadLayers, 7, nullptr);
+    EXPECT_EQ(generateButtonTexts(project), std::make_pair(juce::String("Generate 12 tracks"),
+                                                            juce::String("Notes, Locks, FX")));
+    for (int t : { 0, 4, 7 })
+        project.setTrackSelected(t, true);
+    EXPECT_EQ(generateButtonTexts(project).first, "Generate 3 tracks");
+    for (int t : { 4, 7 })
+        project.setTrackSelected(t, false);
+    EXPECT_EQ(generateButtonTexts(project).first, "Generate 1 track");
+    project.getProjectState().setProperty(keys::PadLayers, 4, nullptr);
+    EXPECT_EQ(generateButtonTexts(project), std::make_pair(juce::String("Generate"), juce::String("FX")));
+    project.getProjectState().setProperty(keys::PadLayers, 2, nullptr);
+    EXPECT_EQ(generateButtonTexts(project), std::make_pair(juce::String("Generate 1 track"), juce::String("Locks")));
+}
+
+TEST(RootActions, GenerateStatusAndRefusalWhileRunning)
+{
+    HeadlessHost host;
+    auto& processor = host.processor();
+    auto& project = *processor.projectState;
+    for (int t : { 1, 2, 3 })
+        project.setTrackSelected(t, true);
+    project.getProjectState().setProperty(keys::PadLayers, 7, nullptr);
+    ASSERT_TRUE(startGeneration(processor));
+    EXPECT_EQ(getMessageLabel(project), "Generating 3 tracks...");
+    EXPECT_TRUE((bool) project.superTemporaryState.getProperty(keys::IsEventGenerationRunning));
+    EXPECT_FALSE(startGeneration(processor)) << "refused while one runs";
+}
+
+TEST(RootActions, GenerateWithOnlyFXIsOneStepWithoutStatus)
+{
+    HeadlessHost host;
+    auto& processor = host.processor();
+    auto& project = *processor.projectState;
+    project.undoManager.clearUndoHistory();
+    setPadLayers(project, 4);
+    ASSERT_TRUE(startGeneration(processor));
+    EXPECT_EQ(getMessageLabel(project), "");
+    EXPECT_FALSE((bool) project.superTemporaryState.getProperty(keys::IsEventGenerationRunning, false));
+    EXPECT_EQ(processor.generationLayers, 0);
+    EXPECT_EQ(project.undoManager.getUndoDescription(), "Generate");
+}
+
+TEST(RootActions, SyncPlayAndMidiMode)
+{
+    HeadlessHost host;
+    auto& processor = host.processor();
+    auto& project = *processor.projectState;
+    setSyncEnabled(processor, project, false);
+    EXPECT_FALSE((bool) project.getProjectState().getProperty(keys::IsSyncEnabled));
+    EXPECT_FALSE(processor.syncEnabled.load());
+    EXPECT_TRUE(togglePlayback(processor));
+    EXPECT_TRUE(processor.isPlaying.load());
+    EXPECT_FALSE(togglePlayback(processor));
+    togglePlayback(processor);
+    setSyncEnabled(processor, project, true);
+    EXPECT_TRUE(processor.syncEnabled.load());
+    setSyncEnabled(processor, project, false);
+    EXPECT_FALSE(processor.isPlaying.load()) << "sync off stops the internal transport";
+
+    RecordingProjectListener listener(project);
+    setMidiMode(project, true);
+    EXPECT_TRUE((bool) project.temporaryState.getProperty(keys::MidiModeKey));
+    EXPECT_TRUE(project.getMidiMode());
+    EXPECT_EQ(listener.count("onDidChangeMidiMode()"), 1);
+}
+
+TEST(RootActions, UndoAndRedoClearTheSelectionFirst)
+{
+    HeadlessHost host;
+    auto& project = *host.processor().projectState;
+    project.undoManager.clearUndoHistory();
+    project.undoManager.beginNewTransaction("edit");
+    project.getProjectState().setProperty("Anything", 1, &project.undoManager);
+    RecordingProjectListener listener(project);
+    undoStep(project);
+    EXPECT_FALSE(project.getProjectState().hasProperty("Anything"));
+    redoStep(project);
+    EXPECT_TRUE(project.getProjectState().hasProperty("Anything"));
+    EXPECT_EQ(listener.count("onDidRequestClearSelection()"), 2);
+}
+
+TEST(RootActions, PresetStepping)
+{
+    const juce::StringArray names { "A", "B", "C" };
+    const std::vector<std::tuple<const char*, int, int>> cases {
+        { "A", 1, 1 }, { "C", 1, 0 }, { "A", -1, 2 }, { "B", -1, 0 }, { "gone", 1, 0 }, { "gone", -1, 2 },
+    };
+    for (const auto& [current, step, expected] : cases)
+        EXPECT_EQ(steppedPresetIndex(names, current, step), expected) << current << " " << step;
+    EXPECT_EQ(steppedPresetIndex({}, "A", 1), -1);
+}
+
+TEST(RootActions, PresetStepsLoadThroughTheService)
+{
+    HeadlessHost host;
+    auto& presets = *host.processor().projectState->presetService;
+    const auto names = presets.getPresetNames();
+    ASSERT_GE(names.size(), PresetService::numFactoryPresets);
+    presets.presetName = names[names.size() - 1];
+    ASSERT_TRUE(stepPreset(presets, 1));
+    EXPECT_EQ(presets.presetName.toString(), names[0]) << "wraps to the first";
+    ASSERT_TRUE(stepPreset(presets, -1));
+    EXPECT_EQ(presets.presetName.toString(), names[names.size() - 1]) << "wraps to the last";
+}
+
+TEST(RootActions, SavingUsesTheChosenNameInThePresetsFolder)
+{
+    HeadlessHost host;
+    auto& presets = *host.processor().projectState->presetService;
+    const juce::File elsewhere = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("Groove.old");
+    EXPECT_EQ(presetNameForFile(elsewhere), "Groove");
+    ASSERT_TRUE(savePresetAs(presets, elsewhere).wasOk());
+    EXPECT_TRUE(presets.presetsFolder.getChildFile(juce::String("Groove") + PresetService::fileExtension).existsAsFile());
+    EXPECT_FALSE(elsewhere.exists());
+    EXPECT_EQ(presets.presetName.toString(), "Groove");
+
+    const auto result = savePresetAs(presets, juce::File("/tmp/..kvtpreset"));
+    const auto before = presets.presetName.toString();
+    if (result.failed())
+    {
+        EXPECT_TRUE(result.getErrorMessage().startsWith("Could not create preset file: "));
+        EXPECT_EQ(presets.presetName.toString(), before);
+    }
+}
+
+TEST(RootKeys, KeyTable)
+{
+    const auto cmd = juce::ModifierKeys::commandModifier;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    struct Case { juce::KeyPress key; bool syncOn; RootKeyAction action; };
+    const std::vector<Case> cases {
+        { juce::KeyPress('c', cmd, 0), true, RootKeyAction::copyPad },
+        { juce::KeyPress('v', cmd, 0), true, RootKeyAction::pastePad },
+        { juce::KeyPress('z', cmd, 0), true, RootKeyAction::undo },
+        { juce::KeyPress('z', cmd | shift, 0), true, RootKeyAction::redo },
+        { juce::KeyPress('y', cmd, 0), true, RootKeyAction::redo },
+        { juce::KeyPress('y', cmd | shift, 0), true, RootKeyAction::none },
+        { juce::KeyPress('g', 0, 'g'), true, RootKeyAction::generate },
+        { juce::KeyPress('G', 0, 'G'), true, RootKeyAction::generate },
+        { juce::KeyPress('g', shift, 'G'), true, RootKeyAction::none },
+        { juce::KeyPress(juce::KeyPress::spaceKey), true, RootKeyAction::none },
+        { juce::KeyPress(juce::KeyPress::spaceKey), false, RootKeyAction::playStop },
+        { juce::KeyPress('x', 0, 'x'), false, RootKeyAction::none },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rootKeyAction(c.key, c.syncOn), c.action) << c.key.getTextDescription() << " sync " << c.syncOn;
+}
+} // namespace quillon::test

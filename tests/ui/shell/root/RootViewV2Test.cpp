@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "model/Keys.h"
+#include "model/PresetService.h"
+#include "support/HeadlessHost.h"
+#include "support/ImageProbes.h"
+#include "support/MessageLoop.h"
+#include "support/ScopedTheme.h"
+#include "support/ScopedWrapperType.h"
+#include "ui/shell/help/HelpTexts.h"
+#include "ui/shell/root/RootViewHelpers.h"
+#include "ui/shell/root/RootViewV2.h"
+#include "ui/shell/theme/Palette.h"
+
+namespace quillon::test
+{
+namespace
+{
+using Rect = juce::Rectangle<int>;
+
+// A root view on a fresh processor of the given wrapper, laid out on its canvas.
+struct RootViewRig
+{
+    explicit RootViewRig(juce::AudioProcessor::WrapperType type = juce::AudioProcessor::wrapperType_VST3)
+        : wrapper(type), host(), project(*host.processor().projectState)
+    {
+    }
+
+    std::unique_ptr<RootViewV2> build()
+    {
+        auto view = std::make_unique<RootViewV2>(host.processor(), project);
+        view->setBounds(0, 0, 1074, 563);
+        return view;
+    }
+
+    ScopedWrapperType wrapper;
+    HeadlessHost host;
+    ProjectStateService& project;
+};
+
+juce::Image paintView(juce::Component& view)
+{
+    return view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f);
+}
+} // namespace
+
+TEST(RootViewV2Layout, EveryRectangleInThePlugInAndTheStandalone)
+{
+    for (const bool standalone : { false, true })
+    {
+        SCOPED_TRACE(standalone ? "standalone" : "plug-in");
+        RootViewRig rig(standalone ? juce::AudioProcessor::wrapperType_Standalone
+                                   : juce::AudioProcessor::wrapperType_VST3);
+        auto view = rig.build();
+        const int s = standalone ? 48 : 0;
+        const std::vector<std::pair<juce::Component*, Rect>> expected {
+            { &view->_wordmark, { 24, 19, 135, 30 } },
+            { &view->_beatEditor, { 20, 78, 538, 344 } },
+            { &view->_padStrip, { 588, 78, 452, 344 } },
+            { &view->_generateButton, { 437, 471, 200, 51 } },
+            { &view->_messageLabel, { 387, 534, 300, 20 } },
+            { &view->_styleLabel, { 20, 463, 150, 14 } },
+            { &view->_styleSelectorButton, { 20, 484, 150, 31 } },
+            { &view->_layerLabel, { 218, 463, 168, 14 } },
+            { &view->_layerSelector, { 218, 484, 168, 31 } },
+            { &view->_componentLabel, { 677, 463, 156, 14 } },
+            { &view->_componentSelector, { 677, 484, 156, 31 } },
+            { &view->_densitySelector, { 917, 470, 123, 24 } },
+            { &view->_tensionSelector, { 917, 498, 123, 24 } },
+            { &view->_densityLabel, { 853, 470, 58, 24 } },
+            { &view->_tensionLabel, { 853, 498, 58, 24 } },
+            { &view->_presetGroup, { 183, 13, 275, 42 } },
+            { &view->_transportGroup, { 494, 13, standalone ? 147 : 99, 42 } },
+            { &view->_syncButton, { 500, 22, 46, 24 } },
+            { &view->_playStopButton, { 550, 17, 37, 37 } },
+            { &view->_undoButton, { 620 + s, 14, 40, 40 } },
+            { &view->_redoButton, { 662 + s, 14, 40, 40 } },
+            { &view->_instrumentToggleButton, { 742 + s, 14, 40, 40 } },
+            { &view->_midiModeButton, { 786 + s, 14, 40, 40 } },
+            { &view->_settingsButton, { 1000, 14, 40, 40 } },
+            { &view->_volumeMeter, { standalone ? 897 : 873, 24, 80, 20 } },
+            { &view->_presetAddButton, { 190, 18, 31, 31 } },
+            { &view->_presetSelectorButton, { 226, 19, 150, 30 } },
+            { &view->_previousPresetButton, { 382, 18, 31, 31 } },
+            { &view->_nextPresetButton, { 419, 18, 31, 31 } },
+        };
+        for (const auto& [component, rect] : expected)
+            EXPECT_EQ(component->getBounds(), rect) << component->getName();
+
+        EXPECT_EQ(view->_tempoLabel.isVisible(), standalone);
+        EXPECT_EQ(view->_bpmLabel.isVisible(), standalone);
+        if (standalone)
+        {
+            EXPECT_EQ(view->_tempoLabel.getBounds(), Rect(591, 19, 38, 20));
+            EXPECT_EQ(view->_bpmLabel.getBounds(), Rect(591, 40, 38, 12));
+            EXPECT_EQ(view->_bpmLabel.getText(), "BPM");
+        }
+        else
+        {
+            EXPECT_EQ(view->_tempoLabel.getParentComponent(), nullptr);
+        }
+    }
+}
+
+TEST(RootViewV2Layout, TheFXTabSwapsThePadsForThePresetEditorUnlessTheInstrumentAreaIsOn)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    EXPECT_FALSE(view->_fxPresetEditor.isVisible());
+
+    view->_beatEditor.setFXRowPreset(2, 3);
+    view->_beatEditor.setFXTabShown(true);
+    EXPECT_TRUE(view->_fxPresetEditor.isVisible());
+    EXPECT_EQ(view->_fxPresetEditor.getBounds(), Rect(588, 78, 452, 254));
+    EXPECT_EQ(view->_fxPresetEditor.getShownRow(), 2);
+    EXPECT_EQ(view->_fxPresetEditor.getShownPreset(), 3);
+    for (int pad = 0; pad < 16; ++pad)
+        EXPECT_FALSE(view->_padStrip.getThumbnail(pad).isVisible()) << pad;
+
+    view->_instrumentToggleButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_TRUE(view->_instrumentToggleButton.getToggleState());
+    EXPECT_FALSE(view->_fxPresetEditor.isVisible());
+    EXPECT_FALSE(view->_padStrip.isVisible());
+    EXPECT_EQ(view->_instrumentView.getParentComponent(), view.get());
+    EXPECT_EQ(view->_instrumentView.getBounds(), Rect(588, 78, 452, 344));
+
+    view->_instrumentToggleButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_EQ(view->_instrumentView.getParentComponent(), nullptr);
+    EXPECT_TRUE(view->_padStrip.isVisible());
+    EXPECT_TRUE(view->_fxPresetEditor.isVisible());
+
+    view->_beatEditor.setFXTabShown(false);
+    EXPECT_FALSE(view->_fxPresetEditor.isVisible());
+    EXPECT_TRUE(view->_padStrip.getThumbnail(0).isVisible());
+}
+
+TEST(RootViewV2Layout, TheEqEditorCoversBeatEditorAndPadStrip)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    view->_eqEditor = std::make_unique<juce::Component>();
+    view->resized();
+    EXPECT_EQ(view->_eqEditor->getBounds(), Rect(20, 78, 1020, 465));
+
+    view->_sampleBrowser = std::make_unique<juce::Component>();
+    view->resized();
+    EXPECT_EQ(view->_sampleBrowser->getBounds(), Rect(588, 78, 452, 344));
+}
+
+TEST(RootViewV2Paint, BothThemesAndNoShadowForAnEmptyBeatEditor)
+{
+    for (const int mode : { 0, 1 })
+    {
+        ScopedTheme theme(mode);
+        RootViewRig rig;
+        auto view = rig.build();
+        const auto image = paintView(*view);
+        // The shadow darkens the background just under the beat editor's bottom edge.
+        const auto under = image.getPixelAt(300, 426);
+        EXPECT_FALSE(pixelIs(image, 300, 426, theme::Palette::windowBackground, 2)) << mode;
+        EXPECT_LT(under.getBrightness(), theme::Palette::windowBackground.getBrightness());
+        EXPECT_TRUE(pixelIs(image, 5, 300, theme::Palette::windowBackground, 2));
+        EXPECT_GT(countPixels(image, theme::Palette::panel, 2), 50000) << "the panels";
+
+        view->_beatEditor.setBounds(20, 78, 0, 344);
+        juce::Image bare(juce::Image::ARGB, 1074, 563, true);
+        {
+            juce::Graphics g(bare);
+            view->paint(g);
+        }
+        EXPECT_EQ(countPixels(bare, theme::Palette::windowBackground, 0), 1074 * 563) << "no shadow";
+    }
+}
+
+TEST(RootViewV2StartStates, AFreshProject)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    EXPECT_FALSE(view->_undoButton.isEnabled());
+    EXPECT_FALSE(view->_redoButton.isEnabled());
+    EXPECT_TRUE(view->_syncButton.getToggleState());
+    EXPECT_TRUE(view->_syncButton.isEnabled());
+    EXPECT_FALSE(view->_playStopButton.isEnabled());
+    EXPECT_FALSE(view->_playStopButton.getToggleState());
+    EXPECT_FALSE(view->_midiModeButton.getToggleState());
+    EXPECT_FALSE(view->_instrumentToggleButton.getToggleState());
+    EXPECT_EQ(view->_presetSelectorButton.getButtonText(), rig.project.presetService->presetName.toString());
+    EXPECT_EQ(view->_styleSelectorButton.getButtonText(),
+              rig.project.getPromptGenre(rig.project.getSelectedPrompt()));
+    EXPECT_TRUE(view->_componentSelector.segments[0].getToggleState()) << "Notes";
+    EXPECT_TRUE(view->_generateButton.isEnabled());
+    EXPECT_FALSE(view->_generateButton.running);
+    EXPECT_EQ(view->_messageLabel.getText(), "");
+    EXPECT_EQ(view->_fxPresetEditor.getParentComponent(), view.get());
+    EXPECT_FALSE(view->_fxPresetEditor.isVisible());
+    EXPECT_EQ(view->_instrumentView.getParentComponent(), nullptr);
+    EXPECT_EQ(view->_waveformExportOverlay.getParentComponent(), nullptr);
+    EXPECT_EQ(view->_settingsView, nullptr);
+    EXPECT_EQ(view->_undoButton.getTooltip(), helpText("top.undo"));
+    EXPECT_EQ(view->_volumeMeter.getTooltip(), helpText("top.meter"));
+    EXPECT_EQ(view->_generateButton.getTooltip(), helpText("gen.generate"));
+    EXPECT_TRUE(view->_volumeMeter.isTimerRunning());
+    EXPECT_TRUE(static_cast<bool>(rig.host.processor().padChangeCallback));
+    view.reset();
+    EXPECT_FALSE(static_cast<bool>(rig.host.processor().padChangeCallback)) << "removed with the view";
+}
+
+TEST(RootViewV2StartStates, ProjectValuesShownAtOpen)
+{
+    RootViewRig rig;
+    auto& project = rig.project;
+    project.getProjectState().setProperty(keys::MidiModeKey, true, nullptr);
+    project.getProjectState().setProperty(keys::PadLayers, 4, nullptr);
+    project.getPrompt(project.getSelectedPrompt()).setProperty(keys::PromptDensityLevel, 2, nullptr);
+    project.getPrompt(project.getSelectedPrompt()).setProperty(keys::PromptIntensityLevel, 1, nullptr);
+    project.superTemporaryState.setProperty(keys::IsEventGenerationRunning, true, nullptr);
+    project.setMessageLabel("Generating 12 tracks...");
+    project.undoManager.clearUndoHistory();
+    project.undoManager.beginNewTransaction("edit");
+    project.getProjectState().setProperty("Anything", 1, &project.undoManager);
+
+    auto view = rig.build();
+    EXPECT_TRUE(view->_midiModeButton.getToggleState());
+    EXPECT_TRUE(view->_undoButton.isEnabled());
+    EXPECT_FALSE(view->_redoButton.isEnabled());
+    EXPECT_FALSE(view->_layerSelector.chips[0].getToggleState());
+    EXPECT_FALSE(view->_layerSelector.chips[1].getToggleState());
+    EXPECT_TRUE(view->_layerSelector.chips[2].getToggleState());
+    EXPECT_TRUE(view->_densitySelector.segments[1].getToggleState()) << "2 is Mid";
+    EXPECT_TRUE(view->_tensionSelector.segments[2].getToggleState()) << "1 is High";
+    EXPECT_FALSE(view->_generateButton.isEnabled());
+    EXPECT_TRUE(view->_generateButton.running);
+    EXPECT_NEAR(view->_generateButton.getAlpha(), 0.5f, 0.01f);
+    EXPECT_EQ(view->_messageLabel.getText(), "Generating 12 tracks...");
+
+    project.superTemporaryState.setProperty(keys::IsEventGenerationRunning, false, nullptr);
+    EXPECT_TRUE(view->_generateButton.isEnabled());
+    EXPECT_FALSE(view->_generateButton.running);
+    EXPECT_EQ(view->_generateButton.getAlpha(), 1.0f);
+
+    project.undoManager.undo();
+    drainMessages(); // the undo manager announces its changes by message
+    EXPECT_FALSE(view->_undoButton.isEnabled());
+    EXPECT_TRUE(view->_redoButton.isEnabled());
+}
+
+TEST(RootViewV2StartStates, LayerChipsByMask)
+{
+    struct Case { juce::var mask; std::array<bool, 3> on; };
+    for (const auto& c : { Case { juce::var(), { true, true, true } }, Case { 4, { false, false, true } },
+                           Case { 3, { true, true, false } } })
+    {
+        RootViewRig rig;
+        if (! c.mask.isVoid())
+            rig.project.getProjectState().setProperty(keys::PadLayers, c.mask, nullptr);
+        else
+            rig.project.getProjectState().removeProperty(keys::PadLayers, nullptr);
+        auto view = rig.build();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(view->_layerSelector.chips[(size_t) i].getToggleState(), c.on[(size_t) i])
+                << c.mask.toString() << " chip " << i;
+    }
+}
+
+TEST(RootViewV2StartStates, LevelTooltipsFollowTheTarget)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    const std::vector<std::tuple<int, const char*, const char*>> cases {
+        { 1, "gen.density.locks", "gen.tension.locks" },
+        { 2, "gen.density.fx", "gen.tension.fx" },
+        { 0, "gen.density.notes", "gen.tension.notes" },
+    };
+    for (const auto& [target, density, tension] : cases)
+    {
+        view->onDidSelectSegment(target, &view->_componentSelector);
+        EXPECT_EQ(view->_selectedComponent, target);
+        EXPECT_EQ(view->_densitySelector.getTooltip(), helpText(density));
+        EXPECT_EQ(view->_tensionSelector.getTooltip(), helpText(tension));
+        for (auto& segment : view->_densitySelector.segments)
+            EXPECT_EQ(segment.getTooltip(), helpText(density));
+        EXPECT_FALSE(helpText(density).isEmpty());
+    }
+}
+
+TEST(RootViewV2StartStates, ARenderedSelectedPadIsActivatedAtOpenButNotAFolder)
+{
+    for (const bool folder : { false, true })
+    {
+        RootViewRig rig;
+        juce::TemporaryFile temp(".wav");
+        const auto path = temp.getFile();
+        if (folder)
+            path.createDirectory();
+        else
+            path.replaceWithText("not really audio");
+        rig.project.setSelectedBeat(5);
+        rig.project.renderedBeatFiles[5] = path.getFullPathName();
+        rig.project.padTrims[5] = -6.0f;
+        rig.host.processor().audioSlot = 0;
+        auto view = rig.build();
+        EXPECT_EQ(rig.host.processor().audioSlot, folder ? 0 : 5) << folder;
+        if (folder)
+        {
+            path.deleteRecursively();
+        }
+        else
+        {
+            EXPECT_NEAR(rig.host.processor().slotGain[5], 0.501f, 0.001f);
+        }
+    }
+}
+
+TEST(RootViewV2Notifications, PadActivationGainAndRefusedPads)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    auto& processor = rig.host.processor();
+    rig.project.padTrims[3] = -100.0f;
+    view->onDidActivatePad(3);
+    EXPECT_EQ(processor.audioSlot, 3);
+    EXPECT_EQ(processor.slotGain[3], 0.0f);
+
+    for (const int pad : { -1, 16, 1000 })
+    {
+        view->onDidActivatePad(pad);
+        EXPECT_EQ(processor.audioSlot, 3) << pad;
+    }
+
+    processor.padChangeCallback(7, false);
+    EXPECT_TRUE(view->_beatEditor.isVisible());
+    EXPECT_EQ(processor.audioSlot, 3);
+    rig.project.padTrims[7] = 0.0f;
+    processor.padChangeCallback(7, true);
+    EXPECT_EQ(processor.audioSlot, 7);
+    EXPECT_EQ(processor.slotGain[7], 1.0f);
+}
+
+TEST(RootViewV2Notifications, AStateLoadRefreshesTheTopBar)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    rig.project.getProjectState().setProperty(keys::MidiModeKey, true, nullptr);
+    rig.project.presetService->presetName = "Something else";
+    rig.project.notifyDidSetProjectState();
+    EXPECT_TRUE(view->_midiModeButton.getToggleState());
+    EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Something else");
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+TEST(RootViewV2Keys, GIsConsumedEvenWhileDisabledAndSpaceGoesToTheHostWhileSynced)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    rig.project.superTemporaryState.setProperty(keys::IsEventGenerationRunning, true, nullptr);
+    EXPECT_TRUE(view->keyPressed(juce::KeyPress('g', 0, 'g')));
+    EXPECT_EQ(getMessageLabel(rig.project), "") << "no generation started while one runs";
+    EXPECT_FALSE(view->keyPressed(juce::KeyPress('g', juce::ModifierKeys::shiftModifier, 'G')));
+
+    EXPECT_FALSE(view->keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
+    view->_syncButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_FALSE(view->_syncButton.getToggleState());
+    EXPECT_TRUE(view->_playStopButton.isEnabled());
+    EXPECT_TRUE(view->keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
+    EXPECT_TRUE(rig.host.processor().isPlaying.load());
+    EXPECT_TRUE(view->_playStopButton.getToggleState());
+}
+
+TEST(RootViewV2Actions, TheStandaloneTempoFieldWritesTheInternalTempo)
+{
+    RootViewRig rig(juce::AudioProcessor::wrapperType_Standalone);
+    rig.host.processor().internalTempo = 92.5;
+    auto view = rig.build();
+    EXPECT_EQ(view->_tempoLabel.getText(), "92.5");
+    view->_tempoLabel.setText("120.456", juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ(rig.host.processor().internalTempo.load(), 120.46);
+    EXPECT_EQ(view->_tempoLabel.getText(), "120.46");
+    view->_tempoLabel.setText("", juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ(rig.host.processor().internalTempo.load(), 120.46);
+    EXPECT_EQ(view->_tempoLabel.getText(), "120.46");
+}
+} // namespace quillon::test
