@@ -1,0 +1,56 @@
+// The whole editor window as the plug-in and the standalone open it, and with its panels switched.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "Scenes.h"
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "ui/shell/MorvaneAudioProcessorEditor.h"
+
+namespace quillon::snapshot
+{
+namespace
+{
+// One processor per wrapper, kept for the tool's run: the editor scenes are built on it anew.
+QuillonAudioProcessor& processorFor(juce::AudioProcessor::WrapperType type)
+{
+    static std::map<int, std::unique_ptr<QuillonAudioProcessor>> processors;
+    auto& slot = processors[(int) type];
+    if (slot == nullptr)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin(type);
+        slot = std::make_unique<QuillonAudioProcessor>();
+        juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    }
+    return *slot;
+}
+
+Scene editorScene(const juce::String& name, juce::AudioProcessor::WrapperType type,
+                  std::function<void(RootViewV2&)> arrange = {})
+{
+    return { name, 1074, 563, [type, arrange](juce::Graphics& g) {
+                MorvaneAudioProcessorEditor editor(processorFor(type));
+                if (arrange)
+                    arrange(*editor.getRootView());
+                paintAt(g, editor, 0, 0);
+            } };
+}
+
+const SceneRegistration registration({
+    editorScene("editor-plugin", juce::AudioProcessor::wrapperType_VST3),
+    editorScene("editor-standalone", juce::AudioProcessor::wrapperType_Standalone),
+    editorScene("editor-fx-tab", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) { view._beatEditor.setFXTabShown(true); }),
+    editorScene("editor-instrument", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) {
+                    view._instrumentToggleButton.setToggleState(true, juce::dontSendNotification);
+                    view._instrumentToggleButton.onClick();
+                }),
+    editorScene("editor-settings", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) { view._checkShowSettingsView(); }),
+    editorScene("editor-generating", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) {
+                    view._projectState.setMessageLabel("Generating 12 tracks...");
+                    view._projectState.superTemporaryState.setProperty("IsEventGenerationRunning", true, nullptr);
+                }),
+});
+} // namespace
+} // namespace quillon::snapshot
