@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "support/BareXServer.h"
 #include "support/TemporaryUserFolder.h"
 
 // Every test runs with a message manager, and this thread is its message thread. No test touches
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    quillon::test::prepareBareXServer();
     juce::ScopedJuceInitialiser_GUI juce;
     quillon::test::TemporaryUserFolder userFolders;
     return RUN_ALL_TESTS();

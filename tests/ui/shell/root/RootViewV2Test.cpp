@@ -386,3 +386,25 @@ TEST(RootViewV2Actions, TheStandaloneTempoFieldWritesTheInternalTempo)
     EXPECT_EQ(view->_tempoLabel.getText(), "120.46");
 }
 } // namespace quillon::test
+
+namespace quillon::test
+{
+TEST(RootViewV2Keys, GFillsTheSelectedPad)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    rig.project.setSelectedBeat(0);
+    const auto before = rig.project.getBeat(0).toXmlString();
+    ASSERT_TRUE(view->keyPressed(juce::KeyPress('g', 0, 'g')));
+    EXPECT_FALSE(view->_generateButton.isEnabled()) << "running";
+    EXPECT_TRUE(view->_generateButton.running);
+    ASSERT_TRUE(runMessageLoopUntil(
+        [&] { return ! (bool) rig.project.superTemporaryState.getProperty(keys::IsEventGenerationRunning, false); },
+        30000));
+    EXPECT_NE(rig.project.getBeat(0).toXmlString(), before) << "the pad holds the new beat";
+    EXPECT_TRUE(view->_generateButton.isEnabled());
+    EXPECT_FALSE(view->_generateButton.running);
+    drainMessages();
+    EXPECT_TRUE(view->_undoButton.isEnabled());
+}
+} // namespace quillon::test
