@@ -269,15 +269,21 @@ juce::Result PresetService::savePreset(const juce::String& name)
     if (! isValidPresetName(name))
         return juce::Result::fail("\"" + name + "\" is not a valid preset name");
 
+    // The document carries the new name; a save that fails must leave the project named as before.
+    const auto previousName = presetName.toString();
+    const auto fail = [&](const juce::String& text) {
+        presetName = previousName;
+        return juce::Result::fail(text);
+    };
     const auto element = createPresetXml(name);
     if (element == nullptr)
-        return juce::Result::fail("There is no project to save");
+        return fail("There is no project to save");
 
     if (! presetsFolder.isDirectory() && ! presetsFolder.createDirectory())
-        return juce::Result::fail("Cannot create the Presets folder");
+        return fail("Cannot create the Presets folder");
     const auto destination = findUserPresetFile(presetsFolder, name);
     if (! element->writeTo(destination))
-        return juce::Result::fail("Cannot write " + destination.getFullPathName());
+        return fail("Cannot write " + destination.getFullPathName());
     return juce::Result::ok();
 }
 

@@ -46,6 +46,8 @@ const SceneRegistration registration({
                 }),
     editorScene("editor-settings", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) { view._checkShowSettingsView(); }),
+    editorScene("editor-master-volume", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) { view._showMasterControlsOverlay(); }),
     editorScene("editor-generating", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) {
                     view._projectState.setMessageLabel("Generating 12 tracks...");

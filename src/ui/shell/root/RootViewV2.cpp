@@ -6,6 +6,7 @@
 #include "model/Keys.h"
 #include "model/PresetService.h"
 #include "ui/shell/help/HelpTexts.h"
+#include "ui/shell/root/MasterControlsOverlayView.h"
 #include "ui/shell/root/RootActions.h"
 #include "ui/shell/root/RootKeys.h"
 #include "ui/shell/root/RootViewHelpers.h"
@@ -87,8 +88,7 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
     _settingsButton.setTooltip(helpText("top.settings"));
     _instrumentToggleButton.setTooltip(helpText("top.instrument"));
     _volumeMeter.startTimer(33);
-    // The master-controls overlay comes with the overlays of the next step.
-    _volumeMeter.onClick = [] {};
+    _volumeMeter.onClick = [this] { _showMasterControlsOverlay(); };
     _presetSelectorButton.setLookAndFeel(&_selectLookAndFeel);
 
     setUpGeneratorPanel();
@@ -160,6 +160,8 @@ RootViewV2::~RootViewV2()
     theme::clearLookAndFeelRecursively(_instrumentView);
     if (_settingsView != nullptr)
         theme::clearLookAndFeelRecursively(*_settingsView);
+    if (_masterControlsOverlay != nullptr)
+        theme::clearLookAndFeelRecursively(*_masterControlsOverlay);
 
     removeMouseListener(this);
     _projectState.temporaryState.removeListener(this);
@@ -405,6 +407,17 @@ void RootViewV2::_closeSettingsView()
         if (safe != nullptr && safe->_settingsView != nullptr && safe->_settingsView->getParentComponent() == nullptr)
             safe->_settingsView.reset();
     });
+}
+
+void RootViewV2::_showMasterControlsOverlay()
+{
+    if (_masterControlsOverlay != nullptr)
+        return;
+    _masterControlsOverlay = std::make_unique<MasterControlsOverlayView>(
+        _processor, _volumeMeter.getBounds(), getWidth(), [this] { _masterControlsOverlay.reset(); });
+    _masterControlsOverlay->setBounds(getLocalBounds());
+    addAndMakeVisible(*_masterControlsOverlay);
+    _masterControlsOverlay->toFront(false);
 }
 
 bool RootViewV2::isSettingsViewShowing() const

@@ -63,6 +63,8 @@ public:
     // Opens the settings overlay, replacing one that is open.
     void _checkShowSettingsView();
     void _closeSettingsView();
+    // Opens the master-volume popup under the meter; refused while one is open.
+    void _showMasterControlsOverlay();
     bool isSettingsViewShowing() const;
 
     bool isStandalone() const;

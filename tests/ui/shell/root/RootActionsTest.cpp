@@ -183,13 +183,15 @@ TEST(RootActions, SavingUsesTheChosenNameInThePresetsFolder)
     EXPECT_FALSE(elsewhere.exists());
     EXPECT_EQ(presets.presetName.toString(), "Groove");
 
-    const auto result = savePresetAs(presets, juce::File("/tmp/..kvtpreset"));
-    const auto before = presets.presetName.toString();
-    if (result.failed())
-    {
-        EXPECT_TRUE(result.getErrorMessage().startsWith("Could not create preset file: "));
-        EXPECT_EQ(presets.presetName.toString(), before);
-    }
+    // A presets folder that cannot be made (a file stands in its way) fails the write.
+    juce::TemporaryFile blocker;
+    ASSERT_TRUE(blocker.getFile().replaceWithText("in the way"));
+    presets.presetsFolder = blocker.getFile().getChildFile("Presets");
+    const auto result = savePresetAs(presets, elsewhere.getSiblingFile("Other.kvtpreset"));
+    ASSERT_TRUE(result.failed());
+    EXPECT_EQ(result.getErrorMessage(), "Could not create preset file: "
+                                            + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName());
+    EXPECT_EQ(presets.presetName.toString(), "Groove") << "a failed write keeps the old name";
 }
 
 TEST(RootKeys, KeyTable)

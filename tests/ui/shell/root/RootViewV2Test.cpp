@@ -9,6 +9,7 @@
 #include "support/ScopedTheme.h"
 #include "support/ScopedWrapperType.h"
 #include "ui/shell/help/HelpTexts.h"
+#include "ui/shell/root/MasterControlsOverlayView.h"
 #include "ui/shell/root/RootViewHelpers.h"
 #include "ui/shell/root/RootViewV2.h"
 #include "ui/shell/theme/Palette.h"
@@ -406,5 +407,51 @@ TEST(RootViewV2Keys, GFillsTheSelectedPad)
     EXPECT_FALSE(view->_generateButton.running);
     drainMessages();
     EXPECT_TRUE(view->_undoButton.isEnabled());
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+namespace
+{
+juce::MouseEvent clickAt(juce::Component& component, juce::Point<int> position)
+{
+    const auto at = position.toFloat();
+    return { juce::Desktop::getInstance().getMainMouseSource(), at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &component, &component, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false };
+}
+} // namespace
+
+TEST(RootViewV2Overlays, MasterPopupPanelUnderTheMeterKeptInsideTheView)
+{
+    const auto panelAtCentre = [](int centre) {
+        return MasterControlsOverlayView::panelFor({ centre - 40, 24, 80, 20 }, 1074);
+    };
+    EXPECT_EQ(panelAtCentre(913), Rect(853, 50, 120, 104));
+    EXPECT_EQ(panelAtCentre(30).getX(), 0);
+    EXPECT_EQ(panelAtCentre(1060).getX(), 954);
+}
+
+TEST(RootViewV2Overlays, TheMeterOpensTheMasterPopupAndAClickOutsideClosesIt)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    view->_volumeMeter.onClick();
+    ASSERT_NE(view->_masterControlsOverlay, nullptr);
+    auto* popup = dynamic_cast<MasterControlsOverlayView*>(view->_masterControlsOverlay.get());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getBounds(), view->getLocalBounds());
+    EXPECT_EQ(popup->panelBounds, Rect(853, 50, 120, 104));
+    EXPECT_EQ(popup->volumeKnob.getBounds(), Rect(863, 58, 100, 88));
+    EXPECT_EQ(popup->volumeKnob.slider.getTooltip(), helpText("top.volume"));
+
+    view->_volumeMeter.onClick();
+    EXPECT_EQ(view->_masterControlsOverlay.get(), popup) << "a second one is refused";
+
+    popup->mouseDown(clickAt(*popup, { 900, 100 }));
+    EXPECT_EQ(view->_masterControlsOverlay.get(), popup) << "a click on the panel keeps it";
+
+    popup->mouseDown(clickAt(*popup, { 100, 300 }));
+    EXPECT_EQ(view->_masterControlsOverlay, nullptr);
 }
 } // namespace quillon::test
