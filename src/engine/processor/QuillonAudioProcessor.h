@@ -297,6 +297,9 @@ public:
     // The track whose sound, locks and parameter lane the editor shows.
     int selectedInstrument = 0;
 
+    // Whether the beat editor keeps the playing bar in view; its follow button writes it.
+    bool followPlayhead = true;
+
     // Transport flags.
     std::atomic<bool> isPlaying { false };
     std::atomic<bool> syncEnabled { true };

@@ -2,59 +2,158 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "model/ProjectStateService.h"
+#include "ui/beateditor/BeatEditorContainerViewDelegate.h"
+#include "ui/beateditor/BeatEditorTabs.h"
+#include "ui/beateditor/BottomPanelDelegate.h"
+#include "ui/beateditor/BottomPanelView.h"
+#include "ui/beateditor/QuillonComponent.h"
+#include "ui/beateditor/SingleTrackView.h"
+#include "ui/beateditor/SingleTrackViewDelegate.h"
+#include "ui/lanes/FXSequencerView.h"
+#include "ui/lanes/StepLocksView.h"
+#include "ui/lanes/StepParamsView.h"
+#include "ui/shell/theme/SelectLookAndFeel.h"
 #include "ui/shell/widgets/IconButton.h"
+#include "ui/shell/widgets/KnobStyleButton.h"
 
 class QuillonAudioProcessor;
 
 namespace quillon
 {
-class ProjectStateService;
-class PitchSelectorComponent;
-
-// What the beat editor asks of its owner.
-class BeatEditorContainerViewDelegate
+// The step-sequencer editor: twelve track rows of the shown bar of the current pad, the lane area
+// the STEP, PARAM, LOCK and FX tabs switch, the eight-bar overview and the button column. It keeps
+// itself in step with the project and, through a 33 ms timer, with the playing sequencer.
+class BeatEditorContainerView : public QuillonComponent,
+                                public juce::Component,
+                                public juce::ValueTree::Listener,
+                                public BottomPanelDelegate,
+                                public SingleTrackViewDelegate,
+                                public juce::Timer,
+                                public ProjectStateService::Listener
 {
 public:
-    virtual ~BeatEditorContainerViewDelegate() = default;
-    virtual void onDidSelectTrackPitch(int track, juce::Component* anchor, PitchSelectorComponent* control) = 0;
-    virtual void onDidClickRandomiserButton() = 0;
-    virtual void onDidClickWaveButton() = 0;
-};
+    // The rubber band over the step buttons while the selection mode is on.
+    class StepMarqueeHandler : public juce::MouseListener
+    {
+    public:
+        explicit StepMarqueeHandler(BeatEditorContainerView& container) : owner(container) {}
+        ~StepMarqueeHandler() override;
 
-// The step-sequencer editor as far as its owner uses it: the FX tab and FX row reports, the track
-// report and the wave (export) button. Its lanes are drawn as a labelled panel until they are built.
-class BeatEditorContainerView : public juce::Component
-{
-public:
+        void mouseDown(const juce::MouseEvent& event) override;
+        void mouseDrag(const juce::MouseEvent& event) override;
+        void mouseUp(const juce::MouseEvent& event) override;
+
+        BeatEditorContainerView& owner;
+        int anchorRow = -1;
+        int anchorColumn = 0;
+    };
+
     BeatEditorContainerView(QuillonAudioProcessor& processor, ProjectStateService& projectState,
                             BeatEditorContainerViewDelegate* delegate);
+    ~BeatEditorContainerView() override;
 
-    std::function<void(bool shown)> onFXTabShown;
-    std::function<void(int row, int preset)> onFXRowPresetFocus;
-    std::function<void(int track)> onLockTrackChanged;
-
-    bool isFXTabShown() const noexcept { return fxTabShown; }
-    // Shows or leaves the FX tab; the owner hears of real changes only.
-    void setFXTabShown(bool shown);
-    int getSelectedFXRow() const noexcept { return selectedFXRow; }
-    int getFXRowPreset(int row) const;
-    void setFXRowPreset(int row, int preset);
-    void repaintFXLanes() { repaint(); }
-
-    theme::IconButton waveButton;
-
-    void paint(juce::Graphics&) override;
+    void paint(juce::Graphics& g) override;
     void resized() override;
+    void paintOverChildren(juce::Graphics& g) override;
 
-private:
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    void onDidSetProjectState() override;
+    void onDidChangeBeatFX(int beat) override;
+    void onDidChangeHeld() override;
+    void onDidSetBeat(int beat) override;
+    void onDidSetBeatTrack(int beat, int track) override;
+    void onDidRequestClearSelection() override;
+    void onDidChangeTrackStates() override;
+
+    void onDidSelectBar(int bar) override;
+
+    void onDidRightClickTrack(int track) override;
+    void onDidClickTrack(int track, juce::ModifierKeys modifiers) override;
+    void onDidRightClickStep(int track, int step) override;
+
+    void timerCallback() override;
+
+    // Selection (tracks and step range) and its mode.
+    void setSelectionMode(bool on);
+    void applyMarquee(int rowA, int columnA, int rowB, int columnB);
+    void updateUnmuteAllButton();
+    void clearSelection();
+    // (first, end) of the step range, or (0, 128) when there is none.
+    std::pair<int, int> getSelectedStepRange() const;
+    void onStepRangeDragged(int columnA, int columnB);
+
+    void selectTab(BeatEditorTab tab);
+    BeatEditorTab getShownTab() const noexcept { return shownTab(fxTabActive, lockTabActive, paramTabActive); }
+    bool isFxTabShown() const noexcept { return fxTabActive; }
+
     QuillonAudioProcessor& processor;
     ProjectStateService& projectState;
-    BeatEditorContainerViewDelegate* delegate;
-    bool fxTabShown = false;
-    int selectedFXRow = 0;
-    std::array<int, 4> fxRowPresets {};
+    std::function<void(bool fxTabShown)> onFxTabChanged;
+    std::function<void(int row, int preset)> onFxRowPicked;
+    std::function<void(int track)> onDidSelectLockTrack;
+    int barCount = 8;
+    int lastPlayStep = -1;
+    int followedBar = 0;
+    std::array<std::unique_ptr<SingleTrackView>, kNumTracks> rows;
+    StepMarqueeHandler marquee { *this };
+    bool isChangingSelectionMode = false;
+    int trackClickAnchor = -1;
+    theme::IconButton followPlayheadButton;
+    theme::IconButton unmuteAllButton;
+    BottomPanelView bottomPanel;
+    BeatEditorContainerViewDelegate* delegate = nullptr;
+    theme::IconButton randomiserButton;
+    theme::IconButton regionModeButton;
+    theme::IconButton exportButton;
+    std::array<std::unique_ptr<KnobStyleButton>, 4> tabButtons;
+    KnobStyleButton fxMuteButton;
+    KnobStyleButton motionsButton;
+    FXSequencerView fxView;
+    bool fxTabActive = false;
+    int lastLaneBar = -1;
+    theme::SelectLookAndFeel selectLookAndFeel;
+    juce::TextButton lockTrackButton;
+    theme::IconButton lockTrackPreviousButton;
+    theme::IconButton lockTrackNextButton;
+    StepLocksView stepLocksView;
+    bool lockTabActive = false;
+    StepParamsView stepParamsView;
+    bool paramTabActive = false;
+
+    // The motions menu's anchor: a point right of the container at the MOTIONS button's bottom.
+    juce::Rectangle<int> motionsAnchor() const;
+
+private:
+    void buildRows();
+    void reloadRows();
+    void configureRow(int row, int bar, const std::vector<std::vector<std::vector<BeatEventV3>>>& bars);
+    void installLaneCallbacks(LaneSelectionCallbacks& callbacks, std::function<void()> openMenu);
+    void onLaneSelectionChanged();
+    // The step range: stored with the current pad; the overview repaints and reports a change.
+    void setStepRange(int first, int end);
+    void clearStepRange();
+    void handlePropertyChange(const juce::Identifier& property);
+    void refreshRandomiserButton();
+    void toggleFxMute();
+    void unmuteAll();
+    bool isFxMuted() const;
+    int currentPad() const;
+    int loopStartBar(int pad) const;
+    int loopEndBar(int pad) const;
+    void followBar(int bar);
+    void markPlayingSteps(int step, bool playing);
+    void updateLanes(int pad, int step, bool playing);
+    void showSelectionMenu();
+    void showLaneSelectionMenu();
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(BeatEditorContainerView)
+    JUCE_DECLARE_NON_COPYABLE(BeatEditorContainerView)
 };
 } // namespace quillon
