@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "model/Keys.h"
+#include "patterns/LockParameters.h"
+#include "support/EventBuilders.h"
+#include "support/HeadlessHost.h"
+#include "support/MessageLoop.h"
+#include "support/MouseEvents.h"
+#include "support/UndoNames.h"
+#include "ui/beateditor/BeatEditorContainerView.h"
+#include "ui/shell/widgets/ThemedMenu.h"
+
+namespace quillon
+{
+namespace
+{
+struct Delegate : BeatEditorContainerViewDelegate
+{
+    void onDidSelectTrackPitch(int, juce::Component*, PitchSelectorComponent*) override {}
+    void onDidClickRandomiserButton() override { ++randomiserClicks; }
+    void onDidClickWaveButton() override { ++waveClicks; }
+    int randomiserClicks = 0;
+    int waveClicks = 0;
+};
+
+// Keeps the menus it is shown and answers later, as a real menu does.
+struct HoldingPresenter : MenuPresenter
+{
+    std::vector<MenuModel> shown;
+    std::vector<std::function<void(int)>> callbacks;
+    void show(const MenuModel& menu, const juce::PopupMenu::Options&, std::function<void(int)> callback) override
+    {
+        shown.push_back(menu);
+        callbacks.push_back(std::move(callback));
+    }
+};
+
+struct BeatEditorContainerViewTest : ::testing::Test
+{
+    test::HeadlessHost host { 44100.0, 256 };
+    QuillonAudioProcessor& processor = host.processor();
+    ProjectStateService& state = *processor.projectState;
+    Delegate delegate;
+    std::unique_ptr<BeatEditorContainerView> view;
+
+    void SetUp() override
+    {
+        state.setSelectedBeat(3);
+        state.getBeatSlot(3).tracks[2] = test::hitsAt({ 32, 36 });
+        state.writeBeatsToState();
+        state.undoManager.clearUndoHistory();
+        makeView();
+    }
+
+    void makeView()
+    {
+        view = std::make_unique<BeatEditorContainerView>(processor, state, &delegate);
+        view->setSize(538, 344);
+    }
+
+    void setLoop(int pad, int start, int end)
+    {
+        auto beat = state.getBeat(pad);
+        beat.setProperty(keys::StartBeatKey, start, nullptr);
+        beat.setProperty(keys::EndBeatKey, end, nullptr);
+    }
+
+    // The player's published position: pad and step within the loop range, both 0-based.
+    void playAt(int pad, int stepInLoop, float progress = 0.0f)
+    {
+        processor.player.playhead.store((pad + 1) | ((stepInLoop + 1) << 8));
+        processor.player.loopProgress.store(progress);
+        processor.isPlaying.store(true);
+    }
+
+    SingleTrackView& rowOf(int track) { return *view->rows[(size_t) (kNumTracks - 1 - track)]; }
+    std::vector<int> selected() const
+    {
+        std::vector<int> tracks;
+        for (int t = 0; t < kNumTracks; ++t)
+            if (state.isTrackSelected(t))
+                tracks.push_back(t);
+        return tracks;
+    }
+    std::vector<int> playingSteps()
+    {
+        std::vector<int> steps;
+        for (auto& row : view->rows)
+            for (auto& button : row->stepButtons)
+                if (button->isPlaying)
+                    steps.push_back(button->step);
+        return steps;
+    }
+};
+} // namespace
+
+TEST_F(BeatEditorContainerViewTest, LayoutPlacesRowsTabsOverviewAndLanes)
+{
+    const int rowY[] = { 44, 62, 81, 100, 119, 138, 157, 175, 194, 213, 232, 251 };
+    for (int i = 0; i < kNumTracks; ++i)
+    {
+        EXPECT_EQ(view->rows[(size_t) i]->getBounds(), juce::Rectangle<int>(28, rowY[i], 456, 18)) << i;
+        EXPECT_EQ(view->rows[(size_t) i]->track, kNumTracks - 1 - i);
+    }
+    EXPECT_EQ(view->rows[0]->nameButton.getButtonText(), "CABASA");
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(view->tabButtons[(size_t) k]->getBounds(), juce::Rectangle<int>(216 + 45 * k, 12, 42, 20));
+    EXPECT_EQ(view->bottomPanel.getBounds(), juce::Rectangle<int>(22, 276, 470, 67));
+    for (juce::Component* lane : { (juce::Component*) &view->fxView, (juce::Component*) &view->stepLocksView,
+                                   (juce::Component*) &view->stepParamsView })
+        EXPECT_EQ(lane->getBounds(), juce::Rectangle<int>(28, 44, 456, 226));
+    EXPECT_EQ(view->followPlayheadButton.getBounds(), juce::Rectangle<int>(495, 298, 32, 32));
+    EXPECT_EQ(view->fxMuteButton.getBounds(), juce::Rectangle<int>(82, 12, 32, 20));
+    EXPECT_EQ(view->lockTrackNextButton.getBounds(), juce::Rectangle<int>(132, 48, 20, 20));
+    EXPECT_EQ(view->exportButton.getBounds(), juce::Rectangle<int>(495, 7, 32, 32));
+    EXPECT_EQ(view->randomiserButton.getBounds(), juce::Rectangle<int>(495, 48, 32, 32));
+}
+
+TEST_F(BeatEditorContainerViewTest, TabsSwitchChildrenSelectionModeAndTellTheOwnerAboutFxOnly)
+{
+    std::vector<bool> fxReports;
+    view->onFxTabChanged = [&](bool shown) { fxReports.push_back(shown); };
+    state.setTrackSelected(2, true);
+    EXPECT_TRUE(view->regionModeButton.getToggleState());
+
+    view->tabButtons[0]->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_EQ(view->getShownTab(), BeatEditorTab::step);
+    EXPECT_TRUE(view->regionModeButton.getToggleState()) << "a re-click changes nothing but the tab states";
+    EXPECT_EQ(selected(), std::vector<int>({ 2 }));
+
+    view->selectTab(BeatEditorTab::param);
+    EXPECT_FALSE(view->regionModeButton.getToggleState()) << "leaving STEP ends selection mode";
+    EXPECT_TRUE(selected().empty());
+    EXPECT_FALSE(view->rows[0]->isVisible());
+    EXPECT_TRUE(view->stepParamsView.isVisible());
+    EXPECT_TRUE(view->lockTrackButton.isVisible());
+    EXPECT_FALSE(view->motionsButton.isVisible());
+
+    view->selectTab(BeatEditorTab::lock);
+    EXPECT_TRUE(view->motionsButton.isVisible());
+    EXPECT_TRUE(view->stepLocksView.isVisible());
+    EXPECT_FALSE(view->stepParamsView.isVisible());
+    view->selectTab(BeatEditorTab::fx);
+    EXPECT_TRUE(view->fxView.isVisible());
+    EXPECT_TRUE(view->fxMuteButton.isVisible());
+    EXPECT_FALSE(view->lockTrackButton.isVisible());
+    view->selectTab(BeatEditorTab::step);
+    EXPECT_TRUE(view->rows[0]->isVisible());
+    EXPECT_FALSE(view->regionModeButton.getToggleState()) << "no track selected on the way back";
+    EXPECT_EQ(fxReports, std::vector<bool>({ true, false }));
+
+    view->selectTab(BeatEditorTab::param);
+    state.setTrackSelected(5, true);
+    view->selectTab(BeatEditorTab::step);
+    EXPECT_TRUE(view->regionModeButton.getToggleState()) << "back on STEP with a track selected";
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(view->tabButtons[(size_t) k]->getToggleState(), k == 0);
+}
+
+TEST_F(BeatEditorContainerViewTest, LaneRangeDragsBecomeTheStepRange)
+{
+    EXPECT_EQ(view->getSelectedStepRange(), std::make_pair(0, 128));
+    state.setSelectedBar(2);
+    int changes = 0;
+    view->bottomPanel.onRegionChanged = [&] { ++changes; };
+    view->fxView.selection.onStepRangeDragged(12, 3);
+    EXPECT_EQ(view->getSelectedStepRange(), std::make_pair(35, 45));
+    EXPECT_EQ(view->bottomPanel.regionBeat, 3);
+    view->fxView.selection.onStepRangeDragged(3, 12);
+    EXPECT_EQ(changes, 1) << "the same range reports nothing";
+    view->stepLocksView.selection.onStepRangeDragged(7, 7);
+    EXPECT_EQ(view->stepParamsView.selection.getSelectedStepRange(), std::make_pair(39, 40));
+
+    view->stepParamsView.selection.onSelectionChanged();
+    EXPECT_TRUE(view->regionModeButton.getToggleState());
+    EXPECT_EQ(view->getSelectedStepRange(), std::make_pair(0, 128)) << "a new lane selection drops the range";
+    view->stepParamsView.selection.onSelectionCleared();
+    EXPECT_FALSE(view->regionModeButton.getToggleState());
+}
+
+TEST_F(BeatEditorContainerViewTest, FxMuteIsOneUndoStepThatCreatesTheRackAndTheButtonFollows)
+{
+    state.getProjectState().removeChild(state.getProjectState().getChildWithName(keys::FXRack), nullptr);
+    view->fxMuteButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_TRUE((bool) state.getProjectState().getChildWithName(keys::FXRack)[keys::Muted]);
+    EXPECT_TRUE(view->fxMuteButton.getToggleState());
+    view->fxMuteButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_FALSE((bool) state.getProjectState().getChildWithName(keys::FXRack)[keys::Muted]);
+    EXPECT_EQ(state.undoManager.getUndoDescription(), "Unmute FX");
+    state.undoManager.undo();
+    EXPECT_EQ(state.undoManager.getUndoDescription(), "Mute FX");
+    EXPECT_TRUE((bool) state.getProjectState().getChildWithName(keys::FXRack)[keys::Muted]);
+    state.undoManager.undo();
+    EXPECT_FALSE(state.getProjectState().getChildWithName(keys::FXRack).isValid());
+    view->onDidChangeBeatFX(-1);
+    EXPECT_FALSE(view->fxMuteButton.getToggleState());
+}
+
+TEST_F(BeatEditorContainerViewTest, UnmuteAllShowsWithMutesAndIsIdleInSoloMode)
+{
+    EXPECT_FALSE(view->unmuteAllButton.isVisible());
+    state.setTrackMute(3, true);
+    state.setTrackMute(7, true);
+    EXPECT_TRUE(view->unmuteAllButton.isVisible());
+
+    state.setSoloMode(true);
+    view->unmuteAllButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_EQ(state.getMutedTracks().size(), 2u) << "idle in solo mode";
+    state.setSoloMode(false);
+    state.setTrackMute(3, true);
+    state.setTrackMute(7, true);
+    view->updateUnmuteAllButton();
+    view->unmuteAllButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_TRUE(state.getMutedTracks().empty());
+    EXPECT_FALSE(view->unmuteAllButton.isVisible());
+}
+
+TEST_F(BeatEditorContainerViewTest, TimerMarksThePlayingStepAndFollowsItsBar)
+{
+    setLoop(3, 2, 3);
+    playAt(3, 0);
+    view->timerCallback();
+    EXPECT_EQ(playingSteps(), std::vector<int>(12, 32)) << "one mark per row";
+    EXPECT_EQ(state.getSelectedBeatEditorBar(), 2) << "loop from bar 2: step 0 is absolute step 32";
+    EXPECT_EQ(rowOf(2).stepButtons[0]->getToggleState(), true) << "rows show the followed bar's hits";
+
+    processor.followPlayhead = false;
+    playAt(3, 17);
+    view->timerCallback();
+    EXPECT_EQ(state.getSelectedBeatEditorBar(), 2) << "with follow off the bar never changes by itself";
+    EXPECT_TRUE(playingSteps().empty()) << "the playing step lies in another bar";
+
+    processor.isPlaying.store(false);
+    view->timerCallback();
+    EXPECT_TRUE(playingSteps().empty());
+    EXPECT_FALSE(view->bottomPanel.playhead.isVisible());
+}
+
+TEST_F(BeatEditorContainerViewTest, PlayheadCoversTheProgressWithinTheThumbnail)
+{
+    setLoop(3, 0, 3);
+    playAt(3, 16, 0.3125f);
+    view->timerCallback();
+    const auto thumb = view->bottomPanel.getLayout().thumbnails[1];
+    const auto bounds = view->bottomPanel.playhead.getBounds();
+    EXPECT_TRUE(view->bottomPanel.playhead.isVisible());
+    EXPECT_EQ(bounds.getWidth(), juce::roundToInt((thumb.getWidth() - 2) * 0.25));
+    EXPECT_EQ(bounds.getX(), thumb.getX() + 1);
+    EXPECT_EQ(bounds.getHeight(), 2);
+
+    processor.player.nextBar.store(1);
+    view->timerCallback();
+    EXPECT_EQ(view->bottomPanel.queuedBar, 1);
+}
+
+TEST_F(BeatEditorContainerViewTest, LanesFollowThePadBarAndHostParametersAtTheNextTick)
+{
+    view->selectTab(BeatEditorTab::lock);
+    processor.selectedInstrument = 4;
+    setLoop(3, 0, 7);
+    playAt(3, 5);
+    view->timerCallback();
+    EXPECT_EQ(view->stepLocksView.beat, 3);
+    EXPECT_EQ(view->stepLocksView.track, 4);
+    EXPECT_EQ(view->stepLocksView.playheadStep, 5);
+    EXPECT_EQ(view->lockTrackButton.getButtonText(), "HAT");
+
+    host.setParameter(*processor.parameters.volume[4], -6.0f);
+    view->timerCallback();
+    EXPECT_FLOAT_EQ(view->stepLocksView.baseValues[(size_t) locks::kLockVolume], -6.0f);
+
+    playAt(9, 5);
+    view->timerCallback();
+    EXPECT_EQ(view->stepLocksView.playheadStep, -1) << "another pad plays";
+    EXPECT_EQ(playingSteps(), std::vector<int>(12, 5)) << "the step marks still follow it";
+
+    view->selectTab(BeatEditorTab::fx);
+    playAt(3, 6);
+    view->timerCallback();
+    EXPECT_EQ(view->fxView.beat, 3);
+    EXPECT_EQ(view->fxView.playheadStep, 6);
+}
+
+TEST_F(BeatEditorContainerViewTest, TrackNameClicksSelectWithCommandAndShift)
+{
+    const int kick = 0, clap = 3, hat = 4, ride = 9;
+    view->onDidClickTrack(kick, {});
+    view->onDidClickTrack(clap, juce::ModifierKeys::commandModifier);
+    EXPECT_EQ(selected(), std::vector<int>({ kick, clap }));
+    EXPECT_TRUE(view->regionModeButton.getToggleState());
+    view->onDidClickTrack(hat, juce::ModifierKeys::commandModifier);
+    view->onDidClickTrack(ride, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(selected(), std::vector<int>({ 4, 5, 6, 7, 8, 9 }));
+
+    view->onDidClickTrack(hat, {});
+    view->onDidClickTrack(hat, {});
+    EXPECT_TRUE(selected().empty());
+    EXPECT_FALSE(view->regionModeButton.getToggleState());
+}
+
+TEST_F(BeatEditorContainerViewTest, MarqueeSelectsTracksAndRangeAndUndoKeepsIt)
+{
+    state.setSelectedBar(2);
+    view->regionModeButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(view->regionModeButton.getToggleState());
+    EXPECT_EQ(selected().size(), 12u) << "entering the mode with nothing selected selects all";
+
+    auto& snare = *rowOf(2).stepButtons[2];
+    auto& hat = *rowOf(4).stepButtons[5];
+    const auto hatCentre = view->getLocalArea(&hat, hat.getLocalBounds()).getCentre().toFloat();
+    view->marquee.mouseDown(test::mouseEventAt(snare, { 3.0f, 3.0f }));
+    view->marquee.mouseDrag(test::mouseEventAt(snare, snare.getLocalPoint(view.get(), hatCentre)));
+    view->marquee.mouseUp(test::mouseEventAt(snare, { 3.0f, 3.0f }));
+    EXPECT_EQ(selected(), std::vector<int>({ 2, 3, 4 }));
+    EXPECT_EQ(view->getSelectedStepRange(), std::make_pair(34, 38));
+
+    state.getBeatSlot(3).tracks[5] = test::hitsAt({ 1 });
+    state.undoManager.beginNewTransaction("edit");
+    state.writeBeatsToState();
+    state.notifyClearSelection();
+    state.undoManager.undo();
+    EXPECT_EQ(selected(), std::vector<int>({ 2, 3, 4 }));
+    EXPECT_EQ(view->getSelectedStepRange(), std::make_pair(34, 38));
+
+    view->marquee.mouseDown(test::mouseEventAt(snare, { 3.0f, 300.0f }));
+    view->marquee.mouseDrag(test::mouseEventAt(snare, { 900.0f, 300.0f }));
+    EXPECT_EQ(selected(), std::vector<int>({ 0 })) << "clamped to the last row";
+    EXPECT_EQ(view->getSelectedStepRange(), std::make_pair(34, 48)) << "and the last column";
+}
+
+// A press and release on a step button as the framework hands them out: to the button's mouse
+// listeners (the row and the marquee), then the button's own click.
+TEST_F(BeatEditorContainerViewTest, AClickOnAStepTogglesItAndTheMarqueeIgnoresItOutsideSelection)
+{
+    auto& row = rowOf(6);
+    auto& button = *row.stepButtons[9];
+    for (int click = 0; click < 2; ++click)
+    {
+        const auto e = test::mouseEventAt(button, { 4.0f, 4.0f });
+        row.mouseDown(e);
+        view->marquee.mouseDown(e);
+        row.mouseUp(e);
+        view->marquee.mouseUp(e);
+        button.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+        if (click == 0)
+            EXPECT_EQ(test::stepsOf(state.getBeatSlot(3).tracks[6]), std::vector<int>({ 9 }));
+    }
+    EXPECT_TRUE(state.getBeatSlot(3).tracks[6].empty()) << "a second click turns it off";
+    EXPECT_TRUE(selected().empty()) << "the marquee only selects in the selection mode";
+    EXPECT_EQ(test::undoAllNames(state.undoManager), juce::StringArray({ "Set step active", "Set step active" }));
+}
+
+TEST_F(BeatEditorContainerViewTest, BadInputIsHarmless)
+{
+    processor.player.playhead.store(0x00FF | (3 << 8)); // pad byte 255
+    processor.isPlaying.store(true);
+    view->timerCallback();
+    EXPECT_TRUE(playingSteps().empty());
+
+    HoldingPresenter presenter;
+    ScopedMenuPresenter scoped(presenter);
+    view->onDidRightClickTrack(5);
+    ASSERT_EQ(presenter.callbacks.size(), 1u);
+    view.reset();
+    presenter.callbacks[0](1); // answered after the editor closed
+
+    makeView();
+    juce::WeakReference<BeatEditorContainerView> weak(view.get());
+    std::thread other([&] { state.temporaryState.setProperty(keys::RandomiserCycleKey, 3, nullptr); });
+    other.join();
+    view.reset();
+    test::drainMessages();
+    EXPECT_EQ(weak.get(), nullptr);
+}
+} // namespace quillon
