@@ -380,6 +380,16 @@ void BeatEditorContainerView::installLaneCallbacks(LaneSelectionCallbacks& callb
     callbacks.onSelectionMenuRequested = std::move(openMenu);
 }
 
+int BeatEditorContainerView::getFXRowPreset(int row) const
+{
+    return fxView.rowPreset[(size_t) std::clamp(row, 0, kNumFXRows - 1)];
+}
+
+void BeatEditorContainerView::setFXRowPreset(int row, int preset)
+{
+    fxView.setRowPreset(row, preset);
+}
+
 int BeatEditorContainerView::currentPad() const
 {
     return projectState.getSelectedBeat();

@@ -91,7 +91,13 @@ public:
 
     void selectTab(BeatEditorTab tab);
     BeatEditorTab getShownTab() const noexcept { return shownTab(fxTabActive, lockTabActive, paramTabActive); }
-    bool isFxTabShown() const noexcept { return fxTabActive; }
+    // What the root view reads and writes of the FX tab: whether it shows, the current FX row and
+    // the rows' presets (the FX preset editor beside the editor follows them).
+    bool isFXTabShown() const noexcept { return fxTabActive; }
+    int getSelectedFXRow() const noexcept { return fxView.currentRow; }
+    int getFXRowPreset(int row) const;
+    void setFXRowPreset(int row, int preset);
+    void repaintFXLanes() { fxView.repaint(); }
 
     QuillonAudioProcessor& processor;
     ProjectStateService& projectState;

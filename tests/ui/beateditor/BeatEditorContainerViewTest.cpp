@@ -145,6 +145,7 @@ TEST_F(BeatEditorContainerViewTest, TabsSwitchChildrenSelectionModeAndTellTheOwn
     EXPECT_TRUE(view->stepLocksView.isVisible());
     EXPECT_FALSE(view->stepParamsView.isVisible());
     view->selectTab(BeatEditorTab::fx);
+    EXPECT_TRUE(view->isFXTabShown());
     EXPECT_TRUE(view->fxView.isVisible());
     EXPECT_TRUE(view->fxMuteButton.isVisible());
     EXPECT_FALSE(view->lockTrackButton.isVisible());
@@ -152,6 +153,7 @@ TEST_F(BeatEditorContainerViewTest, TabsSwitchChildrenSelectionModeAndTellTheOwn
     EXPECT_TRUE(view->rows[0]->isVisible());
     EXPECT_FALSE(view->regionModeButton.getToggleState()) << "no track selected on the way back";
     EXPECT_EQ(fxReports, std::vector<bool>({ true, false }));
+    EXPECT_FALSE(view->isFXTabShown());
 
     view->selectTab(BeatEditorTab::param);
     state.setTrackSelected(5, true);
@@ -159,6 +161,31 @@ TEST_F(BeatEditorContainerViewTest, TabsSwitchChildrenSelectionModeAndTellTheOwn
     EXPECT_TRUE(view->regionModeButton.getToggleState()) << "back on STEP with a track selected";
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(view->tabButtons[(size_t) k]->getToggleState(), k == 0);
+}
+
+TEST_F(BeatEditorContainerViewTest, OwnerHearsButtonsAndFxRowsAndTheFollowFlagFollowsItsButton)
+{
+    std::vector<std::pair<int, int>> picked;
+    view->onFxRowPicked = [&](int row, int preset) { picked.emplace_back(row, preset); };
+    view->setFXRowPreset(2, 3);
+    view->fxView.focusRow(2);
+    EXPECT_EQ(picked, (std::vector<std::pair<int, int>> { { 2, 3 } }));
+    EXPECT_EQ(view->getSelectedFXRow(), 2);
+    EXPECT_EQ(view->getFXRowPreset(2), 3);
+
+    view->exportButton.triggerClick();
+    view->randomiserButton.triggerClick();
+    view->followPlayheadButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_EQ(delegate.waveClicks, 1);
+    EXPECT_EQ(delegate.randomiserClicks, 1);
+    EXPECT_FALSE(processor.followPlayhead);
+
+    BeatEditorContainerView bare(processor, state, nullptr);
+    bare.exportButton.triggerClick();
+    bare.randomiserButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    EXPECT_FALSE(bare.followPlayheadButton.getToggleState()) << "a new editor shows the flag";
 }
 
 TEST_F(BeatEditorContainerViewTest, LaneRangeDragsBecomeTheStepRange)
