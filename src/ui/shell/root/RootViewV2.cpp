@@ -150,7 +150,7 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
     _waveformExportOverlay.onDismiss = [this] {
         removeChildComponent(&_waveformExportOverlay);
         _waveformExportOverlay.setVisible(false);
-        _beatEditor.waveButton.setEnabled(true);
+        _beatEditor.exportButton.setEnabled(true);
     };
 }
 
@@ -291,12 +291,12 @@ void RootViewV2::installCallbacks()
         if (pad >= 0 && pad < _padStrip.getNumPads())
             _padStrip.onDidClickThumbnail(pad);
     };
-    _beatEditor.onFXTabShown = [this](bool) { _updateFXPresetEditorVisibility(); };
-    _beatEditor.onFXRowPresetFocus = [this](int row, int preset) {
+    _beatEditor.onFxTabChanged = [this](bool) { _updateFXPresetEditorVisibility(); };
+    _beatEditor.onFxRowPicked = [this](int row, int preset) {
         _fxPresetEditor.setRowAndPreset(row, preset);
         _fxPresetEditor.refresh();
     };
-    _beatEditor.onLockTrackChanged = [this](int track) {
+    _beatEditor.onDidSelectLockTrack = [this](int track) {
         _processor.selectedInstrument = track;
         _instrumentView.selectTrack(track);
     };
