@@ -38,7 +38,7 @@ const SceneRegistration registration({
     editorScene("editor-plugin", juce::AudioProcessor::wrapperType_VST3),
     editorScene("editor-standalone", juce::AudioProcessor::wrapperType_Standalone),
     editorScene("editor-fx-tab", juce::AudioProcessor::wrapperType_VST3,
-                [](RootViewV2& view) { view._beatEditor.setFXTabShown(true); }),
+                [](RootViewV2& view) { view._beatEditor.selectTab(quillon::BeatEditorTab::fx); }),
     editorScene("editor-instrument", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) {
                     view._instrumentToggleButton.setToggleState(true, juce::dontSendNotification);

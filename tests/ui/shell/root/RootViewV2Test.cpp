@@ -111,7 +111,7 @@ TEST(RootViewV2Layout, TheFXTabSwapsThePadsForThePresetEditorUnlessTheInstrument
     EXPECT_FALSE(view->_fxPresetEditor.isVisible());
 
     view->_beatEditor.setFXRowPreset(2, 3);
-    view->_beatEditor.setFXTabShown(true);
+    view->_beatEditor.selectTab(quillon::BeatEditorTab::fx);
     EXPECT_TRUE(view->_fxPresetEditor.isVisible());
     EXPECT_EQ(view->_fxPresetEditor.getBounds(), Rect(588, 78, 452, 254));
     EXPECT_EQ(view->_fxPresetEditor.getShownRow(), 2);
@@ -133,7 +133,7 @@ TEST(RootViewV2Layout, TheFXTabSwapsThePadsForThePresetEditorUnlessTheInstrument
     EXPECT_TRUE(view->_padStrip.isVisible());
     EXPECT_TRUE(view->_fxPresetEditor.isVisible());
 
-    view->_beatEditor.setFXTabShown(false);
+    view->_beatEditor.selectTab(quillon::BeatEditorTab::step);
     EXPECT_FALSE(view->_fxPresetEditor.isVisible());
     EXPECT_TRUE(view->_padStrip.getThumbnail(0).isVisible());
 }
