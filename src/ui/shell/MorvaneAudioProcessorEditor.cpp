@@ -22,6 +22,9 @@ MorvaneAudioProcessorEditor::MorvaneAudioProcessorEditor(QuillonAudioProcessor& 
     tooltipWindow.setName("tooltip");
     constrainer.setSizeLimits(sizing::kMinWidth, sizing::kMinHeight, sizing::kMaxWidth, sizing::kMaxHeight);
     constrainer.setFixedAspectRatio(aspect);
+    // Hosts and the standalone window resize through the editor's constrainer, so it must be the one
+    // the corner uses.
+    setConstrainer(&constrainer);
     resizer = std::make_unique<juce::ResizableCornerComponent>(this, &constrainer);
 
     const auto size = sizing::storedEditorBounds(owner.settings, owner.settingsLock);
@@ -44,6 +47,7 @@ MorvaneAudioProcessorEditor::MorvaneAudioProcessorEditor(QuillonAudioProcessor& 
 MorvaneAudioProcessorEditor::~MorvaneAudioProcessorEditor()
 {
     lockUntilDestroyed();
+    setConstrainer(nullptr);
     modeChanges->removeChangeListener(this);
     quillon::theme::clearLookAndFeelRecursively(*this);
     tooltipWindow.setLookAndFeel(nullptr);

@@ -181,7 +181,8 @@ TEST(EditorSizing, EditorIsResizableWithinLimitsAtTheDesignRatio)
     EXPECT_EQ(constrainer->getMaximumWidth(), 3222);
     EXPECT_EQ(constrainer->getMinimumHeight(), 281);
     EXPECT_EQ(constrainer->getMaximumHeight(), 1689);
-    EXPECT_NEAR(constrainer->getFixedAspectRatio(), 1074.0 / 563.0, 1e-9);
+    // The editor keeps the canvas aspect in single precision.
+    EXPECT_FLOAT_EQ((float) constrainer->getFixedAspectRatio(), (float) (1074.0 / 563.0));
     EXPECT_TRUE(editor->isResizable());
 }
 

@@ -35,9 +35,13 @@ TEST(TrackSampleAcceptance, RealFilesPassOnlyInTheFormatsATrackPlays)
     };
     for (const auto& c : cases)
     {
+        // The .flac case is WAV content under a name a track does not play: written as WAV, then
+        // renamed, since the writer picks its format from the name.
         const auto file = folder.getChildFile(c.name);
-        ASSERT_TRUE(test::writeSineWav(file, c.rate, c.channels, (int) std::lround(c.seconds * c.rate), 440.0, 8))
+        const auto written = file.hasFileExtension(".flac") ? file.withFileExtension(".wav") : file;
+        ASSERT_TRUE(test::writeSineWav(written, c.rate, c.channels, (int) std::lround(c.seconds * c.rate), 440.0, 8))
             << c.name;
+        ASSERT_TRUE(written == file || written.moveFileTo(file)) << c.name;
         EXPECT_EQ(isAcceptedTrackSample(file), c.accepted) << c.name;
     }
 

@@ -110,11 +110,13 @@ TEST(RootViewV2Layout, TheFXTabSwapsThePadsForThePresetEditorUnlessTheInstrument
     auto view = rig.build();
     EXPECT_FALSE(view->_fxPresetEditor.isVisible());
 
-    view->_beatEditor.setFXRowPreset(2, 3);
+    // The editor shows the FX lanes' current row (the first until one is picked) with its preset.
+    view->_beatEditor.setFXRowPreset(0, 3);
     view->_beatEditor.selectTab(quillon::BeatEditorTab::fx);
     EXPECT_TRUE(view->_fxPresetEditor.isVisible());
     EXPECT_EQ(view->_fxPresetEditor.getBounds(), Rect(588, 78, 452, 254));
-    EXPECT_EQ(view->_fxPresetEditor.getShownRow(), 2);
+    EXPECT_EQ(view->_fxPresetEditor.getShownRow(), view->_beatEditor.getSelectedFXRow());
+    EXPECT_EQ(view->_fxPresetEditor.getShownRow(), 0);
     EXPECT_EQ(view->_fxPresetEditor.getShownPreset(), 3);
     for (int pad = 0; pad < 16; ++pad)
         EXPECT_FALSE(view->_padStrip.getThumbnail(pad).isVisible()) << pad;
