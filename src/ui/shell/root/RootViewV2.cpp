@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "export/PadMidiFile.h"
 #include "model/Keys.h"
 #include "model/PresetService.h"
 #include "ui/shell/help/HelpTexts.h"
@@ -57,6 +58,9 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
       _componentSelector("Notes", "Locks", "FX", this, helpText("gen.component"), { 0, 1, 2 }),
       _densitySelector("Low", "Mid", "High", this, helpText("gen.density.notes"), levelValues),
       _tensionSelector("Low", "Mid", "High", this, helpText("gen.tension.notes"), levelValues),
+      _exportService(processor, projectState),
+      _exportBinding(_waveformExportOverlay, _exportService,
+                     [&processor](int pad) { return writePadMidiFile(processor, pad); }),
       _instrumentView(processor, projectState,
                       [this] { _projectState.setMessageLabel("Error: incompatible audio file format."); }),
       _instrumentToggleButton("instrumentToggleButton", icons::instrument),
@@ -148,6 +152,7 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
             onDidSelectPad(pad);
     };
     _waveformExportOverlay.onDismiss = [this] {
+        _exportBinding.close();
         removeChildComponent(&_waveformExportOverlay);
         _waveformExportOverlay.setVisible(false);
         _beatEditor.exportButton.setEnabled(true);
@@ -582,7 +587,14 @@ void RootViewV2::onDidClickRandomiserButton() {}
 
 void RootViewV2::onDidClickWaveButton()
 {
-    // The export overlay is bound to the export service once that service is in the program.
+    const int pad = _projectState.getSelectedBeat();
+    if (pad < 0 || pad >= kNumPads)
+        return;
+    _exportBinding.open(pad, stemsWithNotes(_projectState, pad));
+    _waveformExportOverlay.setBounds(getLocalBounds());
+    _waveformExportOverlay.setVisible(true);
+    addChildComponent(_waveformExportOverlay);
+    _waveformExportOverlay.toFront(false);
 }
 
 void RootViewV2::onDidActivatePad(int pad)

@@ -4,12 +4,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "export/AudioExportService.h"
 #include "model/ProjectStateService.h"
 #include "ui/beateditor/BeatEditorContainerView.h"
 #include "ui/beateditor/BeatThumbnailContainerView.h"
 #include "ui/browsers/SettingsContainerView.h"
 #include "ui/instrument/InstrumentContainerView.h"
 #include "ui/lanes/FXPresetEditorView.h"
+#include "ui/shell/export/ExportOverlayBinding.h"
 #include "ui/shell/export/WaveformExportOverlay.h"
 #include "ui/shell/theme/CachedShadow.h"
 #include "ui/shell/theme/SelectLookAndFeel.h"
@@ -100,6 +102,9 @@ public:
     std::unique_ptr<SettingsContainerView> _settingsView;
     std::unique_ptr<juce::Component> _drumKitView, _eqEditor, _sampleBrowser, _masterControlsOverlay;
     WaveformExportOverlay _waveformExportOverlay;
+    // Renders what the overlay's cards ask for; the binding goes before the service and the overlay.
+    AudioExportService _exportService;
+    ExportOverlayBinding<AudioExportService> _exportBinding;
     InstrumentContainerView _instrumentView;
     theme::IconButton _instrumentToggleButton;
     VolumeMeterView _volumeMeter;

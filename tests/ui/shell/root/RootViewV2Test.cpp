@@ -3,6 +3,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/PresetService.h"
+#include "patterns/StepToggles.h"
 #include "support/HeadlessHost.h"
 #include "support/ImageProbes.h"
 #include "support/MessageLoop.h"
@@ -455,5 +456,37 @@ TEST(RootViewV2Overlays, TheMeterOpensTheMasterPopupAndAClickOutsideClosesIt)
 
     popup->mouseDown(clickAt(*popup, { 100, 300 }));
     EXPECT_EQ(view->_masterControlsOverlay, nullptr);
+}
+TEST(RootViewV2Overlays, TheWaveButtonOpensTheExportOverlayWhoseMixCardRendersTheSelectedPad)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    rig.project.setSelectedBeat(2);
+    for (int step : { 0, 4, 8, 12 })
+        ASSERT_TRUE(toggleStep(rig.project, 0, step, true, true));
+
+    view->_beatEditor.exportButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    auto& overlay = view->_waveformExportOverlay;
+    ASSERT_EQ(overlay.getParentComponent(), view.get());
+    EXPECT_TRUE(overlay.isVisible());
+    EXPECT_EQ(overlay.getBounds(), view->getLocalBounds());
+    EXPECT_EQ(overlay.padIndex, 2);
+    EXPECT_TRUE(overlay.stemAvailable[0]);
+    EXPECT_FALSE(overlay.stemAvailable[1]);
+
+    // The mix card goes through the real export service and its offline render.
+    ASSERT_TRUE(overlay.onRequestAudio);
+    overlay.onRequestAudio();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return overlay.audioState == WaveformExportOverlay::ready
+                                              || overlay.audioState == WaveformExportOverlay::failed; },
+                                    120000));
+    ASSERT_EQ(overlay.audioState, WaveformExportOverlay::ready) << overlay.audioStatus;
+    EXPECT_TRUE(juce::File(overlay.audioFile).existsAsFile()) << overlay.audioFile;
+    EXPECT_GT(juce::File(overlay.audioFile).getSize(), 44);
+
+    overlay.mouseDown(clickAt(overlay, { 500, 400 }));
+    EXPECT_EQ(overlay.getParentComponent(), nullptr);
+    EXPECT_FALSE(overlay.isVisible());
 }
 } // namespace quillon::test
