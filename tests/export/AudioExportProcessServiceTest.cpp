@@ -7,7 +7,7 @@
 #include "export/RenderedAudio.h"
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"
-#include "export/ListeningExport.h"
+#include "support/ListeningFolder.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
@@ -344,7 +344,7 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
             ASSERT_TRUE(std::isfinite(v) && std::abs(v) < 1.5f);
         c.check(out);
         folder.getChildFile("preview.wav").copyFileTo(
-            listeningExportFile("effect_" + juce::String(c.name).replace(" ", "_") + ".wav"));
+            listeningFolder("export").getChildFile("effect_" + juce::String(c.name).replace(" ", "_") + ".wav"));
     }
 }
 } // namespace quillon::test

@@ -10,7 +10,7 @@
 #include "model/Keys.h"
 #include "support/CapturedOutput.h"
 #include "support/EventBuilders.h"
-#include "export/ListeningExport.h"
+#include "support/ListeningFolder.h"
 #include "support/MessageLoop.h"
 #include "support/ProcessorPlayback.h"
 #include "support/TestWavFiles.h"
@@ -118,8 +118,8 @@ TEST_F(OfflineRender, TwoBarsAt120AreExactlyTheirLengthAndFadeOutAtTheCut)
     const float level = (float) std::max(rms(wav.left, 175000, 175959), rms(wav.right, 175000, 175959)) * 6.0f + 2.0e-3f;
     for (int k = 0; k < 441; ++k)
         ASSERT_LE(std::abs(wav.left[(size_t) (175959 + k)]), level * (1.0f - (float) k / 441.0f) + 1.0e-4f) << k;
-    listeningExportFile("export_mix_2bars_120.wav").deleteFile();
-    juce::File(result.file).copyFileTo(listeningExportFile("export_mix_2bars_120.wav"));
+    listeningFolder("export").getChildFile("export_mix_2bars_120.wav").deleteFile();
+    juce::File(result.file).copyFileTo(listeningFolder("export").getChildFile("export_mix_2bars_120.wav"));
 
     // The pad folder's original holds the same audio as the export file.
     const auto original = service->_beatFolder(0).getChildFile("original.wav");
@@ -263,8 +263,8 @@ TEST_F(OfflineRender, AGeneratedPadExportsItsKickOnItsStepsAtTheLiveLevel)
     const auto mix = exportPad(1, -1, true);
     ASSERT_TRUE(mix.file.isNotEmpty()) << mix.failure;
     const auto mixWav = readWav(juce::File(mix.file));
-    listeningExportFile("export_generated_mix.wav").deleteFile();
-    juce::File(mix.file).copyFileTo(listeningExportFile("export_generated_mix.wav"));
+    listeningFolder("export").getChildFile("export_generated_mix.wav").deleteFile();
+    juce::File(mix.file).copyFileTo(listeningFolder("export").getChildFile("export_generated_mix.wav"));
 
     processor.masterBusBypassed.store(false);
     startPlayingPad(fixture, 1);

@@ -4,6 +4,8 @@ namespace quillon::test
 {
 juce::File listeningFolder(const juce::String& name)
 {
-    return juce::File(KORVANTA_BINARY_DIR).getChildFile("listening").getChildFile(name);
+    const auto folder = juce::File(KORVANTA_BINARY_DIR).getChildFile("listening").getChildFile(name);
+    folder.createDirectory();
+    return folder;
 }
 } // namespace quillon::test
