@@ -387,7 +387,7 @@ int BeatEditorContainerView::getFXRowPreset(int row) const
 
 void BeatEditorContainerView::setFXRowPreset(int row, int preset)
 {
-    fxView.setRowPreset(row, preset);
+    fxView.selectRowPreset(row, preset);
 }
 
 int BeatEditorContainerView::currentPad() const

@@ -121,7 +121,7 @@ public:
     std::array<std::unique_ptr<KnobStyleButton>, 4> tabButtons;
     KnobStyleButton fxMuteButton;
     KnobStyleButton motionsButton;
-    FXSequencerView fxView;
+    FXSequencerView fxView { projectState };
     bool fxTabActive = false;
     int lastLaneBar = -1;
     theme::SelectLookAndFeel selectLookAndFeel;
@@ -130,7 +130,7 @@ public:
     theme::IconButton lockTrackNextButton;
     StepLocksView stepLocksView;
     bool lockTabActive = false;
-    StepParamsView stepParamsView;
+    StepParamsView stepParamsView { processor, projectState };
     bool paramTabActive = false;
 
     // The motions menu's anchor: a point right of the container at the MOTIONS button's bottom.
