@@ -511,10 +511,11 @@ fresh:
         aOutL butlp aMid + aSide, limit(kB, 500, 18000)
         aOutR butlp aMid - aSide, limit(kB, 500, 18000)
     elseif kType < 13.5 then
-        ; Plate: a bright, dense tail after diffusion.
+        ; Plate: a bright, dense tail after diffusion. The all-passes only smear the attack: one
+        ; that rang longer than about 0.1 s would sound its loop as a metallic pitch under the tail.
         kNetwork = 1
-        aNetL alpass aL, 0.8, 0.0047
-        aNetR alpass aR, 0.8, 0.0061
+        aNetL alpass aL, 0.1, 0.0047
+        aNetR alpass aR, 0.1, 0.0061
         kFeedback limit kA, 0, 0.97
         kDamp limit kB, 1000, 18000
     elseif kType < 14.5 then

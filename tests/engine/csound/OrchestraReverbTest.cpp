@@ -79,14 +79,12 @@ TEST(OrchestraReverb, EachReverbDecaysAsReverbscDoesWithTheSameValuesAndRingsNoM
     const Setting settings[] = { { "defaults", 0.877551f, 0.830482f, 8.0 }, { "short", 0.1f, 0.3f, 3.0 },
                                  { "long", 0.95f, 0.95f, 12.0 } };
 
-    // Two decays still miss: "Gated" at the long pair, where the gate shuts 0.57 s after the hit
-    // on a tail that would ring for ten seconds, so the fit reads the level's ripple inside the
-    // open gate (1.4-1.5 s against 1.03 s); and "Plate" at the short pair, where the slot's own
-    // 0.8 s all-pass in front of the network draws the tail out (0.77 s against 0.61 s). Their
-    // figures are printed and their tonality is checked; their decay is left open.
-    const auto decayLeftOpen = [] (int code, const char* setting) {
-        return (code == 5 && std::string (setting) == "long") || (code == 13 && std::string (setting) == "short");
-    };
+    // A gate shuts both renders alike, since it follows the input alone: at the long pair it cuts
+    // a ten-second tail 0.57 s after the hit, and the decay fitted to the gated render then reads
+    // where the gate sits and how the level ripples inside it, not how the tail decays. So the
+    // decay of "Gated" is compared with its gate held open past the end of the render, in both
+    // engines: the tail the gate cuts into. Its tonality is that of the gated render, as heard.
+    constexpr int gatedCode = 5;
 
     const auto folder = quillon::test::listeningFolder ("send reverbs");
     folder.createDirectory();
@@ -98,24 +96,32 @@ TEST(OrchestraReverb, EachReverbDecaysAsReverbscDoesWithTheSameValuesAndRingsNoM
         {
             SCOPED_TRACE (testing::Message() << e.name << ", " << s.name);
             const auto values = quillon::effectParametersFor (e.code, s.a, s.b);
+            auto gateOpen = values;
+            gateOpen.p2 = s.seconds + 1.0; // the gate's hold, in seconds
             double decay[2], tonality[2];
             for (const bool reverbsc : { false, true })
             {
+                const juce::String name = juce::String (e.name) + " " + s.name + (reverbsc ? " reverbsc" : " network");
                 const auto rendered = renderHit (reverbsc, e.code, values, 1.0, s.seconds);
                 ASSERT_TRUE (rendered.allFinite());
-                rendered.writeWav (folder.getChildFile (juce::String (e.name) + " " + s.name
-                                                        + (reverbsc ? " reverbsc.wav" : " network.wav")));
+                rendered.writeWav (folder.getChildFile (name + ".wav"));
                 const auto wet = minus (rendered, dry);
-                decay[reverbsc] = ReverbTail::decaySeconds (wet.left, wet.right, OrchestraRender::rate);
                 tonality[reverbsc] = ReverbTail::tonalityDb (wet.left, wet.right, OrchestraRender::rate);
+                if (e.code == gatedCode)
+                {
+                    const auto held = renderHit (reverbsc, e.code, gateOpen, 1.0, s.seconds);
+                    ASSERT_TRUE (held.allFinite());
+                    held.writeWav (folder.getChildFile (name + " gate open.wav"));
+                    const auto heldWet = minus (held, dry);
+                    decay[reverbsc] = ReverbTail::decaySeconds (heldWet.left, heldWet.right, OrchestraRender::rate);
+                }
+                else
+                    decay[reverbsc] = ReverbTail::decaySeconds (wet.left, wet.right, OrchestraRender::rate);
             }
             std::printf ("%-14s %-9s decay %6.2f s (reverbsc %6.2f s)  tonality %5.1f dB (reverbsc %5.1f dB)\n", e.name,
                          s.name, decay[0], decay[1], tonality[0], tonality[1]);
             ASSERT_GT (decay[1], 0.0);
-            if (! decayLeftOpen (e.code, s.name))
-            {
-                EXPECT_NEAR (decay[0], decay[1], decay[1] * 0.25);
-            }
+            EXPECT_NEAR (decay[0], decay[1], decay[1] * 0.25);
             EXPECT_LE (tonality[0], tonality[1] + 3.0);
         }
 }
