@@ -92,9 +92,29 @@ inline void storePair (double* at, Pair p) noexcept
     std::memcpy (at, &p, sizeof (p));
 }
 
+// Frames of a line read with linear interpolation, the fraction falling by `slope` per frame
+// and staying within one sample. Two frames per step, the fraction of each carried along: the
+// compiler's own vectorisation converts and multiplies the frame number for every frame.
+inline void interpolate (const double* __restrict b, double* __restrict out, int m, double fraction,
+                         double slope) noexcept
+{
+    Pair at = { fraction, fraction - slope };
+    const Pair twoSteps = { 2.0 * slope, 2.0 * slope };
+    int k = 0;
+#pragma GCC unroll 2
+    for (; k + 2 <= m; k += 2)
+    {
+        const Pair here = loadPair (b + k);
+        storePair (out + k, here + (loadPair (b + k + 1) - here) * at);
+        at -= twoSteps;
+    }
+    if (k < m)
+        out[k] = b[k] + (b[k + 1] - b[k]) * at[0];
+}
+
 // One line's chunk, its delay moving linearly from length + from to length + to. Within a chunk
 // the read point slips by less than a sample against the write point, so the whole sample offset
-// changes at most once: each stretch between is one plain loop the compiler vectorises.
+// changes at most once, and mostly not at all: then the chunk is one stretch.
 void readSwaying (const FdnReverb::Line& l, double from, double to, double* __restrict y, int n) noexcept
 {
     double read = l.pos - (l.length + from);
@@ -103,6 +123,12 @@ void readSwaying (const FdnReverb::Line& l, double from, double to, double* __re
     const double slope = (to - from) / n;
     int index = (int) read;
     double fraction = read - index;
+    const double last = fraction - slope * (n - 1);
+    if (last >= 0.0 && last < 1.0)
+    {
+        interpolate (l.buffer + index, y, n, fraction, slope);
+        return;
+    }
     for (int f = 0; f < n;)
     {
         double stretch = n - f;
@@ -111,11 +137,7 @@ void readSwaying (const FdnReverb::Line& l, double from, double to, double* __re
         else if (slope < 0.0)
             stretch = std::min (stretch, std::ceil ((1.0 - fraction) / -slope));
         const int m = std::max (1, (int) stretch);
-        const double* __restrict b = l.buffer + index;
-        double* __restrict out = y + f;
-#pragma GCC unroll 4
-        for (int k = 0; k < m; ++k)
-            out[k] = b[k] + (b[k + 1] - b[k]) * (fraction - slope * k);
+        interpolate (l.buffer + index, y + f, m, fraction, slope);
         f += m;
         index += m;
         fraction -= slope * m;
@@ -133,9 +155,10 @@ void readSwaying (const FdnReverb::Line& l, double from, double to, double* __re
 }
 
 // A block through the diffusers, both sides at once: each stretch up to either buffer's end is
-// one plain loop, with no wrap per sample.
+// one plain loop, with no wrap per sample. The output keeps each frame's two sides side by side,
+// as the mix takes them.
 void diffuse (FdnReverb::AllPass (&stages)[FdnReverb::numDiffusers], const double* inL, const double* inR,
-              double* outL, double* outR, int n) noexcept
+              double* out, int n) noexcept
 {
     static_assert (FdnReverb::numDiffusers == 2);
     auto& a = stages[0];
@@ -156,9 +179,7 @@ void diffuse (FdnReverb::AllPass (&stages)[FdnReverb::numDiffusers], const doubl
             const Pair delayedB = loadPair (slotB + 2 * f);
             const Pair fedB = between + gb * delayedB;
             storePair (slotB + 2 * f, fedB);
-            const Pair out = delayedB - gb * fedB;
-            outL[done + f] = out[0];
-            outR[done + f] = out[1];
+            storePair (out + 2 * (done + f), delayedB - gb * fedB);
         }
         done += stretch;
         a.pos = a.pos + stretch == a.size ? 0 : a.pos + stretch;
@@ -185,8 +206,8 @@ inline Pair crossed (Pair p) noexcept
 // side, 1 and 3 the right, line 3 with its sign turned: that input is a mode of the matrix, so a
 // mono input's bass comes out in phase on both sides.
 template <int N>
-void mixFrames (FdnReverb& r, const double (*y)[FdnReverb::chunk], double* const* into, const double* left,
-                const double* right, double* outL, double* outR, int n) noexcept
+void mixFrames (FdnReverb& r, const double (*y)[FdnReverb::chunk], double* const* into, const double* input,
+                double* outL, double* outR, int n) noexcept
 {
     constexpr std::size_t pairs = N / 2;
     Pair low[pairs], gain[pairs], damp[pairs];
@@ -210,29 +231,35 @@ void mixFrames (FdnReverb& r, const double (*y)[FdnReverb::chunk], double* const
             low[p] = read + damp[p] * (low[p] - read);
             v[p] = low[p] * gain[p];
         }
-        Pair sum = v[0] + v[1] * turn;
-        // The room's output gain is one.
+        // The matrix's stages commute. In the room the butterfly across the pairs comes first: it
+        // leaves the left side's sum (lines 0 + 2) and the right's (1 - 3) in one lane each. Of the
+        // hall's, the compiler makes fewer instructions with the sum taken before the stages.
+        Pair sum;
         if constexpr (N == 8)
-            sum = (sum + v[2] + v[3] * turn) * outputGain;
+            sum = (v[0] + v[1] * turn + v[2] + v[3] * turn) * outputGain;
+        else
+        {
+            butterfly (v[0], v[1]);
+            sum = Pair { v[0][0], v[1][1] }; // the room's output gain is one
+        }
         outL[f] = sum[0];
         outR[f] = sum[1];
-
 #pragma GCC unroll 4
         for (std::size_t p = 0; p < pairs; ++p)
             v[p] = crossed (v[p]);
-        butterfly (v[0], v[1]);
         if constexpr (N == 8)
         {
+            butterfly (v[0], v[1]);
             butterfly (v[2], v[3]);
             butterfly (v[0], v[2]);
             butterfly (v[1], v[3]);
         }
-        const Pair input = { left[f], right[f] };
+        const Pair sides = loadPair (input + 2 * f);
 #pragma GCC unroll 4
         for (std::size_t p = 0; p < pairs; p += 2)
         {
-            v[p] += input;
-            v[p + 1] += input * turn;
+            v[p] += sides;
+            v[p + 1] += sides * turn;
         }
 #pragma GCC unroll 4
         for (std::size_t p = 0; p < pairs; ++p)
@@ -415,19 +442,18 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
     }
     idle = false;
 
-    double left[chunk], right[chunk];
+    double sides[2 * chunk]; // the diffused input, left and right of each frame side by side
     double diffusedPeak = 0.0;
     if (silent && diffusersQuiet)
     {
-        std::fill (left, left + n, 0.0);
-        std::fill (right, right + n, 0.0);
+        std::fill (sides, sides + 2 * n, 0.0);
     }
     else
     {
-        diffuse (diffuser, inL, inR, left, right, n);
+        diffuse (diffuser, inL, inR, sides, n);
         if (silent)
-            for (int f = 0; f < n; ++f)
-                diffusedPeak = std::max (diffusedPeak, std::max (std::abs (left[f]), std::abs (right[f])));
+            for (int k = 0; k < 2 * n; ++k)
+                diffusedPeak = std::max (diffusedPeak, std::abs (sides[k]));
         // An all-pass gives out all it holds within one loop: quiet output for longer than that
         // means it holds nothing. Left alone it would ring on into denormals under a long tail.
         diffuserQuietFrames = silent && diffusedPeak < goneTail ? diffuserQuietFrames + n : 0;
@@ -446,9 +472,9 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
     for (int i = 0; i < lines; ++i)
         into[i] = line[i].pos + n <= line[i].size ? line[i].buffer + line[i].pos : y[i];
     if (lines == 8)
-        mixFrames<8> (*this, y, into, left, right, outL, outR, n);
+        mixFrames<8> (*this, y, into, sides, outL, outR, n);
     else
-        mixFrames<4> (*this, y, into, left, right, outL, outR, n);
+        mixFrames<4> (*this, y, into, sides, outL, outR, n);
 
     // Everything written into the lines counts, not just the filters' last states: a click passes
     // through those between two chunk ends. Only a tail that seems gone needs the look.
