@@ -309,6 +309,19 @@ void ProjectStateService::dispatchPropertyChange(const juce::String& nodeType, c
     if (nodeType == keys::PadNames.toString())
         notifyPadNamesChanged();
 
+    // A pad note edit tells the engine and the views itself; its undo and redo must do the same.
+    if (property == keys::BeatPitchKey.toString() && undoManager.isPerformingUndoRedo())
+    {
+        const auto beat = matchNumberedType(nodeType, beatKey, kNumPads);
+        if (beat >= 0)
+        {
+            const int note = getBeatPitch(beat);
+            if (engineUpdater != nullptr)
+                engineUpdater->setBeatMidiPitch(beat, note);
+            notifyBeatPitchChanged(beat, note);
+        }
+    }
+
     // Numbers read from property names are passed on as they are; listeners range-check them.
     if (nodeType == keys::FXLanes.toString())
         notifyBeatFXChanged(numberAfter(property, "FX"));
@@ -344,6 +357,10 @@ void ProjectStateService::dispatchChildAdded(const juce::String& parentType, con
     if (childType == keys::PadNames.toString())
         notifyPadNamesChanged();
 
+    // Without the node every track swings: adding or removing it changes what the flags read.
+    if (childType == keys::TrackSwings.toString())
+        notifySwingChanged();
+
     if (parentType == keys::Beats.toString())
     {
         const auto beat = matchNumberedType(childType, beatKey, kNumPads);
@@ -362,6 +379,9 @@ void ProjectStateService::dispatchChildRemoved(const juce::String& childType)
 {
     if (childType == keys::PadNames.toString())
         notifyPadNamesChanged();
+
+    if (childType == keys::TrackSwings.toString())
+        notifySwingChanged();
 }
 
 void ProjectStateService::attachNewProject()

@@ -208,7 +208,13 @@ TEST(ProjectStateNotification, PropertyChangesRaiseTheirNotification)
         { "prompt", [](auto& s) { s.getPrompt(0).setProperty("PromptGenre", "Techno", nullptr); },
           juce::StringArray("onDidChangePrompt(0)") },
         { "swing", [&](auto& s) { childOf(project(s), "TrackSwings").setProperty("TrackSwing3", true, nullptr); },
-          juce::StringArray("onDidChangeSwing()") },
+          juce::StringArray({ "onDidChangeSwing()", "onDidChangeSwing()" }) },
+        { "swing flags removed", [&](auto& s)
+          {
+              childOf(project(s), "TrackSwings");
+              project(s).removeChild(project(s).getChildWithName("TrackSwings"), nullptr);
+          },
+          juce::StringArray({ "onDidChangeSwing()", "onDidChangeSwing()" }) },
         { "pad name", [&](auto& s) { childOf(project(s), "PadNames").setProperty("Name2", "Intro", nullptr); },
           juce::StringArray({ "onDidChangePadNames()", "onDidChangePadNames()" }) },
         { "FX lane", [&](auto& s) { childOf(project(s), "FXLanes").setProperty("FX12_3", "0100", nullptr); },
@@ -226,6 +232,13 @@ TEST(ProjectStateNotification, PropertyChangesRaiseTheirNotification)
         { "region without number", [&](auto& s) { childOf(project(s), "SampleRegions").setProperty("Regionx", "", nullptr); },
           juce::StringArray("onDidChangeSampleRegion(0)") },
         { "pad note", [](auto& s) { s.getBeat(3).setProperty("BeatPitchKey", 50, nullptr); }, {} },
+        { "pad note undone and redone", [](auto& s)
+          {
+              s.getBeat(3).setProperty("BeatPitchKey", 50, &s.undoManager);
+              s.undoManager.undo();
+              s.undoManager.redo();
+          },
+          juce::StringArray({ "onDidChangeBeatPitch(3,39)", "onDidChangeBeatPitch(3,50)" }) },
         { "held tracks", [&](auto& s) { project(s).setProperty("HeldTracks", 3, nullptr); }, {} },
         { "detached temporary track", [](auto& s) { s.getTrackState(2).setProperty("IsTrackMute", true, nullptr); }, {} },
         { "super temporary", [](auto& s) { s.setMessageLabel("hello"); }, {} },

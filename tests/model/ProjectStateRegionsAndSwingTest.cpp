@@ -161,7 +161,7 @@ TEST(ProjectStateRegionsAndSwing, SwingFlagsAreAllOnUntilTheTrackSwingsNodeExist
     service.getProjectState().appendChild(swings, &service.undoManager);
     swings.setProperty("TrackSwing3", true, &service.undoManager);
     swings.setProperty("TrackSwing5", false, &service.undoManager);
-    EXPECT_EQ(recorder.count("onDidChangeSwing()"), 2);
+    EXPECT_EQ(recorder.count("onDidChangeSwing()"), 3) << "the node's arrival changes the flags too";
 
     const auto settings = service.getSwingSettings();
     EXPECT_EQ(settings.amount, 0.4);
