@@ -53,6 +53,7 @@ public:
     int getSelectedNote() const noexcept { return selectedNote; }
     int getFirstNote() const noexcept { return firstNote; }
     int getOctaveCount() const noexcept { return octaveCount; }
+    const std::set<int>& getMarkedNotes() const noexcept { return markedNotes; }
     const std::vector<std::unique_ptr<Key>>& getWhiteKeys() const noexcept { return whiteKeys; }
     const std::vector<std::unique_ptr<Key>>& getBlackKeys() const noexcept { return blackKeys; }
 
