@@ -582,7 +582,6 @@ void RootViewV2::onDidSelectSegment(int value, SegmentedSelectorView* sender)
     }
 }
 
-void RootViewV2::onDidSelectTrackPitch(int, juce::Component*, PitchSelectorComponent*) {}
 void RootViewV2::onDidClickRandomiserButton() {}
 
 void RootViewV2::onDidClickWaveButton()

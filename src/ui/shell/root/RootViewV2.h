@@ -8,6 +8,7 @@
 #include "model/ProjectStateService.h"
 #include "ui/beateditor/BeatEditorContainerView.h"
 #include "ui/beateditor/BeatThumbnailContainerView.h"
+#include "ui/beateditor/panels/PitchSelectorView.h"
 #include "ui/browsers/SettingsContainerView.h"
 #include "ui/instrument/InstrumentContainerView.h"
 #include "ui/lanes/FXPresetEditorView.h"
@@ -67,6 +68,9 @@ public:
     void _closeSettingsView();
     // Opens the master-volume popup under the meter; refused while one is open.
     void _showMasterControlsOverlay();
+    // Opens the pitch selector beside `anchor`, replacing an open one (RootViewPitchSelector.cpp).
+    void _checkShowPitchSelectorView(PitchSelectorView::Mode mode, int index, juce::Component* anchor,
+                                     PitchSelectorComponent* source);
     bool isSettingsViewShowing() const;
 
     bool isStandalone() const;
