@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "model/ProjectStateService.h"
 #include "support/GTestPrinters.h"
+#include "support/HeadlessHost.h"
+#include "support/MessageLoop.h"
 #include "ui/beateditor/panels/SwingTracksPanel.h"
 
 namespace quillon
@@ -60,14 +65,18 @@ TEST(SwingTracksPanel, ButtonsShowTheFlagsAndFollowEditsUndoAndRedo)
     EXPECT_EQ(shownFlags(panel), std::vector<bool>(kNumTracks, true));
 }
 
-TEST(SwingTracksPanel, HeaderShowsTheSwingAmountAsPercent)
+TEST(SwingTracksPanel, HeaderShowsTheSwingParameterAsPercent)
 {
-    ProjectStateService project(nullptr);
+    test::HeadlessHost host;
+    auto& project = *host.processor().projectState;
     SwingTracksPanel panel(project);
-    const std::pair<double, const char*> cases[] = { { 0.0, "50%" }, { 0.64, "66%" }, { 1.0, "75%" } };
-    for (const auto& [amount, text] : cases)
+    auto& swing = *host.processor().parameterState.getParameter("Swing");
+    const std::pair<float, const char*> cases[] = { { 1.0f, "75%" }, { 0.64f, "66%" }, { 0.0f, "50%" } };
+    for (const auto& [value, text] : cases)
     {
-        project.swingAmount = amount;
+        host.setParameter(swing, value);
+        // The processor's timer mirrors the parameter into the project.
+        EXPECT_TRUE(test::runMessageLoopUntil([&project, value = value] { return std::abs(project.swingAmount - (double) value) < 1e-4; }));
         EXPECT_EQ(panel.headerValueText(), juce::String(text));
     }
 }
