@@ -28,6 +28,8 @@ void PitchSelectorContainerView::mouseDown(const juce::MouseEvent& event)
         return;
     if (auto* parent = getParentComponent())
         parent->removeChildComponent(this);
+    if (selector != nullptr)
+        selector->stopListening();
     // Only our own code is given back: a learn another view started meanwhile goes on.
     noteLearn.release(learnCode);
     // May destroy this container: nothing below may touch it.

@@ -36,6 +36,9 @@ public:
 
     // The timer's step, reachable so that tests can drive it tick by tick.
     void tick() { timerCallback(); }
+    // Stops reading learned notes; a closed selector may outlive its closing by one event.
+    void stopListening() { stopTimer(); }
+    bool isListening() const { return isTimerRunning(); }
 
     void paint(juce::Graphics&) override;
     void resized() override;

@@ -3,6 +3,7 @@
 #include "engine/processor/NoteLearn.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/ProjectStateService.h"
+#include "support/DeletionWatch.h"
 #include "support/GTestPrinters.h"
 #include "support/GeometryPrinters.h"
 #include "support/HeadlessHost.h"
@@ -157,6 +158,7 @@ TEST(PitchSelectorContainerView, AnOutsidePressReleasesOnlyItsOwnLearnAndCallsOn
         int closes = 0;
         container->onClose = [&] {
             ++closes;
+            EXPECT_FALSE(container->getSelector()->isListening()) << "a closed selector learns no more notes";
             EXPECT_EQ(container->getParentComponent(), nullptr) << "removed before onClose";
             EXPECT_EQ(listen.load(), foreignLearn ? 0x20a : 0) << "released before onClose";
             container.reset();
@@ -164,6 +166,7 @@ TEST(PitchSelectorContainerView, AnOutsidePressReleasesOnlyItsOwnLearnAndCallsOn
 
         container->mouseDown(mouseEventAt(*container, { 150.0f, 150.0f }));
         EXPECT_EQ(closes, 0) << "a press inside the panel";
+        EXPECT_TRUE(container->getSelector()->isListening());
         ASSERT_NE(container, nullptr);
         container->mouseDown(mouseEventAt(*container, { 10.0f, 10.0f }));
         EXPECT_EQ(closes, 1);
@@ -200,11 +203,14 @@ TEST(PitchSelectorRootView, TheTrackPitchDelegateOpensTheSelectorBesideTheAnchor
     EXPECT_EQ(button.closed, 0);
     EXPECT_EQ(host.processor().pitchListen.load(), 0x106);
 
+    watchDeletion(second);
     second->mouseDown(mouseEventAt(*second, { 10.0f, 400.0f }));
     EXPECT_EQ(button.closed, 1);
     EXPECT_EQ(root.getIndexOfChildComponent(second), -1);
     EXPECT_EQ(host.processor().pitchListen.load(), 0);
-    drainMessages();
     EXPECT_EQ(root._pitchSelector, nullptr);
+    EXPECT_FALSE(watchedObjectDeleted()) << "not inside its own mouse handler";
+    drainMessages();
+    EXPECT_TRUE(watchedObjectDeleted());
 }
 } // namespace quillon::test
