@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "model/Keys.h"
+#include "model/Sizes.h"
+#include "ui/beateditor/panels/PadNotes.h"
 
 namespace quillon
 {
@@ -20,7 +22,9 @@ juce::Rectangle<int> pitchSelectorPlacement(juce::Rectangle<int> anchor, int roo
 
 int pitchSelectorResetNote(PitchSelectorMode mode, int index)
 {
-    return mode == PitchSelectorMode::track ? defaultTrackPitch(index) : 36 + index;
+    if (mode == PitchSelectorMode::track)
+        return index >= 0 && index < kNumTracks ? defaultTrackPitch(index) : -1;
+    return index >= 0 && index < kNumPads ? defaultPadNote(index) : -1;
 }
 
 PitchSelectorLayout pitchSelectorLayout(int width, int height)

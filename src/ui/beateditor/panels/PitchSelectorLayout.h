@@ -19,7 +19,8 @@ inline constexpr int pitchSelectorHeight = 110;
 // centred on it but kept inside the view.
 juce::Rectangle<int> pitchSelectorPlacement(juce::Rectangle<int> anchor, int rootWidth, int rootHeight);
 
-// The note that "reset" gives back: a track's General MIDI drum note, or 36 + pad.
+// The note that "reset" gives back: a track's General MIDI drum note, or 36 + pad; -1 for a track
+// or pad that does not exist.
 int pitchSelectorResetNote(PitchSelectorMode mode, int index);
 
 struct PitchSelectorLayout

@@ -68,7 +68,12 @@ void PitchSelectorView::applyNote(int note)
     showCurrentNote();
 }
 
-void PitchSelectorView::reset() { applyNote(pitchSelectorResetNote(mode, index)); }
+void PitchSelectorView::reset()
+{
+    const int note = pitchSelectorResetNote(mode, index);
+    if (note >= 0)
+        applyNote(note);
+}
 
 void PitchSelectorView::showCurrentNote()
 {

@@ -39,6 +39,10 @@ TEST(PitchSelectorLayout, ResetNotesOfTracksAndPads)
         EXPECT_EQ(pitchSelectorResetNote(PitchSelectorMode::track, t), trackNotes[t]) << "track " << t;
     for (int p = 0; p < 16; ++p)
         EXPECT_EQ(pitchSelectorResetNote(PitchSelectorMode::pad, p), 36 + p);
+    for (const int outside : { -1, 12 })
+        EXPECT_EQ(pitchSelectorResetNote(PitchSelectorMode::track, outside), -1);
+    for (const int outside : { -1, 16 })
+        EXPECT_EQ(pitchSelectorResetNote(PitchSelectorMode::pad, outside), -1);
 }
 
 TEST(PitchSelectorLayout, GridOfTheOpenedPanel)
