@@ -56,7 +56,8 @@ BeatEditorContainerView::BeatEditorContainerView(QuillonAudioProcessor& owner, P
       fxMuteButton("M"),
       motionsButton("MOTIONS"),
       lockTrackPreviousButton("lockTrackPrevious", chevronLeftIcon),
-      lockTrackNextButton("lockTrackNext", chevronRightIcon)
+      lockTrackNextButton("lockTrackNext", chevronRightIcon),
+      stepLocksView(owner, state)
 {
     unmuteAllButton.iconSize = 10.0f;
     for (auto* button : { &randomiserButton, &regionModeButton, &followPlayheadButton })
@@ -145,6 +146,7 @@ BeatEditorContainerView::BeatEditorContainerView(QuillonAudioProcessor& owner, P
     motionsButton.showsDropDownArrow = true;
     motionsButton.setTooltip(helpText("editor.motions"));
     stepLocksView.getMenuTargetArea = [this] { return motionsAnchor(); };
+    motionsButton.onClick = [this] { stepLocksView.showMotionsMenu(); };
 
     addChildComponent(fxView);
     addChildComponent(lockTrackButton);

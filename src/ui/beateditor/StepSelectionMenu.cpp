@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "patterns/MotionMenuModel.h"
+#include "ui/lanes/MotionMenu.h"
 #include "ui/beateditor/StepMenuLabels.h"
 
 namespace quillon
@@ -19,18 +20,7 @@ MenuModel motionSubmenu(const StepMenuInputs& inputs)
         templates.resize((size_t) stepmenu::maxListedMotions);
     const int bars = (inputs.rangeEnd - inputs.rangeStart + 15) / 16;
     const std::vector<bool> shown(inputs.usedLockParameters.begin(), inputs.usedLockParameters.end());
-    for (const auto& group : buildMotionMenuModel(templates, bars, stepmenu::motionBaseId, inputs.editable, shown))
-    {
-        MenuModel groupMenu;
-        for (const auto& entry : group.entries)
-        {
-            if (entry.isSeparator)
-                groupMenu.addSeparator();
-            else
-                groupMenu.addItem(entry.itemId, entry.text, entry.enabled);
-        }
-        menu.addSubMenu(group.group, std::move(groupMenu), group.enabled);
-    }
+    addMotionMenu(menu, templates, bars, stepmenu::motionBaseId, inputs.editable, shown);
     return menu;
 }
 

@@ -42,4 +42,25 @@ void addMotionMenu(juce::PopupMenu& menu,
         menu.addSubMenu(submenuModel.group, submenu, submenuModel.enabled);
     }
 }
+
+void addMotionMenu(MenuModel& menu,
+                   const std::vector<motion::Template>& templates,
+                   int currentBars,
+                   int firstItemId,
+                   bool enabled,
+                   const std::vector<bool>& shownParams)
+{
+    for (const auto& group : buildMotionMenuModel(templates, currentBars, firstItemId, enabled, shownParams))
+    {
+        MenuModel groupMenu;
+        for (const auto& entry : group.entries)
+        {
+            if (entry.isSeparator)
+                groupMenu.addSeparator();
+            else
+                groupMenu.addItem(entry.itemId, entry.text, entry.enabled);
+        }
+        menu.addSubMenu(group.group, std::move(groupMenu), group.enabled);
+    }
+}
 } // namespace quillon

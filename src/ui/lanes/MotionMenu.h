@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "patterns/MotionTemplate.h"
+#include "ui/shell/widgets/MenuModel.h"
 
 namespace quillon
 {
@@ -18,5 +19,13 @@ void addMotionMenu(juce::PopupMenu& menu,
                    int firstItemId,
                    bool enabled,
                    std::function<void(int templateIndex, bool highlighted)> onHighlight,
+                   const std::vector<bool>& shownParams);
+
+// The same submenus as menu models with plain items, for menus built as data.
+void addMotionMenu(MenuModel& menu,
+                   const std::vector<motion::Template>& templates,
+                   int currentBars,
+                   int firstItemId,
+                   bool enabled,
                    const std::vector<bool>& shownParams);
 } // namespace quillon

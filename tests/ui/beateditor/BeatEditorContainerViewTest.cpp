@@ -7,6 +7,7 @@
 #include "patterns/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
+#include "support/HoldingMenuPresenter.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/UndoNames.h"
@@ -26,17 +27,7 @@ struct Delegate : BeatEditorContainerViewDelegate
     int waveClicks = 0;
 };
 
-// Keeps the menus it is shown and answers later, as a real menu does.
-struct HoldingPresenter : MenuPresenter
-{
-    std::vector<MenuModel> shown;
-    std::vector<std::function<void(int)>> callbacks;
-    void show(const MenuModel& menu, const juce::PopupMenu::Options&, std::function<void(int)> callback) override
-    {
-        shown.push_back(menu);
-        callbacks.push_back(std::move(callback));
-    }
-};
+using HoldingPresenter = test::HoldingMenuPresenter;
 
 struct BeatEditorContainerViewTest : ::testing::Test
 {

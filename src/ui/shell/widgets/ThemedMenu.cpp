@@ -33,6 +33,17 @@ void showThemedMenuAsync(const MenuModel& menu, const juce::PopupMenu::Options& 
     showThemedMenuAsync(popup, options, std::move(callback));
 }
 
+void showThemedMenuAsync(const MenuModel& menu, juce::PopupMenu screenMenu, const juce::PopupMenu::Options& options,
+                         std::function<void(int)> callback)
+{
+    if (installedPresenter != nullptr)
+    {
+        installedPresenter->show(menu, options, std::move(callback));
+        return;
+    }
+    showThemedMenuAsync(screenMenu, options, std::move(callback));
+}
+
 ScopedMenuPresenter::ScopedMenuPresenter(MenuPresenter& presenter) : previous(installedPresenter)
 {
     installedPresenter = &presenter;

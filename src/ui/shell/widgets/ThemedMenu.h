@@ -18,6 +18,11 @@ void showThemedMenuAsync(juce::PopupMenu& menu, const juce::PopupMenu::Options& 
 void showThemedMenuAsync(const MenuModel& menu, const juce::PopupMenu::Options& options,
                          std::function<void(int)> callback);
 
+// As above, but on screen `screenMenu` is shown in place of the model's plain form: the same ids
+// and texts with richer items (previews, custom components). A test presenter reads the model.
+void showThemedMenuAsync(const MenuModel& menu, juce::PopupMenu screenMenu, const juce::PopupMenu::Options& options,
+                         std::function<void(int)> callback);
+
 // The seam between menu models and the screen.
 class MenuPresenter
 {

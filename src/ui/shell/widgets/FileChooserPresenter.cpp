@@ -1,0 +1,33 @@
+#include "ui/shell/widgets/FileChooserPresenter.h"
+
+namespace quillon
+{
+namespace
+{
+FileChooserPresenter* installedPresenter = nullptr;
+} // namespace
+
+void showSaveDialogAsync(const SaveDialogRequest& request, std::unique_ptr<juce::FileChooser>& holder,
+                         std::function<void(const juce::File&)> done)
+{
+    if (installedPresenter != nullptr)
+    {
+        installedPresenter->showSave(request, std::move(done));
+        return;
+    }
+    holder = std::make_unique<juce::FileChooser>(request.title, request.initialFile, request.filePatterns);
+    holder->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                            | juce::FileBrowserComponent::warnAboutOverwriting,
+                        [done = std::move(done)](const juce::FileChooser& chooser) {
+                            if (done)
+                                done(chooser.getResult());
+                        });
+}
+
+ScopedFileChooserPresenter::ScopedFileChooserPresenter(FileChooserPresenter& presenter) : previous(installedPresenter)
+{
+    installedPresenter = &presenter;
+}
+
+ScopedFileChooserPresenter::~ScopedFileChooserPresenter() { installedPresenter = previous; }
+} // namespace quillon
