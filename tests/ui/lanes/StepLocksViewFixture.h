@@ -9,6 +9,7 @@
 #include "patterns/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
+#include "model/PadContentKeys.h"
 #include "support/HoldingMenuPresenter.h"
 #include "support/MouseEvents.h"
 #include "support/TemporaryUserFolder.h"
