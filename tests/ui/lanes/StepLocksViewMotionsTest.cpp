@@ -6,7 +6,9 @@
 #include "patterns/MotionFileReader.h"
 #include "patterns/MotionFileWriter.h"
 #include "patterns/MotionList.h"
+#include "support/MessageLoop.h"
 #include "support/UndoNames.h"
+#include "ui/beateditor/BeatEditorContainerView.h"
 #include "ui/lanes/LockLaneMenus.h"
 #include "ui/lanes/StepLocksViewFixture.h"
 #include "ui/shell/widgets/ConfirmBoxPresenter.h"
@@ -253,5 +255,33 @@ TEST_F(StepLocksViewMotionsTest, IdsThatNameNothingDoNothing)
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(chooser.asked.empty());
     EXPECT_FALSE(state.undoManager.canUndo());
+}
+
+TEST_F(StepLocksViewMotionsTest, AHostileFileNameCannotAddLinesToTheMotion)
+{
+    lockAt(kLockDecay, 32, 0.5f);
+    view->_saveMotion();
+    chooser.pending(motionsFolder().getChildFile("Evil\r\nbars 8\ncurve 5 0 0 0:6"));
+    const auto saved = motionsFolder().findChildFiles(juce::File::findFiles, false, "*.kvmotion");
+    ASSERT_EQ(saved.size(), 1);
+    const auto motion = motionfile::read(saved[0]);
+    ASSERT_TRUE(motion.has_value());
+    EXPECT_EQ(motion->name, "Evil  bars 8 curve 5 0 0 0:6");
+    EXPECT_EQ(motion->bars, 1);
+    ASSERT_EQ(motion->curves.size(), 1u);
+    EXPECT_EQ(motion->curves[0].param, kLockDecay);
+}
+
+TEST_F(StepLocksViewMotionsTest, TheEditorsMotionsButtonOpensTheMenuForTheLockTrack)
+{
+    BeatEditorContainerView editor(processor, state, nullptr);
+    editor.setSize(538, 344);
+    editor.selectTab(BeatEditorTab::lock);
+    editor.timerCallback();
+    const auto before = menus.shown.size();
+    editor.motionsButton.triggerClick();
+    test::runMessageLoopUntil([&] { return menus.shown.size() > before; });
+    ASSERT_EQ(menus.shown.size(), before + 1);
+    EXPECT_EQ(lastMenu().entries[0].text, "Motions for SNARE");
 }
 } // namespace quillon
