@@ -1,24 +1,7 @@
 #include "ui/lanes/LockLaneGeometry.h"
 
-#include <cmath>
-
 namespace quillon
 {
-float LockLaneGeometry::columnX(int column) const noexcept
-{
-    return labelWidth + (float) (column / 4) * (groupWidth() + 6.0f) + (float) (column % 4) * (cellWidth() + 2.0f);
-}
-
-int LockLaneGeometry::stepAtX(float x) const noexcept
-{
-    if (x < labelWidth)
-        return -1;
-    for (int i = 0; i < 16; ++i)
-        if (x < columnX(i) + cellWidth() + 3.0f)
-            return i;
-    return 15;
-}
-
 LaneBox LockLaneGeometry::lane(int position) const noexcept
 {
     const float laneHeight = (height - 36.0f - 24.0f) / 4.0f;

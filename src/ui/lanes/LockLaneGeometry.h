@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "ui/lanes/LaneColumns.h"
+
 namespace quillon
 {
 // Where one lock lane sits: its top, its height and the vertical centre of its label.
@@ -12,21 +14,19 @@ struct LaneBox
     float centre() const noexcept { return top + height / 2.0f; }
 };
 
-// The layout of the lock lanes for a view size: a 131 px label column, then sixteen columns in
-// four groups of four (2 px between cells, 6 px between groups), the step strip at the top and
-// four lanes below it, or one zoomed lane in their place.
+// The layout of the lock lanes for a view size: the lanes' shared label column and sixteen step
+// columns, the step strip at the top and four lanes below it, or one zoomed lane in their place.
 struct LockLaneGeometry
 {
-    static constexpr float labelWidth = 131.0f;
+    static constexpr float labelWidth = lanecolumns::labelWidth;
 
     float width = 0.0f;
     float height = 0.0f;
 
-    float groupWidth() const noexcept { return (width - labelWidth - 18.0f) / 4.0f; }
-    float cellWidth() const noexcept { return (groupWidth() - 6.0f) / 4.0f; }
-    float columnX(int column) const noexcept;
+    float cellWidth() const noexcept { return lanecolumns::cellWidth(width); }
+    float columnX(int column) const noexcept { return lanecolumns::columnX(width, column); }
     // The column under x: -1 in the label column, else the first whose cell (plus the gap) holds x.
-    int stepAtX(float x) const noexcept;
+    int stepAtX(float x) const noexcept { return lanecolumns::columnAt(width, x); }
 
     juce::Rectangle<float> stripCell(int column) const noexcept { return { columnX(column), 4.0f, cellWidth(), 20.0f }; }
     // The lane at position 0..3 among four, or the zoomed lane.

@@ -6,7 +6,7 @@
 
 #include "model/MotionScope.h"
 #include "patterns/LockParameters.h"
-#include "ui/beateditor/StepGridCells.h"
+#include "ui/lanes/LaneSelectionPainting.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/Palette.h"
 
@@ -328,27 +328,14 @@ void StepLocksView::paintSelection(juce::Graphics& g, const LockLaneGeometry& la
 {
     if (! selectionMode || ! selection.getSelectedStepRange)
         return;
-    const auto [from, to] = selection.getSelectedStepRange();
-    const int first = bar * kStepsPerBar;
-    const int a = std::max(from, first) - first;
-    const int b = std::min(to, first + kStepsPerBar) - first - 1;
-
-    std::vector<juce::Rectangle<float>> boxes;
+    std::vector<std::pair<float, float>> bands;
     const auto lanes = shownLanes();
     for (size_t k = 0; k < lanes.size(); ++k)
-    {
-        const int p = lanes[k];
-        if (! isLockParam(p) || ! selectedParameters[(size_t) p])
-            continue;
-        const auto box = zoomedParameter >= 0 ? layout.zoomedLane() : layout.lane((int) k);
-        g.setColour(Palette::laneLabel);
-        g.fillRect(0.0f, box.top + 2.0f, 2.0f, box.height - 4.0f);
-        if (a <= b)
+        if (isLockParam(lanes[k]) && selectedParameters[(size_t) lanes[k]])
         {
-            const auto cells = layout.cell(box, a).getUnion(layout.cell(box, b));
-            boxes.emplace_back(cells.getX() - 2.0f, cells.getY() - 2.0f, cells.getWidth() + 4.0f, cells.getHeight() + 4.0f);
+            const auto box = zoomedParameter >= 0 ? layout.zoomedLane() : layout.lane((int) k);
+            bands.emplace_back(box.top, box.height);
         }
-    }
-    paintStepGrid(g, boxes);
+    paintLaneSelection(g, layout.width, bands, bar, selection.getSelectedStepRange());
 }
 } // namespace quillon
