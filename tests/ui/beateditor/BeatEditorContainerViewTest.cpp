@@ -7,7 +7,7 @@
 #include "patterns/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
-#include "support/HoldingMenuPresenter.h"
+#include "support/HoldingPresenter.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/UndoNames.h"
@@ -27,7 +27,7 @@ struct Delegate : BeatEditorContainerViewDelegate
     int waveClicks = 0;
 };
 
-using HoldingPresenter = test::HoldingMenuPresenter;
+using test::HoldingPresenter;
 
 struct BeatEditorContainerViewTest : ::testing::Test
 {

@@ -10,7 +10,7 @@
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
 #include "model/PadContentKeys.h"
-#include "support/HoldingMenuPresenter.h"
+#include "support/HoldingPresenter.h"
 #include "support/MouseEvents.h"
 #include "support/TemporaryUserFolder.h"
 #include "ui/lanes/StepLocksView.h"
@@ -22,8 +22,6 @@ constexpr int pad = 3;
 constexpr int snare = 2;
 const Mods left(Mods::leftButtonModifier);
 const Mods right(Mods::rightButtonModifier);
-
-using HoldingPresenter = HoldingMenuPresenter;
 
 // The lock lanes of SNARE (Pitch, Decay, Volume, Send 2) on pad 3, bar 2, at the editor's size.
 struct StepLocksViewTest : ::testing::Test
