@@ -1,8 +1,10 @@
 #include "ui/shell/root/RootActions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "model/KeyNames.h"
 #include "model/Keys.h"
 #include "model/PresetService.h"
 #include "model/ProjectStateService.h"
@@ -120,14 +122,53 @@ int steppedPresetIndex(const juce::StringArray& names, const juce::String& curre
     return ((at + step) % count + count) % count;
 }
 
+bool loadListedPreset(PresetService& presets, const juce::StringArray& names, int index)
+{
+    if (index < 0 || index >= names.size())
+        return false;
+    const auto& name = names[index];
+    if (index >= PresetService::numFactoryPresets && ! presets.getUserPresetNames().contains(name))
+    {
+        if (presets.postMessage)
+            presets.postMessage("Preset file "
+                                + presets.presetsFolder.getChildFile(name + PresetService::fileExtension)
+                                      .getFullPathName()
+                                + " does not exist");
+        return false;
+    }
+    presets.loadPreset(index, name);
+    return true;
+}
+
 bool stepPreset(PresetService& presets, int step)
 {
     const auto names = presets.getPresetNames();
-    const int index = steppedPresetIndex(names, presets.presetName.toString(), step);
-    if (index < 0)
-        return false;
-    presets.loadPreset(index, names[index]);
-    return true;
+    return loadListedPreset(presets, names, steppedPresetIndex(names, presets.presetName.toString(), step));
+}
+
+void clearStalePresetLoadStatus(ProjectStateService& projectState)
+{
+    const auto name = projectState.presetService->presetName.toString();
+    const auto loadStatus = withPlatformKeyNames("Loaded " + name + ". Cmd+Z brings back your project");
+    if (getMessageLabel(projectState) != loadStatus)
+        return;
+    if (projectState.undoManager.getUndoDescription() != "Load preset " + name)
+        projectState.setMessageLabel({});
+}
+
+std::array<bool, 3> heldLayers(const ProjectStateService& projectState)
+{
+    const bool notes = projectState.getUnheldTracks().empty();
+    const auto lockParams = projectState.getHeldLockParams();
+    const auto fxRows = projectState.getHeldFXRows();
+    const bool locks = notes || std::all_of(lockParams.begin(), lockParams.end(), [](bool held) { return held; });
+    const bool fx = std::all_of(fxRows.begin(), fxRows.end(), [](bool held) { return held; });
+    return { notes, locks, fx };
+}
+
+float padTrimGain(float trimDecibels)
+{
+    return trimDecibels > -100.0f ? std::pow(10.0f, trimDecibels * 0.05f) : 0.0f;
 }
 
 juce::String presetNameForFile(const juce::File& chosen)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <utility>
 
 #include <juce_core/juce_core.h>
@@ -43,12 +44,26 @@ void setGenerationLevel(ProjectStateService& projectState, int component, bool i
 // The Generate button's title and second line for the current layers and track selection.
 std::pair<juce::String, juce::String> generateButtonTexts(ProjectStateService& projectState);
 
+// The status a preset load leaves stays while the newest undo step is still that load; after
+// another edit, or once the load itself is undone, it is cleared. Called on every undo change.
+void clearStalePresetLoadStatus(ProjectStateService& projectState);
+
+// Which layer chips (notes, locks, FX) have every lane held: all tracks held also holds the locks.
+std::array<bool, 3> heldLayers(const ProjectStateService& projectState);
+
+// A pad's linear gain from its trim in decibels; -100 dB and below is silence.
+float padTrimGain(float trimDecibels);
+
 // Generate (button and G key): false while a generation runs.
 bool startGeneration(QuillonAudioProcessor& processor);
 
 // The preset `step` places (+1 next, -1 previous) from `current` in `names`, wrapping around; an
 // unknown name steps to the first (next) or the last (previous). -1 when there is none.
 int steppedPresetIndex(const juce::StringArray& names, const juce::String& current, int step);
+
+// Loads entry `index` of `names`, a list read earlier. A user preset whose file has gone since
+// loads nothing: the list is read again and the status says the file does not exist.
+bool loadListedPreset(PresetService& presets, const juce::StringArray& names, int index);
 
 // Loads the preset one step on from the current one; false when there is none to load.
 bool stepPreset(PresetService& presets, int step);

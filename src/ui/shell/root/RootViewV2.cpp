@@ -16,6 +16,7 @@
 #include "ui/shell/theme/LookAndFeelClearing.h"
 #include "ui/shell/theme/Palette.h"
 #include "ui/shell/widgets/ProjectImages.h"
+#include "ui/shell/widgets/SaveFileDialog.h"
 
 namespace quillon
 {
@@ -109,6 +110,9 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
         addAndMakeVisible(child);
 
     _instrumentView.overlayHost = this;
+    _instrumentView.onKits = [this] { _showDrumKitView(); };
+    _instrumentView.onEq = [this](int track) { _showEqEditor(track); };
+    _instrumentView.onSample = [this](int track) { _showSampleBrowser(track); };
     addAndMakeVisible(_instrumentToggleButton);
     _instrumentToggleButton.setClickingTogglesState(true);
     _instrumentToggleButton.accentOnState = true;
@@ -151,12 +155,8 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
         else
             onDidSelectPad(pad);
     };
-    _waveformExportOverlay.onDismiss = [this] {
-        _exportBinding.close();
-        removeChildComponent(&_waveformExportOverlay);
-        _waveformExportOverlay.setVisible(false);
-        _beatEditor.exportButton.setEnabled(true);
-    };
+    _waveformExportOverlay.onDismiss = [this] { _dismissExportOverlay(); };
+    _exportService.addListener(this);
 }
 
 RootViewV2::~RootViewV2()
@@ -165,8 +165,13 @@ RootViewV2::~RootViewV2()
     theme::clearLookAndFeelRecursively(_instrumentView);
     if (_settingsView != nullptr)
         theme::clearLookAndFeelRecursively(*_settingsView);
-    if (_masterControlsOverlay != nullptr)
-        theme::clearLookAndFeelRecursively(*_masterControlsOverlay);
+    for (auto* overlay : std::initializer_list<juce::Component*> { _masterControlsOverlay.get(), _drumKitView.get(),
+                                                                     _eqEditor.get(), _sampleBrowser.get() })
+        if (overlay != nullptr)
+            theme::clearLookAndFeelRecursively(*overlay);
+
+    _exportService.removeListener(this);
+    _beatEditor.exportButton.stopTimer();
 
     removeMouseListener(this);
     _projectState.temporaryState.removeListener(this);
@@ -267,25 +272,15 @@ void RootViewV2::setUpTopBar()
     addAndMakeVisible(_previousPresetButton);
     addAndMakeVisible(_nextPresetButton);
     auto& presets = *_projectState.presetService;
-    _presetAddButton.onClick = [this] {
-        auto& service = *_projectState.presetService;
-        _presetFileChooser = std::make_unique<juce::FileChooser>(
-            "Save preset", service.presetsFolder.getChildFile(service.presetName.toString()),
-            juce::String("*") + PresetService::fileExtension);
-        _presetFileChooser->launchAsync(juce::FileBrowserComponent::saveMode
-                                            | juce::FileBrowserComponent::canSelectFiles,
-                                        [safe = juce::Component::SafePointer<RootViewV2>(this)](
-                                            const juce::FileChooser& chooser) {
-                                            if (safe == nullptr || chooser.getResult() == juce::File())
-                                                return;
-                                            const auto result = savePresetAs(*safe->_projectState.presetService,
-                                                                             chooser.getResult());
-                                            if (result.failed())
-                                                safe->_projectState.setMessageLabel(result.getErrorMessage());
-                                        });
+    _presetAddButton.onClick = [this] { _savePreset(); };
+    _previousPresetButton.onClick = [this, &presets] {
+        stepPreset(presets, -1);
+        refreshPresetName();
     };
-    _previousPresetButton.onClick = [&presets] { stepPreset(presets, -1); };
-    _nextPresetButton.onClick = [&presets] { stepPreset(presets, 1); };
+    _nextPresetButton.onClick = [this, &presets] {
+        stepPreset(presets, 1);
+        refreshPresetName();
+    };
     // The genre list and the preset browser open with the overlays of the next step.
     _styleSelectorButton.onClick = [] {};
 }
@@ -371,9 +366,12 @@ void RootViewV2::toggleInstrumentView(bool on)
         addAndMakeVisible(_instrumentView);
         _instrumentView.setBounds(_padStrip.getBounds());
         _instrumentView.toFront(false);
+        if (_eqEditor != nullptr)
+            _eqEditor->toFront(false);
     }
     else
     {
+        _closeSampleBrowser();
         removeChildComponent(&_instrumentView);
         _instrumentView.setVisible(false);
         _padStrip.setVisible(true);
@@ -423,6 +421,98 @@ void RootViewV2::_showMasterControlsOverlay()
     _masterControlsOverlay->setBounds(getLocalBounds());
     addAndMakeVisible(*_masterControlsOverlay);
     _masterControlsOverlay->toFront(false);
+}
+
+void RootViewV2::giveBackFocus()
+{
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void RootViewV2::_showSampleBrowser(int track)
+{
+    if (_sampleBrowser != nullptr)
+        return;
+    _sampleBrowser = std::make_unique<SampleFileBrowserView>(
+        _processor, track, [this] { _closeSampleBrowser(); },
+        [this](int shown) {
+            _processor.selectedInstrument = shown;
+            _instrumentView.selectTrack(shown);
+        },
+        [this] { onSampleLoaded(); }, nullptr, juce::File());
+    _sampleBrowser->setBounds(_padStrip.getBounds());
+    addAndMakeVisible(*_sampleBrowser);
+    if (_eqEditor != nullptr)
+        _eqEditor->toFront(false);
+    _sampleBrowser->takeFocus();
+}
+
+void RootViewV2::_closeSampleBrowser()
+{
+    if (_sampleBrowser == nullptr)
+        return;
+    removeChildComponent(_sampleBrowser.get());
+    std::shared_ptr<SampleFileBrowserView> leaving(std::move(_sampleBrowser));
+    juce::MessageManager::callAsync([leaving]() mutable { leaving.reset(); });
+    giveBackFocus();
+}
+
+void RootViewV2::onSampleLoaded()
+{
+    _instrumentView.refresh();
+}
+
+void RootViewV2::_showEqEditor(int track)
+{
+    if (_eqEditor != nullptr)
+        return;
+    _eqEditor = std::make_unique<EqEditorView>(
+        _processor, track,
+        [this](int shown) {
+            _processor.selectedInstrument = shown;
+            _instrumentView.selectTrack(shown);
+        },
+        [this] {
+            removeChildComponent(_eqEditor.get());
+            _eqEditor.reset();
+            giveBackFocus();
+        });
+    resized(); // its rectangle follows the beat editor and the pad strip
+    addAndMakeVisible(*_eqEditor);
+    _eqEditor->takeFocus();
+}
+
+void RootViewV2::_showDrumKitView()
+{
+    if (_drumKitView != nullptr)
+        return;
+    _drumKitView = std::make_unique<DrumKitContainerView>(_processor, [this] {
+        removeChildComponent(_drumKitView.get());
+        _drumKitView.reset();
+        giveBackFocus();
+    });
+    _drumKitView->setBounds(getLocalBounds());
+    addAndMakeVisible(*_drumKitView);
+    _drumKitView->takeFocus();
+}
+
+void RootViewV2::_savePreset()
+{
+    auto& presets = *_projectState.presetService;
+    SaveFileDialog::current().chooseFileToSave(
+        _presetFileChooser,
+        { "Save preset", presets.presetsFolder, juce::String("*") + PresetService::fileExtension, this },
+        [safe = juce::Component::SafePointer<RootViewV2>(this)](const juce::File& chosen) {
+            if (safe == nullptr)
+                return;
+            if (chosen != juce::File())
+            {
+                const auto result = savePresetAs(*safe->_projectState.presetService, chosen);
+                if (result.failed())
+                    safe->_projectState.setMessageLabel(result.getErrorMessage());
+            }
+            safe->refreshPresetName();
+        });
 }
 
 bool RootViewV2::isSettingsViewShowing() const
@@ -523,13 +613,18 @@ void RootViewV2::paint(juce::Graphics& g)
 //==================================================================================================
 bool RootViewV2::keyPressed(const juce::KeyPress& key)
 {
-    switch (rootKeyAction(key, _syncButton.getToggleState()))
+    const int pad = _projectState.getSelectedBeat();
+    switch (rootKeyAction(key, ! _playStopButton.isEnabled()))
     {
         case RootKeyAction::none:
             return false;
         case RootKeyAction::copyPad:
+            if (onCopyPad)
+                onCopyPad(pad);
+            return true;
         case RootKeyAction::pastePad:
-            // The pad strip's copy and paste come with the strip itself.
+            if (onPastePad)
+                onPastePad(pad);
             return true;
         case RootKeyAction::undo:
             undoStep(_projectState);
@@ -538,11 +633,12 @@ bool RootViewV2::keyPressed(const juce::KeyPress& key)
             redoStep(_projectState);
             return true;
         case RootKeyAction::generate:
+            // Posted like a click, so the key and the button take the same road.
             if (_generateButton.isEnabled())
-                startGeneration(_processor);
+                _generateButton.triggerClick();
             return true;
         case RootKeyAction::playStop:
-            _playStopButton.setToggleState(togglePlayback(_processor), juce::dontSendNotification);
+            _playStopButton.triggerClick();
             return true;
     }
     return false;
@@ -561,6 +657,8 @@ void RootViewV2::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Ide
             safe->refreshLayerChips();
         else if (property == keys::PromptGenre)
             safe->refreshGenre();
+        else if (property == keys::presetName)
+            safe->refreshPresetName();
     };
     juce::ignoreUnused(tree);
     if (juce::MessageManager::existsAndIsCurrentThread())
@@ -598,44 +696,96 @@ void RootViewV2::onDidClickWaveButton()
 
 void RootViewV2::onDidActivatePad(int pad)
 {
-    if (_waveformExportOverlay.getParentComponent() != nullptr && _waveformExportOverlay.onDismiss)
-        _waveformExportOverlay.onDismiss();
     // A pad from outside (a loaded state, a host) must not index the pad arrays.
     if (pad < 0 || pad >= kNumPads)
         return;
     _processor.audioSlot = pad;
-    const float trim = _projectState.padTrims[(size_t) pad];
-    _processor.slotGain[(size_t) pad] = trim <= -100.0f ? 0.0f : std::pow(10.0f, trim / 20.0f);
+    // While the export panel is open the user works on its pad: only the playing pad is noted.
+    if (_waveformExportOverlay.getParentComponent() != nullptr)
+        return;
+    _dismissExportOverlay();
+    _processor.slotGain[(size_t) pad] = padTrimGain(_projectState.padTrims[(size_t) pad]);
 }
 
 void RootViewV2::onDidSelectPad(int)
 {
-    if (_waveformExportOverlay.getParentComponent() != nullptr && _waveformExportOverlay.onDismiss)
-        _waveformExportOverlay.onDismiss();
+    _dismissExportOverlay();
     _beatEditor.setVisible(true);
 }
 
-void RootViewV2::changeListenerCallback(juce::ChangeBroadcaster*)
+void RootViewV2::changeListenerCallback(juce::ChangeBroadcaster* source)
 {
+    if (source != &_projectState.undoManager)
+        return;
     updateUndoButtons();
+    clearStalePresetLoadStatus(_projectState);
 }
 
 void RootViewV2::onDidSetProjectState()
 {
-    _midiModeButton.setToggleState(_projectState.getMidiMode(), juce::dontSendNotification);
+    _dismissExportOverlay();
     refreshPresetName();
-    refreshGenre();
-    refreshLayerChips();
-    _updateLevelSelectors();
+    onDidChangePrompt(_projectState.getSelectedPrompt());
+    _midiModeButton.setToggleState(_projectState.getMidiMode(), juce::dontSendNotification);
     activateRenderedSelectedPad();
+    _instrumentView.refresh();
 }
 
-void RootViewV2::onDidChangeHeld() {}
+void RootViewV2::onDidChangeHeld()
+{
+    const auto held = heldLayers(_projectState);
+    for (int i = 0; i < 3; ++i)
+        _layerSelector.setLayerHeld(i, held[(size_t) i]);
+}
 
 void RootViewV2::onDidChangePrompt(int)
 {
     refreshGenre();
     _updateLevelSelectors();
+    refreshLayerChips();
+    onDidChangeHeld();
+}
+
+void RootViewV2::onDidStartExport()
+{
+    _beatEditor.exportButton.setEnabled(false);
+    startWaveSpin();
+}
+
+void RootViewV2::onDidFinishExport()
+{
+    _beatEditor.exportButton.setEnabled(true);
+    stopWaveSpin();
+}
+
+void RootViewV2::startWaveSpin()
+{
+    auto& button = _beatEditor.exportButton;
+    if (button.isTimerRunning())
+        return;
+    button.rotation = 0.0f;
+    button.startTimer(16);
+    button.repaint();
+}
+
+void RootViewV2::stopWaveSpin()
+{
+    auto& button = _beatEditor.exportButton;
+    if (! button.isTimerRunning())
+        return;
+    button.rotation = 0.0f;
+    button.stopTimer();
+    button.repaint();
+}
+
+void RootViewV2::_dismissExportOverlay()
+{
+    _exportBinding.close();
+    if (_waveformExportOverlay.getParentComponent() != nullptr)
+        removeChildComponent(&_waveformExportOverlay);
+    _waveformExportOverlay.setVisible(false);
+    _beatEditor.exportButton.setEnabled(true);
+    stopWaveSpin();
 }
 
 void RootViewV2::onDidChangePresetName()

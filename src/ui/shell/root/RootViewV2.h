@@ -9,7 +9,10 @@
 #include "ui/beateditor/BeatEditorContainerView.h"
 #include "ui/beateditor/BeatThumbnailContainerView.h"
 #include "ui/beateditor/panels/PitchSelectorView.h"
+#include "ui/browsers/SampleFileBrowserView.h"
 #include "ui/browsers/SettingsContainerView.h"
+#include "ui/instrument/DrumKitContainerView.h"
+#include "ui/instrument/EqEditorView.h"
 #include "ui/instrument/InstrumentContainerView.h"
 #include "ui/lanes/FXPresetEditorView.h"
 #include "ui/shell/export/ExportOverlayBinding.h"
@@ -38,6 +41,7 @@ class RootViewV2 : public juce::Component,
                    public BeatThumbnailContainerViewDelegate,
                    public juce::ChangeListener,
                    public ProjectStateService::Listener,
+                   public AudioExportService::Listener,
                    public juce::DragAndDropContainer
 {
 public:
@@ -60,6 +64,9 @@ public:
     void onDidChangeHeld() override;
     void onDidChangePrompt(int prompt) override;
     void onDidChangePresetName() override;
+    // The export service's mix renders spin the beat editor's wave button.
+    void onDidStartExport() override;
+    void onDidFinishExport() override;
 
     void _updateLevelSelectors();
     void _updateFXPresetEditorVisibility();
@@ -72,6 +79,20 @@ public:
     void _checkShowPitchSelectorView(PitchSelectorView::Mode mode, int index, juce::Component* anchor,
                                      PitchSelectorComponent* source);
     bool isSettingsViewShowing() const;
+    // The instrument area's overlays; each refuses a second one while open.
+    void _showSampleBrowser(int track);
+    // Detaches the sample browser now and destroys it one message later, after the call that
+    // asked for it (often the browser's own button) has returned.
+    void _closeSampleBrowser();
+    void _showEqEditor(int track);
+    void _showDrumKitView();
+    // Closes the export overlay: queued renders are dropped and the wave button stops spinning.
+    void _dismissExportOverlay();
+    // Asks where to save the project as a preset; the preset is written into the presets folder.
+    void _savePreset();
+
+    // Cmd+C and Cmd+V hand the selected pad to these; the pad strip's clipboard fills them.
+    std::function<void(int pad)> onCopyPad, onPastePad;
 
     bool isStandalone() const;
 
@@ -104,7 +125,10 @@ public:
     std::unique_ptr<juce::FileChooser> _presetFileChooser;
     std::unique_ptr<juce::Component> _pitchSelector, _randomiser;
     std::unique_ptr<SettingsContainerView> _settingsView;
-    std::unique_ptr<juce::Component> _drumKitView, _eqEditor, _sampleBrowser, _masterControlsOverlay;
+    std::unique_ptr<DrumKitContainerView> _drumKitView;
+    std::unique_ptr<EqEditorView> _eqEditor;
+    std::unique_ptr<SampleFileBrowserView> _sampleBrowser;
+    std::unique_ptr<juce::Component> _masterControlsOverlay;
     WaveformExportOverlay _waveformExportOverlay;
     // Renders what the overlay's cards ask for; the binding goes before the service and the overlay.
     AudioExportService _exportService;
@@ -126,6 +150,10 @@ private:
     void refreshPresetName();
     void refreshGenre();
     void refreshLayerChips();
+    void startWaveSpin();
+    void stopWaveSpin();
+    void onSampleLoaded();
+    void giveBackFocus();
     void toggleInstrumentView(bool on);
     void onTempoEdited();
     void activateRenderedSelectedPad();

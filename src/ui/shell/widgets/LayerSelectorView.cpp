@@ -47,6 +47,22 @@ void LayerSelectorView::showMask(int m)
     chips[2].setToggleState(m >= 4, juce::dontSendNotification);
 }
 
+void LayerSelectorView::setLayerHeld(int index, bool held)
+{
+    if (index < 0 || index >= (int) chips.size() || isLayerHeld(index) == held)
+        return;
+    auto& chip = chips[(size_t) index];
+    theme::setFlag(chip, theme::flags::allHeld, held);
+    const auto& own = tooltips[(size_t) index];
+    chip.setTooltip(held ? own + "\n" + helpText("gen.layer.held") : own);
+    chip.repaint();
+}
+
+bool LayerSelectorView::isLayerHeld(int index) const
+{
+    return index >= 0 && index < (int) chips.size() && theme::hasFlag(chips[(size_t) index], theme::flags::allHeld);
+}
+
 void LayerSelectorView::chipClicked(int index)
 {
     if (mask() == 0)

@@ -25,6 +25,10 @@ public:
     int mask() const;
     // Shows a mask without calling onChange.
     void showMask(int mask);
+    // Marks chip `index` as having every lane held (its look and a longer tooltip); a chip already
+    // marked so is left alone.
+    void setLayerHeld(int index, bool held);
+    bool isLayerHeld(int index) const;
 
     void resized() override;
 

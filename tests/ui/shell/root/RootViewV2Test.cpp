@@ -145,12 +145,15 @@ TEST(RootViewV2Layout, TheEqEditorCoversBeatEditorAndPadStrip)
 {
     RootViewRig rig;
     auto view = rig.build();
-    view->_eqEditor = std::make_unique<juce::Component>();
-    view->resized();
+    view->_showEqEditor(2);
+    ASSERT_NE(view->_eqEditor, nullptr);
     EXPECT_EQ(view->_eqEditor->getBounds(), Rect(20, 78, 1020, 465));
 
-    view->_sampleBrowser = std::make_unique<juce::Component>();
+    view->_showSampleBrowser(2);
+    ASSERT_NE(view->_sampleBrowser, nullptr);
+    EXPECT_EQ(view->_sampleBrowser->getBounds(), Rect(588, 78, 452, 344));
     view->resized();
+    EXPECT_EQ(view->_eqEditor->getBounds(), Rect(20, 78, 1020, 465));
     EXPECT_EQ(view->_sampleBrowser->getBounds(), Rect(588, 78, 452, 344));
 }
 
@@ -372,6 +375,7 @@ TEST(RootViewV2Keys, GIsConsumedEvenWhileDisabledAndSpaceGoesToTheHostWhileSynce
     EXPECT_FALSE(view->_syncButton.getToggleState());
     EXPECT_TRUE(view->_playStopButton.isEnabled());
     EXPECT_TRUE(view->keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)));
+    drainMessages(); // the key clicks the button as a posted click does
     EXPECT_TRUE(rig.host.processor().isPlaying.load());
     EXPECT_TRUE(view->_playStopButton.getToggleState());
 }
@@ -400,6 +404,8 @@ TEST(RootViewV2Keys, GFillsTheSelectedPad)
     rig.project.setSelectedBeat(0);
     const auto before = rig.project.getBeat(0).toXmlString();
     ASSERT_TRUE(view->keyPressed(juce::KeyPress('g', 0, 'g')));
+    // The key clicks the button as a posted click does.
+    ASSERT_TRUE(runMessageLoopUntil([&] { return getMessageLabel(rig.project) == "Generating 12 tracks..."; }, 5000));
     EXPECT_FALSE(view->_generateButton.isEnabled()) << "running";
     EXPECT_TRUE(view->_generateButton.running);
     ASSERT_TRUE(runMessageLoopUntil(
