@@ -10,10 +10,10 @@
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
+#include "support/ExportOverlayGestures.h"
 #include "support/MouseEvents.h"
 #include "support/TemporaryUserFolder.h"
 #include "ui/shell/export/ExportOverlayBinding.h"
-#include "ui/shell/export/ExternalFileDrag.h"
 
 namespace quillon::test
 {
@@ -48,12 +48,6 @@ struct AnsweringRenderer final : ExportRenderer
     std::vector<Job> jobs;
 };
 
-struct RecordingDrag : ExternalFileDrag
-{
-    juce::Array<juce::File> dragged;
-    void dragFileOut(const juce::File& file, juce::Component&) override { dragged.add(file); }
-};
-
 constexpr int openPad = 2;
 
 // The overlay at the editor's width, bound to the real export service of a headless processor,
@@ -69,7 +63,7 @@ struct ServiceRig
     std::unique_ptr<AudioExportService> service;
     WaveformExportOverlay overlay;
     std::unique_ptr<ExportOverlayBinding<AudioExportService>> binding;
-    RecordingDrag drag;
+    RecordingFileDrag drag;
     ScopedExternalFileDrag dragScope { drag };
     int dismissed = 0;
 
@@ -102,15 +96,7 @@ struct ServiceRig
         service.reset();
     }
 
-    // A press at `down`, moved to `up` (when it differs) and released there.
-    void press(juce::Point<int> down, juce::Point<int> up)
-    {
-        overlay.mouseDown(mouseEventAt(overlay, down.toFloat()));
-        if (up != down)
-            overlay.mouseDrag(mouseEventAt(overlay, up.toFloat(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-                                           1, down.toFloat()));
-        overlay.mouseUp(mouseEventAt(overlay, up.toFloat(), {}, 1, down.toFloat()));
-    }
+    void press(juce::Point<int> down, juce::Point<int> up) { pressAndRelease(overlay, down, up); }
 
     void click(juce::Point<int> at) { press(at, at); }
 

@@ -4,9 +4,9 @@
 #include "model/Keys.h"
 #include "support/ImageProbes.h"
 #include "support/MessageLoop.h"
+#include "support/ExportOverlayGestures.h"
 #include "support/MouseEvents.h"
 #include "support/ScopedTheme.h"
-#include "ui/shell/export/ExternalFileDrag.h"
 #include "ui/shell/export/WaveformExportOverlay.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/Palette.h"
@@ -15,18 +15,12 @@ namespace quillon::test
 {
 namespace
 {
-struct RecordingDrag : ExternalFileDrag
-{
-    juce::Array<juce::File> dragged;
-    void dragFileOut(const juce::File& file, juce::Component&) override { dragged.add(file); }
-};
-
 // An overlay at the editor's width with its callbacks counted, and a drag that only records.
 struct OverlayRig
 {
     juce::TemporaryFile audio { ".wav" }, midi { ".mid" }, stem { ".wav" };
     WaveformExportOverlay overlay;
-    RecordingDrag drag;
+    RecordingFileDrag drag;
     ScopedExternalFileDrag dragScope { drag };
     int dismissed = 0, audioRequests = 0, midiWrites = 0;
     std::vector<int> stemRequests;
@@ -52,14 +46,7 @@ struct OverlayRig
         overlay.openForPad(2, available);
     }
 
-    void press(juce::Point<int> down, juce::Point<int> up)
-    {
-        overlay.mouseDown(mouseEventAt(overlay, down.toFloat()));
-        if (up != down)
-            overlay.mouseDrag(mouseEventAt(overlay, up.toFloat(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-                                           1, down.toFloat()));
-        overlay.mouseUp(mouseEventAt(overlay, up.toFloat(), {}, 1, down.toFloat()));
-    }
+    void press(juce::Point<int> down, juce::Point<int> up) { pressAndRelease(overlay, down, up); }
 };
 
 const juce::Point<int> audioPoint { 40, 80 }, midiPoint { 110, 80 };
