@@ -3,7 +3,9 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/PresetService.h"
+#include "model/KeyNames.h"
 #include "support/HeadlessHost.h"
+#include "support/TemporaryUserFolder.h"
 #include "support/RecordingProjectListener.h"
 #include "ui/shell/root/RootActions.h"
 #include "ui/shell/root/RootKeys.h"
@@ -192,6 +194,120 @@ TEST(RootActions, SavingUsesTheChosenNameInThePresetsFolder)
     EXPECT_EQ(result.getErrorMessage(), "Could not create preset file: "
                                             + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName());
     EXPECT_EQ(presets.presetName.toString(), "Groove") << "a failed write keeps the old name";
+}
+
+TEST(RootActions, PresetsWrapAcrossFactoryAndUserPresets)
+{
+    TemporaryUserFolder folder;
+    HeadlessHost host;
+    auto& presets = *host.processor().projectState->presetService;
+    for (const char* name : { "Alpha", "Beta" })
+        ASSERT_TRUE(presets.savePreset(name).wasOk());
+    const auto names = presets.getPresetNames();
+    ASSERT_EQ(names.size(), PresetService::numFactoryPresets + 2);
+    ASSERT_EQ(names[names.size() - 1], "Beta");
+
+    struct Case
+    {
+        juce::String from;
+        int step;
+        juce::String to;
+    };
+    for (const auto& c : { Case { "Beta", 1, names[0] }, Case { names[0], -1, "Beta" },
+                           Case { names[PresetService::numFactoryPresets - 1], 1, "Alpha" },
+                           Case { "Deleted since", 1, names[0] }, Case { "Deleted since", -1, "Beta" } })
+    {
+        presets.presetName = c.from;
+        ASSERT_TRUE(stepPreset(presets, c.step)) << c.from;
+        EXPECT_EQ(presets.presetName.toString(), c.to) << c.from << " " << c.step;
+    }
+}
+
+TEST(RootActions, AUserPresetThatVanishedSinceTheListWasReadLoadsNothing)
+{
+    TemporaryUserFolder folder;
+    HeadlessHost host;
+    auto& project = *host.processor().projectState;
+    auto& presets = *project.presetService;
+    ASSERT_TRUE(presets.savePreset("Gone").wasOk());
+    ASSERT_TRUE(presets.savePreset("Kept").wasOk());
+    const auto names = presets.getPresetNames();
+    const int gone = names.indexOf("Gone");
+    ASSERT_GE(gone, PresetService::numFactoryPresets);
+    const auto file = presets.presetsFolder.getChildFile(juce::String("Gone") + PresetService::fileExtension);
+    ASSERT_TRUE(file.deleteFile());
+
+    const auto before = project.getProjectState().toXmlString();
+    const auto newestStep = project.undoManager.getUndoDescription();
+    EXPECT_FALSE(loadListedPreset(presets, names, gone));
+    EXPECT_EQ(presets.presetName.toString(), "Kept");
+    EXPECT_EQ(project.getProjectState().toXmlString(), before);
+    EXPECT_EQ(project.undoManager.getUndoDescription(), newestStep);
+    EXPECT_EQ(getMessageLabel(project), "Preset file " + file.getFullPathName() + " does not exist");
+
+    // The same stale list still loads the presets that are there.
+    EXPECT_TRUE(loadListedPreset(presets, names, names.indexOf("Kept")));
+    EXPECT_FALSE(loadListedPreset(presets, names, names.size()));
+}
+
+TEST(RootActions, APresetLoadsStatusGoesWithTheNextEditOrItsUndo)
+{
+    TemporaryUserFolder folder;
+    HeadlessHost host;
+    auto& project = *host.processor().projectState;
+    auto& presets = *project.presetService;
+    const auto loadedText = [&] {
+        return withPlatformKeyNames("Loaded " + presets.presetName.toString() + ". Cmd+Z brings back your project");
+    };
+
+    for (const bool undoTheLoad : { false, true })
+    {
+        ASSERT_TRUE(stepPreset(presets, 1));
+        ASSERT_EQ(getMessageLabel(project), loadedText());
+#if JUCE_LINUX
+        EXPECT_TRUE(getMessageLabel(project).contains("Ctrl+Z"));
+#endif
+        clearStalePresetLoadStatus(project);
+        EXPECT_EQ(getMessageLabel(project), loadedText()) << "the load is still the newest step";
+
+        if (undoTheLoad)
+            undoStep(project);
+        else
+            setGenerationLevel(project, 0, false, project.getGenerationLevel(0, false) == 2 ? 1 : 2);
+        const auto after = getMessageLabel(project);
+        clearStalePresetLoadStatus(project);
+        if (after == loadedText())
+            EXPECT_EQ(getMessageLabel(project), "") << undoTheLoad;
+        else
+            EXPECT_EQ(getMessageLabel(project), after) << "another status is left alone";
+        EXPECT_NE(getMessageLabel(project), loadedText()) << undoTheLoad;
+    }
+}
+
+TEST(RootActions, HeldLayersAndPadTrims)
+{
+    HeadlessHost host;
+    auto& project = *host.processor().projectState;
+    struct Case
+    {
+        int tracks, lockParams, fxRows;
+        std::array<bool, 3> held;
+    };
+    for (const auto& c : { Case { 0, 0, 0, { false, false, false } }, Case { 0xFFF, 0, 0, { true, true, false } },
+                           Case { 0x7FF, 0x7FFF, 0, { false, true, false } }, Case { 0x7FF, 0x3FFF, 0xF, { false, false, true } },
+                           Case { 0xFFF, 0x7FFF, 0xF, { true, true, true } } })
+    {
+        project.getProjectState().setProperty(keys::HeldTracks, c.tracks, nullptr);
+        project.getProjectState().setProperty(keys::HeldLockParams, c.lockParams, nullptr);
+        project.getProjectState().setProperty(keys::HeldFXRows, c.fxRows, nullptr);
+        EXPECT_EQ(heldLayers(project), c.held) << c.tracks << " " << c.lockParams << " " << c.fxRows;
+    }
+
+    EXPECT_NEAR(padTrimGain(-6.0f), 0.501f, 0.001f);
+    EXPECT_EQ(padTrimGain(0.0f), 1.0f);
+    EXPECT_EQ(padTrimGain(-100.0f), 0.0f);
+    EXPECT_EQ(padTrimGain(-140.0f), 0.0f);
+    EXPECT_GT(padTrimGain(-99.9f), 0.0f);
 }
 
 TEST(RootKeys, KeyTable)
