@@ -12,7 +12,9 @@
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/root/MasterControlsOverlayView.h"
 #include "ui/shell/root/RootViewHelpers.h"
+#include "ui/shell/root/RootActions.h"
 #include "ui/shell/root/RootViewV2.h"
+#include "ui/shell/widgets/SaveFileDialog.h"
 #include "ui/shell/theme/Palette.h"
 
 namespace quillon::test
@@ -400,17 +402,30 @@ namespace quillon::test
 TEST(RootViewV2Keys, GFillsTheSelectedPad)
 {
     RootViewRig rig;
+    // What the Generate button looked like at each change of the running flag; a warm generator
+    // may finish within one pass of the message loop. Registered before the view, so the view
+    // (called in reverse order of registration) has handled each change first.
+    struct RunningWatch : juce::ValueTree::Listener
+    {
+        RootViewV2* view = nullptr;
+        std::vector<std::pair<bool, bool>> seen; // flag, button enabled
+        void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override
+        {
+            if (property == keys::IsEventGenerationRunning && view != nullptr)
+                seen.emplace_back((bool) tree.getProperty(property), view->_generateButton.isEnabled());
+        }
+    } watch;
+    rig.project.superTemporaryState.addListener(&watch);
     auto view = rig.build();
+    watch.view = view.get();
     rig.project.setSelectedBeat(0);
     const auto before = rig.project.getBeat(0).toXmlString();
+
     ASSERT_TRUE(view->keyPressed(juce::KeyPress('g', 0, 'g')));
-    // The key clicks the button as a posted click does.
-    ASSERT_TRUE(runMessageLoopUntil([&] { return getMessageLabel(rig.project) == "Generating 12 tracks..."; }, 5000));
-    EXPECT_FALSE(view->_generateButton.isEnabled()) << "running";
-    EXPECT_TRUE(view->_generateButton.running);
-    ASSERT_TRUE(runMessageLoopUntil(
-        [&] { return ! (bool) rig.project.superTemporaryState.getProperty(keys::IsEventGenerationRunning, false); },
-        30000));
+    EXPECT_TRUE(watch.seen.empty()) << "the key posts its click";
+    ASSERT_TRUE(runMessageLoopUntil([&] { return watch.seen.size() >= 2; }, 30000));
+    rig.project.superTemporaryState.removeListener(&watch);
+    EXPECT_EQ(watch.seen, (std::vector<std::pair<bool, bool>> { { true, false }, { false, true } }));
     EXPECT_NE(rig.project.getBeat(0).toXmlString(), before) << "the pad holds the new beat";
     EXPECT_TRUE(view->_generateButton.isEnabled());
     EXPECT_FALSE(view->_generateButton.running);
@@ -494,5 +509,275 @@ TEST(RootViewV2Overlays, TheWaveButtonOpensTheExportOverlayWhoseMixCardRendersTh
     overlay.mouseDown(clickAt(overlay, { 500, 400 }));
     EXPECT_EQ(overlay.getParentComponent(), nullptr);
     EXPECT_FALSE(overlay.isVisible());
+}
+} // namespace quillon::test
+
+namespace quillon::test
+{
+namespace
+{
+// A save dialog that answers at once with a file the test picked (an empty file: cancelled).
+struct AnsweringSaveDialog : SaveFileDialog
+{
+    juce::File answer;
+    SaveFileDialog::Request asked;
+    int asks = 0;
+    void chooseFileToSave(std::unique_ptr<juce::FileChooser>&, const Request& request,
+                          std::function<void(const juce::File&)> done) override
+    {
+        asked = request;
+        ++asks;
+        done(answer);
+    }
+};
+} // namespace
+
+TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThemselves)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    view->_instrumentToggleButton.setToggleState(true, juce::dontSendNotification);
+    view->_instrumentToggleButton.onClick();
+    auto& area = view->_instrumentView;
+
+    area.onKits();
+    auto* kits = view->_drumKitView.get();
+    ASSERT_NE(kits, nullptr);
+    EXPECT_EQ(kits->getParentComponent(), view.get());
+    EXPECT_EQ(kits->getBounds(), view->getLocalBounds());
+    area.onKits();
+    EXPECT_EQ(view->_drumKitView.get(), kits) << "refused while open";
+
+    area.onEq(3);
+    auto* eq = view->_eqEditor.get();
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(eq->track, 3);
+    EXPECT_EQ(eq->getBounds(), Rect(20, 78, 1020, 465));
+    area.onEq(5);
+    EXPECT_EQ(view->_eqEditor.get(), eq);
+    eq->onTrackChanged(6);
+    EXPECT_EQ(rig.host.processor().selectedInstrument, 6);
+    EXPECT_EQ(area.getShownTrack(), 6);
+
+    // The sample browser opens below an open EQ editor, over the pad strip's rectangle.
+    area.onSample(3);
+    juce::Component::SafePointer<SampleFileBrowserView> browser(view->_sampleBrowser.get());
+    ASSERT_NE(browser.getComponent(), nullptr);
+    EXPECT_EQ(browser->track, 3);
+    EXPECT_FALSE(browser->onUseFolder) << "sample mode";
+    EXPECT_EQ(browser->getBounds(), view->_padStrip.getBounds());
+    EXPECT_LT(view->getIndexOfChildComponent(browser), view->getIndexOfChildComponent(eq));
+    area.onSample(4);
+    EXPECT_EQ(view->_sampleBrowser.get(), browser.getComponent()) << "refused while open";
+
+    // Closing: the kit panel and EQ editor go at once; the sample browser is detached at once and
+    // destroyed one message later, after its own button's click has returned.
+    kits->closeButton.onClick();
+    EXPECT_EQ(view->_drumKitView, nullptr);
+    eq->closeButton.onClick();
+    EXPECT_EQ(view->_eqEditor, nullptr);
+    browser->closeButton.onClick();
+    EXPECT_EQ(view->_sampleBrowser, nullptr);
+    ASSERT_NE(browser.getComponent(), nullptr) << "still alive inside its own click";
+    EXPECT_EQ(browser->getParentComponent(), nullptr);
+    drainMessages();
+    EXPECT_EQ(browser.getComponent(), nullptr);
+
+    // Turning the instrument area off closes the sample browser too.
+    area.onSample(1);
+    ASSERT_NE(view->_sampleBrowser, nullptr);
+    view->_instrumentToggleButton.setToggleState(false, juce::dontSendNotification);
+    view->_instrumentToggleButton.onClick();
+    EXPECT_EQ(view->_sampleBrowser, nullptr);
+    drainMessages();
+
+    // An EQ editor opened over the sample browser lies above it.
+    area.onSample(2);
+    area.onEq(2);
+    EXPECT_GT(view->getIndexOfChildComponent(view->_eqEditor.get()),
+              view->getIndexOfChildComponent(view->_sampleBrowser.get()));
+}
+
+TEST(RootViewV2Overlays, SettingsReplaceAnOpenOneAndEveryOverlayPaintsInBothThemes)
+{
+    for (const int mode : { 0, 1 })
+    {
+        ScopedTheme theme(mode);
+        RootViewRig rig;
+        auto view = rig.build();
+        view->_checkShowSettingsView();
+        juce::Component::SafePointer<juce::Component> first(view->_settingsView.get());
+        view->_checkShowSettingsView();
+        EXPECT_NE(view->_settingsView.get(), first.getComponent());
+        EXPECT_EQ(first.getComponent(), nullptr) << "the replaced one is destroyed";
+        view->_settingsView->onClose();
+        drainMessages();
+
+        view->_showDrumKitView();
+        const auto image = paintView(*view);
+        const auto inPanel = view->_drumKitView->panelBounds().getTopLeft() + juce::Point<int>(30, 60);
+        EXPECT_EQ(image.getPixelAt(inPanel.x, inPanel.y), theme::Palette::panel) << mode;
+        // The backdrop outside the kit panel is dimmed, not hidden.
+        EXPECT_NE(image.getPixelAt(5, 300), theme::Palette::windowBackground) << mode;
+    }
+}
+
+TEST(RootViewV2Notifications, TheWaveButtonSpinsWhileAMixRendersAndStopsOnDismissal)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    auto& wave = view->_beatEditor.exportButton;
+
+    wave.rotation = 1.5f;
+    view->onDidStartExport();
+    EXPECT_FALSE(wave.isEnabled());
+    EXPECT_TRUE(wave.isTimerRunning());
+    EXPECT_EQ(wave.rotation, 0.0f);
+    wave.rotation = 2.0f;
+    view->onDidStartExport();
+    EXPECT_EQ(wave.rotation, 2.0f) << "a spin already running keeps its angle";
+    view->onDidFinishExport();
+    EXPECT_TRUE(wave.isEnabled());
+    EXPECT_FALSE(wave.isTimerRunning());
+    EXPECT_EQ(wave.rotation, 0.0f);
+
+    view->onDidStartExport();
+    view->_waveformExportOverlay.onDismiss();
+    EXPECT_TRUE(wave.isEnabled());
+    EXPECT_FALSE(wave.isTimerRunning());
+}
+
+TEST(RootViewV2Notifications, PadChangesWhileTheExportPanelIsOpen)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    auto& overlay = view->_waveformExportOverlay;
+    auto& processor = rig.host.processor();
+    rig.project.padTrims[4] = -6.0f;
+    processor.slotGain[4] = 1.0f;
+
+    view->onDidClickWaveButton();
+    ASSERT_EQ(overlay.getParentComponent(), view.get());
+    view->onDidActivatePad(4);
+    EXPECT_EQ(processor.audioSlot, 4);
+    EXPECT_EQ(overlay.getParentComponent(), view.get()) << "the open panel stays";
+    EXPECT_EQ(processor.slotGain[4], 1.0f) << "only the playing pad is noted";
+
+    view->onDidSelectPad(4);
+    EXPECT_EQ(overlay.getParentComponent(), nullptr);
+    view->onDidActivatePad(4);
+    EXPECT_NEAR(processor.slotGain[4], 0.501f, 0.001f);
+
+    view->onDidClickWaveButton();
+    rig.project.notifyDidSetProjectState();
+    EXPECT_EQ(overlay.getParentComponent(), nullptr) << "a loaded project closes the panel";
+    EXPECT_FALSE(overlay.isVisible());
+}
+
+TEST(RootViewV2Notifications, HeldLayersMarkTheirChips)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    auto& chips = view->_layerSelector;
+    const auto ownTip = chips.tooltips[1];
+
+    rig.project.getProjectState().setProperty(keys::HeldTracks, 0xFFF, nullptr);
+    rig.project.notifyHeldChanged();
+    drainMessages();
+    EXPECT_TRUE(chips.isLayerHeld(0));
+    EXPECT_TRUE(chips.isLayerHeld(1)) << "every track held holds the locks too";
+    EXPECT_FALSE(chips.isLayerHeld(2));
+    EXPECT_EQ(chips.chips[1].getTooltip(), ownTip + "\n" + helpText("gen.layer.held"));
+    EXPECT_EQ(chips.chips[2].getTooltip(), chips.tooltips[2]);
+
+    rig.project.getProjectState().setProperty(keys::HeldTracks, 0, nullptr);
+    rig.project.notifyHeldChanged();
+    drainMessages();
+    EXPECT_FALSE(chips.isLayerHeld(1));
+    EXPECT_EQ(chips.chips[1].getTooltip(), ownTip);
+}
+
+TEST(RootViewV2Presets, StepsShowTheNameAndTheLoadStatusGoesWithTheNextEdit)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    auto& presets = *rig.project.presetService;
+    const auto names = presets.getPresetNames();
+    presets.presetName = names[names.size() - 1];
+
+    view->_nextPresetButton.onClick();
+    drainMessages();
+    ASSERT_EQ(presets.presetName.toString(), names[0]) << "wrapped";
+    EXPECT_EQ(view->_presetSelectorButton.getButtonText(), names[0]);
+    const auto status = getMessageLabel(rig.project);
+    EXPECT_TRUE(status.startsWith("Loaded " + names[0] + ".")) << status;
+    EXPECT_EQ(view->_messageLabel.getText(), status);
+
+    view->_previousPresetButton.onClick();
+    drainMessages();
+    EXPECT_EQ(view->_presetSelectorButton.getButtonText(), names[names.size() - 1]);
+
+    setGenerationLevel(rig.project, 0, true, rig.project.getGenerationLevel(0, true) == 2 ? 1 : 2);
+    drainMessages();
+    EXPECT_EQ(getMessageLabel(rig.project), "") << "the edit cleared the load's status";
+    EXPECT_TRUE(view->_undoButton.isEnabled());
+}
+
+TEST(RootViewV2Presets, SavingAsksThroughTheDialogSeamAndWritesIntoThePresetsFolder)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    auto& presets = *rig.project.presetService;
+    AnsweringSaveDialog dialog;
+    ScopedSaveFileDialog scope(dialog);
+    juce::TemporaryFile elsewhere;
+    ASSERT_TRUE(elsewhere.getFile().createDirectory());
+
+    dialog.answer = elsewhere.getFile().getChildFile("Groove.old");
+    view->_presetAddButton.onClick();
+    EXPECT_EQ(dialog.asked.title, "Save preset");
+    EXPECT_EQ(dialog.asked.startFolder, presets.presetsFolder);
+    EXPECT_EQ(dialog.asked.patterns, "*.kvtpreset");
+    const auto saved = presets.presetsFolder.getChildFile("Groove.kvtpreset");
+    EXPECT_TRUE(saved.existsAsFile());
+    EXPECT_FALSE(dialog.answer.exists());
+    EXPECT_EQ(presets.presetName.toString(), "Groove");
+    EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Groove");
+
+    // Cancelled: nothing is written and the selector shows the current name again.
+    dialog.answer = juce::File();
+    view->_presetSelectorButton.setButtonText("stale");
+    view->_presetAddButton.onClick();
+    EXPECT_EQ(dialog.asks, 2);
+    EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Groove");
+
+    // A presets folder that cannot be made: the status says where, and the name stays.
+    const auto keptFolder = presets.presetsFolder;
+    juce::TemporaryFile blocker;
+    ASSERT_TRUE(blocker.getFile().replaceWithText("in the way"));
+    presets.presetsFolder = blocker.getFile().getChildFile("Presets");
+    dialog.answer = elsewhere.getFile().getChildFile("Other.kvtpreset");
+    view->_presetAddButton.onClick();
+    EXPECT_EQ(getMessageLabel(rig.project),
+              "Could not create preset file: " + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName());
+    EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Groove");
+    presets.presetsFolder = keptFolder;
+    saved.deleteFile();
+}
+
+TEST(RootViewV2Keys, CopyAndPasteHandTheSelectedPadToThePadClipboard)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    std::vector<std::pair<char, int>> calls;
+    view->onCopyPad = [&](int pad) { calls.emplace_back('c', pad); };
+    view->onPastePad = [&](int pad) { calls.emplace_back('v', pad); };
+    rig.project.setSelectedBeat(6);
+    const auto cmd = juce::ModifierKeys::commandModifier;
+    EXPECT_TRUE(view->keyPressed(juce::KeyPress('c', cmd, 0)));
+    rig.project.setSelectedBeat(9);
+    EXPECT_TRUE(view->keyPressed(juce::KeyPress('v', cmd, 0)));
+    EXPECT_FALSE(view->keyPressed(juce::KeyPress('c', cmd | juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_EQ(calls, (std::vector<std::pair<char, int>> { { 'c', 6 }, { 'v', 9 } }));
 }
 } // namespace quillon::test
