@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "model/Keys.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
+#include "support/ProcessorPlayback.h"
 #include "support/ScopedWrapperType.h"
 #include "ui/shell/MorvaneAudioProcessorEditor.h"
+#include "ui/shell/root/RootViewV2.h"
 
 namespace quillon::test
 {
@@ -40,5 +43,77 @@ TEST(MorvaneAudioProcessorEditorWindow, TheStandaloneEditorOpensResizesAndCloses
     EXPECT_EQ(editor->getPeer(), nullptr);
     editor.reset();
     EXPECT_FALSE(static_cast<bool>(host.processor().padChangeCallback));
+}
+
+// The standalone on screen: after the sample browser closed, the keyboard goes back to the root
+// view, so G (typed into the window) fills pad 1 and Space plays it.
+TEST(MorvaneAudioProcessorEditorWindow, GTypedIntoTheStandaloneFillsPadOneAndSpacePlaysIt)
+{
+    ScopedWrapperType standalone(juce::AudioProcessor::wrapperType_Standalone);
+    PlayingHost playing;
+    auto& processor = playing.processor;
+    auto& project = *processor.projectState;
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+    auto* root = dynamic_cast<MorvaneAudioProcessorEditor&>(*editor).getRootView();
+    ASSERT_NE(root, nullptr);
+    editor->setOpaque(true);
+    editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible(true);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return editor->isShowing(); }, 5000));
+    editor->toFront(true);
+
+    project.setSelectedBeat(0);
+    const auto emptyPad = project.getBeat(0).toXmlString();
+    root->_instrumentToggleButton.triggerClick();
+    drainMessages();
+    root->_showSampleBrowser(2);
+    ASSERT_NE(root->_sampleBrowser, nullptr);
+    root->_sampleBrowser->closeButton.triggerClick();
+    drainMessages();
+    ASSERT_EQ(root->_sampleBrowser, nullptr);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return root->hasKeyboardFocus(false); }, 5000))
+        << "the keyboard belongs to the root view again";
+
+    auto* peer = editor->getPeer();
+    ASSERT_NE(peer, nullptr);
+    EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress('g', 0, 'g')));
+    ASSERT_TRUE(runMessageLoopUntil(
+        [&] {
+            return project.getBeat(0).toXmlString() != emptyPad
+                   && ! (bool) project.superTemporaryState.getProperty(keys::IsEventGenerationRunning, false);
+        },
+        30000));
+    int notes = 0;
+    for (const auto& track : project.getBeatSlot(0).tracks)
+        notes += (int) track.size();
+    EXPECT_GT(notes, 0) << "pad 1 holds a generated beat";
+
+    // SYNC off hands the transport to the standalone; Space then starts it.
+    root->_syncButton.triggerClick();
+    drainMessages();
+    ASSERT_TRUE(root->_playStopButton.isEnabled());
+    EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey)));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return processor.isPlaying.load(); }, 5000));
+    // The factory sounds are loaded by the processor's timer once the engine runs.
+    ASSERT_TRUE(runMessageLoopUntil(
+        [&] {
+            const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
+            return processor.engineReady;
+        },
+        20000));
+    // A click on pad 1 cues it for the internal transport; the pad strip standing in for the real
+    // one selects pads without cueing them, so the cue goes straight to the processor here.
+    cuePad(processor, 0);
+    playing.host.clearOutput();
+    for (int i = 0; i < 20; ++i)
+    {
+        playing.host.renderSeconds(0.1);
+        drainMessages();
+    }
+    EXPECT_EQ(processor.player.playingBeat.load(), 0);
+    EXPECT_GT(playing.host.peak(), 0.01f) << "the generated beat sounds";
+
+    editor->removeFromDesktop();
+    editor.reset();
 }
 } // namespace quillon::test
