@@ -48,6 +48,33 @@ const SceneRegistration registration({
                 [](RootViewV2& view) { view._checkShowSettingsView(); }),
     editorScene("editor-master-volume", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) { view._showMasterControlsOverlay(); }),
+    editorScene("editor-export-overlay", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) {
+                    view.onDidClickWaveButton();
+                    auto& overlay = view._waveformExportOverlay;
+                    overlay.audioState = WaveformExportOverlay::rendering;
+                    overlay.midiState = WaveformExportOverlay::failed;
+                    overlay.midiStatus = "Empty";
+                    overlay.stemAvailable.fill(true);
+                    overlay.stemAvailable[11] = false;
+                    overlay.stemRendering[1] = true;
+                    overlay.stemStatus[2] = "Muted";
+                }),
+    editorScene("editor-kit-panel", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) { view._showDrumKitView(); }),
+    editorScene("editor-eq-editor", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) { view._showEqEditor(2); }),
+    editorScene("editor-sample-browser", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) {
+                    view._instrumentToggleButton.setToggleState(true, juce::dontSendNotification);
+                    view._instrumentToggleButton.onClick();
+                    view._showSampleBrowser(2);
+                }),
+    editorScene("editor-held-layers", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) {
+                    view._projectState.getProjectState().setProperty("HeldTracks", 0xFFF, nullptr);
+                    view.onDidChangeHeld();
+                }),
     editorScene("editor-generating", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) {
                     view._projectState.setMessageLabel("Generating 12 tracks...");
