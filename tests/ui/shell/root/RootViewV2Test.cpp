@@ -312,6 +312,10 @@ TEST(RootViewV2StartStates, ARenderedSelectedPadIsActivatedAtOpenButNotAFolder)
         rig.host.processor().audioSlot = 0;
         auto view = rig.build();
         EXPECT_EQ(rig.host.processor().audioSlot, folder ? 0 : 5) << folder;
+        // And again when a project is loaded under the open view.
+        rig.host.processor().audioSlot = 0;
+        rig.project.notifyDidSetProjectState();
+        EXPECT_EQ(rig.host.processor().audioSlot, folder ? 0 : 5) << folder;
         if (folder)
         {
             path.deleteRecursively();
@@ -734,12 +738,18 @@ TEST(RootViewV2Presets, SavingAsksThroughTheDialogSeamAndWritesIntoThePresetsFol
     ASSERT_TRUE(elsewhere.getFile().createDirectory());
 
     dialog.answer = elsewhere.getFile().getChildFile("Groove.old");
+    rig.project.setTrackMute(1, true);
+    rig.project.setTrackSelected(2, true);
     view->_presetAddButton.onClick();
     EXPECT_EQ(dialog.asked.title, "Save preset");
     EXPECT_EQ(dialog.asked.startFolder, presets.presetsFolder);
     EXPECT_EQ(dialog.asked.patterns, "*.kvtpreset");
     const auto saved = presets.presetsFolder.getChildFile("Groove.kvtpreset");
     EXPECT_TRUE(saved.existsAsFile());
+    const auto text = saved.loadFileAsString();
+    for (const char* sessionKey : { "IsTrackMute", "IsTrackSolo", "IsTrackSelected", "SelectedGeneratedBeatSlotID",
+                                    "IsInSoloMode" })
+        EXPECT_FALSE(text.contains(sessionKey)) << sessionKey;
     EXPECT_FALSE(dialog.answer.exists());
     EXPECT_EQ(presets.presetName.toString(), "Groove");
     EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Groove");
