@@ -1,6 +1,7 @@
 #include "ui/instrument/InstrumentContainerView.h"
 
 #include "model/Sizes.h"
+#include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/widgets/StandInPanel.h"
 
 namespace quillon
@@ -9,6 +10,33 @@ InstrumentContainerView::InstrumentContainerView(QuillonAudioProcessor& owner, P
                                                  std::function<void()> incompatibleSample)
     : onIncompatibleSample(std::move(incompatibleSample)), processor(owner), projectState(project)
 {
+    kitsButton.setTooltip(helpText("inst.kits"));
+    eqButton.setTooltip(helpText("sound.eqOpen"));
+    sampleButton.setTooltip(helpText("inst.sample"));
+    kitsButton.onClick = [this] {
+        if (onKits)
+            onKits();
+    };
+    eqButton.onClick = [this] {
+        if (onEq)
+            onEq(shownTrack);
+    };
+    sampleButton.onClick = [this] {
+        if (onSample)
+            onSample(shownTrack);
+    };
+    for (auto* button : { &kitsButton, &eqButton, &sampleButton })
+        addAndMakeVisible(button);
+}
+
+void InstrumentContainerView::resized()
+{
+    auto row = getLocalBounds().reduced(12).removeFromBottom(28);
+    for (auto* button : { &kitsButton, &eqButton, &sampleButton })
+    {
+        button->setBounds(row.removeFromLeft(96));
+        row.removeFromLeft(8);
+    }
 }
 
 void InstrumentContainerView::selectTrack(int track)

@@ -28,7 +28,11 @@ public:
     int getShownTrack() const noexcept { return shownTrack; }
     void refresh() { repaint(); }
 
+    // The buttons that open the kit panel, the EQ editor and the sample browser for the shown track.
+    juce::TextButton kitsButton { "Drum Kits" }, eqButton { "EQ" }, sampleButton { "Samples" };
+
     void paint(juce::Graphics&) override;
+    void resized() override;
 
 private:
     QuillonAudioProcessor& processor;

@@ -544,7 +544,7 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     view->_instrumentToggleButton.onClick();
     auto& area = view->_instrumentView;
 
-    area.onKits();
+    area.kitsButton.onClick(); // the area's own buttons reach the overlays
     auto* kits = view->_drumKitView.get();
     ASSERT_NE(kits, nullptr);
     EXPECT_EQ(kits->getParentComponent(), view.get());
@@ -552,7 +552,8 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     area.onKits();
     EXPECT_EQ(view->_drumKitView.get(), kits) << "refused while open";
 
-    area.onEq(3);
+    area.selectTrack(3);
+    area.eqButton.onClick();
     auto* eq = view->_eqEditor.get();
     ASSERT_NE(eq, nullptr);
     EXPECT_EQ(eq->track, 3);
