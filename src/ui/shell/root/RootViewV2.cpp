@@ -296,10 +296,7 @@ void RootViewV2::installCallbacks()
         _fxPresetEditor.setRowAndPreset(row, preset);
         _fxPresetEditor.refresh();
     };
-    _beatEditor.onDidSelectLockTrack = [this](int track) {
-        _processor.selectedInstrument = track;
-        _instrumentView.selectTrack(track);
-    };
+    _beatEditor.onDidSelectLockTrack = [this](int track) { followTrack(track); };
     _fxPresetEditor.onPresetChosen = [this](int row, int preset) {
         if (row < 0 || row > 3)
             return;
@@ -435,10 +432,7 @@ void RootViewV2::_showSampleBrowser(int track)
         return;
     _sampleBrowser = std::make_unique<SampleFileBrowserView>(
         _processor, track, [this] { _closeSampleBrowser(); },
-        [this](int shown) {
-            _processor.selectedInstrument = shown;
-            _instrumentView.selectTrack(shown);
-        },
+        [this](int shown) { followTrack(shown); },
         [this] { onSampleLoaded(); }, nullptr, juce::File());
     _sampleBrowser->setBounds(_padStrip.getBounds());
     addAndMakeVisible(*_sampleBrowser);
@@ -457,6 +451,12 @@ void RootViewV2::_closeSampleBrowser()
     giveBackFocus();
 }
 
+void RootViewV2::followTrack(int track)
+{
+    _processor.selectedInstrument = track;
+    _instrumentView.selectTrack(track);
+}
+
 void RootViewV2::onSampleLoaded()
 {
     _instrumentView.refresh();
@@ -468,10 +468,7 @@ void RootViewV2::_showEqEditor(int track)
         return;
     _eqEditor = std::make_unique<EqEditorView>(
         _processor, track,
-        [this](int shown) {
-            _processor.selectedInstrument = shown;
-            _instrumentView.selectTrack(shown);
-        },
+        [this](int shown) { followTrack(shown); },
         [this] {
             removeChildComponent(_eqEditor.get());
             _eqEditor.reset();

@@ -153,6 +153,8 @@ private:
     void startWaveSpin();
     void stopWaveSpin();
     void onSampleLoaded();
+    // An overlay stepped to another track: the instrument area and the track-bound views follow.
+    void followTrack(int track);
     void giveBackFocus();
     void toggleInstrumentView(bool on);
     void onTempoEdited();
