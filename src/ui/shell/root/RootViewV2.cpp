@@ -16,7 +16,7 @@
 #include "ui/shell/theme/LookAndFeelClearing.h"
 #include "ui/shell/theme/Palette.h"
 #include "ui/shell/widgets/ProjectImages.h"
-#include "ui/shell/widgets/SaveFileDialog.h"
+#include "ui/shell/widgets/FileChooserPresenter.h"
 
 namespace quillon
 {
@@ -496,9 +496,8 @@ void RootViewV2::_showDrumKitView()
 void RootViewV2::_savePreset()
 {
     auto& presets = *_projectState.presetService;
-    SaveFileDialog::current().chooseFileToSave(
-        _presetFileChooser,
-        { "Save preset", presets.presetsFolder, juce::String("*") + PresetService::fileExtension, this },
+    showSaveDialogAsync(
+        { "Save preset", presets.presetsFolder, juce::String("*") + PresetService::fileExtension }, _presetFileChooser,
         [safe = juce::Component::SafePointer<RootViewV2>(this)](const juce::File& chosen) {
             if (safe == nullptr)
                 return;

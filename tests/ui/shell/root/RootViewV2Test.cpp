@@ -14,7 +14,7 @@
 #include "ui/shell/root/RootViewHelpers.h"
 #include "ui/shell/root/RootActions.h"
 #include "ui/shell/root/RootViewV2.h"
-#include "ui/shell/widgets/SaveFileDialog.h"
+#include "ui/shell/widgets/FileChooserPresenter.h"
 #include "ui/shell/theme/Palette.h"
 
 namespace quillon::test
@@ -521,13 +521,12 @@ namespace quillon::test
 namespace
 {
 // A save dialog that answers at once with a file the test picked (an empty file: cancelled).
-struct AnsweringSaveDialog : SaveFileDialog
+struct AnsweringSaveDialog : FileChooserPresenter
 {
     juce::File answer;
-    SaveFileDialog::Request asked;
+    SaveDialogRequest asked;
     int asks = 0;
-    void chooseFileToSave(std::unique_ptr<juce::FileChooser>&, const Request& request,
-                          std::function<void(const juce::File&)> done) override
+    void showSave(const SaveDialogRequest& request, std::function<void(const juce::File&)> done) override
     {
         asked = request;
         ++asks;
@@ -734,7 +733,7 @@ TEST(RootViewV2Presets, SavingAsksThroughTheDialogSeamAndWritesIntoThePresetsFol
     auto view = rig.build();
     auto& presets = *rig.project.presetService;
     AnsweringSaveDialog dialog;
-    ScopedSaveFileDialog scope(dialog);
+    ScopedFileChooserPresenter scope(dialog);
     juce::TemporaryFile elsewhere;
     ASSERT_TRUE(elsewhere.getFile().createDirectory());
 
@@ -743,8 +742,8 @@ TEST(RootViewV2Presets, SavingAsksThroughTheDialogSeamAndWritesIntoThePresetsFol
     rig.project.setTrackSelected(2, true);
     view->_presetAddButton.onClick();
     EXPECT_EQ(dialog.asked.title, "Save preset");
-    EXPECT_EQ(dialog.asked.startFolder, presets.presetsFolder);
-    EXPECT_EQ(dialog.asked.patterns, "*.kvtpreset");
+    EXPECT_EQ(dialog.asked.initialFile, presets.presetsFolder);
+    EXPECT_EQ(dialog.asked.filePatterns, "*.kvtpreset");
     const auto saved = presets.presetsFolder.getChildFile("Groove.kvtpreset");
     EXPECT_TRUE(saved.existsAsFile());
     const auto text = saved.loadFileAsString();
