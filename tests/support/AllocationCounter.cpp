@@ -9,10 +9,24 @@ namespace
 // Constant-initialised, so reading it inside operator new never allocates.
 thread_local int* activeCount = nullptr;
 thread_local int* activeFrees = nullptr;
+
+[[maybe_unused]] void countAllocation() noexcept
+{
+    if (activeCount != nullptr)
+        ++*activeCount;
+}
+
+[[maybe_unused]] void countFree (void* p) noexcept
+{
+    if (p != nullptr && activeFrees != nullptr)
+        ++*activeFrees;
+}
 } // namespace
 
 // The C library's allocator is replaced too, so that what the engine and the C libraries allocate
-// counts as well (glibc keeps its own functions under these names for exactly this).
+// counts as well (glibc keeps its own functions under these names for exactly this). A sanitizer
+// build keeps the sanitizer's allocator, which these would bypass: there only C++ allocations count.
+#if ! KORVANTA_SANITIZED
 extern "C"
 {
 void* __libc_malloc (std::size_t);
@@ -20,21 +34,6 @@ void* __libc_calloc (std::size_t, std::size_t);
 void* __libc_realloc (void*, std::size_t);
 void __libc_free (void*);
 void* __libc_memalign (std::size_t, std::size_t);
-
-namespace
-{
-void countAllocation() noexcept
-{
-    if (activeCount != nullptr)
-        ++*activeCount;
-}
-
-void countFree (void* p) noexcept
-{
-    if (p != nullptr && activeFrees != nullptr)
-        ++*activeFrees;
-}
-} // namespace
 
 void* malloc (std::size_t size)
 {
@@ -86,11 +85,15 @@ int posix_memalign (void** out, std::size_t alignment, std::size_t size)
     return 0;
 }
 }
+#endif
 
 // Counted by malloc. Pairs with the operator delete of DeletionWatch.cpp, which frees with std::free
 // (counted by free).
 void* operator new (std::size_t size)
 {
+#if KORVANTA_SANITIZED
+    countAllocation();
+#endif
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
