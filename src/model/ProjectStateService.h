@@ -14,7 +14,9 @@
 #include "model/BeatEvents.h"
 #include "model/BeatFXBlock.h"
 #include "model/BeatSlotData.h"
+#include "model/FXClipboard.h"
 #include "model/Keys.h"
+#include "model/LockClipboard.h"
 #include "model/LockSlotTable.h"
 #include "model/LockTypes.h"
 #include "model/MidiFileSettings.h"
@@ -22,6 +24,7 @@
 #include "model/PresetServiceListener.h"
 #include "model/RecursivePriorityMutex.h"
 #include "model/SampleRegion.h"
+#include "model/StepClipboard.h"
 #include "model/Sizes.h"
 #include "model/SwingSettings.h"
 #include "patterns/EventEdit.h"
@@ -296,6 +299,12 @@ public:
     double swingAmount = 0.0;
     std::array<juce::String, kNumPads> renderedBeatFiles; // rendered pad audio, empty = none
     std::array<float, kNumPads> padTrims {};              // rendered pad audio trims in dB
+
+    // The beat editor's clipboards: empty until the first Copy of their menu, each replaced whole by
+    // the next, never saved and untouched by undo.
+    std::unique_ptr<StepClipboard> stepClipboard;
+    std::unique_ptr<FXClipboard> fxClipboard;
+    std::unique_ptr<LockClipboard> lockClipboard;
 
     // The cache record of pad 0..15; callers range-check pads that come from outside.
     BeatSlotData& getBeatSlot(int beat)

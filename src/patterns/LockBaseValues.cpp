@@ -1,5 +1,7 @@
 #include "patterns/LockBaseValues.h"
 
+#include <algorithm>
+
 #include "engine/parameters/Parameters.h"
 #include "patterns/LockParameters.h"
 
@@ -29,5 +31,14 @@ LockBaseTable readLockBases(const Parameters& parameters)
         row[locks::kLockSend3] = parameters.send3[t]->get();
     }
     return table;
+}
+
+std::array<float, kNumTracks> basesOfParameter(const LockBaseTable& bases, int param)
+{
+    std::array<float, kNumTracks> column {};
+    const auto p = (size_t) std::clamp(param, 0, kNumLockParameters - 1);
+    for (size_t t = 0; t < column.size(); ++t)
+        column[t] = bases[t][p];
+    return column;
 }
 } // namespace quillon

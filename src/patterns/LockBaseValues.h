@@ -13,4 +13,7 @@ namespace quillon
 using LockBaseTable = std::array<std::array<float, kNumLockParameters>, kNumTracks>;
 
 LockBaseTable readLockBases(const Parameters& parameters);
+
+// One parameter's column of the table: every track's value (param clamped to 0..14).
+std::array<float, kNumTracks> basesOfParameter(const LockBaseTable& bases, int param);
 } // namespace quillon
