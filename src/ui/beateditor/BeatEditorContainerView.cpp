@@ -110,12 +110,7 @@ BeatEditorContainerView::BeatEditorContainerView(QuillonAudioProcessor& owner, P
     regionModeButton.setTooltip(helpText("editor.select"));
     regionModeButton.onClick = [this] { setSelectionMode(regionModeButton.getToggleState()); };
 
-    bottomPanel.onRegionMenu = [this] {
-        if (getShownTab() == BeatEditorTab::step)
-            showSelectionMenu();
-        else
-            showLaneSelectionMenu();
-    };
+    bottomPanel.onRegionMenu = [this] { showMenuOfShownTab(); };
     bottomPanel.onRegionChanged = [this] {
         repaint();
         stepLocksView.repaint();
@@ -153,6 +148,7 @@ BeatEditorContainerView::BeatEditorContainerView(QuillonAudioProcessor& owner, P
     lockTrackButton.setLookAndFeel(&selectLookAndFeel);
     lockTrackButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     lockTrackButton.setTooltip(helpText("editor.track"));
+    lockTrackButton.onClick = [this] { showLockTrackMenu(); };
 
     for (auto* arrow : { &lockTrackPreviousButton, &lockTrackNextButton })
     {
@@ -164,11 +160,11 @@ BeatEditorContainerView::BeatEditorContainerView(QuillonAudioProcessor& owner, P
     lockTrackNextButton.setTooltip(helpText("editor.trackNext"));
     lockTrackPreviousButton.onClick = [this] {
         if (onDidSelectLockTrack)
-            onDidSelectLockTrack((processor.selectedInstrument + kNumTracks - 1) % kNumTracks);
+            onDidSelectLockTrack((laneTrack(processor.selectedInstrument) + kNumTracks - 1) % kNumTracks);
     };
     lockTrackNextButton.onClick = [this] {
         if (onDidSelectLockTrack)
-            onDidSelectLockTrack((processor.selectedInstrument + 1) % kNumTracks);
+            onDidSelectLockTrack((laneTrack(processor.selectedInstrument) + 1) % kNumTracks);
     };
 
     addChildComponent(stepLocksView);
@@ -177,9 +173,9 @@ BeatEditorContainerView::BeatEditorContainerView(QuillonAudioProcessor& owner, P
     lockTrackPreviousButton.toFront(false);
     lockTrackNextButton.toFront(false);
 
-    installLaneCallbacks(fxView.selection, [this] { showLaneSelectionMenu(); });
-    installLaneCallbacks(stepLocksView.selection, [this] { showLaneSelectionMenu(); });
-    installLaneCallbacks(stepParamsView.selection, [this] { showLaneSelectionMenu(); });
+    installLaneCallbacks(fxView.selection, [this] { showFXSelectionMenu(); });
+    installLaneCallbacks(stepLocksView.selection, [this] { showLockSelectionMenu(); });
+    installLaneCallbacks(stepParamsView.selection, [this] { showParamSelectionMenu(); });
     fxView.onRowFocused = [this](int row, int preset) {
         if (onFxRowPicked)
             onFxRowPicked(row, preset);

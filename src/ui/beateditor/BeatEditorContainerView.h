@@ -133,6 +133,11 @@ public:
     StepParamsView stepParamsView { processor, projectState };
     bool paramTabActive = false;
 
+    // Pastes the project's step clipboard at start (negative: where it was copied) into the listed
+    // pads that are not rendered, as one undo transaction named undoName.
+    static void applyEditToPads(ProjectStateService& state, const std::vector<int>& candidates, int start,
+                                const std::vector<int>& pads, const juce::String& undoName);
+
     // The motions menu's anchor: a point right of the container at the MOTIONS button's bottom.
     juce::Rectangle<int> motionsAnchor() const;
 
@@ -156,8 +161,17 @@ private:
     void followBar(int bar);
     void markPlayingSteps(int step, bool playing);
     void updateLanes(int pad, int step, bool playing);
+    // The selection menu of each tab, and the lock-track button's menu.
     void showSelectionMenu();
-    void showLaneSelectionMenu();
+    void showFXSelectionMenu();
+    void showParamSelectionMenu();
+    void showLockSelectionMenu();
+    void showMenuOfShownTab();
+    void showLockTrackMenu();
+    // The track the PARAM and LOCK lanes show: theirs, or the selected instrument before a reload.
+    int laneTrack(int viewTrack) const;
+    // The parameters of the selected lock lanes, in lane order.
+    std::vector<int> selectedLockLanes() const;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(BeatEditorContainerView)
     JUCE_DECLARE_NON_COPYABLE(BeatEditorContainerView)

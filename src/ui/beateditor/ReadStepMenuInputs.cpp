@@ -7,6 +7,7 @@
 #include "model/LockSlotTable.h"
 #include "model/ProjectStateService.h"
 #include "patterns/LockBaseValues.h"
+#include "patterns/StepClipboardEdits.h"
 
 namespace quillon
 {
@@ -44,14 +45,15 @@ StepMenuInputs readStepMenuInputs(const ProjectStateService& state, const Parame
     inputs.motions = std::move(motions);
     inputs.seed = seed;
     const auto bases = readLockBases(parameters);
-    inputs.baseOf = [bases](int parameter) {
-        locks::TrackBases trackBases {};
-        for (size_t t = 0; t < trackBases.size(); ++t)
-            trackBases[t] = bases[t][(size_t) std::clamp(parameter, 0, kNumLockParameters - 1)];
-        return trackBases;
-    };
-    // The step clipboard and its paste mapping come with the clipboard itself; until then there is
-    // nothing to paste.
+    inputs.baseOf = [bases](int parameter) { return basesOfParameter(bases, parameter); };
+    if (const auto* clipboard = state.stepClipboard.get())
+    {
+        inputs.clipboardTracks = clipboard->tracks;
+        inputs.clipboardLength = clipboard->length;
+    }
+    inputs.pasteMappingEmpty = stepPasteMapping(state, inputs.tracks).empty();
+    if (ProjectStateService::isPad(pad))
+        inputs.loopStartStep = (int) state.getBeat(pad).getProperty(keys::StartBeatKey, 0) * kStepsPerBar;
     return inputs;
 }
 } // namespace quillon

@@ -42,4 +42,12 @@ juce::String pasteItemText(const std::vector<int>& clipboardTracks, int clipboar
     text << " (" << count << (beats ? " beat" : " step") << (count == 1 ? ")" : "s)");
     return text;
 }
+
+juce::String formatStepLength(int steps)
+{
+    const bool bars = steps % 16 == 0;
+    const bool beats = ! bars && steps % 4 == 0;
+    const int count = bars ? steps / 16 : beats ? steps / 4 : steps;
+    return juce::String(count) + (bars ? " bar" : beats ? " beat" : " step") + (count == 1 ? "" : "s");
+}
 } // namespace quillon

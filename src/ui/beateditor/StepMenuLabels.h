@@ -18,4 +18,7 @@ juce::String trackListLabel(const std::vector<int>& tracks);
 
 // The Paste item's text for a clipboard of these tracks and length in steps (no tracks: "Paste").
 juce::String pasteItemText(const std::vector<int>& clipboardTracks, int clipboardLength);
+
+// A step count in the largest unit that divides it: "1 bar", "3 beats", "5 steps", "0 bars".
+juce::String formatStepLength(int steps);
 } // namespace quillon

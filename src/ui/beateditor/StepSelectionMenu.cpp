@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "generator/StepSelections.h"
 #include "patterns/MotionMenuModel.h"
 #include "ui/lanes/MotionMenu.h"
 #include "ui/beateditor/StepMenuLabels.h"
@@ -12,14 +13,14 @@ namespace
 {
 MenuModel motionSubmenu(const StepMenuInputs& inputs)
 {
-    MenuModel menu;
     if (inputs.motions == nullptr)
-        return menu;
+        return {};
     auto templates = inputs.motions->templates;
     if ((int) templates.size() > stepmenu::maxListedMotions)
         templates.resize((size_t) stepmenu::maxListedMotions);
     const int bars = (inputs.rangeEnd - inputs.rangeStart + 15) / 16;
     const std::vector<bool> shown(inputs.usedLockParameters.begin(), inputs.usedLockParameters.end());
+    MenuModel menu;
     addMotionMenu(menu, templates, bars, stepmenu::motionBaseId, inputs.editable, shown);
     return menu;
 }
@@ -53,6 +54,9 @@ StepSelectionMenu buildStepSelectionMenu(const StepMenuInputs& inputs)
     captures.rangeStart = inputs.rangeStart;
     captures.rangeEnd = inputs.rangeEnd;
     captures.pasteStart = inputs.rangeMarked ? inputs.rangeStart : -1;
+    captures.loopStartStep = inputs.loopStartStep;
+    captures.selection = makeStepSelection(inputs.rangeStart, inputs.rangeEnd, inputs.tracks.data(),
+                                           (int) inputs.tracks.size());
     captures.seed = inputs.seed;
     const bool editable = inputs.editable;
 

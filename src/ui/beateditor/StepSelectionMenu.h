@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/BeatEvents.h"
 #include "model/Sizes.h"
 #include "patterns/LockEditCatalogue.h"
 #include "patterns/MotionList.h"
@@ -43,6 +44,7 @@ struct StepMenuInputs
     std::vector<int> clipboardTracks; // empty: no clipboard
     int clipboardLength = 0;
     bool pasteMappingEmpty = true;
+    int loopStartStep = 0; // first step of the pad's loop range: where motions start their phase
     std::shared_ptr<MotionList> motions;
     unsigned seed = 0;
     locks::BaseLookup baseOf;
@@ -60,6 +62,8 @@ struct StepMenuCaptures
     int rangeStart = 0;
     int rangeEnd = 128;
     int pasteStart = -1;
+    int loopStartStep = 0;
+    StepSelection selection; // rangeStart .. rangeEnd - 1 on every track of tracks
     unsigned seed = 0;
 };
 

@@ -9,6 +9,14 @@ MenuModel& MenuModel::addItem(int id, const juce::String& text, bool enabled, bo
     return *this;
 }
 
+MenuModel& MenuModel::addItem(int id, const juce::String& text, bool enabled, bool ticked,
+                              const juce::String& shortcutText)
+{
+    addItem(id, text, enabled, ticked);
+    entries.back().shortcutText = shortcutText;
+    return *this;
+}
+
 MenuModel& MenuModel::addSeparator()
 {
     entries.push_back({ Kind::separator, 0, {}, true, false, nullptr });
@@ -74,7 +82,16 @@ juce::PopupMenu MenuModel::toPopupMenu() const
     {
         switch (entry.kind)
         {
-            case Kind::item: menu.addItem(entry.id, entry.text, entry.enabled, entry.ticked); break;
+            case Kind::item:
+            {
+                juce::PopupMenu::Item item(entry.text);
+                item.itemID = entry.id;
+                item.isEnabled = entry.enabled;
+                item.isTicked = entry.ticked;
+                item.shortcutKeyDescription = entry.shortcutText;
+                menu.addItem(std::move(item));
+                break;
+            }
             case Kind::separator: menu.addSeparator(); break;
             case Kind::sectionHeader: menu.addSectionHeader(entry.text); break;
             case Kind::subMenu:

@@ -21,11 +21,13 @@ struct MenuModel
         bool enabled = true;
         bool ticked = false;
         std::shared_ptr<MenuModel> subMenu;
+        juce::String shortcutText; // drawn right-aligned on an item
     };
 
     std::vector<Entry> entries;
 
     MenuModel& addItem(int id, const juce::String& text, bool enabled = true, bool ticked = false);
+    MenuModel& addItem(int id, const juce::String& text, bool enabled, bool ticked, const juce::String& shortcutText);
     MenuModel& addSeparator();
     MenuModel& addSectionHeader(const juce::String& title);
     MenuModel& addSubMenu(const juce::String& text, MenuModel subMenu, bool enabled = true, bool ticked = false);
