@@ -159,7 +159,9 @@ TEST_F(LaneSelectionMenus, LockMenuHeaderItemsAndUndoNames)
     EXPECT_TRUE(enabled(built.menu, 100));
 
     performLockMenuChoice(service, host.parameters, built.captures, 4);
-    EXPECT_EQ(service.undoManager.getUndoDescriptions(), juce::StringArray("Randomize locks"));
+    performLockMenuChoice(service, host.parameters, built.captures, 100);
+    performLockMenuChoice(service, host.parameters, built.captures, 101); // names no motion
+    EXPECT_EQ(service.undoManager.getUndoDescriptions(), juce::StringArray({ "Motion: Sweep", "Randomize locks" }));
 
     toggleHeld(service, keys::HeldTracks, kKick, kNumTracks, true);
     built = buildLockSelectionMenu(service, kKick, { kLockPitch }, -1, -1, &motions, 7);

@@ -28,7 +28,7 @@ MenuModel sampleMenu()
     MenuModel effects;
     effects.addItem(10, "Room", true, true).addItem(11, "Plate").addSeparator().addItem(12, "Delay", false);
     MenuModel menu;
-    menu.addSectionHeader("Track").addItem(1, "Copy").addItem(2, "Paste", false).addSeparator();
+    menu.addSectionHeader("Track").addItem(1, "Copy", true, false, "locks").addItem(2, "Paste", false).addSeparator();
     menu.addSubMenu("Effect", std::move(effects));
     return menu;
 }
@@ -47,11 +47,18 @@ TEST(ThemedMenu, TheModelIsReadableAndBecomesTheSameFrameworkMenu)
     auto popup = menu.toPopupMenu();
     EXPECT_EQ(popup.getNumItems(), 4); // header, two items and the submenu; separators do not count
     juce::PopupMenu::MenuItemIterator it(popup, true);
-    juce::StringArray texts;
+    juce::StringArray texts, states;
     while (it.next())
         if (! it.getItem().isSeparator)
-            texts.add(it.getItem().text);
+        {
+            const auto& item = it.getItem();
+            texts.add(item.text);
+            if (item.itemID != 0)
+                states.add(juce::String(item.itemID) + (item.isEnabled ? "" : " off") + (item.isTicked ? " ticked" : "")
+                           + (item.shortcutKeyDescription.isEmpty() ? "" : " " + item.shortcutKeyDescription));
+        }
     EXPECT_EQ(texts, juce::StringArray({ "Track", "Copy", "Paste", "Effect", "Room", "Plate", "Delay" }));
+    EXPECT_EQ(states, juce::StringArray({ "1 locks", "2 off", "10 ticked", "11", "12 off" }));
 }
 
 TEST(ThemedMenu, TestsAnswerMenusThroughThePresenterAndADismissalIsZero)
