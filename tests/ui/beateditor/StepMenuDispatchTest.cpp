@@ -7,6 +7,7 @@
 #include "patterns/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
+#include "support/HoldingPresenter.h"
 #include "support/LockBlock.h"
 #include "support/MessageLoop.h"
 #include "support/RecordingProjectListener.h"
@@ -22,15 +23,13 @@ namespace
 constexpr int kPad = 5;
 constexpr int kKick = 0, kRim = 1, kSnare = 2;
 
-struct HoldingPresenter : MenuPresenter
+// The shared holding presenter, also keeping where each menu was anchored and finding ids by text.
+struct HoldingPresenter : test::HoldingPresenter
 {
-    std::vector<MenuModel> shown;
-    std::vector<std::function<void(int)>> callbacks;
     std::vector<juce::Component*> targets;
     void show(const MenuModel& menu, const juce::PopupMenu::Options& options, std::function<void(int)> callback) override
     {
-        shown.push_back(menu);
-        callbacks.push_back(std::move(callback));
+        test::HoldingPresenter::show(menu, options, std::move(callback));
         targets.push_back(options.getTargetComponent());
     }
     // The id of the item with that text in the last menu.
