@@ -20,6 +20,7 @@
 #include "model/LockSlotTable.h"
 #include "model/LockTypes.h"
 #include "model/MidiFileSettings.h"
+#include "model/PadClipboard.h"
 #include "model/PresetService.h"
 #include "model/PresetServiceListener.h"
 #include "model/RecursivePriorityMutex.h"
@@ -305,6 +306,8 @@ public:
     std::unique_ptr<StepClipboard> stepClipboard;
     std::unique_ptr<FXClipboard> fxClipboard;
     std::unique_ptr<LockClipboard> lockClipboard;
+    // The pad strip's copy of one whole pad; empty until the first copy, never saved.
+    std::unique_ptr<PadClipboard> padClipboard;
 
     // The cache record of pad 0..15; callers range-check pads that come from outside.
     BeatSlotData& getBeatSlot(int beat)
