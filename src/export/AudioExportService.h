@@ -39,6 +39,8 @@ public:
         virtual void onDidFinishExport() {}
         virtual void onDidExportFile(int /*beat*/, int /*track*/, const juce::String& /*file*/) {}
         virtual void onDidFailExport(int /*beat*/, int /*track*/, const juce::String& /*reason*/) {}
+        // A pad's rendered audio was removed.
+        virtual void onDidClearBeatAudio(int /*pad*/) {}
     };
 
     // Renders with the offline engine (OfflineExportRenderer).

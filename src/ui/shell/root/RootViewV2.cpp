@@ -47,7 +47,6 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
     : _processor(processor),
       _projectState(projectState),
       _beatEditor(processor, projectState, this),
-      _padStrip(processor, projectState, this),
       _undoButton("undoButton", icons::undo),
       _redoButton("redoButton", icons::redo),
       _settingsButton("settingsButton", icons::settings),
@@ -62,6 +61,7 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
       _exportService(processor, projectState),
       _exportBinding(_waveformExportOverlay, _exportService,
                      [&processor](int pad) { return writePadMidiFile(processor, pad); }),
+      _padStrip(processor, projectState, this, _exportService),
       _instrumentView(processor, projectState,
                       [this] { _projectState.setMessageLabel("Error: incompatible audio file format."); }),
       _instrumentToggleButton("instrumentToggleButton", icons::instrument),
@@ -287,6 +287,8 @@ void RootViewV2::setUpTopBar()
 
 void RootViewV2::installCallbacks()
 {
+    onCopyPad = [this](int pad) { BeatThumbnailContainerView::copyPad(_projectState, pad); };
+    onPastePad = [this](int pad) { BeatThumbnailContainerView::pastePad(_projectState, pad); };
     _fxPresetEditor.onPadSelected = [this](int pad) {
         if (pad >= 0 && pad < _padStrip.getNumPads())
             _padStrip.onDidClickThumbnail(pad);
@@ -589,7 +591,7 @@ void RootViewV2::_updateFXPresetEditorVisibility()
     if (! show)
         return;
     _fxPresetEditor.setBounds(_padStrip.getX(), _padStrip.getY(), _padStrip.getWidth(),
-                              std::max(0, _padStrip.getThumbnailAreaHeight()));
+                              std::max(0, _padStrip.padsAreaHeight));
     const int row = juce::jlimit(0, 3, _beatEditor.getSelectedFXRow());
     _fxPresetEditor.setRowAndPreset(row, _beatEditor.getFXRowPreset(row));
     _fxPresetEditor.refresh();

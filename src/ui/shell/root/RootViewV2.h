@@ -101,7 +101,6 @@ public:
     QuillonAudioProcessor& _processor;
     ProjectStateService& _projectState;
     BeatEditorContainerView _beatEditor;
-    BeatThumbnailContainerView _padStrip;
     theme::SelectLookAndFeel _selectLookAndFeel { 16.0f };
     theme::IconButton _undoButton, _redoButton, _settingsButton, _midiModeButton;
     KnobStyleButton _syncButton { "SYNC" };
@@ -133,6 +132,8 @@ public:
     // Renders what the overlay's cards ask for; the binding goes before the service and the overlay.
     AudioExportService _exportService;
     ExportOverlayBinding<AudioExportService> _exportBinding;
+    // After the export service, whose listener it is.
+    BeatThumbnailContainerView _padStrip;
     InstrumentContainerView _instrumentView;
     theme::IconButton _instrumentToggleButton;
     VolumeMeterView _volumeMeter;

@@ -4,6 +4,7 @@
 #include "model/Keys.h"
 #include "model/PresetService.h"
 #include "patterns/StepToggles.h"
+#include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
 #include "support/ImageProbes.h"
 #include "support/MessageLoop.h"
@@ -789,5 +790,21 @@ TEST(RootViewV2Keys, CopyAndPasteHandTheSelectedPadToThePadClipboard)
     EXPECT_TRUE(view->keyPressed(juce::KeyPress('v', cmd, 0)));
     EXPECT_FALSE(view->keyPressed(juce::KeyPress('c', cmd | juce::ModifierKeys::shiftModifier, 0)));
     EXPECT_EQ(calls, (std::vector<std::pair<char, int>> { { 'c', 6 }, { 'v', 9 } }));
+}
+
+TEST(RootViewV2Keys, CopyAndPasteKeysActOnTheSelectedPad)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    rig.project.getBeatSlot(3).tracks[5] = hitsAt({ 1, 9 });
+    rig.project.writeBeatsToState();
+    rig.project.setSelectedBeat(3);
+    const auto cmd = juce::ModifierKeys::commandModifier;
+    ASSERT_TRUE(view->keyPressed(juce::KeyPress('c', cmd, 'c')));
+
+    view->_padStrip.onDidClickThumbnail(8);
+    ASSERT_TRUE(view->keyPressed(juce::KeyPress('v', cmd, 'v')));
+    EXPECT_EQ(rig.project.getBeatSlot(8).tracks, rig.project.getBeatSlot(3).tracks);
+    EXPECT_EQ(rig.project.undoManager.getUndoDescription(), "Paste pad");
 }
 } // namespace quillon::test
