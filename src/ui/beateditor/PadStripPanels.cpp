@@ -1,62 +1,62 @@
 #include "ui/beateditor/PadStripPanels.h"
 
-#include "ui/shell/widgets/StandInPanel.h"
+#include "ui/beateditor/panels/MasterStripView.h"
+#include "ui/beateditor/panels/PadNotePanel.h"
+#include "ui/beateditor/panels/SwingTracksPanel.h"
 
 namespace quillon
 {
 namespace
 {
-// Holds the place of one panel until its view comes: its title on a themed panel.
-class StandInSidePanel : public juce::Component
+// The three panel views, with their callbacks routed to the strip. The pad-note panel learns while
+// it is open on a pad: it opens on a pad and closes through its own operations.
+class PadStripSidePanels : public PadStripPanels
 {
 public:
-    explicit StandInSidePanel(std::function<juce::String()> titleSource) : title(std::move(titleSource)) {}
+    PadStripSidePanels(QuillonAudioProcessor& processor, ProjectStateService& projectState)
+        : masterStrip(processor), padNotePanel(processor, projectState), swingTracksPanel(projectState)
+    {
+        masterStrip.onEditSwingTracks = [this] {
+            if (onEditSwing)
+                onEditSwing();
+        };
+        padNotePanel.onDone = [this] {
+            if (onPadNotesClosed)
+                onPadNotesClosed();
+        };
+        swingTracksPanel.onDone = [this] {
+            if (onSwingDone)
+                onSwingDone();
+        };
+    }
 
-    void paint(juce::Graphics& g) override { paintStandInPanel(g, getLocalBounds().toFloat(), title()); }
-
-private:
-    std::function<juce::String()> title;
-};
-
-// The side area with stand-in views: it keeps the learning state, so the strip's switching works.
-class StandInPadStripPanels : public PadStripPanels
-{
-public:
     juce::Component& getMasterStrip() override { return masterStrip; }
     juce::Component& getPadNotePanel() override { return padNotePanel; }
     juce::Component& getSwingTracksPanel() override { return swingTracksPanel; }
 
-    int getLearningPad() const override { return learningPad; }
-    bool isLearning() const override { return learning; }
+    int getLearningPad() const override { return padNotePanel.getPad(); }
+    bool isLearning() const override { return padNotePanel.getPad() >= 0; }
 
     void startLearning(int pad) override
     {
-        learningPad = pad;
-        learning = true;
-        padNotePanel.repaint();
+        if (pad != padNotePanel.getPad())
+            padNotePanel.openForPad(pad);
     }
 
-    void stopLearning() override
-    {
-        learning = false;
-        learningPad = -1;
-        padNotePanel.repaint();
-    }
+    void stopLearning() override { padNotePanel.close(); }
 
-    void refreshPadNotePanel() override { padNotePanel.repaint(); }
-    void refreshSwingTracksPanel() override { swingTracksPanel.repaint(); }
+    void refreshPadNotePanel() override { padNotePanel.refresh(); }
+    void refreshSwingTracksPanel() override { swingTracksPanel.refresh(); }
 
 private:
-    int learningPad = -1;
-    bool learning = false;
-    StandInSidePanel masterStrip { [] { return juce::String("Master strip"); } };
-    StandInSidePanel padNotePanel { [this] { return "Pad notes: learning pad " + juce::String(learningPad + 1); } };
-    StandInSidePanel swingTracksPanel { [] { return juce::String("Swing tracks"); } };
+    MasterStripView masterStrip;
+    PadNotePanel padNotePanel;
+    SwingTracksPanel swingTracksPanel;
 };
 } // namespace
 
-std::unique_ptr<PadStripPanels> makePadStripPanels(QuillonAudioProcessor&, ProjectStateService&)
+std::unique_ptr<PadStripPanels> makePadStripPanels(QuillonAudioProcessor& processor, ProjectStateService& projectState)
 {
-    return std::make_unique<StandInPadStripPanels>();
+    return std::make_unique<PadStripSidePanels>(processor, projectState);
 }
 } // namespace quillon

@@ -44,6 +44,6 @@ public:
     std::function<void()> onSwingDone;
 };
 
-// The panels a new strip holds.
+// The panels a new strip holds: the master strip, the pad-note panel and the swing-tracks panel.
 std::unique_ptr<PadStripPanels> makePadStripPanels(QuillonAudioProcessor& processor, ProjectStateService& projectState);
 } // namespace quillon

@@ -7,7 +7,7 @@
 #include "model/PadEdits.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
-#include "support/HoldingMenuPresenter.h"
+#include "support/HoldingPresenter.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/TemporaryUserFolder.h"
@@ -252,7 +252,9 @@ TEST_F(BeatThumbnailContainerViewTest, AnExportDimsTheStripAndBlocksEveryClick)
     strip->onDidFinishExport();
     EXPECT_FLOAT_EQ(strip->getAlpha(), 1.0f);
     EXPECT_EQ(strip->getComponentAt(30, 210), &pad(0));
-    EXPECT_EQ(strip->getComponentAt(30, 300), &panels().getMasterStrip());
+    auto* inPanel = strip->getComponentAt(30, 300);
+    auto& master = panels().getMasterStrip();
+    EXPECT_TRUE(inPanel == &master || master.isParentOf(inPanel));
 }
 
 TEST_F(BeatThumbnailContainerViewTest, ThePollMarksOnlyTheQueuedPad)
@@ -278,7 +280,7 @@ TEST_F(BeatThumbnailContainerViewTest, ThePollMarksOnlyTheQueuedPad)
 
 TEST_F(BeatThumbnailContainerViewTest, TheMenuOpensOnARightClickExceptOnARenderedPad)
 {
-    test::HoldingMenuPresenter presenter;
+    test::HoldingPresenter presenter;
     ScopedMenuPresenter scope(presenter);
     state.setSelectedBeat(2);
     padedits::renamePad(state, 2, "Intro");

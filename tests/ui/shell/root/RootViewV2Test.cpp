@@ -173,7 +173,10 @@ TEST(RootViewV2Paint, BothThemesAndNoShadowForAnEmptyBeatEditor)
         EXPECT_FALSE(pixelIs(image, 300, 426, theme::Palette::windowBackground, 2)) << mode;
         EXPECT_LT(under.getBrightness(), theme::Palette::windowBackground.getBrightness());
         EXPECT_TRUE(pixelIs(image, 5, 300, theme::Palette::windowBackground, 2));
-        EXPECT_GT(countPixels(image, theme::Palette::panel, 2), 50000) << "the panels";
+        // The pads and the side panel cover most of the strip's area; the strip has no background.
+        const auto strip = image.getClippedImage(view->_padStrip.getBounds());
+        EXPECT_LT(countPixels(strip, theme::Palette::windowBackground, 2), strip.getWidth() * strip.getHeight() / 2)
+            << "the pad strip";
 
         view->_beatEditor.setBounds(20, 78, 0, 344);
         juce::Image bare(juce::Image::ARGB, 1074, 563, true);
