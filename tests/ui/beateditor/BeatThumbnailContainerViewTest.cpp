@@ -15,6 +15,7 @@
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/beateditor/BeatThumbnailContainerView.h"
 #include "ui/beateditor/PadMenu.h"
+#include "ui/beateditor/panels/PadNotePanel.h"
 #include "ui/shell/root/RootActions.h"
 
 namespace quillon
@@ -240,6 +241,21 @@ TEST_F(BeatThumbnailContainerViewTest, SwingEditingSwitchesPanelsAndStopsLearnin
     panels().onSwingDone();
     EXPECT_TRUE(masterShown());
     EXPECT_FALSE(panels().getSwingTracksPanel().isVisible());
+}
+
+TEST_F(BeatThumbnailContainerViewTest, ThePadNotePanelsOwnDoneBringsTheMasterStripBack)
+{
+    setMidiMode(true);
+    pressBadge(6);
+    auto& notes = dynamic_cast<PadNotePanel&>(panels().getPadNotePanel());
+    EXPECT_EQ(notes.getPad(), 6);
+    EXPECT_TRUE(notes.isLearning());
+    notes.doneButton.triggerClick();
+    test::drainMessages();
+    EXPECT_EQ(notes.getPad(), -1);
+    EXPECT_EQ(processor.pitchListen.load(), 0);
+    EXPECT_FALSE(pad(6).isNoteLearnTarget);
+    EXPECT_TRUE(masterShown());
 }
 
 TEST_F(BeatThumbnailContainerViewTest, AnExportDimsTheStripAndBlocksEveryClick)
