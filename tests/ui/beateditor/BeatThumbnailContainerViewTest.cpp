@@ -305,7 +305,7 @@ TEST_F(BeatThumbnailContainerViewTest, TheMenuOpensOnARightClickExceptOnARendere
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0].entries[0].text, "Pad 3 (Intro)");
     EXPECT_TRUE(presenter.shown[0].findItem("Vary")->enabled);
-    EXPECT_FALSE(presenter.shown[0].findItem(padmenu::copy)->shortcut.isEmpty());
+    EXPECT_FALSE(presenter.shown[0].findItem(padmenu::copy)->shortcutText.isEmpty());
     EXPECT_TRUE(delegate.selected.empty());
 
     // Copy, answered later, fills the clipboard; a dismissal does nothing.

@@ -31,7 +31,7 @@ std::vector<Line> linesOf(const MenuModel& menu)
 {
     std::vector<Line> lines;
     for (const auto& e : menu.entries)
-        lines.push_back({ e.kind, e.id, e.text, e.enabled, e.shortcut });
+        lines.push_back({ e.kind, e.id, e.text, e.enabled, e.shortcutText });
     return lines;
 }
 } // namespace
@@ -66,8 +66,8 @@ TEST(PadMenu, NameClipboardSelectionAndEmptinessChangeTheirLines)
     const auto menu = padmenu::makePadMenu(inputs, "Ctrl+");
 
     EXPECT_EQ(menu.entries[0].text, "Pad 3 (Intro)");
-    EXPECT_EQ(menu.findItem(padmenu::copy)->shortcut, "Ctrl+C");
-    EXPECT_EQ(menu.findItem(padmenu::paste)->shortcut, "Ctrl+V");
+    EXPECT_EQ(menu.findItem(padmenu::copy)->shortcutText, "Ctrl+C");
+    EXPECT_EQ(menu.findItem(padmenu::paste)->shortcutText, "Ctrl+V");
     EXPECT_TRUE(menu.findItem(padmenu::paste)->enabled);
     EXPECT_EQ(menu.findItem(padmenu::rename)->text, "Rename...");
     // An empty pad has nothing to vary.
