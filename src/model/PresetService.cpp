@@ -140,6 +140,14 @@ bool PresetService::isValidPresetName(const juce::String& name)
            && ! name.containsChar(0);
 }
 
+juce::File PresetService::existingUserPresetFile(const juce::String& name) const
+{
+    if (! isValidPresetName(name))
+        return {};
+    const auto file = findUserPresetFile(presetsFolder, name);
+    return file.existsAsFile() ? file : juce::File();
+}
+
 //==================================================================================================
 void PresetService::loadPreset(int index, const juce::String& name)
 {

@@ -86,6 +86,10 @@ public:
     // A name that stays a single file inside the Presets folder.
     static bool isValidPresetName(const juce::String& name);
 
+    // The existing file of the user preset `name` directly in the Presets folder, whatever letter
+    // case its extension has; an empty File for a name that is not valid or has no such file.
+    juce::File existingUserPresetFile(const juce::String& name) const;
+
     void valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child) override;
     void valueTreeRedirected(juce::ValueTree&) override {}
 

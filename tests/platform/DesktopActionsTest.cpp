@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/DesktopActions.h"
+#include "support/RecordingLauncher.h"
 
 namespace quillon::platform
 {
 namespace
 {
-struct RecordingLauncher final : Launcher
-{
-    bool launch(const juce::StringArray& arguments) override
-    {
-        launched.push_back(arguments);
-        return true;
-    }
-
-    std::vector<juce::StringArray> launched;
-};
+using test::RecordingLauncher;
 
 struct DesktopActionsTest : ::testing::Test
 {

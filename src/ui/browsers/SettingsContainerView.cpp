@@ -1,71 +1,44 @@
 #include "ui/browsers/SettingsContainerView.h"
 
-#include "engine/processor/QuillonAudioProcessor.h"
-#include "engine/processor/SettingsStore.h"
-#include "model/Keys.h"
-#include "ui/shell/theme/ModeChanges.h"
 #include "ui/shell/theme/Palette.h"
-#include "ui/shell/theme/ThemeSettings.h"
-#include "ui/shell/widgets/StandInPanel.h"
 
 namespace quillon
 {
-void switchTheme(QuillonAudioProcessor& processor, bool light)
+SettingsContainerView::SettingsContainerView(std::unique_ptr<AboutComponent> card) : about(std::move(card))
 {
-    {
-        const juce::ScopedLock lock(processor.settingsLock);
-        if (auto* user = processor.settings.getUserSettings())
-            user->setValue(settingskeys::uiTheme, light ? "light" : "dark");
-    }
-    theme::applyTheme(light ? 1 : 0);
-    // Posted: the rebuild deletes the view whose click called this.
-    theme::ModeChanges::getShared()->sendChangeMessage();
+    setOpaque(false);
+    const auto alpha = (juce::uint8) (theme::lightThemeApplied() ? 0x33 : 0x80);
+    shadow.shadow = juce::DropShadow(juce::Colours::black.withAlpha(alpha), 20, { 0, 7 });
+    if (about != nullptr)
+        addAndMakeVisible(*about);
 }
 
-SettingsContainerView::SettingsContainerView(QuillonAudioProcessor& owner, ProjectStateService& project,
-                                             std::function<void()> closeAction)
-    : onClose(std::move(closeAction)), processor(owner), projectState(project)
-{
-    lightThemeToggle.setToggleState(theme::lightThemeApplied(), juce::dontSendNotification);
-    lightThemeToggle.onClick = [this] { switchTheme(processor, lightThemeToggle.getToggleState()); };
-    tooltipsToggle.setToggleState((bool) projectState.temporaryState.getProperty(keys::IsTooltipEnabled, false),
-                                  juce::dontSendNotification);
-    tooltipsToggle.onClick = [this] {
-        projectState.temporaryState.setProperty(keys::IsTooltipEnabled, tooltipsToggle.getToggleState(), nullptr);
-    };
-    closeButton.onClick = [this] {
-        if (onClose)
-            onClose();
-    };
-    for (auto* child : std::initializer_list<juce::Component*> { &lightThemeToggle, &tooltipsToggle, &closeButton })
-        addAndMakeVisible(child);
-}
+SettingsContainerView::~SettingsContainerView() = default;
 
-juce::Rectangle<int> SettingsContainerView::panelBounds() const
+juce::Rectangle<int> SettingsContainerView::cardBounds(int width, int height)
 {
-    return getLocalBounds().withSizeKeepingCentre(panelWidth, panelHeight);
+    return { width / 2 - AboutComponent::cardWidth / 2, height / 2 - AboutComponent::cardHeight / 2,
+             AboutComponent::cardWidth, AboutComponent::cardHeight };
 }
 
 void SettingsContainerView::mouseDown(const juce::MouseEvent& event)
 {
-    if (! panelBounds().contains(event.getPosition()) && onClose)
-        onClose();
+    if (about != nullptr && about->getBounds().contains(event.getEventRelativeTo(this).getPosition()))
+        return;
+    if (auto* parent = getParentComponent())
+        parent->removeChildComponent(this);
 }
 
 void SettingsContainerView::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colours::black.withAlpha(0.35f));
-    const auto panel = panelBounds().toFloat();
-    paintStandInPanel(g, panel.withHeight(40.0f), "Settings");
-    g.setColour(theme::Palette::panel);
-    g.fillRoundedRectangle(panel.withTrimmedTop(36.0f), 12.0f);
+    g.fillAll(theme::Palette::windowBackground.withAlpha((juce::uint8) 0x99));
+    if (about != nullptr && ! about->getBounds().isEmpty())
+        shadow.draw(g, about->getBounds().toFloat(), 10.0f);
 }
 
 void SettingsContainerView::resized()
 {
-    auto area = panelBounds().reduced(20).withTrimmedTop(36);
-    lightThemeToggle.setBounds(area.removeFromTop(28));
-    tooltipsToggle.setBounds(area.removeFromTop(28));
-    closeButton.setBounds(area.removeFromBottom(30).removeFromRight(90));
+    if (about != nullptr)
+        about->setBounds(cardBounds(getWidth(), getHeight()));
 }
 } // namespace quillon

@@ -1,42 +1,31 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class QuillonAudioProcessor;
+#include "ui/browsers/AboutComponent.h"
+#include "ui/shell/theme/CachedShadow.h"
 
 namespace quillon
 {
-class ProjectStateService;
-
-// The settings overlay over the whole root view, as far as it is built: a panel with the theme and
-// tooltip switches and a close button. A click outside the panel closes it as the close button does.
+// The settings overlay over the whole root view: it dims the view, centres the card with its
+// shadow, and takes itself off its parent on a press outside the card. Its owner keeps it until
+// the next opening.
 class SettingsContainerView : public juce::Component
 {
 public:
-    SettingsContainerView(QuillonAudioProcessor& processor, ProjectStateService& projectState,
-                          std::function<void()> onClose);
+    explicit SettingsContainerView(std::unique_ptr<AboutComponent> card);
+    ~SettingsContainerView() override;
 
-    static constexpr int panelWidth = 320;
-    static constexpr int panelHeight = 180;
+    // The card's place for a container of this size: centred, at its own size.
+    static juce::Rectangle<int> cardBounds(int width, int height);
 
-    juce::ToggleButton lightThemeToggle { "Light theme" };
-    juce::ToggleButton tooltipsToggle { "Show tooltips" };
-    juce::TextButton closeButton { "Close" };
-    std::function<void()> onClose;
-
-    juce::Rectangle<int> panelBounds() const;
+    theme::CachedShadow shadow;
+    std::unique_ptr<AboutComponent> about;
 
     void mouseDown(const juce::MouseEvent&) override;
     void paint(juce::Graphics&) override;
     void resized() override;
-
-private:
-    QuillonAudioProcessor& processor;
-    ProjectStateService& projectState;
 };
-
-// Stores the theme in the user settings, applies it and tells the editor, which rebuilds its views.
-void switchTheme(QuillonAudioProcessor& processor, bool light);
 } // namespace quillon

@@ -137,7 +137,7 @@ TEST(MorvaneAudioProcessorEditor, AThemeSwitchRebuildsTheRootViewAndKeepsSetting
     ASSERT_TRUE(before->isSettingsViewShowing());
 
     // The settings panel's switch: stores, applies and announces the theme.
-    before->_settingsView->lightThemeToggle.triggerClick();
+    before->_settingsView->about->themeButton.triggerClick();
     drainMessages();
     EXPECT_TRUE(theme::lightThemeApplied());
     auto* after = editor->getRootView();
@@ -145,7 +145,7 @@ TEST(MorvaneAudioProcessorEditor, AThemeSwitchRebuildsTheRootViewAndKeepsSetting
     EXPECT_EQ(after->getParentComponent(), editor.get());
     EXPECT_EQ(editor->getNumChildComponents(), 3) << "tooltip window, root view and resizer, nothing left over";
     EXPECT_TRUE(after->isSettingsViewShowing());
-    EXPECT_TRUE(after->_settingsView->lightThemeToggle.getToggleState());
+    EXPECT_EQ(after->_settingsView->about->themeButton.getButtonText(), "Theme: Light");
     EXPECT_TRUE(static_cast<bool>(rig.host.processor().padChangeCallback));
     EXPECT_EQ(after->_presetSelectorButton.getLookAndFeel().findColour(juce::TextButton::buttonColourId),
               after->_presetSelectorButton.findColour(juce::TextButton::buttonColourId));

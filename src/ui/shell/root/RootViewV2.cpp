@@ -6,6 +6,9 @@
 #include "export/PadMidiFile.h"
 #include "model/Keys.h"
 #include "model/PresetService.h"
+#include "ui/browsers/GenreBrowserComponent.h"
+#include "ui/browsers/PresetBrowserComponent.h"
+#include "ui/browsers/RandomiserView.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/root/MasterControlsOverlayView.h"
 #include "ui/shell/root/RootActions.h"
@@ -32,6 +35,18 @@ const char* densityHelpKey(int component)
 const char* tensionHelpKey(int component)
 {
     return component == 1 ? "gen.tension.locks" : component == 2 ? "gen.tension.fx" : "gen.tension.notes";
+}
+
+// Shows an overlay over the whole root view in place of the one the slot held before.
+template <typename Overlay>
+void replaceOverlay(juce::Component& root, std::unique_ptr<Overlay>& slot, std::unique_ptr<Overlay> next)
+{
+    if (slot != nullptr)
+        root.removeChildComponent(slot.get());
+    slot = std::move(next);
+    slot->setBounds(root.getLocalBounds());
+    root.addAndMakeVisible(*slot);
+    slot->toFront(false);
 }
 
 bool isExistingFile(const juce::String& path)
@@ -281,8 +296,8 @@ void RootViewV2::setUpTopBar()
         stepPreset(presets, 1);
         refreshPresetName();
     };
-    // The genre list and the preset browser open with the overlays of the next step.
-    _styleSelectorButton.onClick = [] {};
+    _presetSelectorButton.onClick = [this] { _showPresetBrowser(); };
+    _styleSelectorButton.onClick = [this] { _showGenreBrowser(); };
 }
 
 void RootViewV2::installCallbacks()
@@ -389,14 +404,11 @@ void RootViewV2::activateRenderedSelectedPad()
 void RootViewV2::_checkShowSettingsView()
 {
     if (_settingsView != nullptr)
-    {
-        removeChildComponent(_settingsView.get());
         theme::clearLookAndFeelRecursively(*_settingsView);
-    }
-    _settingsView = std::make_unique<SettingsContainerView>(_processor, _projectState, [this] { _closeSettingsView(); });
-    _settingsView->setBounds(getLocalBounds());
-    addAndMakeVisible(*_settingsView);
-    _settingsView->toFront(true);
+    replaceOverlay(*this, _settingsView,
+                   std::make_unique<SettingsContainerView>(std::make_unique<AboutComponent>(
+                       _projectState, _processor, [this] { _processor.engineStarter.reloadMachineEngine(); },
+                       [this] { _closeSettingsView(); })));
 }
 
 void RootViewV2::_closeSettingsView()
@@ -409,6 +421,41 @@ void RootViewV2::_closeSettingsView()
         if (safe != nullptr && safe->_settingsView != nullptr && safe->_settingsView->getParentComponent() == nullptr)
             safe->_settingsView.reset();
     });
+}
+
+void RootViewV2::_showPresetBrowser()
+{
+    _presetSelectorButton.setToggleState(true, juce::dontSendNotification);
+    _presetGroup.setHighlighted(true);
+    const auto panel = _presetGroup.getBounds();
+    auto browser = std::make_unique<PresetBrowserContainerView>(
+        juce::Rectangle<int>(panel.getX(), panel.getBottom(), panel.getWidth() + 1, 228), [this] {
+            _presetSelectorButton.setToggleState(false, juce::dontSendNotification);
+            _presetGroup.setHighlighted(false);
+        });
+    browser->setContent(std::make_unique<PresetBrowserComponent>(*_projectState.presetService));
+    replaceOverlay(*this, _presetBrowser, std::move(browser));
+}
+
+void RootViewV2::_showGenreBrowser()
+{
+    _styleSelectorButton.setToggleState(true, juce::dontSendNotification);
+    const auto button = _styleSelectorButton.getBounds();
+    const int height = GenreBrowserContainerView::contentHeight;
+    auto browser = std::make_unique<GenreBrowserContainerView>(
+        _projectState, juce::Rectangle<int>(button.getX() + 4, button.getY() - height, button.getWidth() - 8, height),
+        [this] { _styleSelectorButton.setToggleState(false, juce::dontSendNotification); });
+    browser->setContent(std::make_unique<GenreBrowserComponent>(_projectState, browser.get()));
+    replaceOverlay(*this, _genreBrowser, std::move(browser));
+}
+
+void RootViewV2::_checkShowRandomiserView()
+{
+    auto container = std::make_unique<RandomiserContainerView>(_processor, _projectState, [] {});
+    container->setContent(std::make_unique<RandomiserView>(_processor, _projectState),
+                          RandomiserContainerView::panelBounds());
+    container->getContent()->startTimer(33);
+    replaceOverlay(*this, _randomiser, std::move(container));
 }
 
 void RootViewV2::_showMasterControlsOverlay()
@@ -678,7 +725,7 @@ void RootViewV2::onDidSelectSegment(int value, SegmentedSelectorView* sender)
     }
 }
 
-void RootViewV2::onDidClickRandomiserButton() {}
+void RootViewV2::onDidClickRandomiserButton() { _checkShowRandomiserView(); }
 
 void RootViewV2::onDidClickWaveButton()
 {

@@ -9,6 +9,9 @@
 #include "ui/beateditor/BeatEditorContainerView.h"
 #include "ui/beateditor/BeatThumbnailContainerView.h"
 #include "ui/beateditor/panels/PitchSelectorView.h"
+#include "ui/browsers/GenreBrowserContainerView.h"
+#include "ui/browsers/PresetBrowserContainerView.h"
+#include "ui/browsers/RandomiserContainerView.h"
 #include "ui/browsers/SampleFileBrowserView.h"
 #include "ui/browsers/SettingsContainerView.h"
 #include "ui/instrument/DrumKitContainerView.h"
@@ -73,6 +76,11 @@ public:
     // Opens the settings overlay, replacing one that is open.
     void _checkShowSettingsView();
     void _closeSettingsView();
+    // The preset popup under the preset selector, the genre list above the genre button and the
+    // randomiser panel; each opening replaces the one held before.
+    void _showPresetBrowser();
+    void _showGenreBrowser();
+    void _checkShowRandomiserView();
     // Opens the master-volume popup under the meter; refused while one is open.
     void _showMasterControlsOverlay();
     // Opens the pitch selector beside `anchor`, replacing an open one (RootViewPitchSelector.cpp).
@@ -120,9 +128,11 @@ public:
     juce::Label _messageLabel { "messageLabel" };
     GenerateButton _generateButton;
     LayerSelectorView _layerSelector;
-    std::unique_ptr<juce::Component> _presetBrowser, _genreBrowser;
+    std::unique_ptr<PresetBrowserContainerView> _presetBrowser;
+    std::unique_ptr<GenreBrowserContainerView> _genreBrowser;
     std::unique_ptr<juce::FileChooser> _presetFileChooser;
-    std::unique_ptr<juce::Component> _pitchSelector, _randomiser;
+    std::unique_ptr<juce::Component> _pitchSelector;
+    std::unique_ptr<RandomiserContainerView> _randomiser;
     std::unique_ptr<SettingsContainerView> _settingsView;
     std::unique_ptr<DrumKitContainerView> _drumKitView;
     std::unique_ptr<EqEditorView> _eqEditor;

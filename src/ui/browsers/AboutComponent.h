@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/shell/theme/CustomLookAndFeel3.h"
+
+class QuillonAudioProcessor;
+
+namespace quillon
+{
+class ProjectStateService;
+
+namespace platform
+{
+class Launcher;
+}
+
+// The settings card: product and version, the tooltip and theme switches, the product's web
+// pages, the exports folder and the build stamp. Its container closes it.
+class AboutComponent : public juce::Component
+{
+public:
+    // The engine reload is kept but no item calls it; the close callback is not kept.
+    AboutComponent(ProjectStateService& projectState, QuillonAudioProcessor& processor,
+                   std::function<void()> reloadEngine, std::function<void()> close);
+    ~AboutComponent() override;
+
+    static constexpr int cardWidth = 468;
+    static constexpr int cardHeight = 322;
+    static constexpr const char* productName = "Korvanta";
+    static constexpr const char* productVersion = "2.1.0";
+
+    juce::Label titleLabel;
+    juce::TextButton tooltipButton, themeButton;
+    CustomLookAndFeel3 linkLookAndFeel;
+    ProjectStateService& projectState;
+    QuillonAudioProcessor& processor;
+    juce::Label buildLabel;
+    juce::TextButton manualButton, supportButton, rateButton, aboutButton, exportsButton;
+    std::function<void()> reloadEngine;
+    // Starts the desktop's opener for links and the exports folder; tests put their own in.
+    platform::Launcher* launcher;
+
+    void mouseDown(const juce::MouseEvent&) override;
+    void paint(juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void openExportsFolder();
+
+    JUCE_DECLARE_NON_COPYABLE(AboutComponent)
+};
+} // namespace quillon

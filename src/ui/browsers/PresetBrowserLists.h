@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace quillon
+{
+class PresetService;
+
+// What the preset browser shows and does, without a window: its two categories, the names of
+// each, which preset a click loads, when DELETE is offered and what a confirmed delete does.
+namespace presetbrowser
+{
+enum Category
+{
+    factory = 0,
+    user = 1
+};
+
+juce::StringArray categoryNames();
+// The factory presets in the service's table order, or the user presets as listed now.
+juce::StringArray namesOf(const PresetService& service, int category);
+// User when the current preset is a user preset; a name that is also a factory preset is factory.
+int categoryOfCurrentPreset(const PresetService& service);
+
+// DELETE is offered for a selected row of the user list only.
+bool canDelete(int category, int selectedRow, int numNames);
+
+// Loads the preset named `name` as one undo step: the factory preset when a factory one has the
+// name, else the user file. False when nothing was loaded, for instance because the file has
+// gone since the list was made.
+bool loadListedPreset(PresetService& service, const juce::String& name);
+
+enum class DeleteOutcome
+{
+    moved,
+    emptyName,
+    missing,
+    failed
+};
+
+struct DeleteResult
+{
+    DeleteOutcome outcome;
+    juce::String text; // what went wrong, empty when moved
+};
+
+// Moves the user preset `name` from the Presets folder to the trash. The name only ever picks a
+// file directly inside that folder. When the current preset is the one moved, the project's
+// preset name becomes empty (not an undo step).
+DeleteResult deleteUserPreset(PresetService& service, const juce::String& name);
+} // namespace presetbrowser
+} // namespace quillon

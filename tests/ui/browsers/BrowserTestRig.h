@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "support/HeadlessHost.h"
+#include "support/TemporaryUserFolder.h"
+#include "ui/shell/widgets/ConfirmBox.h"
+
+namespace quillon::test
+{
+// A processor in its own temporary user folders, for the overlays that read and write presets,
+// settings and the trash.
+struct BrowserRig
+{
+    TemporaryUserFolder userFolder;
+    HeadlessHost host;
+    QuillonAudioProcessor& processor { host.processor() };
+    ProjectStateService& project { *processor.projectState };
+};
+
+// Answers confirm boxes as a test says, and keeps what they asked.
+struct AnsweringConfirmPresenter final : ConfirmPresenter
+{
+    void show(const ConfirmRequest& request, juce::Component* associated, std::function<void(bool)> callback) override
+    {
+        requests.push_back(request);
+        associatedComponents.push_back(associated);
+        pending.push_back(std::move(callback));
+    }
+
+    // Answers the oldest open question.
+    void answer(bool confirmed)
+    {
+        auto callback = std::move(pending.front());
+        pending.erase(pending.begin());
+        callback(confirmed);
+    }
+
+    std::vector<ConfirmRequest> requests;
+    std::vector<juce::Component*> associatedComponents;
+    std::vector<std::function<void(bool)>> pending;
+};
+} // namespace quillon::test
