@@ -3,6 +3,7 @@
 
 #include "Scenes.h"
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "model/PresetService.h"
 #include "ui/shell/MorvaneAudioProcessorEditor.h"
 
 namespace quillon::snapshot
@@ -46,6 +47,12 @@ const SceneRegistration registration({
                 }),
     editorScene("editor-settings", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) { view._checkShowSettingsView(); }),
+    editorScene("editor-preset-browser", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) { view._showPresetBrowser(); }),
+    editorScene("editor-genre-list", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) { view._showGenreBrowser(); }),
+    editorScene("editor-randomiser", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) { view._checkShowRandomiserView(); }),
     editorScene("editor-master-volume", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) { view._showMasterControlsOverlay(); }),
     editorScene("editor-export-overlay", juce::AudioProcessor::wrapperType_VST3,
@@ -79,6 +86,13 @@ const SceneRegistration registration({
                 [](RootViewV2& view) {
                     view._projectState.setMessageLabel("Generating 12 tracks...");
                     view._projectState.superTemporaryState.setProperty("IsEventGenerationRunning", true, nullptr);
+                }),
+    editorScene("editor-preset-browser-user", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) {
+                    // Last, as it renames the shared project; saved in the tool's temporary user folder.
+                    for (const auto* name : { "Late Night Groove", "My Kit Test" })
+                        view._projectState.presetService->savePreset(name);
+                    view._showPresetBrowser();
                 }),
 });
 } // namespace
