@@ -4,7 +4,7 @@
 #include "ui/browsers/PresetBrowserLists.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/Palette.h"
-#include "ui/shell/widgets/ConfirmBox.h"
+#include "ui/shell/widgets/ConfirmBoxPresenter.h"
 
 namespace quillon
 {
@@ -108,8 +108,11 @@ void PresetBrowserComponent::_confirmDelete()
     if (category != presetbrowser::user || row < 0 || row >= names.size())
         return;
     const auto name = names[row];
-    const ConfirmRequest request { "Delete preset", "Move the preset \"" + name + "\" to the Trash?", "Delete",
-                                   "Cancel" };
+    ConfirmBoxRequest request;
+    request.title = "Delete preset";
+    request.message = "Move the preset \"" + name + "\" to the Trash?";
+    request.confirmText = "Delete";
+    request.cancelText = "Cancel";
     showConfirmBoxAsync(request, this, [safe = juce::Component::SafePointer<PresetBrowserComponent>(this),
                                         name](bool confirmed) {
         if (confirmed && safe != nullptr)

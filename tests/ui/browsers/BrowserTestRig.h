@@ -6,7 +6,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "support/HeadlessHost.h"
 #include "support/TemporaryUserFolder.h"
-#include "ui/shell/widgets/ConfirmBox.h"
+#include "ui/shell/widgets/ConfirmBoxPresenter.h"
 
 namespace quillon::test
 {
@@ -21,9 +21,9 @@ struct BrowserRig
 };
 
 // Answers confirm boxes as a test says, and keeps what they asked.
-struct AnsweringConfirmPresenter final : ConfirmPresenter
+struct AnsweringConfirmPresenter final : ConfirmBoxPresenter
 {
-    void show(const ConfirmRequest& request, juce::Component* associated, std::function<void(bool)> callback) override
+    void show(const ConfirmBoxRequest& request, juce::Component* associated, std::function<void(bool)> callback) override
     {
         requests.push_back(request);
         associatedComponents.push_back(associated);
@@ -38,7 +38,7 @@ struct AnsweringConfirmPresenter final : ConfirmPresenter
         callback(confirmed);
     }
 
-    std::vector<ConfirmRequest> requests;
+    std::vector<ConfirmBoxRequest> requests;
     std::vector<juce::Component*> associatedComponents;
     std::vector<std::function<void(bool)>> pending;
 };

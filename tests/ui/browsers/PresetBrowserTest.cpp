@@ -134,7 +134,7 @@ TEST(PresetBrowser, DeleteAsksThenMovesTheFileToTheTrash)
     rig.saveUserPreset("Other");
     rig.saveUserPreset("Mine");
     AnsweringConfirmPresenter confirm;
-    ScopedConfirmPresenter scoped(confirm);
+    ScopedConfirmBoxPresenter scoped(confirm);
     PresetBrowserComponent panel(rig.presets);
     panel.setSize(276, 228);
     ASSERT_EQ(rig.selectedName(panel), "Mine");
@@ -148,6 +148,7 @@ TEST(PresetBrowser, DeleteAsksThenMovesTheFileToTheTrash)
     EXPECT_EQ(confirm.requests[0].message, "Move the preset \"Mine\" to the Trash?");
     EXPECT_EQ(confirm.requests[0].confirmText, "Delete");
     EXPECT_EQ(confirm.requests[0].cancelText, "Cancel");
+    EXPECT_EQ(confirm.requests[0].icon, juce::MessageBoxIconType::QuestionIcon);
     EXPECT_EQ(confirm.associatedComponents[0], &panel);
     confirm.answer(false);
     EXPECT_TRUE(rig.presets.presetsFolder.getChildFile("Mine.kvtpreset").existsAsFile());
@@ -184,7 +185,7 @@ TEST(PresetBrowser, AnAnswerAfterThePanelWentOrForAVanishedFileDeletesNothing)
     PresetBrowserRig rig;
     rig.saveUserPreset("Mine");
     AnsweringConfirmPresenter confirm;
-    ScopedConfirmPresenter scoped(confirm);
+    ScopedConfirmBoxPresenter scoped(confirm);
     {
         PresetBrowserComponent panel(rig.presets);
         panel._confirmDelete();
