@@ -618,7 +618,7 @@ TEST(RootViewV2Overlays, SettingsReplaceAnOpenOneAndEveryOverlayPaintsInBothThem
         view->_checkShowSettingsView();
         EXPECT_NE(view->_settingsView.get(), first.getComponent());
         EXPECT_EQ(first.getComponent(), nullptr) << "the replaced one is destroyed";
-        view->_settingsView->onClose();
+        view->_closeSettingsView();
         drainMessages();
 
         view->_showDrumKitView();
