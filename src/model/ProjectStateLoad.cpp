@@ -67,15 +67,21 @@ void ProjectStateService::takeLegacyFormsFromTree()
     for (int b = 0; b < kNumPads; ++b)
     {
         const auto beatNode = getBeat(b);
-        if (! beatNode.isValid())
-            continue;
-        auto& slot = getBeatSlot(b);
-        if (beatNode.hasProperty(keys::BeatCount))
-            slot.beatCount = juce::jlimit(1, kMaxBeatCount, (int) beatNode.getProperty(keys::BeatCount));
-        for (int t = 0; t < kNumTracks; ++t)
-            slot.legacyTracks[(size_t) t]
-                = parseIntLists(getBeatTrack(b, t).getProperty(keys::TrackEvents).toString());
+        if (beatNode.isValid() && beatNode.hasProperty(keys::BeatCount))
+            getBeatSlot(b).beatCount = juce::jlimit(1, kMaxBeatCount, (int) beatNode.getProperty(keys::BeatCount));
+        takeLegacyListsFromTree(b);
     }
+}
+
+// Also for a pad node put back by undo or redo: otherwise the next save would write the legacy lists
+// of the pad that was undone over the restored one.
+void ProjectStateService::takeLegacyListsFromTree(int pad)
+{
+    if (! getBeat(pad).isValid())
+        return;
+    auto& slot = getBeatSlot(pad);
+    for (int t = 0; t < kNumTracks; ++t)
+        slot.legacyTracks[(size_t) t] = parseIntLists(getBeatTrack(pad, t).getProperty(keys::TrackEvents).toString());
 }
 
 void ProjectStateService::loadProjectState(const juce::ValueTree& loaded)

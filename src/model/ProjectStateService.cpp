@@ -367,6 +367,7 @@ void ProjectStateService::dispatchChildAdded(const juce::String& parentType, con
         if (beat >= 0)
         {
             decodeBeat(beat);
+            takeLegacyListsFromTree(beat);
             notifyBeatChanged(beat);
         }
     }

@@ -263,6 +263,7 @@ public:
     // The part of a load after the new tree was attached; a loaded preset needs it too.
     void takeOverAttachedProject();
     void takeLegacyFormsFromTree();
+    void takeLegacyListsFromTree(int pad);
 
     //==============================================================================================
     int projectVersion = kProjectVersion;

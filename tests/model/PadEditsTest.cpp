@@ -1,6 +1,8 @@
 // Whole-pad copy, paste, clear and rename through the project state service.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/PadEdits.h"
 #include "model/ProjectStateService.h"
 #include "patterns/LockParameters.h"
@@ -91,6 +93,33 @@ TEST_F(PadEditsTest, PasteCopiesEventsLengthLocksAndFXButKeepsNameAndNoteAndOneU
 
     EXPECT_EQ(test::undoAllNames(service.undoManager), juce::StringArray({ "Paste pad" }));
     EXPECT_TRUE(contentOf(1) == target);
+}
+
+// A save after the undo writes the restored pad, not the length and legacy lists of the paste.
+TEST_F(PadEditsTest, ASaveAfterUndoingAPasteOrAClearKeepsTheRestoredPad)
+{
+    const std::vector<LegacyBeatEvent> padOneLegacy { { 12, 0, 100 } };
+    service.getBeatSlot(1).legacyTracks[2] = padOneLegacy;
+    service.getBeatSlot(0).legacyTracks[0] = { { 0, 0, 100 }, { 4, 0, 100 } };
+    service.getBeatSlot(0).beatCount = 16;
+    service.writeBeatsToState();
+    service.undoManager.clearUndoHistory();
+
+    for (const auto& edit : { std::function<bool()>([&] {
+                                  padedits::copyPad(service, 0);
+                                  return padedits::pastePad(service, 1);
+                              }),
+                              std::function<bool()>([&] { return padedits::clearPad(service, 1); }) })
+    {
+        const auto before = service.getBeat(1).createCopy();
+        ASSERT_TRUE(edit());
+        ASSERT_TRUE(service.undoManager.undo());
+        service.writeBeatsToState();
+
+        EXPECT_TRUE(service.getBeat(1).isEquivalentTo(before)) << service.getBeat(1).toXmlString();
+        EXPECT_EQ(service.getBeatSlot(1).beatCount, 32);
+        EXPECT_EQ(service.getBeatSlot(1).legacyTracks[2], padOneLegacy);
+    }
 }
 
 TEST_F(PadEditsTest, TheClipboardIsASnapshotTakenAtCopy)
