@@ -2,16 +2,11 @@
 
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/theme/PinIcon.h"
 
 namespace quillon
 {
-namespace
-{
-constexpr const char* pinIcon = "<g fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                                "stroke-linejoin=\"round\"><path d=\"M12 17v5\"/><path d=\"M9 4h6l-1 6 3 3v2H7v-2l3-3z\"/></g>";
-} // namespace
-
-TrackHoldButton::TrackHoldButton() : icon(pinIcon) { setTooltip(helpText("row.hold")); }
+TrackHoldButton::TrackHoldButton() : icon(theme::pinIconSvg) { setTooltip(helpText("row.hold")); }
 
 void TrackHoldButton::setHeld(bool held)
 {

@@ -6,6 +6,7 @@
 #include "patterns/MotionFileReader.h"
 #include "patterns/MotionFileWriter.h"
 #include "patterns/MotionList.h"
+#include "support/AnsweringConfirmPresenter.h"
 #include "support/MessageLoop.h"
 #include "support/UndoNames.h"
 #include "ui/beateditor/BeatEditorContainerView.h"
@@ -35,18 +36,6 @@ struct AnsweringChooser : FileChooserPresenter
     }
 };
 
-// Keeps message boxes to be answered by the test.
-struct HoldingBoxes : ConfirmBoxPresenter
-{
-    std::vector<ConfirmBoxRequest> shown;
-    std::vector<std::function<void(bool)>> answers;
-    void show(const ConfirmBoxRequest& request, juce::Component*, std::function<void(bool)> done) override
-    {
-        shown.push_back(request);
-        answers.push_back(std::move(done));
-    }
-};
-
 motion::Template twoBarPhase()
 {
     motion::Template motion;
@@ -61,7 +50,7 @@ struct StepLocksViewMotionsTest : test::StepLocksViewTest
 {
     AnsweringChooser chooser;
     ScopedFileChooserPresenter chooserScope { chooser };
-    HoldingBoxes boxes;
+    test::AnsweringConfirmPresenter boxes;
     ScopedConfirmBoxPresenter boxScope { boxes };
 
     juce::File motionsFolder() const { return getUserMotionsFolder(); }
@@ -160,7 +149,7 @@ TEST_F(StepLocksViewMotionsTest, SavingWritesTheLocksAsAMotionTheMenuThenLists)
     const auto file = motionsFolder().getChildFile("Wobble.kvmotion");
     EXPECT_EQ(file.loadFileAsString().toStdString(), "KVMOTION 1\r\nname Wobble\r\ngroup USER\r\nbars 1\r\n"
                                                      "curve 0 1 1 0:x 1:2 2:x\r\ncurve 2 0 1 0:0.5 1:x 8:0.5 9:x\r\n");
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.requests.empty());
 
     view->showMotionsMenu();
     const int index = factoryCount();
@@ -179,10 +168,10 @@ TEST_F(StepLocksViewMotionsTest, AFailedSaveSaysSoAndACancelledOneWritesNothing)
     ASSERT_TRUE(blocker.replaceWithText("x"));
     view->_saveMotion();
     chooser.pending(blocker.getChildFile("Lost"));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "Motion not saved");
-    EXPECT_EQ(boxes.shown[0].message, "Could not write " + blocker.getChildFile("Lost.kvmotion").getFullPathName());
-    EXPECT_TRUE(boxes.shown[0].cancelText.isEmpty()) << "a single OK button";
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].title, "Motion not saved");
+    EXPECT_EQ(boxes.requests[0].message, "Could not write " + blocker.getChildFile("Lost.kvmotion").getFullPathName());
+    EXPECT_TRUE(boxes.requests[0].cancelText.isEmpty()) << "a single OK button";
     EXPECT_EQ(blocker.loadFileAsString(), "x");
 }
 
@@ -195,24 +184,24 @@ TEST_F(StepLocksViewMotionsTest, DeletingAsksFirstAndRemovesOnlyTheFileOfTheOpen
     const int deleteId = motionsmenu::firstDeleteId + factoryCount();
     ASSERT_TRUE(lastMenu().findItem("Delete a saved motion")->enabled);
     answerLast(deleteId);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "Delete motion");
-    EXPECT_EQ(boxes.shown[0].message, "Delete the saved motion Phase  (2 bars)?");
-    EXPECT_EQ(boxes.shown[0].confirmText, "Delete");
-    EXPECT_EQ(boxes.shown[0].cancelText, "Cancel");
-    boxes.answers[0](false);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].title, "Delete motion");
+    EXPECT_EQ(boxes.requests[0].message, "Delete the saved motion Phase  (2 bars)?");
+    EXPECT_EQ(boxes.requests[0].confirmText, "Delete");
+    EXPECT_EQ(boxes.requests[0].cancelText, "Cancel");
+    boxes.pending[0](false);
     EXPECT_TRUE(file.existsAsFile());
 
     view->_deleteMotion(factoryCount());
     // The file is renamed while the box is open: the answer cannot reach another file.
     const auto other = motionsFolder().getChildFile("Other.kvmotion");
     ASSERT_TRUE(file.moveFileTo(other));
-    boxes.answers[1](true);
+    boxes.pending[1](true);
     EXPECT_TRUE(other.existsAsFile());
     ASSERT_TRUE(other.moveFileTo(file));
 
     view->_deleteMotion(factoryCount());
-    boxes.answers[2](true);
+    boxes.pending[2](true);
     EXPECT_FALSE(file.exists());
     view->showMotionsMenu();
     EXPECT_EQ(lastMenu().findItem(motionsmenu::firstDeleteId + factoryCount()), nullptr);
@@ -220,7 +209,7 @@ TEST_F(StepLocksViewMotionsTest, DeletingAsksFirstAndRemovesOnlyTheFileOfTheOpen
     view->_deleteMotion(0); // a factory motion has no file
     view->_deleteMotion(-1);
     view->_deleteMotion(100000);
-    EXPECT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.requests.size(), 3u);
 }
 
 TEST_F(StepLocksViewMotionsTest, AnswersAfterTheViewIsGoneDoNothing)
@@ -237,7 +226,7 @@ TEST_F(StepLocksViewMotionsTest, AnswersAfterTheViewIsGoneDoNothing)
 
     answerLast(motionsmenu::firstMotionId); // a factory motion
     answerLast(motionsmenu::wholePatternId);
-    boxes.answers[0](true);
+    boxes.pending[0](true);
     chooser.pending(motionsFolder().getChildFile("Late"));
     EXPECT_TRUE(file.existsAsFile());
     EXPECT_FALSE(motionsFolder().getChildFile("Late.kvmotion").exists());
@@ -252,7 +241,7 @@ TEST_F(StepLocksViewMotionsTest, IdsThatNameNothingDoNothing)
     for (int id : { 0, -5, 4, 99, motionsmenu::firstMotionId + count, motionsmenu::firstDeleteId + count, 1 << 30 })
         menus.callbacks[0](id);
     EXPECT_EQ(menus.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.requests.empty());
     EXPECT_TRUE(chooser.asked.empty());
     EXPECT_FALSE(state.undoManager.canUndo());
 }
