@@ -28,11 +28,18 @@ float snapFXParamValue(int effect, int param, float value) noexcept
     if (! d.isChoice())
         return std::clamp(value, d.minimum, d.maximum);
 
+    return d.choiceValues[(size_t) nearestFXChoice(d, value)];
+}
+
+int nearestFXChoice(const FXParamDescriptor& d, float value) noexcept
+{
+    if (std::isnan(value))
+        return 0;
     size_t best = 0;
-    for (size_t i = 1; i < (size_t) d.choiceCount; ++i)
+    for (size_t i = 1; i < (size_t) std::min(d.choiceCount, kMaxFXChoices); ++i)
         if (std::abs(d.choiceValues[i] - value) < std::abs(d.choiceValues[best] - value))
             best = i;
-    return d.choiceValues[best];
+    return (int) best;
 }
 
 void makeRowEffectsDistinct(std::array<int32_t, kNumFXRows>& rowEffect) noexcept

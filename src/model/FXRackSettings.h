@@ -25,6 +25,10 @@ struct FXRackSettings
     bool operator!=(const FXRackSettings& other) const noexcept { return ! (*this == other); }
 };
 
+// The index of the choice whose value is nearest to value (the lower index on a tie); 0 for a
+// descriptor without choices or a NaN value.
+int nearestFXChoice(const FXParamDescriptor& descriptor, float value) noexcept;
+
 // A preset value made valid for its slot: Level clamped to -40..6, an empty slot 0, a continuous
 // value clamped to its range, a choice the nearest choice value (the first listed on a tie).
 // A Filter type above 1.5 reads as LP.
