@@ -304,17 +304,16 @@ void RootViewV2::installCallbacks()
 {
     onCopyPad = [this](int pad) { BeatThumbnailContainerView::copyPad(_projectState, pad); };
     onPastePad = [this](int pad) { BeatThumbnailContainerView::pastePad(_projectState, pad); };
-    _fxPresetEditor.onPadSelected = [this](int pad) {
+    _fxPresetEditor.onSelectPad = [this](int pad) {
         if (pad >= 0 && pad < _padStrip.getNumPads())
             _padStrip.onDidClickThumbnail(pad);
     };
     _beatEditor.onFxTabChanged = [this](bool) { _updateFXPresetEditorVisibility(); };
     _beatEditor.onFxRowPicked = [this](int row, int preset) {
-        _fxPresetEditor.setRowAndPreset(row, preset);
-        _fxPresetEditor.refresh();
+        _fxPresetEditor.showRowAndPreset(row, preset);
     };
     _beatEditor.onDidSelectLockTrack = [this](int track) { followTrack(track); };
-    _fxPresetEditor.onPresetChosen = [this](int row, int preset) {
+    _fxPresetEditor.onPresetSelected = [this](int row, int preset) {
         if (row < 0 || row > 3)
             return;
         _beatEditor.setFXRowPreset(row, preset);
@@ -640,8 +639,7 @@ void RootViewV2::_updateFXPresetEditorVisibility()
     _fxPresetEditor.setBounds(_padStrip.getX(), _padStrip.getY(), _padStrip.getWidth(),
                               std::max(0, _padStrip.padsAreaHeight));
     const int row = juce::jlimit(0, 3, _beatEditor.getSelectedFXRow());
-    _fxPresetEditor.setRowAndPreset(row, _beatEditor.getFXRowPreset(row));
-    _fxPresetEditor.refresh();
+    _fxPresetEditor.showRowAndPreset(row, _beatEditor.getFXRowPreset(row));
     _fxPresetEditor.toFront(false);
     if (_eqEditor != nullptr)
         _eqEditor->toFront(false);

@@ -119,9 +119,9 @@ TEST(RootViewV2Layout, TheFXTabSwapsThePadsForThePresetEditorUnlessTheInstrument
     view->_beatEditor.selectTab(quillon::BeatEditorTab::fx);
     EXPECT_TRUE(view->_fxPresetEditor.isVisible());
     EXPECT_EQ(view->_fxPresetEditor.getBounds(), Rect(588, 78, 452, 254));
-    EXPECT_EQ(view->_fxPresetEditor.getShownRow(), view->_beatEditor.getSelectedFXRow());
-    EXPECT_EQ(view->_fxPresetEditor.getShownRow(), 0);
-    EXPECT_EQ(view->_fxPresetEditor.getShownPreset(), 3);
+    EXPECT_EQ(view->_fxPresetEditor.row, view->_beatEditor.getSelectedFXRow());
+    EXPECT_EQ(view->_fxPresetEditor.row, 0);
+    EXPECT_EQ(view->_fxPresetEditor.preset, 3);
     for (int pad = 0; pad < 16; ++pad)
         EXPECT_FALSE(view->_padStrip.getThumbnail(pad).isVisible()) << pad;
 
@@ -142,6 +142,37 @@ TEST(RootViewV2Layout, TheFXTabSwapsThePadsForThePresetEditorUnlessTheInstrument
     view->_beatEditor.selectTab(quillon::BeatEditorTab::step);
     EXPECT_FALSE(view->_fxPresetEditor.isVisible());
     EXPECT_TRUE(view->_padStrip.getThumbnail(0).isVisible());
+}
+
+TEST(RootViewV2Layout, ThePresetEditorAndTheFXLanesFollowEachOther)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    view->_beatEditor.selectTab(quillon::BeatEditorTab::fx);
+    auto& editor = view->_fxPresetEditor;
+    auto& lanes = view->_beatEditor.fxView;
+    auto click = [](juce::Button& button) {
+        button.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    };
+
+    // A row picked in the lanes opens it with its preset in the editor.
+    lanes.rowPreset[2] = 3;
+    lanes.focusRow(2);
+    EXPECT_EQ(editor.row, 2);
+    EXPECT_EQ(editor.preset, 3);
+
+    // A preset chosen in the editor becomes the lanes' preset of that row.
+    click(editor.presetButtons[1]);
+    EXPECT_EQ(lanes.rowPreset[2], 1);
+    EXPECT_EQ(lanes.currentRow, 2);
+
+    // The pad arrows select pads as a click on a thumbnail does, wrapping at both ends.
+    rig.project.setSelectedBeat(15);
+    click(editor.nextPadButton);
+    EXPECT_EQ(rig.project.getSelectedBeat(), 0);
+    click(editor.previousPadButton);
+    EXPECT_EQ(rig.project.getSelectedBeat(), 15);
 }
 
 TEST(RootViewV2Layout, TheEqEditorCoversBeatEditorAndPadStrip)
