@@ -42,7 +42,7 @@ void BeatEditorContainerView::setSelectionMode(bool on)
 
     if (stepLocksView.selectionMode != on)
     {
-        stepLocksView.selectionMode = on;
+        stepLocksView.setSelectionMode(on);
         stepLocksView.selectionDragPending = false;
         stepLocksView.selectionAnchor = -1;
         stepLocksView.repaint();

@@ -424,6 +424,13 @@ void StepLocksView::drawAt(juce::Point<float> position)
         repaint();
 }
 
+void StepLocksView::setSelectionMode(bool on)
+{
+    if (on)
+        endStroke(false);
+    selectionMode = on;
+}
+
 void StepLocksView::endStroke(bool commit)
 {
     if (! stroke.active)

@@ -52,6 +52,8 @@ public:
     std::array<float, kNumLockParameters> baseValues {};
 
     bool selectionMode = false;
+    // Switching selection mode on ends a running stroke at once, uncommitted.
+    void setSelectionMode(bool on);
     bool selectionDragPending = false; // a selection drag in the cells runs
     int selectionAnchor = -1;          // parameter of the range anchor of label clicks, -1 none
     std::array<bool, kNumLockParameters> selectedParameters {};

@@ -355,16 +355,24 @@ TEST_F(StepLocksViewTest, TheSlotMenuModelListsOfferedParametersInOrder)
         EXPECT_FALSE(rendered.findItem(id)->enabled) << id;
 }
 
+// Also when it is switched off again before the mouse comes up: the stroke ended when it went on.
 TEST_F(StepLocksViewTest, SelectionModeSwitchedOnDuringAStrokeDropsIt)
 {
     const auto box = laneBox(0);
-    press({ columnCentre(0), box.top + 2.0f });
-    view->selectionMode = true;
-    drag({ columnCentre(2), box.top + 2.0f });
-    release({ columnCentre(2), box.top + 2.0f });
-    EXPECT_EQ(stored(kLockPitch, 32), 0);
-    EXPECT_EQ(view->locks[snare][kLockPitch][32], 0);
-    EXPECT_FALSE(state.undoManager.canUndo());
+    for (const bool offAgain : { false, true })
+    {
+        press({ columnCentre(0), box.top + 2.0f });
+        drag({ columnCentre(1), box.top + 2.0f });
+        view->setSelectionMode(true);
+        EXPECT_EQ(view->locks[snare][kLockPitch][32], 0) << "dropped at once";
+        if (offAgain)
+            view->setSelectionMode(false);
+        drag({ columnCentre(2), box.top + 2.0f });
+        release({ columnCentre(2), box.top + 2.0f });
+        EXPECT_EQ(stored(kLockPitch, 32), 0) << offAgain;
+        EXPECT_FALSE(state.undoManager.canUndo()) << offAgain;
+        view->setSelectionMode(false);
+    }
 }
 
 TEST_F(StepLocksViewTest, HoverSetsTheTooltipOfWhatIsUnderThePointer)
