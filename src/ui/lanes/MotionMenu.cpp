@@ -26,7 +26,8 @@ void addMotionMenu(juce::PopupMenu& menu,
             {
                 const int index = entry.templateIndex;
                 auto item = std::make_unique<MotionMenuItem>(
-                    entry.text, [onHighlight, index](bool highlighted) { onHighlight(index, highlighted); });
+                    entry.text, [onHighlight, index](bool highlighted) { onHighlight(index, highlighted); },
+                    motionPreviewPath(templates[(size_t) index]));
 
                 juce::PopupMenu::Item menuItem(entry.text);
                 menuItem.itemID = entry.itemId;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "patterns/FactoryMotions.h"
 #include "support/MessageLoop.h"
 #include "ui/lanes/MotionMenu.h"
@@ -94,6 +96,62 @@ TEST(MotionMenuItem, LooksExactlyLikeAPlainItem)
     test::drainMessages();
 }
 
+TEST(MotionMenuItem, PreviewPathOfTheFirstCurveInAUnitSquare)
+{
+    using P = juce::Point<float>;
+    auto motionOf = [](int bars, bool hold, std::vector<motion::Point> points) {
+        motion::Template t;
+        t.bars = bars;
+        t.curves.push_back({ 3, false, hold, std::move(points) });
+        t.curves.push_back({ 5, false, false, { { 0, 100.0f }, { 4, -100.0f } } }); // never drawn
+        return t;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        motion::Template motion;
+        std::vector<P> expected;
+    } cases[] = {
+        { "a ramp over the first bar of two", motionOf(2, false, { { 0, 0.2f }, { 16, 0.8f } }),
+          { { 0, 0 }, { 0.5f, 1 }, { 1, 1 } } },
+        { "held values step", motionOf(1, true, { { 0, -3 }, { 8, 5 } }), { { 0, 0 }, { 0.5f, 0 }, { 0.5f, 1 }, { 1, 1 } } },
+        { "a flat curve runs across the middle", motionOf(1, false, { { 0, 7 }, { 8, 7 } }),
+          { { 0, 0.5f }, { 0.5f, 0.5f }, { 1, 0.5f } } },
+        { "points without a value are left out", motionOf(1, false, { { 0, 1 }, { 4, nan }, { 8, 3 } }),
+          { { 0, 0 }, { 0.5f, 1 }, { 1, 1 } } },
+        { "no value at all", motionOf(1, false, { { 0, nan } }), {} },
+        { "no curve", motion::Template {}, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(motionPreviewPath(c.motion), c.expected) << c.what;
+}
+
+TEST(MotionMenuItem, AnItemWithAPreviewDrawsItAtTheRightOfAPlainItem)
+{
+    const std::vector<juce::Point<float>> ramp { { 0, 0 }, { 1, 1 } };
+    MotionMenuItem item("Riser  (4 bars)", nullptr, ramp);
+    int width = 0, height = 0;
+    item.getIdealSize(width, height);
+    int plainWidth = 0, plainHeight = 0;
+    juce::LookAndFeel::getDefaultLookAndFeel().getIdealPopupMenuItemSize(item.text, false, 0, plainWidth, plainHeight);
+    EXPECT_EQ(width, plainWidth + MotionMenuItem::previewWidth);
+    EXPECT_EQ(height, plainHeight);
+
+    item.setSize(width, height);
+    const auto painted = paintedItem(item);
+    const auto plain = plainItem(item.text, width, height, false);
+    const int boxLeft = width - MotionMenuItem::previewWidth;
+    int changedInBox = 0, changedOutside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (painted.getPixelAt(x, y) != plain.getPixelAt(x, y))
+                ++(x >= boxLeft ? changedInBox : changedOutside);
+    EXPECT_GT(changedInBox, 0) << "the curve is drawn";
+    EXPECT_EQ(changedOutside, 0) << "the rest is the plain item";
+    test::drainMessages();
+}
+
 TEST(MotionMenuItem, TheMenuBuilderRoutesReportsToTheTemplateIndex)
 {
     std::vector<std::pair<int, bool>> reports;
@@ -108,6 +166,8 @@ TEST(MotionMenuItem, TheMenuBuilderRoutesReportsToTheTemplateIndex)
             riser8 = dynamic_cast<MotionMenuItem*>(it.getItem().customComponent.get());
     ASSERT_NE(riser8, nullptr);
     EXPECT_EQ(riser8->text, "Riser  (8 bars)");
+    EXPECT_EQ(riser8->preview, motionPreviewPath(motion::factoryTemplates()[24]));
+    EXPECT_FALSE(riser8->preview.empty());
 
     riser8->setSize(200, 24);
     riser8->setHighlighted(true);
