@@ -12,12 +12,7 @@ bool varyPad(ProjectStateService& project, const GeneratorWorkspace& workspace, 
     if (! ProjectStateService::isPad(pad) || project.isRenderedBeat(pad) || ! padedits::padHasEvents(project, pad))
         return false;
 
-    std::array<bool, kNumTracks> varied {};
-    for (const auto t : project.getSelectedTracks())
-        if (ProjectStateService::isTrack(t))
-            varied[(size_t) t] = true;
-    for (size_t t = 0; t < kNumTracks; ++t)
-        settings.heldTracks[t] = settings.heldTracks[t] || ! varied[t];
+    holdTracksOtherThan(settings, project.getSelectedTracks());
 
     const auto& slot = project.getBeatSlot(pad);
     const auto result = varyBeat(workspace, slot.tracks, settings, rng);

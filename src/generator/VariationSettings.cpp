@@ -53,4 +53,13 @@ VariationSettings makeVariationSettings(const ProjectStateService& project, int 
     settings.heldTracks = project.getHeldTracks();
     return settings;
 }
+void holdTracksOtherThan(VariationSettings& settings, const std::vector<int>& varied)
+{
+    std::array<bool, kNumTracks> listed {};
+    for (const auto t : varied)
+        if (t >= 0 && t < kNumTracks)
+            listed[(size_t) t] = true;
+    for (size_t t = 0; t < kNumTracks; ++t)
+        settings.heldTracks[t] = settings.heldTracks[t] || ! listed[t];
+}
 } // namespace quillon

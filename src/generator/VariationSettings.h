@@ -2,6 +2,7 @@
 
 #include <array>
 #include <random>
+#include <vector>
 
 #include "generator/GeneratorVocabulary.h"
 #include "model/Sizes.h"
@@ -31,4 +32,7 @@ struct VariationSettings
 // genre and density, the pad's loop range and the held tracks. A Random or Mixed genre draws one
 // genre per group from rng (four draws); nothing else is drawn.
 VariationSettings makeVariationSettings(const ProjectStateService& project, int beat, int amount, std::mt19937& rng);
+
+// Holds every track that is not in `varied` as well, so a variation touches only those.
+void holdTracksOtherThan(VariationSettings& settings, const std::vector<int>& varied);
 } // namespace quillon

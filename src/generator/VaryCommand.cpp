@@ -43,11 +43,7 @@ bool applyVary(ProjectStateService& project, const GeneratorWorkspace& workspace
     settings.loopBars = (end + kStepsPerBar - 1) / kStepsPerBar - start / kStepsPerBar;
 
     const auto tracks = tracksToVary(project);
-    std::array<bool, kNumTracks> varied {};
-    for (const auto t : tracks)
-        varied[(size_t) t] = true;
-    for (size_t t = 0; t < kNumTracks; ++t)
-        settings.heldTracks[t] = settings.heldTracks[t] || ! varied[t];
+    holdTracksOtherThan(settings, tracks);
 
     const auto source = project.getBeatSlot(pad).tracks;
     const auto result = varyBeat(workspace, source, settings, rng);
