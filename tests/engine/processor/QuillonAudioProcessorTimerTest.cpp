@@ -4,6 +4,7 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "support/DeletionWatch.h"
+#include "support/GestureCounter.h"
 #include "support/ProcessorPlayback.h"
 #include "support/RecordingProjectListener.h"
 
@@ -11,18 +12,6 @@ namespace quillon::test
 {
 namespace
 {
-    // Counts the change gestures a host would see on one parameter.
-    struct GestureCounter : juce::AudioProcessorParameter::Listener
-    {
-        explicit GestureCounter(juce::AudioProcessorParameter& p) : parameter(p) { parameter.addListener(this); }
-        ~GestureCounter() override { parameter.removeListener(this); }
-        void parameterValueChanged(int, float) override {}
-        void parameterGestureChanged(int, bool starting) override { gestures += starting ? 1 : 0; }
-
-        juce::AudioProcessorParameter& parameter;
-        int gestures = 0;
-    };
-
     juce::MidiBuffer noteOn(int note)
     {
         juce::MidiBuffer buffer;
