@@ -146,6 +146,21 @@ TEST_F(GlobalFXPanelViewTest, KnobsFollowTheEffectWhoeverChangesIt)
     EXPECT_EQ(strip.lowCutKnob.caption.getText(), "Low cut");
     EXPECT_EQ(strip.highCutKnob.slider.getTooltip(), helpText("send.highCut"));
     EXPECT_EQ(slot(0, true).volumeKnob.caption.getTooltip(), helpText("send.volume2"));
+
+    // Every knob is bound, under its name.
+    const std::pair<QmvSliderAttachment*, const char*> attachments[] = {
+        { slot(0, false).aAttachment.get(), "GlobalFX/Send1A" },
+        { slot(0, false).volumeAttachment.get(), "GlobalFX/Send1Volume" },
+        { slot(2, true).bAttachment.get(), "GlobalFX/Send3Slot2B" },
+        { slot(1, true).volumeAttachment.get(), "GlobalFX/Send2Slot2Volume" },
+        { strip.lowCutAttachment.get(), "GlobalFX/Send1LowCut" },
+        { panel.strips[2]->highCutAttachment.get(), "GlobalFX/Send3HighCut" },
+    };
+    for (const auto& [attachment, name] : attachments)
+    {
+        EXPECT_EQ(attachment->name, name);
+        EXPECT_NE(attachment->attachment, nullptr) << name;
+    }
 }
 
 TEST_F(GlobalFXPanelViewTest, EffectChoicesAndKnobDragsStayOutOfTheUndoHistory)

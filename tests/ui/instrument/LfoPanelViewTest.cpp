@@ -37,6 +37,10 @@ TEST_F(LfoPanelViewTest, StripsShowShapeRateDepthAndTarget)
     EXPECT_EQ(third.rateKnob.slider.getTextFromValue(third.rateKnob.slider.getValue()), "1 bar");
     EXPECT_EQ(third.depthKnob.slider.getTooltip(), helpText("lfo.depth"));
     EXPECT_EQ(third.rateKnob.caption.getTooltip(), helpText("lfo.rate"));
+    EXPECT_EQ(third.rateAttachment->name, "LfoPanel/3Rate");
+    EXPECT_EQ(third.depthAttachment->name, "LfoPanel/3Depth");
+    EXPECT_NE(third.rateAttachment->attachment, nullptr);
+    EXPECT_NE(third.depthAttachment->attachment, nullptr);
 
     host.setParameter(*parameters.lfoDepth[2], 0.25f);
     EXPECT_EQ(third.depthKnob.slider.getTextFromValue(third.depthKnob.slider.getValue()), "25%");
