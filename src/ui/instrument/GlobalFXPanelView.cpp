@@ -8,6 +8,7 @@
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/PanelDrawing.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/widgets/ShownValueText.h"
 #include "ui/shell/widgets/ThemedMenu.h"
 
 namespace quillon
@@ -24,11 +25,7 @@ namespace
         knob.caption.setTooltip(text);
     }
 
-    void setValueText(ParameterSliderView& knob, std::function<juce::String(double)> text)
-    {
-        knob.slider.textFromValueFunction = std::move(text);
-        knob.slider.updateText();
-    }
+    void setValueText(ParameterSliderView& knob, ValueText text) { setShownValueText(knob.slider, std::move(text)); }
 
     void setAsGesture(juce::RangedAudioParameter& parameter, float normalised)
     {

@@ -8,6 +8,7 @@
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/PanelDrawing.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/widgets/ShownValueText.h"
 
 namespace quillon
 {
@@ -62,8 +63,7 @@ LfoPanelView::Strip::Strip(QuillonAudioProcessor& owner, CustomLookAndFeel&, int
                                                            knobName(index, "Rate"), 0.0);
     depthAttachment = std::make_unique<QmvSliderAttachment>(state, "LfoDepth" + k, depthKnob.slider,
                                                             knobName(index, "Depth"), 0.0);
-    depthKnob.slider.textFromValueFunction = [](double value) { return lfotext::depthText(value); };
-    depthKnob.slider.updateText();
+    setShownValueText(depthKnob.slider, [](double value) { return lfotext::depthText(value); });
 
     for (juce::Component* widget : std::initializer_list<juce::Component*> {
              &title, &shapeButton, &rateKnob, &depthKnob, &targetLabel, &assignButton, &clearButton })

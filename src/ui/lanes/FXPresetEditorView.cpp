@@ -15,6 +15,7 @@
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/PanelDrawing.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/widgets/ShownValueText.h"
 
 namespace quillon
 {
@@ -201,7 +202,7 @@ void FXPresetEditorView::_configureParam(int place)
         knob.slider.setRange(d.minimum, d.maximum, knobInterval(unit));
         knob.slider.setValue(v, juce::dontSendNotification);
         knob.slider.setDoubleClickReturnValue(true, f, juce::ModifierKeys::altModifier);
-        knob.slider.textFromValueFunction = [unit](double value) { return fxValueText(unit, (float) value); };
+        setShownValueText(knob.slider, [unit](double value) { return fxValueText(unit, (float) value); });
         knob.setVisible(true);
     }
     else if (d.isChoice() && ! isDivision(d))
@@ -222,7 +223,7 @@ void FXPresetEditorView::_configureParam(int place)
         knob.slider.setValue(m / kNumFXFeels, juce::dontSendNotification);
         knob.slider.setDoubleClickReturnValue(true, nearestFXChoice(d, f) / kNumFXFeels,
                                               juce::ModifierKeys::altModifier);
-        knob.slider.textFromValueFunction = [this](double value) { return fxDivisionText(value, feel); };
+        setShownValueText(knob.slider, [this](double value) { return fxDivisionText(value, feel); });
         feel = m % kNumFXFeels;
         feelControl().setSelectedIndex(feel);
         feelControl().colour = colour;
