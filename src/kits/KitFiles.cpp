@@ -1,9 +1,9 @@
 #include "kits/KitFiles.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/csound/EmbeddedResources.h"
+#include "kits/KitList.h"
 #include "model/Paths.h"
 
 namespace quillon
@@ -11,7 +11,7 @@ namespace quillon
 namespace
 {
 constexpr int kMaxStemLength = 100;
-const char* const kFactoryKitSuffix = "_kvkit_sealed";
+const char* const kFactoryKitMark = "_kvkit_sealed";
 
 bool isReservedDeviceName(const juce::String& stem)
 {
@@ -194,33 +194,15 @@ std::unique_ptr<juce::XmlElement> loadKitXml(const KitListEntry& entry)
 
 std::vector<KitListEntry> factoryKitEntries()
 {
-    struct Ordered
-    {
-        int order;
-        KitListEntry entry;
-    };
-    std::vector<Ordered> found;
-
+    std::vector<kitlist::FactoryKit> kits;
     const auto* resources = embeddedResources();
     for (int i = 0; i < numEmbeddedResources(); ++i)
     {
         const juce::String resourceName(resources[i].name);
-        if (! resourceName.endsWith(kFactoryKitSuffix))
-            continue;
-        KitListEntry entry { {}, true, {}, resourceName };
-        if (const auto kit = loadKitXml(entry))
-        {
-            entry.name = kit->getStringAttribute("name", resourceName.dropLastCharacters(
-                                                                 (int) std::strlen(kFactoryKitSuffix)));
-            found.push_back({ kit->getIntAttribute("order"), entry });
-        }
+        if (resourceName.contains(kFactoryKitMark))
+            kits.push_back({ resourceName, loadKitXml({ {}, true, {}, resourceName }) });
     }
-
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
-    std::vector<KitListEntry> entries;
-    for (auto& item : found)
-        entries.push_back(std::move(item.entry));
-    return entries;
+    return kitlist::orderFactoryKits(kits);
 }
 
 juce::String kitReadFailedText(const juce::String& name) { return "Couldn't read " + name + "."; }

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "kits/KitFiles.h"
 #include "model/Paths.h"
+#include "support/FileSizeLimit.h"
 #include "support/OversizedFile.h"
 #include "support/TemporaryUserFolder.h"
 
@@ -29,27 +27,6 @@ namespace
     }
 
     KitListEntry userEntry(const juce::File& file) { return { file.getFileNameWithoutExtension(), false, file, {} }; }
-
-    // Lowers this process's file size limit for its lifetime, so that writes past it fail as on
-    // a full disk (root included).
-    struct FileSizeLimit
-    {
-        explicit FileSizeLimit(rlim_t bytes)
-        {
-            previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-            getrlimit(RLIMIT_FSIZE, &previous);
-            rlimit limited = previous;
-            limited.rlim_cur = bytes;
-            setrlimit(RLIMIT_FSIZE, &limited);
-        }
-        ~FileSizeLimit()
-        {
-            setrlimit(RLIMIT_FSIZE, &previous);
-            std::signal(SIGXFSZ, previousHandler);
-        }
-        rlimit previous {};
-        void (*previousHandler)(int) = nullptr;
-    };
 } // namespace
 
 TEST(KitFileName, FollowsTheNamingRules)

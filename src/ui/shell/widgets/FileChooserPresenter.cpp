@@ -24,6 +24,24 @@ void showSaveDialogAsync(const SaveDialogRequest& request, std::unique_ptr<juce:
                         });
 }
 
+void showOpenDialogAsync(const OpenDialogRequest& request, std::unique_ptr<juce::FileChooser>& holder,
+                         std::function<void(const juce::File&)> done)
+{
+    if (installedPresenter != nullptr)
+    {
+        installedPresenter->showOpen(request, std::move(done));
+        return;
+    }
+    holder = std::make_unique<juce::FileChooser>(request.title, request.initialLocation, request.filePatterns);
+    const int flags = juce::FileBrowserComponent::openMode
+                      | (request.chooseFolder ? juce::FileBrowserComponent::canSelectDirectories
+                                              : juce::FileBrowserComponent::canSelectFiles);
+    holder->launchAsync(flags, [done = std::move(done)](const juce::FileChooser& chooser) {
+        if (done)
+            done(chooser.getResult());
+    });
+}
+
 ScopedFileChooserPresenter::ScopedFileChooserPresenter(FileChooserPresenter& presenter) : previous(installedPresenter)
 {
     installedPresenter = &presenter;

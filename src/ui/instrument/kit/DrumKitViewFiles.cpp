@@ -1,0 +1,93 @@
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "kits/KitNaming.h"
+#include "kits/KitPanelMessages.h"
+#include "ui/instrument/kit/DrumKitView.h"
+#include "ui/instrument/kit/KitFileActions.h"
+
+// Save, Save as..., Rename... and Delete of the kit panel and its naming mode.
+namespace quillon
+{
+void DrumKitView::_save()
+{
+    const auto outcome = kitfiles::saveCurrentKit(processor, entries);
+    if (! outcome.done && outcome.message.isEmpty())
+        return;
+    _reloadKitList();
+    _refresh();
+    showMessage(outcome.message, outcome.isWarning);
+}
+
+void DrumKitView::_beginNaming(NamingMode mode)
+{
+    if (mode == NamingMode::none)
+        return;
+    const int selected = selectedEntryIndex();
+    if (mode == NamingMode::rename && (selected < 0 || entries[(size_t) selected].isFactory))
+        return;
+
+    namingMode = mode;
+    const bool renaming = mode == NamingMode::rename;
+    nameEditor.setText(renaming ? entries[(size_t) selected].name : kitnaming::saveAsOffer(processor.kitName), false);
+    const juce::String confirmText = renaming ? "OK" : "Save";
+    if (confirmButton.getButtonText() != confirmText)
+        confirmButton.setButtonText(confirmText);
+    showBrowsingWidgets(false);
+    if (nameEditor.isShowing())
+        nameEditor.grabKeyboardFocus();
+    nameEditor.selectAll();
+    showMessage(renaming ? kitpanelmessages::renameKit() : kitpanelmessages::nameNewKit());
+}
+
+void DrumKitView::_cancelNaming()
+{
+    if (namingMode == NamingMode::none)
+        return;
+    namingMode = NamingMode::none;
+    showBrowsingWidgets(true);
+    clearMessage();
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void DrumKitView::_commitNaming()
+{
+    if (namingMode == NamingMode::none)
+        return;
+    const auto typed = nameEditor.getText();
+    const auto outcome = namingMode == NamingMode::saveAs
+                             ? kitfiles::saveKitAs(processor, entries, typed)
+                             : kitfiles::renameKit(processor, entries, selectedEntryIndex(), typed);
+    if (! outcome.done)
+    {
+        // The typed text stays for correction.
+        showMessage(outcome.message.isNotEmpty() ? outcome.message : kitpanelmessages::couldNotRename(), true);
+        return;
+    }
+
+    hasSelection = true;
+    selectionIsFactory = false;
+    selectionName = typed.trim();
+    _cancelNaming();
+    _reloadKitList();
+    _refresh();
+    showMessage(outcome.message);
+}
+
+void DrumKitView::_delete()
+{
+    const int selected = selectedEntryIndex();
+    if (selected < 0 || entries[(size_t) selected].isFactory)
+        return;
+    const auto outcome = kitfiles::deleteKit(processor, entries[(size_t) selected]);
+    if (! outcome.done)
+    {
+        showMessage(outcome.message, true);
+        return;
+    }
+    hasSelection = false;
+    selectionName = {};
+    _reloadKitList();
+    _refresh();
+    showMessage(outcome.message);
+}
+} // namespace quillon

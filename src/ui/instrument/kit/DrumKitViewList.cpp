@@ -1,0 +1,58 @@
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "kits/KitFiles.h"
+#include "ui/instrument/kit/DrumKitView.h"
+
+// The kit list of the kit panel: building it, the selection by kit identity, and loading a kit.
+namespace quillon
+{
+void DrumKitView::_reloadKitList()
+{
+    entries = kitlist::allKitEntries(getKitsFolder());
+    rows = kitlist::makeRows(entries);
+    kitList.updateContent();
+    kitList.repaint();
+    // Save, Rename... and Delete follow what is listed now.
+    _refreshKitName();
+}
+
+int DrumKitView::currentEntryIndex() const
+{
+    return kitlist::findCurrentEntry(entries, processor.kitName, processor.kitIsUser);
+}
+
+int DrumKitView::selectedEntryIndex() const
+{
+    return hasSelection ? kitlist::findEntry(entries, selectionIsFactory, selectionName) : -1;
+}
+
+void DrumKitView::_selectEntry(int entryIndex)
+{
+    if (entryIndex < 0 || entryIndex >= (int) entries.size())
+        return;
+    const auto& entry = entries[(size_t) entryIndex];
+    hasSelection = true;
+    selectionIsFactory = entry.isFactory;
+    selectionName = entry.name;
+    clearMessage();
+    _refreshKitName();
+    kitList.repaint();
+}
+
+void DrumKitView::_loadEntry(int entryIndex)
+{
+    if (entryIndex < 0 || entryIndex >= (int) entries.size())
+        return;
+    _selectEntry(entryIndex);
+    _cancelNaming();
+
+    const auto entry = entries[(size_t) entryIndex];
+    if (! processor.loadKit(entry))
+    {
+        showMessage(kitReadFailedText(entry.name), true);
+        _reloadKitList();
+        return;
+    }
+    clearMessage();
+    _refresh();
+}
+} // namespace quillon

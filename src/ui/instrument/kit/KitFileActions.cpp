@@ -1,0 +1,95 @@
+#include "ui/instrument/kit/KitFileActions.h"
+
+#include <optional>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+#include "kits/KitFiles.h"
+#include "kits/KitList.h"
+#include "kits/KitNaming.h"
+#include "kits/KitPanelMessages.h"
+#include "platform/Trash.h"
+
+namespace quillon::kitfiles
+{
+namespace messages = kitpanelmessages;
+
+namespace
+{
+bool isCurrentUserKit(const QuillonAudioProcessor& processor, const juce::String& name)
+{
+    return processor.kitIsUser && processor.kitName.equalsIgnoreCase(name);
+}
+
+// A typed name that cannot be used, or nothing.
+std::optional<Outcome> refuseName(const std::vector<KitListEntry>& entries, const juce::String& name, int skip)
+{
+    if (name.isEmpty())
+        return Outcome { false, messages::typeAName(), true };
+    if (kitnaming::findNameClash(entries, name, skip) >= 0)
+        return Outcome { false, messages::nameTaken(name), true };
+    return std::nullopt;
+}
+} // namespace
+
+Outcome saveCurrentKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries)
+{
+    if (! processor.kitIsUser)
+        return {};
+    const int index = kitlist::findEntry(entries, false, processor.kitName);
+    if (index < 0)
+        return {};
+
+    // The entry's own file, whatever its name: a file written by hand or renamed outside the
+    // program must not leave a second copy of the kit under another file name.
+    const auto& entry = entries[(size_t) index];
+    auto kit = processor.makeKitXml();
+    if (! saveKitFileTo(*kit, entry.name, entry.file))
+        return { false, messages::couldNotSave(entry.name), true };
+    processor.markKitSaved(entry.name.trim());
+    return { true, messages::saved(entry.name), false };
+}
+
+Outcome saveKitAs(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries,
+                  const juce::String& typedName)
+{
+    const auto name = typedName.trim();
+    if (auto refused = refuseName(entries, name, -1))
+        return *refused;
+
+    auto kit = processor.makeKitXml();
+    if (saveKitFile(*kit, name) == juce::File())
+        return { false, messages::couldNotSave(name), true };
+    processor.markKitSaved(name);
+    return { true, messages::saved(name), false };
+}
+
+Outcome renameKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries, int entryIndex,
+                  const juce::String& typedName)
+{
+    if (entryIndex < 0 || entryIndex >= (int) entries.size() || entries[(size_t) entryIndex].isFactory)
+        return {};
+    const auto& entry = entries[(size_t) entryIndex];
+    const auto name = typedName.trim();
+    if (auto refused = refuseName(entries, name, entryIndex))
+        return *refused;
+
+    if (renameKitFile(entry.file, name) == juce::File())
+        return { false, messages::couldNotRename(), true };
+
+    if (isCurrentUserKit(processor, entry.name))
+        processor.setKitIdentity({ name, true, processor.kitComparisonText });
+    return { true, messages::renamed(name), false };
+}
+
+Outcome deleteKit(QuillonAudioProcessor& processor, const KitListEntry& entry)
+{
+    if (entry.isFactory)
+        return {};
+    if (platform::moveToTrash(entry.file) == platform::TrashResult::failed)
+        return { false, messages::couldNotTrash(entry.name), true };
+
+    if (isCurrentUserKit(processor, entry.name))
+        processor.setKitIdentity({});
+    return { true, messages::movedToTrash(entry.name), false };
+}
+} // namespace quillon::kitfiles

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "kits/KitListEntry.h"
+
+class QuillonAudioProcessor;
+
+// What the kit panel's file buttons do to the user's kit files and to the processor's current
+// kit, without the panel: each returns the message line's text. Message thread.
+namespace quillon::kitfiles
+{
+struct Outcome
+{
+    bool done = false;
+    juce::String message;
+    bool isWarning = false;
+};
+
+// Save: writes the current kit over the file of its user entry. Nothing (not done, no message)
+// when the current kit is not a listed user kit.
+Outcome saveCurrentKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries);
+
+// Save as: the current kit as a new user kit under `typedName` (trimmed), which becomes the
+// current kit, unedited.
+Outcome saveKitAs(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries,
+                  const juce::String& typedName);
+
+// Rename of the user entry `entryIndex`. The renamed kit reaches its new file before the old one
+// goes; a renamed current kit keeps its edited state under the new name.
+Outcome renameKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries, int entryIndex,
+                  const juce::String& typedName);
+
+// Delete: moves the user entry's file to the trash; a file that is already gone counts as moved.
+// A deleted current kit leaves an untitled kit.
+Outcome deleteKit(QuillonAudioProcessor& processor, const KitListEntry& entry);
+} // namespace quillon::kitfiles
