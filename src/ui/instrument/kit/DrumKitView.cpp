@@ -272,19 +272,22 @@ void DrumKitView::_lockClicked(int track)
 
 void DrumKitView::_factoryClicked()
 {
-    const auto flags = kitsources::afterFactoryClick({ processor.kitUseFactory, processor.kitUseExternal },
-                                                     factoryToggle.getToggleState());
-    processor.kitUseFactory = flags.factory;
-    clearMessage();
-    _refresh();
+    applySourceFlags(kitsources::afterFactoryClick({ processor.kitUseFactory, processor.kitUseExternal },
+                                                   factoryToggle.getToggleState()));
 }
 
 void DrumKitView::_externalClicked()
 {
-    const auto flags = kitsources::afterExternalClick({ processor.kitUseFactory, processor.kitUseExternal },
-                                                      externalToggle.getToggleState());
+    applySourceFlags(kitsources::afterExternalClick({ processor.kitUseFactory, processor.kitUseExternal },
+                                                    externalToggle.getToggleState()));
+}
+
+void DrumKitView::applySourceFlags(const kitsources::Flags& flags)
+{
+    processor.kitUseFactory = flags.factory;
     processor.kitUseExternal = flags.external;
     clearMessage();
+    // Puts a refused toggle back.
     _refresh();
 }
 

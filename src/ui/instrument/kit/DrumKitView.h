@@ -9,6 +9,7 @@
 
 #include "kits/KitList.h"
 #include "kits/KitListEntry.h"
+#include "kits/KitSources.h"
 #include "model/Sizes.h"
 #include "ui/browsers/HoverableListBox.h"
 #include "ui/shell/widgets/KnobStyleButton.h"
@@ -117,6 +118,7 @@ public:
 
 private:
     void showBrowsingWidgets(bool browsing);
+    void applySourceFlags(const kitsources::Flags& flags);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(DrumKitView)
     JUCE_DECLARE_NON_COPYABLE(DrumKitView)

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "kits/KitFiles.h"
+#include "kits/KitList.h"
+#include "model/Paths.h"
+#include "platform/Trash.h"
+#include "support/FileSizeLimit.h"
+#include "support/KitProcessorFixture.h"
+#include "ui/instrument/kit/KitFileActions.h"
+
+namespace quillon::test
+{
+namespace
+{
+    struct KitFileActionsTest : KitProcessorFixture
+    {
+        std::vector<KitListEntry> entries() { return kitlist::allKitEntries(getKitsFolder()); }
+
+        int userEntry(const juce::String& name) { return kitlist::findEntry(entries(), false, name); }
+
+        // Saves the current kit as a user kit and makes it current.
+        void saveAs(const juce::String& name)
+        {
+            const auto outcome = kitfiles::saveKitAs(processor(), entries(), name);
+            ASSERT_TRUE(outcome.done) << outcome.message;
+        }
+
+        juce::File trashFiles() const { return paths::trashFolder().getChildFile("files"); }
+        juce::File trashInfo() const { return paths::trashFolder().getChildFile("info"); }
+    };
+} // namespace
+
+TEST_F(KitFileActionsTest, SaveAsStoresATrimmedNameAndRefusesTakenNames)
+{
+    auto& p = processor();
+    p.selectKitSample(0, 2);
+
+    auto outcome = kitfiles::saveKitAs(p, entries(), "  Night Room  ");
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.message, "Saved Night Room.");
+    EXPECT_FALSE(outcome.isWarning);
+    EXPECT_EQ(p.kitName, "Night Room");
+    EXPECT_TRUE(p.kitIsUser);
+    EXPECT_EQ(p.kitComparisonText, snapshotText());
+    const auto file = getKitsFolder().getChildFile("Night Room.kvkit");
+    ASSERT_TRUE(file.existsAsFile());
+    EXPECT_EQ(loadKitXml({ {}, false, file, {} })->getStringAttribute("name"), "Night Room");
+
+    const auto factoryName = factoryKitEntries().front().name;
+    const struct
+    {
+        juce::String typed, message;
+    } refused[] = {
+        { "   ", "Type a name." },
+        { "NIGHT ROOM", "There is already a kit called NIGHT ROOM." },
+        { factoryName.toLowerCase(), "There is already a kit called " + factoryName.toLowerCase() + "." },
+    };
+    for (const auto& c : refused)
+    {
+        outcome = kitfiles::saveKitAs(p, entries(), c.typed);
+        EXPECT_FALSE(outcome.done) << c.typed;
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_TRUE(outcome.isWarning);
+    }
+
+    // Two names with one file name: the second is refused once the first exists.
+    saveAs("Dark/Room");
+    outcome = kitfiles::saveKitAs(p, entries(), "Dark-Room");
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, "There is already a kit called Dark-Room.");
+    EXPECT_EQ(loadKitXml({ {}, false, getKitsFolder().getChildFile("Dark-Room.kvkit"), {} })
+                  ->getStringAttribute("name"),
+              "Dark/Room");
+    EXPECT_EQ(p.kitName, "Dark/Room");
+}
+
+TEST_F(KitFileActionsTest, SaveWritesTheEntrysOwnFileAndClearsTheEditedState)
+{
+    auto& p = processor();
+    // A kit file named unlike its kit, as written by hand or renamed outside the program.
+    ASSERT_TRUE(getKitsFolder().createDirectory());
+    const auto own = getKitsFolder().getChildFile("handmade.kvkit");
+    own.replaceWithText("<KorvantaKit name=\"Brass\"/>");
+    ASSERT_TRUE(p.loadKit(entries()[(size_t) userEntry("Brass")]));
+    EXPECT_EQ(p.kitName, "Brass");
+
+    p.selectKitSample(1, 3);
+    ASSERT_NE(p.kitComparisonText, snapshotText());
+
+    const auto outcome = kitfiles::saveCurrentKit(p, entries());
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.message, "Saved Brass.");
+    EXPECT_EQ(p.kitComparisonText, snapshotText());
+    EXPECT_FALSE(getKitsFolder().getChildFile("Brass.kvkit").exists()) << "no second copy";
+    const auto saved = loadKitXml({ {}, false, own, {} });
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(kitComparisonText(*saved), snapshotText());
+
+    // A factory or untitled kit has no file to save to.
+    p.setKitIdentity({ factoryKitEntries().front().name, false, {} });
+    EXPECT_FALSE(kitfiles::saveCurrentKit(p, entries()).done);
+    EXPECT_TRUE(kitfiles::saveCurrentKit(p, entries()).message.isEmpty());
+    p.setKitIdentity({});
+    EXPECT_FALSE(kitfiles::saveCurrentKit(p, entries()).done);
+}
+
+TEST_F(KitFileActionsTest, RenameMovesTheFileAndKeepsTheCurrentKitsEditedState)
+{
+    auto& p = processor();
+    saveAs("Groove");
+    p.selectKitSample(2, 3); // edited since the save
+    const auto storedText = p.kitComparisonText;
+    ASSERT_NE(storedText, snapshotText());
+    saveAs("Other");
+    p.setKitIdentity({ "Groove", true, storedText });
+
+    auto outcome = kitfiles::renameKit(p, entries(), userEntry("Groove"), "  Late Groove ");
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.message, "Renamed to Late Groove.");
+    EXPECT_EQ(p.kitName, "Late Groove");
+    EXPECT_TRUE(p.kitIsUser);
+    EXPECT_EQ(p.kitComparisonText, storedText) << "the star stays";
+    EXPECT_FALSE(getKitsFolder().getChildFile("Groove.kvkit").exists());
+    EXPECT_TRUE(getKitsFolder().getChildFile("Late Groove.kvkit").existsAsFile());
+
+    // A change of letter case only keeps the contents; the kit renamed is not the current one.
+    const auto otherText = getKitsFolder().getChildFile("Other.kvkit").loadFileAsString();
+    outcome = kitfiles::renameKit(p, entries(), userEntry("Other"), "OTHER");
+    EXPECT_TRUE(outcome.done) << outcome.message;
+    juce::Array<juce::File> files;
+    getKitsFolder().findChildFiles(files, juce::File::findFiles, false, "*");
+    juce::StringArray names;
+    for (const auto& file : files)
+        names.add(file.getFileName());
+    names.sort(true);
+    EXPECT_EQ(names, juce::StringArray({ "Late Groove.kvkit", "OTHER.kvkit" }));
+    EXPECT_EQ(getKitsFolder().getChildFile("OTHER.kvkit").loadFileAsString(),
+              otherText.replace("name=\"Other\"", "name=\"OTHER\""));
+    EXPECT_EQ(p.kitName, "Late Groove");
+
+    // Taken names and factory kits are refused; nothing moves.
+    outcome = kitfiles::renameKit(p, entries(), userEntry("OTHER"), "late groove");
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, "There is already a kit called late groove.");
+    EXPECT_FALSE(kitfiles::renameKit(p, entries(), 0, "Anything").done);
+}
+
+TEST_F(KitFileActionsTest, ARenameWhoseWriteFailsLeavesTheOldFileWhole)
+{
+    auto& p = processor();
+    saveAs("Keeper");
+    const auto file = getKitsFolder().getChildFile("Keeper.kvkit");
+    const auto before = file.loadFileAsString();
+    const auto index = userEntry("Keeper");
+
+    kitfiles::Outcome outcome;
+    {
+        const FileSizeLimit limit(64);
+        outcome = kitfiles::renameKit(p, entries(), index, "Renamed");
+    }
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, "Couldn't rename the kit.");
+    EXPECT_TRUE(outcome.isWarning);
+    EXPECT_EQ(file.loadFileAsString(), before);
+    EXPECT_FALSE(getKitsFolder().getChildFile("Renamed.kvkit").exists());
+    EXPECT_EQ(p.kitName, "Keeper");
+
+    // The same with a change of letter case, which first moves the file aside.
+    {
+        const FileSizeLimit limit(64);
+        outcome = kitfiles::renameKit(p, entries(), index, "KEEPER");
+    }
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(file.loadFileAsString(), before);
+    EXPECT_EQ(getKitsFolder().getNumberOfChildFiles(juce::File::findFiles), 1);
+}
+
+TEST_F(KitFileActionsTest, DeleteMovesTheFileToTheTrashAndLeavesAnUntitledKit)
+{
+    auto& p = processor();
+    saveAs("Spare");
+    saveAs("Current");
+    broadcasts();
+
+    // Another kit: the current kit stays.
+    auto outcome = kitfiles::deleteKit(p, entries()[(size_t) userEntry("Spare")]);
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(outcome.message, "Spare was moved to the Trash.");
+    EXPECT_EQ(p.kitName, "Current");
+    EXPECT_TRUE(trashFiles().getChildFile("Spare.kvkit").existsAsFile());
+    const auto info = trashInfo().getChildFile("Spare.kvkit.trashinfo").loadFileAsString();
+    EXPECT_TRUE(info.startsWith("[Trash Info]"));
+    EXPECT_TRUE(info.contains("Path=" + platform::trashInfoPath(getKitsFolder().getChildFile("Spare.kvkit"))));
+
+    outcome = kitfiles::deleteKit(p, entries()[(size_t) userEntry("current")]);
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(p.kitName, "");
+    EXPECT_FALSE(p.kitIsUser);
+    EXPECT_EQ(p.kitComparisonText, "");
+    EXPECT_GE(broadcasts(), 1);
+    EXPECT_FALSE(getKitsFolder().getChildFile("Current.kvkit").exists());
+    EXPECT_TRUE(trashInfo().getChildFile("Current.kvkit.trashinfo").existsAsFile());
+}
+
+TEST_F(KitFileActionsTest, AVanishedFileCountsAsMovedAndARefusedTrashChangesNothing)
+{
+    auto& p = processor();
+    saveAs("Gone");
+    const auto entry = entries()[(size_t) userEntry("Gone")];
+    ASSERT_TRUE(entry.file.deleteFile());
+    auto outcome = kitfiles::deleteKit(p, entry);
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(p.kitName, "");
+
+    saveAs("Stays");
+    ASSERT_TRUE(paths::trashFolder().getParentDirectory().createDirectory());
+    ASSERT_TRUE(paths::trashFolder().replaceWithText("a file where the trash should be"));
+    outcome = kitfiles::deleteKit(p, entries()[(size_t) userEntry("Stays")]);
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, "Couldn't move Stays to the Trash.");
+    EXPECT_TRUE(outcome.isWarning);
+    EXPECT_TRUE(getKitsFolder().getChildFile("Stays.kvkit").existsAsFile());
+    EXPECT_EQ(p.kitName, "Stays");
+}
+} // namespace quillon::test
