@@ -186,8 +186,10 @@ std::unique_ptr<juce::XmlElement> loadKitXml(const KitListEntry& entry)
     if (! file.existsAsFile() || file.getSize() > kMaxKitFileBytes)
         return nullptr;
 
+    // Read at most one byte past the cap: a link to a device reports no size and never ends.
+    juce::FileInputStream in(file);
     juce::MemoryBlock block;
-    if (! file.loadFileAsData(block) || (juce::int64) block.getSize() > kMaxKitFileBytes)
+    if (! in.openedOk() || (juce::int64) in.readIntoMemoryBlock(block, kMaxKitFileBytes + 1) > kMaxKitFileBytes)
         return nullptr;
     return parseKitText(juce::String::fromUTF8((const char*) block.getData(), (int) block.getSize()));
 }

@@ -84,6 +84,8 @@ TEST(KitList, UserKitsAreReadableTopLevelKitFilesInNaturalOrder)
     ASSERT_TRUE(writeOversizedFile(folder.getChildFile("huge.kvkit"), "<KorvantaKit name=\"Huge\">",
                                    kMaxKitFileBytes + 1024, "</KorvantaKit>"));
     folder.getChildFile("folder.kvkit").createDirectory();
+    // A link to a device reports no size; reading it must stop at the cap.
+    ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(folder.getChildFile("zeros.kvkit"), false));
 
     const auto entries = kitlist::userKitEntries(folder);
     EXPECT_EQ(namesOf(entries), juce::StringArray({ "", "Kit 1", "kit 2", "Kit 10", "Unnamed Groove" }));
