@@ -5,33 +5,26 @@
 #include "model/Keys.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/Fonts.h"
+#include "ui/shell/theme/LockIcon.h"
 #include "ui/shell/theme/Palette.h"
 
 namespace quillon
 {
 namespace
 {
-#define QUILLON_STROKE "stroke=\"currentColor\" fill=\"none\""
-const char* const padlockIcon = "<rect x=\"5\" y=\"11\" width=\"14\" height=\"10\" rx=\"2\" " QUILLON_STROKE
-                                " stroke-width=\"2\" stroke-linecap=\"round\"/>"
-                                "<path d=\"M8 11V8a4 4 0 0 1 8 0v3\" " QUILLON_STROKE
-                                " stroke-width=\"2\" stroke-linecap=\"round\"/>";
-const char* const rerollIcon = "<path d=\"M20 11a8 8 0 0 0-14.6-4.5L4 8\" " QUILLON_STROKE
-                               " stroke-width=\"1.75\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>"
-                               "<path d=\"M4 3v5h5\" " QUILLON_STROKE
-                               " stroke-width=\"1.75\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>"
-                               "<path d=\"M4 13a8 8 0 0 0 14.6 4.5L20 16\" " QUILLON_STROKE
-                               " stroke-width=\"1.75\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>"
-                               "<path d=\"M20 21v-5h-5\" " QUILLON_STROKE
-                               " stroke-width=\"1.75\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>";
-#undef QUILLON_STROKE
+#define QUILLON_REROLL_PATH(d)                                                                                    \
+    "<path d=\"" d "\" stroke=\"currentColor\" fill=\"none\" stroke-width=\"1.75\" stroke-linecap=\"round\" "      \
+    "stroke-linejoin=\"round\"/>"
+const char* const rerollIcon = QUILLON_REROLL_PATH("M20 11a8 8 0 0 0-14.6-4.5L4 8") QUILLON_REROLL_PATH("M4 3v5h5")
+    QUILLON_REROLL_PATH("M4 13a8 8 0 0 0 14.6 4.5L20 16") QUILLON_REROLL_PATH("M20 21v-5h-5");
+#undef QUILLON_REROLL_PATH
 
 constexpr int buttonsWidth = 54;
 constexpr int maxNameWidth = 62;
 } // namespace
 
 DrumKitView::TrackRow::TrackRow(int trackIndex)
-    : track(trackIndex), lockButton("Lock", padlockIcon), rerollButton("Re-roll", rerollIcon)
+    : track(trackIndex), lockButton("Lock", theme::lockIconSvg), rerollButton("Re-roll", rerollIcon)
 {
     lockButton.iconSize = 13.0f;
     lockButton.showsOnState = true;
