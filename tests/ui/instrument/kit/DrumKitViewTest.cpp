@@ -217,6 +217,36 @@ TEST_F(DrumKitViewTest, AKitDeletedFromOutsideIsReportedAndLeavesTheList)
     EXPECT_FALSE(view->renameButton.isEnabled()) << "the selection is no longer listed";
 }
 
+TEST_F(DrumKitViewTest, RowsMarkTheCurrentAndTheSelectedKitWhichSurvivesAReload)
+{
+    writeKit("b.kvkit", "Kit 2", 2);
+    writeKit("c.kvkit", "Kit 10", 3);
+    processor().setKitIdentity({ "kit 10", true, snapshotText() });
+    broadcasts();
+    open();
+    clickRow(rowOf("Kit 2", true));
+
+    const auto paintRow = [&](int row) {
+        return paintImage(236, 22, [&](juce::Graphics& g) { view->listModel->paintListBoxItem(row, g, 236, 22, false); });
+    };
+    const auto current = paintRow(rowOf("Kit 10", true));
+    const auto selected = paintRow(rowOf("Kit 2", true));
+    EXPECT_GT(countPixels(current, Palette::accent, 40), 0) << "the current kit's name in the accent colour";
+    EXPECT_EQ(countPixels(selected, Palette::accent, 40), 0);
+    EXPECT_TRUE(pixelIs(selected, 6, 11, Palette::surface)) << "the selection's plate";
+    EXPECT_FALSE(pixelIs(current, 6, 11, Palette::surface));
+    for (const int outside : { -1, 999 })
+        EXPECT_EQ(countPixels(paintRow(outside), juce::Colours::transparentBlack, 0), 236 * 22) << "nothing painted";
+
+    // A kit added before it moves its row; the selection follows the kit, not the row.
+    const int rowBefore = rowOf("Kit 2", true);
+    writeKit("a.kvkit", "Kit 1", 1);
+    view->_reloadKitList();
+    EXPECT_EQ(rowOf("Kit 2", true), rowBefore + 1);
+    EXPECT_EQ(view->selectedEntryIndex(), view->rows[(size_t) rowOf("Kit 2", true)].entry);
+    EXPECT_EQ(view->currentEntryIndex(), view->rows[(size_t) rowOf("Kit 10", true)].entry);
+}
+
 TEST_F(DrumKitViewTest, SourceTogglesNeverTurnBothOffAndOnePackFollowsTheFolder)
 {
     auto& p = processor();
