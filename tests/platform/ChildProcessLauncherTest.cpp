@@ -58,8 +58,12 @@ public:
         for (size_t i = 0; i < fields.size();)
         {
             const auto count = (size_t) fields[i++].getIntValue();
+            // The opener appends its count and then each argument: a call still being written
+            // is not a call yet.
+            if (fields.size() - i < count)
+                break;
             juce::StringArray arguments;
-            for (size_t k = 0; k < count && i < fields.size(); ++k)
+            for (size_t k = 0; k < count; ++k)
                 arguments.add(fields[i++]);
             result.push_back(arguments);
         }
