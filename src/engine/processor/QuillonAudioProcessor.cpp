@@ -176,7 +176,7 @@ void QuillonAudioProcessor::setTrackAudible(int track, bool muted)
     pushCommand(command);
 }
 
-void QuillonAudioProcessor::pushCommand(quillon::EngineCommand& command) { commandSender.push(command); }
+bool QuillonAudioProcessor::pushCommand(quillon::EngineCommand& command) { return commandSender.push(command); }
 
 void QuillonAudioProcessor::setSyncEnabled(bool enabled) { syncEnabled.store(enabled); }
 

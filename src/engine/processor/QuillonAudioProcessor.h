@@ -115,8 +115,9 @@ public:
     // Queues SetTrackAudible: the track sounds again unless `muted`.
     void setTrackAudible(int track, bool muted);
 
-    // The one way into the command queue for every thread but the audio thread.
-    void pushCommand(quillon::EngineCommand& command);
+    // The one way into the command queue for every thread but the audio thread. False when the
+    // full queue refused the command (its objects are then freed).
+    bool pushCommand(quillon::EngineCommand& command);
 
     //==============================================================================================
     // Message thread
