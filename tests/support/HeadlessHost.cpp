@@ -69,6 +69,14 @@ void HeadlessHost::setBlockFormat(double sampleRate, int blockSize)
     blockBuffer.setSize(juce::jmax(2, plugin->getTotalNumOutputChannels()), blockSize);
 }
 
+juce::MidiBuffer HeadlessHost::playNote(int note, bool on, int velocity)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent(on ? juce::MidiMessage::noteOn(1, note, (juce::uint8) velocity) : juce::MidiMessage::noteOff(1, note),
+                  0);
+    return processBlock(maxBlock, midi);
+}
+
 juce::MidiBuffer HeadlessHost::processBlock(int numSamples, const juce::MidiBuffer& midiIn)
 {
     // Hosts may call with an empty block (to flush parameters, for instance).

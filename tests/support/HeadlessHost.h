@@ -60,6 +60,10 @@ public:
     // the block; returns the MIDI the plug-in produced in it.
     juce::MidiBuffer processBlock(int numSamples, const juce::MidiBuffer& midiIn = {});
 
+    // Renders one block with a note-on (or note-off) of `note` on channel 1 at its start, as a MIDI
+    // keyboard plays it.
+    juce::MidiBuffer playNote(int note, bool on, int velocity = 100);
+
     // Renders `numSamples` in blocks of the block size. MIDI in `midiIn` is placed by its position
     // counted from the start of this call.
     void render(int numSamples, const juce::MidiBuffer& midiIn = {});

@@ -31,7 +31,7 @@ void SampleWaveformView::loadFile(const juce::String& path)
     const juce::File file = juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
     const bool readable = file != juce::File() && sample::isRegularFile(file);
     if (readable)
-        thumbnail.setSource(new juce::FileInputSource(file));
+        thumbnail.setSource(new juce::FileInputSource(file, true)); // a file replaced in place is read anew
     else
         thumbnail.clear();
 

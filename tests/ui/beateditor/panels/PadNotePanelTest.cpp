@@ -25,13 +25,7 @@ struct PadNoteRig
         project.undoManager.clearUndoHistory();
     }
 
-    void play(int note, bool on)
-    {
-        juce::MidiBuffer midi;
-        midi.addEvent(on ? juce::MidiMessage::noteOn(1, note, (juce::uint8) 100) : juce::MidiMessage::noteOff(1, note),
-                      0);
-        host.processBlock(host.blockSize(), midi);
-    }
+    void play(int note, bool on) { host.playNote(note, on); }
 
     int listenCode() { return host.processor().pitchListen.load(); }
 

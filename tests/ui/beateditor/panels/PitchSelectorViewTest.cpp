@@ -32,13 +32,7 @@ struct SelectorRig
         return view;
     }
 
-    void play(int note, bool on)
-    {
-        juce::MidiBuffer midi;
-        midi.addEvent(on ? juce::MidiMessage::noteOn(1, note, (juce::uint8) 90) : juce::MidiMessage::noteOff(1, note),
-                      0);
-        host.processBlock(host.blockSize(), midi);
-    }
+    void play(int note, bool on) { host.playNote(note, on, 90); }
 
     HeadlessHost host;
     ProjectStateService& project;
