@@ -187,6 +187,17 @@ TEST(TrackMidiSettingsView, ANoteOffTheFullQueueRefusedArrivesLater)
     EXPECT_EQ(rig.sentNotes(), (std::vector<SentNote> { { off, 10, 36 } }));
     EXPECT_FALSE(rig.view.isTimerRunning());
 
+    // A key pressed while a refused note-off waits: the note-off goes first, so it never ends the
+    // new note.
+    rig.view.keyboard.onNoteDown(36);
+    rig.fillQueue();
+    rig.view.keyboard.onNoteUp(36);
+    rig.sentNotes();
+    rig.view.keyboard.onNoteDown(36);
+    EXPECT_EQ(rig.sentNotes(), (std::vector<SentNote> { { off, 10, 36 }, { on, 10, 36 } }));
+    rig.view.keyboard.onNoteUp(36);
+    rig.sentNotes();
+
     // Refused again, then the view hides: the note-off goes out as soon as there is room.
     rig.view.keyboard.onNoteDown(36);
     rig.fillQueue();
