@@ -247,6 +247,19 @@ TEST(InstrumentEditView, BadgesShowWhichLfosDriveTheShownTracksKnobs)
     EXPECT_GT(badgeCentre(1).x, badgeCentre(3).x) << "the lower number stands rightmost";
     EXPECT_EQ(sk::badgeBounds(pan, 5).getY(), pan.getY() + 23) << "LFOs 5..8 on a second row";
 
+    // Assign mode outlines the knobs an LFO can drive, and only those.
+    rig.editor->lfoAssignIndex = 0;
+    const auto assigning = paintImage(452, 182, [&](juce::Graphics& g) { rig.editor->paintEntireComponent(g, false); });
+    rig.editor->lfoAssignIndex = -1;
+    const auto outlineChanged = [&](sk::Knob k) {
+        const auto b = rig.knob(k).getBounds();
+        return colourDistance(image.getPixelAt(b.getX() + 1, b.getCentreY()),
+                              assigning.getPixelAt(b.getX() + 1, b.getCentreY())) > 20;
+    };
+    EXPECT_TRUE(outlineChanged(sk::pan));
+    EXPECT_TRUE(outlineChanged(sk::drive));
+    EXPECT_FALSE(outlineChanged(sk::volume));
+
     // Send 3 is on page B: its badge shows there only.
     const auto send3Badge = sk::badgeBounds(sk::knobBounds(sk::send3, 452, 182), 6).getCentre();
     EXPECT_FALSE(pixelIs(image, send3Badge.x - 3, send3Badge.y, theme::Palette::accent, 30));
