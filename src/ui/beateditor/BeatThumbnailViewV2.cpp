@@ -7,6 +7,7 @@
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/MakeIcon.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/theme/LockIcon.h"
 #include "ui/shell/theme/PanelDrawing.h"
 #include "ui/shell/widgets/ClickRules.h"
 
@@ -14,11 +15,6 @@ namespace quillon
 {
 namespace
 {
-constexpr const char* lockIconBody
-    = R"(<rect x="5" y="11" width="14" height="10" rx="2" fill="none" stroke="currentColor" stroke-width="2" )"
-      R"(stroke-linecap="round"/><path d="M8 11V8a4 4 0 0 1 8 0v3" fill="none" stroke="currentColor" )"
-      R"(stroke-width="2" stroke-linecap="round"/>)";
-
 constexpr int dragThreshold = 13;
 
 int textWidth(const juce::Font& font, const juce::String& text)
@@ -39,7 +35,7 @@ bool update(T& field, const T& value)
 BeatThumbnailViewV2::BeatThumbnailViewV2(int padIndex, BeatThumbnailViewV2Delegate* padDelegate)
     : index(padIndex), delegate(padDelegate)
 {
-    theme::makeIcon(lockIcon, lockIconBody);
+    theme::makeIcon(lockIcon, theme::lockIconSvg);
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
     setRepaintsOnMouseActivity(true);
     refreshTooltip();

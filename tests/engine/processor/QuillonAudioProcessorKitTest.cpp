@@ -326,4 +326,27 @@ TEST_F(KitFixture, AnUnreadableKitChangesNeitherTheKitNorTheUndoHistory)
     EXPECT_FALSE(processor().loadKit({ "Gone", true, {}, "Gone_kvkit_sealed" }));
     EXPECT_EQ(broadcasts(), 0);
 }
+TEST_F(KitFixture, SelectingAFactorySampleStoresTheOptionAndPlaysItsFileBeyondTheListNothing)
+{
+    auto& p = processor();
+    ASSERT_GE(p.factorySampleCount[2], 2);
+    const auto playing = [&p](int track) {
+        const std::lock_guard<quillon::RecursivePriorityMutex> lock(p.layerPathLock);
+        return p.layerPaths[(size_t) track][(size_t) p.trackLayer[(size_t) track]];
+    };
+
+    p.selectKitSample(2, 2);
+    EXPECT_EQ(p.customKitOption[2], 2);
+    EXPECT_EQ(playing(2), p.factorySamples[2][1].getFullPathName());
+
+    // Beyond the list the option is kept (the label names it) and the track falls silent.
+    p.selectKitSample(2, p.factorySampleCount[2] + 1);
+    EXPECT_EQ(p.customKitOption[2], p.factorySampleCount[2] + 1);
+    EXPECT_EQ(playing(2), "");
+
+    p.selectKitSample(12, 1);
+    p.selectKitSample(-1, 1);
+    EXPECT_EQ(p.customKitOption[2], p.factorySampleCount[2] + 1) << "tracks outside 0..11 change nothing";
+}
+
 } // namespace quillon::test

@@ -77,7 +77,7 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
       _exportBinding(_waveformExportOverlay, _exportService,
                      [&processor](int pad) { return writePadMidiFile(processor, pad); }),
       _padStrip(processor, projectState, this, _exportService),
-      _instrumentView(processor, projectState,
+      _instrumentView(processor, projectState, _customLookAndFeel,
                       [this] { _projectState.setMessageLabel("Error: incompatible audio file format."); }),
       _instrumentToggleButton("instrumentToggleButton", icons::instrument),
       _volumeMeter(&processor),
@@ -124,10 +124,10 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
              &_tensionLabel })
         addAndMakeVisible(child);
 
-    _instrumentView.overlayHost = this;
-    _instrumentView.onKits = [this] { _showDrumKitView(); };
-    _instrumentView.onEq = [this](int track) { _showEqEditor(track); };
-    _instrumentView.onSample = [this](int track) { _showSampleBrowser(track); };
+    _instrumentView.popupHost = this;
+    _instrumentView.onShowDrumKits = [this] { _showDrumKitView(); };
+    _instrumentView.onShowEqEditor = [this](int track) { _showEqEditor(track); };
+    _instrumentView.onShowSampleBrowser = [this](int track) { _showSampleBrowser(track); };
     addAndMakeVisible(_instrumentToggleButton);
     _instrumentToggleButton.setClickingTogglesState(true);
     _instrumentToggleButton.accentOnState = true;
@@ -375,9 +375,10 @@ void RootViewV2::toggleInstrumentView(bool on)
     if (on)
     {
         _padStrip.setVisible(false);
-        _instrumentView.selectTrack(_processor.selectedInstrument);
         addAndMakeVisible(_instrumentView);
         _instrumentView.setBounds(_padStrip.getBounds());
+        _instrumentView.thumbnails.startTimer(33);
+        _instrumentView.selectTrack(_processor.selectedInstrument);
         _instrumentView.toFront(false);
         if (_eqEditor != nullptr)
             _eqEditor->toFront(false);
@@ -387,6 +388,7 @@ void RootViewV2::toggleInstrumentView(bool on)
         _closeSampleBrowser();
         removeChildComponent(&_instrumentView);
         _instrumentView.setVisible(false);
+        _instrumentView.thumbnails.stopTimer();
         _padStrip.setVisible(true);
     }
     _updateFXPresetEditorVisibility();
@@ -508,6 +510,8 @@ void RootViewV2::followTrack(int track)
 void RootViewV2::onSampleLoaded()
 {
     _instrumentView.refresh();
+    _instrumentView.editView.refreshMode();
+    _instrumentView.updateMidiModeButton();
 }
 
 void RootViewV2::_showEqEditor(int track)
@@ -772,6 +776,7 @@ void RootViewV2::onDidSetProjectState()
     _midiModeButton.setToggleState(_projectState.getMidiMode(), juce::dontSendNotification);
     activateRenderedSelectedPad();
     _instrumentView.refresh();
+    _instrumentView.updateMidiModeButton();
 }
 
 void RootViewV2::onDidChangeHeld()

@@ -21,6 +21,7 @@
 #include "ui/shell/export/ExportOverlayBinding.h"
 #include "ui/shell/export/WaveformExportOverlay.h"
 #include "ui/shell/theme/CachedShadow.h"
+#include "ui/shell/theme/CustomLookAndFeel.h"
 #include "ui/shell/theme/SelectLookAndFeel.h"
 #include "ui/shell/widgets/GenerateButton.h"
 #include "ui/shell/widgets/GroupPanel.h"
@@ -144,6 +145,8 @@ public:
     ExportOverlayBinding<AudioExportService> _exportBinding;
     // After the export service, whose listener it is.
     BeatThumbnailContainerView _padStrip;
+    // The instrument area's knob look, handed to the views inside it; it outlives them.
+    CustomLookAndFeel _customLookAndFeel;
     InstrumentContainerView _instrumentView;
     theme::IconButton _instrumentToggleButton;
     VolumeMeterView _volumeMeter;

@@ -125,17 +125,22 @@ TEST(RootViewV2Layout, TheFXTabSwapsThePadsForThePresetEditorUnlessTheInstrument
     for (int pad = 0; pad < 16; ++pad)
         EXPECT_FALSE(view->_padStrip.getThumbnail(pad).isVisible()) << pad;
 
+    rig.host.processor().selectedInstrument = 4;
     view->_instrumentToggleButton.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     EXPECT_TRUE(view->_instrumentToggleButton.getToggleState());
+    EXPECT_EQ(view->_instrumentView.selectedTrack, 4) << "the area opens on the track last used";
     EXPECT_FALSE(view->_fxPresetEditor.isVisible());
     EXPECT_FALSE(view->_padStrip.isVisible());
     EXPECT_EQ(view->_instrumentView.getParentComponent(), view.get());
     EXPECT_EQ(view->_instrumentView.getBounds(), Rect(588, 78, 452, 344));
+    EXPECT_TRUE(view->_instrumentView.thumbnails.isTimerRunning());
+    EXPECT_TRUE(view->_beatEditor.isVisible()) << "the beat editor stays beside the area";
 
     view->_instrumentToggleButton.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     EXPECT_EQ(view->_instrumentView.getParentComponent(), nullptr);
+    EXPECT_FALSE(view->_instrumentView.thumbnails.isTimerRunning());
     EXPECT_TRUE(view->_padStrip.isVisible());
     EXPECT_TRUE(view->_fxPresetEditor.isVisible());
 
@@ -577,36 +582,38 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     view->_instrumentToggleButton.setToggleState(true, juce::dontSendNotification);
     view->_instrumentToggleButton.onClick();
     auto& area = view->_instrumentView;
+    area.onIncompatibleSample();
+    EXPECT_EQ(view->_messageLabel.getText(), "Error: incompatible audio file format.");
 
-    area.kitsButton.onClick(); // the area's own buttons reach the overlays
+    area.drumKitsButton.onClick(); // the area's own buttons reach the overlays
     auto* kits = view->_drumKitView.get();
     ASSERT_NE(kits, nullptr);
     EXPECT_EQ(kits->getParentComponent(), view.get());
     EXPECT_EQ(kits->getBounds(), view->getLocalBounds());
-    area.onKits();
+    area.onShowDrumKits();
     EXPECT_EQ(view->_drumKitView.get(), kits) << "refused while open";
 
     area.selectTrack(3);
-    area.eqButton.onClick();
+    area.editView.eqButton.onClick();
     auto* eq = view->_eqEditor.get();
     ASSERT_NE(eq, nullptr);
     EXPECT_EQ(eq->track, 3);
     EXPECT_EQ(eq->getBounds(), Rect(20, 78, 1020, 465));
-    area.onEq(5);
+    area.onShowEqEditor(5);
     EXPECT_EQ(view->_eqEditor.get(), eq);
     eq->onTrackChanged(6);
     EXPECT_EQ(rig.host.processor().selectedInstrument, 6);
-    EXPECT_EQ(area.getShownTrack(), 6);
+    EXPECT_EQ(area.selectedTrack, 6);
 
     // The sample browser opens below an open EQ editor, over the pad strip's rectangle.
-    area.onSample(3);
+    area.onShowSampleBrowser(3);
     juce::Component::SafePointer<SampleFileBrowserView> browser(view->_sampleBrowser.get());
     ASSERT_NE(browser.getComponent(), nullptr);
     EXPECT_EQ(browser->track, 3);
     EXPECT_FALSE(browser->onUseFolder) << "sample mode";
     EXPECT_EQ(browser->getBounds(), view->_padStrip.getBounds());
     EXPECT_LT(view->getIndexOfChildComponent(browser), view->getIndexOfChildComponent(eq));
-    area.onSample(4);
+    area.onShowSampleBrowser(4);
     EXPECT_EQ(view->_sampleBrowser.get(), browser.getComponent()) << "refused while open";
 
     // Closing: the kit panel and EQ editor go at once; the sample browser is detached at once and
@@ -623,7 +630,7 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     EXPECT_EQ(browser.getComponent(), nullptr);
 
     // Turning the instrument area off closes the sample browser too.
-    area.onSample(1);
+    area.onShowSampleBrowser(1);
     ASSERT_NE(view->_sampleBrowser, nullptr);
     view->_instrumentToggleButton.setToggleState(false, juce::dontSendNotification);
     view->_instrumentToggleButton.onClick();
@@ -631,8 +638,8 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     drainMessages();
 
     // An EQ editor opened over the sample browser lies above it.
-    area.onSample(2);
-    area.onEq(2);
+    area.onShowSampleBrowser(2);
+    area.onShowEqEditor(2);
     EXPECT_GT(view->getIndexOfChildComponent(view->_eqEditor.get()),
               view->getIndexOfChildComponent(view->_sampleBrowser.get()));
 }

@@ -1,0 +1,10 @@
+#include "ui/instrument/ClickableLabel.h"
+
+namespace quillon
+{
+void ClickableLabel::mouseDown(const juce::MouseEvent&)
+{
+    if (onClick)
+        onClick();
+}
+} // namespace quillon

@@ -1,0 +1,19 @@
+#include "ui/instrument/SampleBrowserContainerView.h"
+
+namespace quillon
+{
+SampleBrowserContainerView::SampleBrowserContainerView(const TrackSampleChoice& choice, int track,
+                                                       const juce::Rectangle<int>& panel,
+                                                       std::function<void(int)> onPick,
+                                                       std::function<void()> onClose)
+    : PopupBackdrop(panel, std::move(onClose))
+{
+    auto list = std::make_unique<SampleBrowserView>(choice, track, [this, pick = std::move(onPick)](int option) {
+        if (pick)
+            pick(option);
+        close();
+    });
+    content = list.get();
+    setPanel(std::move(list));
+}
+} // namespace quillon
