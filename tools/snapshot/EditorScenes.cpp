@@ -4,7 +4,10 @@
 #include "Scenes.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/PresetService.h"
+#include "ui/instrument/EqEditorView.h"
 #include "ui/shell/MorvaneAudioProcessorEditor.h"
+
+#include <cmath>
 
 namespace quillon::snapshot
 {
@@ -33,6 +36,33 @@ Scene editorScene(const juce::String& name, juce::AudioProcessor::WrapperType ty
                     arrange(*editor.getRootView());
                 paintAt(g, editor, 0, 0);
             } };
+}
+
+// Boosts and cuts on the editor's track, band 2 hovered, and a spectrum of a few partials.
+void shapeEq(EqEditorView& editor)
+{
+    const float gains[] = { 4.0f, -3.5f, 6.0f, 0.0f, -5.0f };
+    for (int band = 0; band < kNumEqDisplayBands; ++band)
+    {
+        auto* gain = eqBandParameter(editor.processor.parameters, editor.track, band, EqKind::gain);
+        gain->setValueNotifyingHost(gain->convertTo0to1(gains[band]));
+    }
+    auto& curve = editor.curve;
+    curve.hoveredBand = 2;
+    int reads = 0;
+    curve.analyser.sampleSource = [&reads](float* dest, int count) {
+        if (reads++ > 0)
+            return 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const double t = i / 44100.0, twoPi = 6.283185307179586;
+            dest[i] = (float) (0.5 * std::sin(twoPi * 60.0 * t) + 0.2 * std::sin(twoPi * 440.0 * t)
+                               + 0.05 * std::sin(twoPi * 3000.0 * t) + 0.01 * std::sin(twoPi * 9000.0 * t));
+        }
+        return count;
+    };
+    curve.analyser.tick();
+    curve.analyser.sampleSource = nullptr;
 }
 
 const SceneRegistration registration({
@@ -71,6 +101,17 @@ const SceneRegistration registration({
                 [](RootViewV2& view) { view._showDrumKitView(); }),
     editorScene("editor-eq-editor", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) { view._showEqEditor(2); }),
+    editorScene("editor-eq-editor-shaped", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) {
+                    view._showEqEditor(3);
+                    shapeEq(*view._eqEditor);
+                }),
+    editorScene("editor-eq-editor-bypassed", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) {
+                    view._showEqEditor(3);
+                    shapeEq(*view._eqEditor);
+                    view._eqEditor->setBypass(true);
+                }),
     editorScene("editor-sample-browser", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) {
                     view._instrumentToggleButton.setToggleState(true, juce::dontSendNotification);

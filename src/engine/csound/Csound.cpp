@@ -205,7 +205,7 @@ int Csound::performControlCycle() noexcept
     const int status = csoundPerformKsmps (cs);
     copyPeriodOutput();
 
-    if (eqTapTrack >= 0 && ksmps <= 64)
+    if (eqTapTrack.load (std::memory_order_relaxed) >= 0 && ksmps <= 64)
         writeEqTap();
 
     framesPerformed.fetch_add (ksmps, std::memory_order_acq_rel);

@@ -117,8 +117,9 @@ public:
     int32_t nchnls = 2;
     int32_t tableFrames[quillon::kNumTracks][quillon::kNumSampleLayers] = {};
     std::atomic<int64_t> framesPerformed { 0 };
-    int32_t eqTapTrack = -1;
-    int32_t eqBypassTrack = -1;
+    // Written by the EQ editor on the message thread, read by the audio thread each block: -1 none.
+    std::atomic<int32_t> eqTapTrack { -1 };
+    std::atomic<int32_t> eqBypassTrack { -1 };
     juce::AbstractFifo eqTapFifo { eqTapCapacity };
     std::array<float, eqTapCapacity> eqTapStorage {};
     std::atomic<int64_t> layerFreeAt[quillon::kNumTracks][quillon::kNumSampleLayers] = {};

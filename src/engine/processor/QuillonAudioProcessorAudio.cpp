@@ -241,8 +241,8 @@ void QuillonAudioProcessor::sendTrackChannels() noexcept
 
 void QuillonAudioProcessor::sendChangedChannels() noexcept
 {
-    liveEngine.setControlChannel("eqtap", liveEngine.eqTapTrack + 1);
-    liveEngine.setControlChannel("eqbypass", liveEngine.eqBypassTrack + 1);
+    liveEngine.setControlChannel("eqtap", liveEngine.eqTapTrack.load(std::memory_order_relaxed) + 1);
+    liveEngine.setControlChannel("eqbypass", liveEngine.eqBypassTrack.load(std::memory_order_relaxed) + 1);
     if (channelsDirty.exchange(false))
         sendTrackChannels();
     liveEngine.setControlChannel("tempo", tempoValue.load(std::memory_order_relaxed));

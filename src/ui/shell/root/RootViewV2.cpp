@@ -519,13 +519,13 @@ void RootViewV2::_showEqEditor(int track)
     if (_eqEditor != nullptr)
         return;
     _eqEditor = std::make_unique<EqEditorView>(
-        _processor, track,
-        [this](int shown) { followTrack(shown); },
+        _processor, _projectState, track,
         [this] {
             removeChildComponent(_eqEditor.get());
             _eqEditor.reset();
             giveBackFocus();
-        });
+        },
+        [this](int shown) { followTrack(shown); });
     resized(); // its rectangle follows the beat editor and the pad strip
     addAndMakeVisible(*_eqEditor);
     _eqEditor->takeFocus();

@@ -616,11 +616,13 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     area.onShowSampleBrowser(4);
     EXPECT_EQ(view->_sampleBrowser.get(), browser.getComponent()) << "refused while open";
 
-    // Closing: the kit panel and EQ editor go at once; the sample browser is detached at once and
-    // destroyed one message later, after its own button's click has returned.
+    // Closing: the kit panel goes at once; the EQ editor one message after DONE, once its click
+    // has returned; the sample browser is detached at once and destroyed one message later.
     kits->closeButton.onClick();
     EXPECT_EQ(view->_drumKitView, nullptr);
-    eq->closeButton.onClick();
+    eq->doneButton.onClick();
+    EXPECT_EQ(view->_eqEditor.get(), eq) << "still alive inside its own click";
+    drainMessages();
     EXPECT_EQ(view->_eqEditor, nullptr);
     browser->closeButton.onClick();
     EXPECT_EQ(view->_sampleBrowser, nullptr);
