@@ -120,6 +120,7 @@ public:
     // Written by the EQ editor on the message thread, read by the audio thread each block: -1 none.
     std::atomic<int32_t> eqTapTrack { -1 };
     std::atomic<int32_t> eqBypassTrack { -1 };
+    static_assert (std::atomic<int32_t>::is_always_lock_free, "the audio thread reads the EQ tracks without a lock");
     juce::AbstractFifo eqTapFifo { eqTapCapacity };
     std::array<float, eqTapCapacity> eqTapStorage {};
     std::atomic<int64_t> layerFreeAt[quillon::kNumTracks][quillon::kNumSampleLayers] = {};
