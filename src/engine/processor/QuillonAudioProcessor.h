@@ -428,7 +428,8 @@ public:
     std::atomic<bool> previewActive { false };
     // The sample browser stops the preview by counting this up.
     std::atomic<int> previewStopCount { 0 };
-    float previewGain = 1.0f;
+    // Set by the browser on the message thread, read by the audio thread.
+    std::atomic<float> previewGain { 1.0f };
 
     // The engine start marks the engine ready and applies a custom kit that a state load left
     // waiting for it.

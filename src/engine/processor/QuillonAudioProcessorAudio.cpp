@@ -726,7 +726,7 @@ void QuillonAudioProcessor::mixPreviews(juce::AudioBuffer<float>& buffer) noexce
 
     const int n = buffer.getNumSamples();
     const bool playing = previewClip != nullptr
-                      && addClip(*previewClip, previewPosition, slotHostRate, buffer, n, [this](int) noexcept { return previewGain; });
+                      && addClip(*previewClip, previewPosition, slotHostRate, buffer, n, [this](int) noexcept { return previewGain.load(std::memory_order_relaxed); });
     if (! playing)
         retirePreviewClip(previewClip);
 
@@ -736,7 +736,7 @@ void QuillonAudioProcessor::mixPreviews(juce::AudioBuffer<float>& buffer) noexce
         const int fadeStart = fadeSamplesLeft;
         const int fadeSamples = juce::jmin(n, fadeStart);
         fading = addClip(*fadingClip, fadingPosition, slotHostRate, buffer, fadeSamples, [&](int i) noexcept {
-            return previewGain * (float) (fadeStart - i) / (float) fadeLength;
+            return previewGain.load(std::memory_order_relaxed) * (float) (fadeStart - i) / (float) fadeLength;
         });
         fadeSamplesLeft = fadeStart - fadeSamples;
         fading = fading && fadeSamplesLeft > 0;

@@ -24,12 +24,17 @@ bool isRegularFile(const juce::File& file)
 
 std::optional<TrackSampleInfo> readTrackSampleInfo(const juce::File& file)
 {
-    if (! hasTrackSampleExtension(file) || ! isRegularFile(file))
-        return std::nullopt;
-
     juce::AudioFormatManager formats;
     formats.registerFormat(new juce::WavAudioFormat(), true);
     formats.registerFormat(new juce::AiffAudioFormat(), false);
+    return readTrackSampleInfo(file, formats);
+}
+
+std::optional<TrackSampleInfo> readTrackSampleInfo(const juce::File& file, juce::AudioFormatManager& formats)
+{
+    if (! hasTrackSampleExtension(file) || ! isRegularFile(file))
+        return std::nullopt;
+
     const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
     if (reader == nullptr)
         return std::nullopt;

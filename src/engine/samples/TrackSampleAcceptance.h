@@ -29,6 +29,8 @@ bool isRegularFile(const juce::File& file);
 
 // Reads the file's header only; nothing when a track cannot play the file.
 std::optional<TrackSampleInfo> readTrackSampleInfo(const juce::File& file);
+// As above with the caller's readers, for many files in a row.
+std::optional<TrackSampleInfo> readTrackSampleInfo(const juce::File& file, juce::AudioFormatManager& formats);
 
 inline bool isAcceptedTrackSample(const juce::File& file) { return readTrackSampleInfo(file).has_value(); }
 } // namespace quillon::sample

@@ -68,7 +68,7 @@ TEST(MorvaneAudioProcessorEditorWindow, GTypedIntoTheStandaloneFillsPadOneAndSpa
     drainMessages();
     root->_showSampleBrowser(2);
     ASSERT_NE(root->_sampleBrowser, nullptr);
-    root->_sampleBrowser->closeButton.triggerClick();
+    root->_sampleBrowser->doneButton.triggerClick();
     drainMessages();
     ASSERT_EQ(root->_sampleBrowser, nullptr);
     ASSERT_TRUE(runMessageLoopUntil([&] { return root->hasKeyboardFocus(false); }, 5000))

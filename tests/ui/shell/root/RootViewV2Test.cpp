@@ -609,7 +609,7 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     area.onShowSampleBrowser(3);
     juce::Component::SafePointer<SampleFileBrowserView> browser(view->_sampleBrowser.get());
     ASSERT_NE(browser.getComponent(), nullptr);
-    EXPECT_EQ(browser->track, 3);
+    EXPECT_EQ(browser->targetTrack, 3);
     EXPECT_FALSE(browser->onUseFolder) << "sample mode";
     EXPECT_EQ(browser->getBounds(), view->_padStrip.getBounds());
     EXPECT_LT(view->getIndexOfChildComponent(browser), view->getIndexOfChildComponent(eq));
@@ -624,7 +624,7 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     EXPECT_EQ(view->_eqEditor.get(), eq) << "still alive inside its own click";
     drainMessages();
     EXPECT_EQ(view->_eqEditor, nullptr);
-    browser->closeButton.onClick();
+    browser->doneButton.onClick();
     EXPECT_EQ(view->_sampleBrowser, nullptr);
     ASSERT_NE(browser.getComponent(), nullptr) << "still alive inside its own click";
     EXPECT_EQ(browser->getParentComponent(), nullptr);

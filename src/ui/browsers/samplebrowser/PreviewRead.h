@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include <juce_core/juce_core.h>
+
+#include "engine/commands/PreviewClip.h"
+
+namespace quillon::samplebrowser
+{
+// Up to the first 30 seconds of the file as a two-channel clip at the file's own rate; a mono
+// file plays the same samples on both sides. Null when the file is not a regular file, cannot be
+// read, or holds no frames or no positive rate.
+std::unique_ptr<preview::Clip> readPreviewClip(const juce::File& file);
+} // namespace quillon::samplebrowser
