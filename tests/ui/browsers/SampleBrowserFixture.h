@@ -32,8 +32,14 @@ struct SampleBrowserFixture
         std::function<void(juce::File)> useFolder;
         if (folderMode)
             useFolder = [this](juce::File folder) { usedFolders.add(folder); };
+        // As the root view: the browser opens on the shown track and makes its choice the shown one.
+        processor.selectedInstrument = track;
         view = std::make_unique<SampleFileBrowserView>(
-            processor, track, [this] { ++closes; }, [this](int shown) { trackChanges.push_back(shown); },
+            processor, track, [this] { ++closes; },
+            [this](int shown) {
+                trackChanges.push_back(shown);
+                processor.selectedInstrument = shown;
+            },
             [this] { ++loads; }, useFolder, start);
         view->setSize(900, 500);
         return *view;

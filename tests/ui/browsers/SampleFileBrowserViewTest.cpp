@@ -23,13 +23,15 @@ namespace
         return samplebrowser::readSetting(processor, key, "<none>");
     }
 
-    // The clips handed to the audio thread so far, taken off its queue as the audio thread would.
+    // The clips handed to the audio thread so far, taken off its queue as the audio thread would,
+    // which then has nothing playing.
     std::vector<std::unique_ptr<preview::Clip>> takeQueuedClips(QuillonAudioProcessor& processor)
     {
         std::vector<std::unique_ptr<preview::Clip>> clips;
         preview::Clip* clip = nullptr;
         while (processor.previewClipQueue.tryDequeue(clip))
             clips.emplace_back(clip);
+        processor.previewActive.store(false);
         return clips;
     }
 
@@ -238,7 +240,7 @@ TEST(SampleFileBrowserView, LoadingARowOntoClapIsOneNamedUndoStep)
     EXPECT_EQ(fixture.loads, 2);
     undo.undo();
     EXPECT_FALSE(undo.canUndo()) << "one step for two loads of the same file";
-    EXPECT_NE(processor.customKitPath[3], file.getFullPathName());
+    EXPECT_NE(processor.customKitOption[3], 0) << "the track plays its factory sample again";
 
     // Another track's own sample is not highlighted; a change made elsewhere shows at the next tick.
     processor.selectKitSample(3, 2);

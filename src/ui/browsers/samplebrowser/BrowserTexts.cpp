@@ -14,7 +14,7 @@ juce::String rateText(double sampleRate)
 
 juce::String rowStatusText(const Entry& entry)
 {
-    const juce::String dot("  \xc2\xb7  ");
+    const auto dot = juce::String::fromUTF8("  \xc2\xb7  ");
     return entry.file.getFileName() + dot + durationText(entry.duration) + dot + rateText(entry.sampleRate)
            + " kHz" + dot + (entry.numChannels == 1 ? "mono" : "stereo");
 }

@@ -98,14 +98,14 @@ TEST(SampleBrowserFolderScan, KeepsWhatATrackCanPlayCountsTheRestAndNeverSeesHid
     const auto batches = scan(folder);
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_TRUE(batches[0].isFinal);
-    EXPECT_EQ(names(batches), juce::StringArray({ "Edge 30.aif", "LOUD.WAV", "Long 20.wav" }));
+    EXPECT_EQ(names(batches), juce::StringArray({ "Edge 30.aif", "Long 20.wav", "LOUD.WAV" }));
     EXPECT_EQ(batches[0].leftOut, 6);
     const auto& kept = batches[0].entries;
     EXPECT_DOUBLE_EQ(kept[0].duration, 30.0);
     EXPECT_EQ(kept[0].numChannels, 2);
-    EXPECT_DOUBLE_EQ(kept[1].sampleRate, 96000.0);
-    EXPECT_DOUBLE_EQ(kept[2].duration, 20.0);
-    EXPECT_EQ(kept[2].numChannels, 1);
+    EXPECT_DOUBLE_EQ(kept[1].duration, 20.0);
+    EXPECT_EQ(kept[1].numChannels, 1);
+    EXPECT_DOUBLE_EQ(kept[2].sampleRate, 96000.0);
     EXPECT_EQ(samplebrowser::scanStatusText(3, batches[0].leftOut, false),
               "3 samples, 6 left out (over 30 s, or a format a track can't load)");
 }
