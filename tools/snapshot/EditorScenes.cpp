@@ -112,12 +112,6 @@ const SceneRegistration registration({
                     shapeEq(*view._eqEditor);
                     view._eqEditor->setBypass(true);
                 }),
-    editorScene("editor-sample-browser", juce::AudioProcessor::wrapperType_VST3,
-                [](RootViewV2& view) {
-                    view._instrumentToggleButton.setToggleState(true, juce::dontSendNotification);
-                    view._instrumentToggleButton.onClick();
-                    view._showSampleBrowser(2);
-                }),
     editorScene("editor-held-layers", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) {
                     view._projectState.getProjectState().setProperty("HeldTracks", 0xFFF, nullptr);

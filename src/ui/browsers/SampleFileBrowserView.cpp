@@ -243,9 +243,12 @@ void SampleFileBrowserView::_layOutHeader(juce::Rectangle<int> header)
     placeLeft(nullptr, 4);
     placeLeft(&nextButton, 22);
 
+    // The right group counts from the whole width too: in folder mode the hidden track controls
+    // must not squeeze the buttons.
+    RowCutter fromRight { header.getWidth() };
     int right = header.getRight();
     const auto placeRight = [&](juce::Component* piece, int wanted) {
-        const int w = row.take(wanted);
+        const int w = fromRight.take(wanted);
         right -= w;
         if (piece != nullptr)
             piece->setBounds(right, y, w, h);
