@@ -149,8 +149,10 @@ SampleFileBrowserView::SampleFileBrowserView(QuillonAudioProcessor& owner, int t
     _updateTrackLabel();
     _rebuildTree();
 
-    const juce::File stored(samplebrowser::readSetting(processor, settingskeys::sampleBrowserFolder, {}));
-    if (juce::File::isAbsolutePath(stored.getFullPathName()) && stored.isDirectory())
+    // A hand-edited relative path would resolve against whatever the host's working folder is.
+    const auto storedPath = samplebrowser::readSetting(processor, settingskeys::sampleBrowserFolder, {});
+    const auto stored = juce::File::isAbsolutePath(storedPath) ? juce::File(storedPath) : juce::File();
+    if (stored != juce::File() && stored.isDirectory())
         _showFolder(stored);
     else if (startFolder != juce::File() && startFolder.isDirectory())
         _showFolder(startFolder);

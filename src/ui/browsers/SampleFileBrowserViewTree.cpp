@@ -93,6 +93,8 @@ void SampleFileBrowserView::_rebuildTree()
     rootItem = std::make_unique<RootItem>();
     for (const auto& pin : _readPins())
     {
+        if (! juce::File::isAbsolutePath(pin))
+            continue; // a relative line written by hand names no folder
         const juce::File folder(pin);
         rootItem->addSubItem(new FolderItem(*this, folder, folder.getFileName(), true));
     }

@@ -113,13 +113,13 @@ TEST(SampleFileBrowserTree, PinningTheShownFolderAndUnpinningEveryCopyOfIt)
     // Pinned twice by hand: shown twice, gone at once.
     const auto other = fixture.folders.getChildFile("Other");
     samplebrowser::writeSetting(fixture.processor, settingskeys::sampleBrowserPins,
-                                kicks.getFullPathName() + "\n  \n" + other.getFullPathName() + "\n"
+                                kicks.getFullPathName() + "\n  \n" + other.getFullPathName() + "\nrelative/line\n"
                                     + kicks.getFullPathName());
     view._rebuildTree();
     EXPECT_EQ(topNames(view), juce::StringArray({ "Kicks", "Other", "Kicks", "Home", "Volumes" }));
     view.pinButton.triggerClick();
     drainMessages();
-    EXPECT_EQ(pins(fixture.processor), other.getFullPathName());
+    EXPECT_EQ(pins(fixture.processor), other.getFullPathName() + "\nrelative/line");
     EXPECT_EQ(topNames(view), juce::StringArray({ "Other", "Home", "Volumes" }));
     EXPECT_FALSE(view.pinButton.getToggleState());
 }
