@@ -35,12 +35,11 @@ namespace
         return clips;
     }
 
-    // Lets the preview worker finish and its result arrive.
+    // Lets the preview worker finish; its results were posted before it went idle.
     void settlePreviews(SampleFileBrowserView& view)
     {
-        runMessageLoopUntil([&] { return view.previewWorker.numPending() == 0; }, 5000);
-        juce::Thread::sleep(50);
-        runMessageLoopUntil([] { return false; }, 200);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return view.previewWorker.isIdle(); }, 20000));
+        drainMessages();
     }
 } // namespace
 

@@ -46,16 +46,24 @@ void Worker::run()
         std::function<void()> job;
         {
             const juce::ScopedLock hold(lock);
-            if (! queue.empty())
+            running = ! queue.empty();
+            if (running)
             {
                 job = std::move(queue.front());
                 queue.pop_front();
             }
         }
         if (job)
+        {
             job();
+            job = nullptr;
+            const juce::ScopedLock hold(lock);
+            running = false;
+        }
         else
+        {
             wait(-1);
+        }
     }
 }
 
@@ -63,5 +71,11 @@ int Worker::numPending() const
 {
     const juce::ScopedLock hold(lock);
     return (int) queue.size();
+}
+
+bool Worker::isIdle() const
+{
+    const juce::ScopedLock hold(lock);
+    return queue.empty() && ! running;
 }
 } // namespace quillon::samplebrowser

@@ -28,9 +28,12 @@ public:
 
     // Jobs waiting to start; for tests.
     int numPending() const;
+    // Nothing queued and nothing running; for tests.
+    bool isIdle() const;
 
 private:
     juce::CriticalSection lock;
     std::deque<std::function<void()>> queue;
+    bool running = false; // guarded by lock
 };
 } // namespace quillon::samplebrowser
