@@ -32,11 +32,18 @@ KitImportModel::~KitImportModel()
     cancelled->store(true);
 }
 
-void KitImportModel::start(kitimport::SoundClassifier classify)
+void KitImportModel::start(DetachedTasks& tasks, kitimport::SoundClassifier classify)
 {
-    juce::Thread::launch([file = preset, alive = alive, cancelled = cancelled, listener = this, classify = std::move(classify)] {
+    const bool launched = tasks.launch([file = preset, alive = alive, cancelled = cancelled, listener = this, classify = std::move(classify)] {
         kitimport::runImportJob(file, alive, cancelled, listener, classify);
     });
+    if (!launched)
+    {
+        kitimport::Result failure;
+        failure.presetName = presetName;
+        failure.failed = true;
+        showResult(failure);
+    }
 }
 
 void KitImportModel::importProgress(const juce::String& text)

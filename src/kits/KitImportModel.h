@@ -8,6 +8,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "engine/processor/DetachedTasks.h"
 #include "kits/import/ImportJob.h"
 #include "kits/import/Result.h"
 #include "model/Sizes.h"
@@ -47,8 +48,8 @@ public:
     KitImportModel(const juce::File& preset, std::function<KitTracks()> readKit);
     ~KitImportModel() override;
 
-    // Launches the import job on a thread of its own.
-    void start(kitimport::SoundClassifier classify = kitimport::classifySound);
+    // Launches the import job on a thread of `tasks`, whose owner waits for it before it goes.
+    void start(DetachedTasks& tasks, kitimport::SoundClassifier classify = kitimport::classifySound);
 
     void importProgress(const juce::String& text) override;
     void importFinished(std::shared_ptr<const kitimport::Result> result) override;

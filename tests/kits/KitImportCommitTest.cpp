@@ -149,9 +149,9 @@ TEST_F(KitImportCommitTest, AClosedImportLeavesNoFileAndNoUndoStep)
     const auto description = undo().getUndoDescription();
     {
         KitImportModel model(preset, [this] { return kitTracks(); });
-        model.start();
+        model.start(processor().preloadTasks);
     }
-    juce::Thread::sleep(200);
+    processor().preloadTasks.waitForAll();
     drainMessages();
     EXPECT_FALSE(paths::importedSamplesFolder().exists());
     EXPECT_EQ(undo().getUndoDescription(), description);

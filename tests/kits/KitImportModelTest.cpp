@@ -184,8 +184,9 @@ TEST(KitImportModel, TheJobReportsToALiveModelOnly)
     ASSERT_TRUE(writeSineWav(preset.getSiblingFile("kick.wav"), 8000.0, 1, 800));
     auto classify = [](Sound& s, juce::AudioFormatReader&) { s.category = 0, s.categorySource = 1; };
 
+    DetachedTasks tasks; // outlives the models, as the processor's does the view's
     ModelFixture f(preset);
-    f.model.start(classify);
+    f.model.start(tasks, classify);
     ASSERT_TRUE(runMessageLoopUntil([&] { return f.model.finished; }, 10000));
     EXPECT_EQ(f.model.importText, "Import 1 sound");
 
@@ -193,9 +194,9 @@ TEST(KitImportModel, TheJobReportsToALiveModelOnly)
     {
         auto doomed = std::make_unique<KitImportModel>(preset, [] { return KitImportModel::KitTracks {}; });
         doomed->onChange = [&finishedAfterDeath] { finishedAfterDeath = true; };
-        doomed->start(classify);
+        doomed->start(tasks, classify);
     }
-    juce::Thread::sleep(300);
+    tasks.waitForAll();
     drainMessages();
     EXPECT_FALSE(finishedAfterDeath.load()) << "nothing reaches a model that is gone";
 }

@@ -542,7 +542,7 @@ void RootViewV2::_showDrumKitView()
     });
     _drumKitView->setBounds(getLocalBounds());
     addAndMakeVisible(*_drumKitView);
-    _drumKitView->takeFocus();
+    _drumKitView->kitView.grabKeyboardFocus();
 }
 
 void RootViewV2::_savePreset()

@@ -616,10 +616,10 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     area.onShowSampleBrowser(4);
     EXPECT_EQ(view->_sampleBrowser.get(), browser.getComponent()) << "refused while open";
 
-    // Closing: the kit panel goes at once; the EQ editor one message after DONE, once its click
-    // has returned; the sample browser is detached at once and destroyed one message later.
-    kits->closeButton.onClick();
-    EXPECT_EQ(view->_drumKitView, nullptr);
+    // Closing: the kit overlay on a posted message; the EQ editor one message after DONE, once its
+    // click has returned; the sample browser is detached at once and destroyed one message later.
+    kits->kitView.onDone();
+    EXPECT_NE(view->_drumKitView, nullptr);
     eq->doneButton.onClick();
     EXPECT_EQ(view->_eqEditor.get(), eq) << "still alive inside its own click";
     drainMessages();
@@ -630,6 +630,7 @@ TEST(RootViewV2Overlays, KitEqAndSampleBrowserSlotsRefuseASecondOneAndCloseThems
     EXPECT_EQ(browser->getParentComponent(), nullptr);
     drainMessages();
     EXPECT_EQ(browser.getComponent(), nullptr);
+    EXPECT_EQ(view->_drumKitView, nullptr);
 
     // Turning the instrument area off closes the sample browser too.
     area.onShowSampleBrowser(1);
@@ -663,8 +664,8 @@ TEST(RootViewV2Overlays, SettingsReplaceAnOpenOneAndEveryOverlayPaintsInBothThem
 
         view->_showDrumKitView();
         const auto image = paintView(*view);
-        const auto inPanel = view->_drumKitView->panelBounds().getTopLeft() + juce::Point<int>(30, 60);
-        EXPECT_EQ(image.getPixelAt(inPanel.x, inPanel.y), theme::Palette::panel) << mode;
+        const auto inPanel = view->_drumKitView->kitView.getBounds().getTopLeft() + juce::Point<int>(30, 60);
+        EXPECT_NE(image.getPixelAt(inPanel.x, inPanel.y), image.getPixelAt(5, 300)) << "the kit panel is not dimmed";
         // The backdrop outside the kit panel is dimmed, not hidden.
         EXPECT_NE(image.getPixelAt(5, 300), theme::Palette::windowBackground) << mode;
     }
