@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/processor/GeneratedBeatFill.h"
+#include "engine/processor/HeldBeatSends.h"
 #include "generator/GeneratedFXAndLocks.h"
 #include "generator/StepSelections.h"
 #include "model/Keys.h"
@@ -72,6 +73,9 @@ void QuillonAudioProcessor::handleAsyncUpdate()
     auto result = generator->getResult();
     auto& project = *projectState;
     project.undoManager.beginNewTransaction();
+    // Notes, kick edits, FX rows and locks each change the pad: the engine gets it once, complete,
+    // when this function ends.
+    const quillon::HeldBeatSends heldSends(*this);
 
     const auto tracks = project.getTracksToGenerate();
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/processor/HeldBeatSends.h"
 #include "engine/sequencer/EngineSync.h"
 #include "engine/sequencer/Snapshot.h"
 #include "model/Keys.h"
@@ -60,7 +61,7 @@ int loopQuarterNotes(const quillon::ProjectStateService& project, int windowStep
 
 void QuillonAudioProcessor::sendBeatToEngine(int beat)
 {
-    if (! isPad(beat))
+    if (! isPad(beat) || quillon::HeldBeatSends::mark(*this, beat))
         return;
 
     int windowSteps = 0;
@@ -85,7 +86,7 @@ void QuillonAudioProcessor::sendBeatToEngine(int beat)
 
 void QuillonAudioProcessor::sendBeatTrackToEngine(int beat, int track)
 {
-    if (! isPad(beat) || ! isTrack(track))
+    if (! isPad(beat) || ! isTrack(track) || quillon::HeldBeatSends::mark(*this, beat))
         return;
 
     int windowSteps = 0;
@@ -100,7 +101,7 @@ void QuillonAudioProcessor::sendBeatTrackToEngine(int beat, int track)
 
 void QuillonAudioProcessor::sendBeatFX(int beat)
 {
-    if (! isPad(beat))
+    if (! isPad(beat) || quillon::HeldBeatSends::mark(*this, beat))
         return;
 
     auto block = std::make_unique<quillon::BeatFXBlock>();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/processor/GeneratedBeatFill.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "generator/GeneratorVocabulary.h"
@@ -176,6 +179,69 @@ TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUnnam
         EXPECT_FALSE(anyLock(locksOf(project, 3)));
         EXPECT_EQ(project.getPromptDensityLevel(0), (int) generationLevelMid);
     }
+}
+
+namespace
+{
+// What the processor queued for the engine about one pad since the last call.
+struct PadSends
+{
+    std::array<int, kNumTracks> trackSends {};
+    std::array<engine::EventList, kNumTracks> events;
+    int fxSends = 0;
+};
+
+PadSends takePadSends(QuillonAudioProcessor& processor, int beat)
+{
+    PadSends sends;
+    EngineCommand command;
+    while (processor.commandQueue.tryDequeue(command))
+    {
+        if (command.beat == beat && command.kind == EngineCommand::SetTrackEvents && command.events != nullptr)
+        {
+            ++sends.trackSends[(size_t) command.track];
+            sends.events[(size_t) command.track] = *command.events;
+        }
+        if (command.beat == beat && command.kind == EngineCommand::SetBeatFX)
+            ++sends.fxSends;
+        freeOwnedObjects(command);
+    }
+    return sends;
+}
+
+bool sameEvents(const engine::EventList& a, const engine::EventList& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.flags == y.flags && x.startTick == y.startTick && x.noteOffTick == y.noteOffTick
+            && x.endTick == y.endTick && x.velocity == y.velocity
+            && std::equal(std::begin(x.locks), std::end(x.locks), std::begin(y.locks));
+    });
+}
+} // namespace
+
+// The commit edits the pad many times (notes, kick edits, FX rows, locks); the engine gets it once,
+// as it stands after the commit.
+TEST(QuillonAudioProcessorGenerate, TheEngineGetsThePadOnceAsCommitted)
+{
+    auto processor = makeProcessor();
+    auto& project = projectOf(*processor);
+    setHighLockAndFXLevels(project);
+    project.setSelectedBeat(3);
+    takePadSends(*processor, 3);
+
+    generateAndCommit(*processor);
+    const auto committed = takePadSends(*processor, 3);
+    processor->sendBeatToEngine(3);
+    const auto expected = takePadSends(*processor, 3);
+
+    EXPECT_EQ(committed.fxSends, 1);
+    for (int t = 0; t < kNumTracks; ++t)
+    {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(committed.trackSends[(size_t) t], 1);
+        EXPECT_TRUE(sameEvents(committed.events[(size_t) t], expected.events[(size_t) t]));
+    }
+    EXPECT_TRUE(anyNotes(notesOf(project, 3)));
 }
 
 TEST(QuillonAudioProcessorGenerate, TheLayerMaskChoosesWhatIsRegenerated)
