@@ -158,28 +158,46 @@ void MasterBus::runEqualiser (float* left, float* right, int numSamples) noexcep
             return;
         }
 
-        const int end = std::min (start + gainBlockSize, numSamples);
-        float* channels[2] = { left, right };
-        for (int ch = 0; ch < 2; ++ch)
+        // Band by band over the block, both sides in one loop: two independent recursions per
+        // step instead of one, and no test per sample. Each band sees the same values as sample by
+        // sample, in double between the bands.
+        const int n = std::min (gainBlockSize, numSamples - start);
+        double l[gainBlockSize], r[gainBlockSize];
+        for (int i = 0; i < n; ++i)
         {
-            float* samples = channels[ch];
-            for (int i = start; i < end; ++i)
+            l[i] = left[start + i];
+            r[i] = right[start + i];
+        }
+        for (int band = 0; band < numBands; ++band)
+        {
+            if (currentGain[(size_t) band] == 0.0)
+                continue;
+            const auto c = coefficients[(size_t) band];
+            auto& sl = filterState[(size_t) band][0];
+            auto& sr = filterState[(size_t) band][1];
+            double l1 = sl.s1, l2 = sl.s2, r1 = sr.s1, r2 = sr.s2;
+            for (int i = 0; i < n; ++i)
             {
-                double x = samples[i];
-                for (int band = 0; band < numBands; ++band)
-                {
-                    if (currentGain[(size_t) band] == 0.0)
-                        continue;
-                    const auto& c = coefficients[(size_t) band];
-                    auto& s = filterState[(size_t) band][(size_t) ch];
-                    // Transposed direct form II.
-                    const double y = c.b0 * x + s.s1;
-                    s.s1 = c.b1 * x - c.a1 * y + s.s2;
-                    s.s2 = c.b2 * x - c.a2 * y;
-                    x = y;
-                }
-                samples[i] = (float) x;
+                // Transposed direct form II.
+                const double xl = l[i], xr = r[i];
+                const double yl = c.b0 * xl + l1;
+                const double yr = c.b0 * xr + r1;
+                l1 = c.b1 * xl - c.a1 * yl + l2;
+                r1 = c.b1 * xr - c.a1 * yr + r2;
+                l2 = c.b2 * xl - c.a2 * yl;
+                r2 = c.b2 * xr - c.a2 * yr;
+                l[i] = yl;
+                r[i] = yr;
             }
+            sl.s1 = l1;
+            sl.s2 = l2;
+            sr.s1 = r1;
+            sr.s2 = r2;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            left[start + i] = (float) l[i];
+            right[start + i] = (float) r[i];
         }
     }
 }
