@@ -21,9 +21,28 @@ void SamplePlayer::start (const double* data, int tableFrames, int tableChannels
 namespace
 {
 // The inner loops: no bounds to check, `index + 1` is inside the table for every frame.
+// At unit speed from a whole frame the fraction stays 0 and each frame is the table's own value:
+// the same result without the interpolation, in a loop the compiler vectorises.
+bool readsWholeFrames (double position, double speed) noexcept
+{
+    return speed == 1.0 && position == (double) (int) position;
+}
+
 void runMono (const double* table, double& position, double speed, const double* amp, double* left, double* right,
               int count) noexcept
 {
+    if (readsWholeFrames (position, speed))
+    {
+        const double* __restrict from = table + (int) position;
+        for (int i = 0; i < count; ++i)
+        {
+            const double v = from[i] * amp[i];
+            left[i] = v;
+            right[i] = v;
+        }
+        position += count;
+        return;
+    }
     double pos = position;
     for (int i = 0; i < count; ++i)
     {
@@ -40,6 +59,17 @@ void runMono (const double* table, double& position, double speed, const double*
 void runStereo (const double* table, double& position, double speed, const double* amp, double* left, double* right,
                 int count) noexcept
 {
+    if (readsWholeFrames (position, speed))
+    {
+        const double* __restrict from = table + 2 * (int) position;
+        for (int i = 0; i < count; ++i)
+        {
+            left[i] = from[2 * i] * amp[i];
+            right[i] = from[2 * i + 1] * amp[i];
+        }
+        position += count;
+        return;
+    }
     double pos = position;
     for (int i = 0; i < count; ++i)
     {

@@ -69,6 +69,9 @@ TEST(SamplePlayer, PlaysForwardsBackwardsAndLoopedAtAnySpeedWithoutReadingOutsid
     };
     const Case cases[] = {
         { "mono at its own speed", 1, 0.0, 1.0, false, 0, 200 },
+        { "stereo at its own speed from a frame inside, to the end", 2, 17.0, 1.0, false, 0, 200 },
+        { "stereo at its own speed from between two frames", 2, 17.25, 1.0, false, 0, 200 },
+        { "stereo region loop at its own speed", 2, 40.0, 1.0, true, 40, 90 },
         { "stereo an octave down", 2, 0.0, 0.5, false, 0, 200 },
         { "mono fast, past the end within a period", 1, 3.0, 7.3, false, 0, 200 },
         { "stereo backwards from the last frame", 2, 199.0, -1.0, false, 0, 200 },
