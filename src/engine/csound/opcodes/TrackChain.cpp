@@ -56,33 +56,131 @@ void TrackChain::Side::process (const TrackChainSettings& s, double* audio, int 
                 audio[i] = softClip (audio[i] * pre) * norm;
         }
     }
-    if (s.crushOn)
-    {
-        // Sample and hold at a fractional period, then fewer amplitude steps.
-        const double steps = s.steps, step = 1.0 / s.steps;
-        for (int i = 0; i < frames; ++i)
-        {
-            if (holdIndex < (double) holdCount)
-            {
-                holdIndex += s.hold;
-                holdValue = audio[i];
-            }
-            ++holdCount;
-            audio[i] = roundOf (holdValue * steps) * step;
-        }
-        // Keep the counters small; only their difference matters.
-        if (holdCount > (1L << 30))
-        {
-            holdIndex -= (double) holdCount;
-            holdCount = 0;
-        }
-    }
+    crush (s, audio, frames);
     if (s.filterOn)
         filter.process (s.filter, audio, frames);
     for (int b = 0; b < TrackChainSettings::numBands; ++b)
         if (s.bandOn[b])
             band[b].process (s.band[b], audio, frames);
 }
+
+void TrackChain::Side::crush (const TrackChainSettings& s, double* audio, int frames) noexcept
+{
+    if (! s.crushOn)
+        return;
+    // Sample and hold at a fractional period, then fewer amplitude steps.
+    const double steps = s.steps, step = 1.0 / s.steps;
+    for (int i = 0; i < frames; ++i)
+    {
+        if (holdIndex < (double) holdCount)
+        {
+            holdIndex += s.hold;
+            holdValue = audio[i];
+        }
+        ++holdCount;
+        audio[i] = roundOf (holdValue * steps) * step;
+    }
+    // Keep the counters small; only their difference matters.
+    if (holdCount > (1L << 30))
+    {
+        holdIndex -= (double) holdCount;
+        holdCount = 0;
+    }
+}
+
+namespace
+{
+// Both sides of a stereo track at once, one lane each: the arithmetic of Side::process in the same
+// order, so each side's values are the ones it would get alone, at about the cost of one side.
+using Pair = double __attribute__ ((vector_size (16)));
+
+inline Pair both (double value) noexcept { return Pair { value, value }; }
+
+inline void split (Pair p, double& left, double& right) noexcept
+{
+    left = p[0];
+    right = p[1];
+}
+
+inline Pair softClipBoth (Pair x) noexcept
+{
+    x = x < -3.0 ? both (-3.0) : (x > 3.0 ? both (3.0) : x);
+    const Pair x2 = x * x;
+    return x * (27.0 + x2) / (27.0 + 9.0 * x2);
+}
+
+void driveBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* l, double* r,
+                int frames) noexcept
+{
+    const Pair pre = both (s.pre), norm = both (s.norm), even = both (s.even);
+    if (s.driveMode == 2)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            const Pair v = Pair { l[i], r[i] } * pre * 2.0;
+            const Pair out = (v < -0.5 ? both (-0.5) : (v > 0.5 ? both (0.5) : v)) * 1.6;
+            split (out, l[i], r[i]);
+        }
+    }
+    else if (s.driveMode == 1)
+    {
+        Pair in = { left.dcIn, right.dcIn }, out = { left.dcOut, right.dcOut };
+        for (int i = 0; i < frames; ++i)
+        {
+            const Pair x = { l[i], r[i] };
+            const Pair y = softClipBoth (x * pre) * norm + x * x * even;
+            out = y - in + dcBlockGain * out;
+            in = y;
+            split (out, l[i], r[i]);
+        }
+        split (in, left.dcIn, right.dcIn);
+        split (out, left.dcOut, right.dcOut);
+    }
+    else
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            const Pair out = softClipBoth (Pair { l[i], r[i] } * pre) * norm;
+            split (out, l[i], r[i]);
+        }
+    }
+}
+
+void filterBoth (const Biquad& c, BiquadState& left, BiquadState& right, double* l, double* r, int frames) noexcept
+{
+    const Pair b0 = both (c.b0), b1 = both (c.b1), b2 = both (c.b2), a1 = both (c.a1), a2 = both (c.a2);
+    Pair x1 = { left.x1, right.x1 }, x2 = { left.x2, right.x2 }, y1 = { left.y1, right.y1 }, y2 = { left.y2, right.y2 };
+    for (int i = 0; i < frames; ++i)
+    {
+        const Pair x = { l[i], r[i] };
+        const Pair y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        split (y, l[i], r[i]);
+    }
+    split (x1, left.x1, right.x1);
+    split (x2, left.x2, right.x2);
+    split (y1, left.y1, right.y1);
+    split (y2, left.y2, right.y2);
+}
+
+void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* l, double* r,
+                  int frames) noexcept
+{
+    if (s.driveOn)
+        driveBoth (s, left, right, l, r, frames);
+    // The two sides' hold counters part when stereo starts again: crush runs side by side.
+    left.crush (s, l, frames);
+    right.crush (s, r, frames);
+    if (s.filterOn)
+        filterBoth (s.filter, left.filter, right.filter, l, r, frames);
+    for (int b = 0; b < TrackChainSettings::numBands; ++b)
+        if (s.bandOn[b])
+            filterBoth (s.band[b], left.band[b], right.band[b], l, r, frames);
+}
+} // namespace
 
 void TrackChain::reset (double sampleRate) noexcept
 {
@@ -129,14 +227,14 @@ void TrackChain::process (const TrackChainSettings& s, double* l, double* r, int
     }
     stereo = isStereo;
 
-    left.process (s, l, frames);
     if (! isStereo)
     {
+        left.process (s, l, frames);
         for (int i = 0; i < frames; ++i)
             r[i] = l[i];
         return;
     }
-    right.process (s, r, frames);
+    processBoth (s, left, right, l, r, frames);
     for (int i = 0; i < frames && fadeLeft > 0; ++i, --fadeLeft)
     {
         const double fade = 1.0 - (double) fadeLeft / (double) fadeFrames;

@@ -38,6 +38,7 @@ struct TrackChain
 
         void clear() noexcept;
         void process (const TrackChainSettings& s, double* audio, int frames) noexcept;
+        void crush (const TrackChainSettings& s, double* audio, int frames) noexcept;
     };
 
     Side left, right;

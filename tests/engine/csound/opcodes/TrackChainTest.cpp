@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/csound/opcodes/TrackChain.h"
+
+namespace
+{
+using quillon::dsp::TrackChain;
+using quillon::dsp::TrackChainSettings;
+
+constexpr double rate = 44100.0;
+constexpr int period = 32;
+
+// A loud, noisy test signal, different per seed, so drive, crush and the filters all work on it.
+std::vector<double> signal (int frames, double seed)
+{
+    std::vector<double> out ((size_t) frames);
+    for (int i = 0; i < frames; ++i)
+        out[(size_t) i] = 1.4 * std::sin (i * 0.031 * seed) + 0.5 * std::sin (i * 1.7 + seed * std::sin (i * 0.013));
+    return out;
+}
+
+TrackChainSettings settingsFor (bool driveOn, int driveMode, bool crushOn, bool filterOn, bool bands)
+{
+    TrackChainSettings s {};
+    s.driveOn = driveOn;
+    s.driveMode = driveMode;
+    s.pre = 4.0;
+    s.norm = 0.6;
+    s.even = driveMode == 1 ? 0.2 : 0.0;
+    s.crushOn = crushOn;
+    s.hold = 2.5;
+    s.steps = 64.0;
+    s.filterOn = filterOn;
+    s.filter.set (0.2, 0.4, 0.2, 1.3, -0.9, 0.5); // a resonant low-pass
+    for (int b = 0; b < TrackChainSettings::numBands; ++b)
+    {
+        s.bandOn[b] = bands && b % 2 == 0;
+        s.band[b].set (1.1 + 0.1 * b, -1.7, 0.8, 1.05, -1.7, 0.85);
+    }
+    return s;
+}
+
+// Runs `frames` frames through `chain` period by period, in place.
+void run (TrackChain& chain, const TrackChainSettings& s, std::vector<double>& l, std::vector<double>& r, bool stereo)
+{
+    for (int start = 0; start + period <= (int) l.size(); start += period)
+        chain.process (s, l.data() + start, r.data() + start, period, stereo, false);
+}
+} // namespace
+
+// Each side of a stereo track is processed as a mono track with that side's signal would be, to the
+// last bit, once the right side's fade-in from the left is over; for every stage of the chain.
+TEST(TrackChain, EachSideOfAStereoTrackSoundsAsAMonoTrackWithItsSignal)
+{
+    struct Case
+    {
+        const char* name;
+        bool driveOn;
+        int driveMode;
+        bool crushOn, filterOn, bands;
+    };
+    const Case cases[] = {
+        { "tape drive", true, 0, false, false, false },
+        { "tube drive", true, 1, false, false, false },
+        { "fuzz drive", true, 2, false, false, false },
+        { "crush", false, 0, true, false, false },
+        { "filter", false, 0, false, true, false },
+        { "EQ bands", false, 0, false, false, true },
+        { "everything", true, 1, true, true, true },
+    };
+    constexpr int frames = 64 * period;
+    const int fadeFrames = (int) (0.006 * rate);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto s = settingsFor (c.driveOn, c.driveMode, c.crushOn, c.filterOn, c.bands);
+
+        TrackChain stereo;
+        stereo.reset (rate);
+        auto left = signal (frames, 1.0), right = signal (frames, 2.3);
+        run (stereo, s, left, right, true);
+
+        for (int side = 0; side < 2; ++side)
+        {
+            SCOPED_TRACE (side == 0 ? "left" : "right");
+            TrackChain mono;
+            mono.reset (rate);
+            auto alone = signal (frames, side == 0 ? 1.0 : 2.3), copy = alone;
+            run (mono, s, alone, copy, false);
+            const auto& heard = side == 0 ? left : right;
+            for (int i = side == 0 ? 0 : fadeFrames; i < frames; ++i)
+                ASSERT_EQ (heard[(size_t) i], alone[(size_t) i]) << "frame " << i;
+        }
+    }
+}
