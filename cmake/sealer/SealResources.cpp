@@ -15,7 +15,7 @@
 
 #include <zlib.h>
 
-#include "engine/csound/ResourceKeystream.h"
+#include "model/ResourceKeystream.h"
 
 namespace
 {

@@ -3,11 +3,11 @@
 #include <climits>
 #include <cstdio>
 
-#include "engine/csound/EmbeddedResources.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/samples/SampleTablePaths.h"
 #include "export/OfflineEngineRun.h"
 #include "export/RenderedAudio.h"
+#include "model/EmbeddedResources.h"
 
 namespace quillon
 {

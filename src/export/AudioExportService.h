@@ -8,12 +8,12 @@
 
 #include <juce_events/juce_events.h>
 
-#include "engine/processor/DetachedTasks.h"
 #include "export/ExportRenderer.h"
 #include "export/ExportSnapshot.h"
 #include "export/PadAudioFolders.h"
 #include "model/ProjectStateService.h"
 #include "model/RecursivePriorityMutex.h"
+#include "support/DetachedTasks.h"
 
 class QuillonAudioProcessor;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/Keys.h"
+#include "model/LockParameters.h"
 #include "model/ProjectStateService.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon
 {

@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "generator/GeneratorVocabulary.h"
 #include "generator/TrackRules.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

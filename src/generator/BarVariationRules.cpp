@@ -2,7 +2,7 @@
 
 #include "generator/BarRules.h"
 #include "generator/BarVariations.h"
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/Sizes.h"
 
 namespace quillon

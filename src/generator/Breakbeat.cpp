@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "generator/GeneratorVocabulary.h"
 #include "generator/RandomDraws.h"
 #include "generator/TrackRules.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

@@ -1,8 +1,8 @@
 #include "generator/EventGeneratorService.h"
 
-#include "engine/csound/EmbeddedResources.h"
-#include "engine/processor/RandomSeed.h"
 #include "generator/GenerationRun.h"
+#include "model/EmbeddedResources.h"
+#include "support/RandomSeed.h"
 
 namespace quillon
 {

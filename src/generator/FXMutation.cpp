@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "generator/FXSequenceGenerator.h"
-#include "generator/GeneratorVocabulary.h"
 #include "generator/RandomDraws.h"
 #include "generator/RandomShuffle.h"
 #include "model/FXEffectTable.h"
 #include "model/FXRackSettings.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/LoopWindow.h"
 #include "model/ProjectStateService.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "generator/FXSequenceGenerator.h"
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/LockBlockEdits.h"
 #include "model/LoopWindow.h"
 #include "model/ProjectStateService.h"

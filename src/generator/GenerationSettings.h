@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/Sizes.h"
 
 namespace quillon

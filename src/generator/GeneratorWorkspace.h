@@ -3,7 +3,7 @@
 #include <array>
 #include <deque>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "generator/GeneratorVocabulary.h"
 #include "generator/RandomDraws.h"
 #include "generator/RandomShuffle.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/LockBlockEdits.h"
 #include "model/ProjectStateService.h"
 #include "patterns/FillKind.h"

@@ -7,12 +7,12 @@
 
 #include "generator/MutationOutcome.h"
 #include "model/BeatEvents.h"
+#include "model/LockParameters.h"
 #include "model/LockTypes.h"
 #include "model/LoopWindow.h"
 #include "model/Sizes.h"
 #include "patterns/LockBaseValues.h"
 #include "patterns/LockGenContext.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon
 {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "generator/GenerationSettings.h"
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

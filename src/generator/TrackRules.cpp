@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/Sizes.h"
 
 namespace quillon

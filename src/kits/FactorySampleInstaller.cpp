@@ -1,6 +1,6 @@
 #include "kits/FactorySampleInstaller.h"
 
-#include "engine/csound/EmbeddedResources.h"
+#include "model/EmbeddedResources.h"
 #include "model/Paths.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/csound/EmbeddedResources.h"
 #include "kits/KitList.h"
+#include "model/EmbeddedResources.h"
 #include "model/Paths.h"
 
 namespace quillon

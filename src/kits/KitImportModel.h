@@ -8,10 +8,10 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/processor/DetachedTasks.h"
 #include "kits/import/ImportJob.h"
 #include "kits/import/Result.h"
 #include "model/Sizes.h"
+#include "support/DetachedTasks.h"
 
 namespace quillon
 {

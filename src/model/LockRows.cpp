@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "model/LockParameters.h"
 #include "model/PadContentKeys.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon
 {

@@ -4,8 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "model/LockParameters.h"
 #include "model/Sizes.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon
 {

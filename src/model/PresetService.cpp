@@ -2,11 +2,11 @@
 
 #include <juce_events/juce_events.h>
 
-#include "engine/csound/EmbeddedResources.h"
-#include "engine/state/StateBlock.h"
+#include "model/EmbeddedResources.h"
 #include "model/KeyNames.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
+#include "model/StateBlock.h"
 
 namespace quillon
 {

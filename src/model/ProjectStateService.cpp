@@ -6,8 +6,8 @@
 
 #include <juce_events/juce_events.h>
 
-#include "engine/processor/RandomSeed.h"
 #include "model/DefaultProjectTrees.h"
+#include "support/RandomSeed.h"
 
 namespace quillon
 {

@@ -10,10 +10,11 @@
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
 
-#include "engine/processor/AudioEngineUpdater.h"
+#include "model/AudioEngineUpdater.h"
 #include "model/BeatEvents.h"
 #include "model/BeatFXBlock.h"
 #include "model/BeatSlotData.h"
+#include "model/EventEdit.h"
 #include "model/FXClipboard.h"
 #include "model/Keys.h"
 #include "model/LockClipboard.h"
@@ -25,10 +26,9 @@
 #include "model/PresetServiceListener.h"
 #include "model/RecursivePriorityMutex.h"
 #include "model/SampleRegion.h"
-#include "model/StepClipboard.h"
 #include "model/Sizes.h"
+#include "model/StepClipboard.h"
 #include "model/SwingSettings.h"
-#include "patterns/EventEdit.h"
 
 namespace quillon
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 
 namespace quillon
 {

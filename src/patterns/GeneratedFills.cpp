@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "generator/GeneratorVocabulary.h"
 #include "generator/Shuffles.h"
+#include "model/GeneratorVocabulary.h"
+#include "model/LockParameters.h"
 #include "patterns/FactoryMotions.h"
 #include "patterns/LockGenContext.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon
 {

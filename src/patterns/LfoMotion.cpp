@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
+#include "model/LockParameters.h"
 #include "patterns/LfoTemplate.h"
 #include "patterns/LockGenContext.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 
 namespace quillon::motion
 {

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
+#include "model/LockParameters.h"
 #include "patterns/LockGenContext.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon
 {

@@ -4,15 +4,11 @@
 
 #include "model/Sizes.h"
 
-class Parameters;
-
 namespace quillon
 {
 // Per track, the current value of each lock parameter taken from the host parameters, in lock
 // order and lock units. Low, Mid and High have no host parameter and read 0.
 using LockBaseTable = std::array<std::array<float, kNumLockParameters>, kNumTracks>;
-
-LockBaseTable readLockBases(const Parameters& parameters);
 
 // One parameter's column of the table: every track's value (param clamped to 0..14).
 std::array<float, kNumTracks> basesOfParameter(const LockBaseTable& bases, int param);

@@ -1,6 +1,6 @@
 #include "patterns/LockEditCatalogue.h"
 
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 
 namespace quillon::locks
 {

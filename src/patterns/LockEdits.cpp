@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 
 namespace quillon::locks
 {

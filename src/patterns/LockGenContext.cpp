@@ -8,7 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include "generator/RandomDraws.h"
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 #include "patterns/MotionApply.h"
 
 namespace quillon

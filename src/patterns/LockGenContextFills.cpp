@@ -1,7 +1,7 @@
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
+#include "model/LockParameters.h"
 #include "patterns/GeneratedFills.h"
 #include "patterns/LockGenContext.h"
-#include "patterns/LockParameters.h"
 #include "patterns/MotionApply.h"
 
 // The fill members of the lock-generation context.

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#include "model/LockParameters.h"
 #include "patterns/GeneratedFills.h"
 #include "patterns/LfoMotion.h"
 #include "patterns/LockAccentBurst.h"
-#include "patterns/LockParameters.h"
 #include "patterns/LockTemplateMotion.h"
 #include "patterns/MotionAccents.h"
 

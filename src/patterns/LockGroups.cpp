@@ -1,6 +1,6 @@
 #include "patterns/LockGroups.h"
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 
 namespace quillon
 {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "generator/FXRecurrencePeriod.h"
-#include "generator/GeneratorVocabulary.h"
 #include "generator/Shuffles.h"
+#include "model/GeneratorVocabulary.h"
+#include "model/LockParameters.h"
 #include "patterns/LockGenContext.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon
 {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 
 namespace quillon
 {

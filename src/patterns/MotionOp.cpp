@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "patterns/LockBaseValues.h"
 #include "patterns/MotionApply.h"
 
 namespace quillon
 {
-locks::LockEdit motionOp(const motion::Template& motion, int start, const Parameters& parameters)
+locks::LockEdit motionOp(const motion::Template& motion, int start, const LockBaseTable& bases)
 {
-    const LockBaseTable bases = readLockBases(parameters);
     const motion::Template copy = motion;
 
     return [copy, start, bases](locks::Lane& lanes, int track, const std::vector<int>& steps) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/LockParameters.h"
 #include "model/Sizes.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon::motion
 {

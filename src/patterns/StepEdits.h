@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/BeatEvents.h"
-#include "patterns/EventEdit.h"
+#include "model/EventEdit.h"
 
 // The step-edit catalogue. Every factory captures its settings by value and returns an edit that
 // rewrites the events of one track on its selected steps; the list stays sorted by step. The random

@@ -7,7 +7,7 @@
 #include "export/ContentHash.h"
 #include "export/ExportFiles.h"
 #include "model/Keys.h"
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 #include "support/CapturedOutput.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "export/ExportScore.h"
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 #include "support/EventBuilders.h"
 
 namespace quillon::test

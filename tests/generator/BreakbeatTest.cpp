@@ -4,8 +4,8 @@
 #include <set>
 
 #include "generator/Breakbeat.h"
-#include "generator/GeneratorVocabulary.h"
 #include "generator/TrackRules.h"
+#include "model/GeneratorVocabulary.h"
 #include "support/EventBuilders.h"
 
 namespace quillon

@@ -8,8 +8,8 @@
 #include "generator/GenerationRequest.h"
 #include "generator/GenerationResult.h"
 #include "generator/GenerationSettings.h"
-#include "generator/GeneratorVocabulary.h"
 #include "generator/TrackRules.h"
+#include "model/GeneratorVocabulary.h"
 
 // Checks of what every finished generation must hold, shared by the tests that run generations.
 namespace quillon::test

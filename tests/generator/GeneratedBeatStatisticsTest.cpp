@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "engine/csound/EmbeddedResources.h"
 #include "generator/BeatLibrary.h"
 #include "generator/GeneratedBeatInvariants.h"
 #include "generator/GenerationRun.h"
+#include "model/EmbeddedResources.h"
 
 // Figures of many generated beats per genre and level pair, from the library the program carries.
 // The figures are printed for whoever tunes the library; the assertions are the loose ones that a

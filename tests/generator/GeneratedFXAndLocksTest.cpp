@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "generator/GeneratedFXAndLocks.h"
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
+#include "model/LockParameters.h"
 #include "model/LoopWindow.h"
 #include "model/ProjectStateService.h"
 #include "patterns/LockGenerator.h"
-#include "patterns/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/LockBlock.h"
 

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "generator/GeneratorVocabulary.h"
+#include "LibraryRecordPrinters.h"
 #include "generator/KickStages.h"
 #include "generator/RandomDraws.h"
 #include "generator/TrackRules.h"
-#include "LibraryRecordPrinters.h"
+#include "model/GeneratorVocabulary.h"
 #include "support/EventBuilders.h"
 
 namespace quillon

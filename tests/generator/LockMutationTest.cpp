@@ -6,8 +6,8 @@
 
 #include "generator/LockMutation.h"
 #include "model/LockBlockEdits.h"
+#include "model/LockParameters.h"
 #include "model/ProjectStateService.h"
-#include "patterns/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/LockBlock.h"
 

@@ -4,7 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/csound/EmbeddedResources.h"
+#include "model/EmbeddedResources.h"
 
 namespace quillon::shipped
 {

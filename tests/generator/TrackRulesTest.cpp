@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "generator/GeneratorVocabulary.h"
 #include "generator/TrackRules.h"
+#include "model/GeneratorVocabulary.h"
 #include "support/EventBuilders.h"
 
 namespace quillon

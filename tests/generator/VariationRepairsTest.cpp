@@ -3,9 +3,9 @@
 #include <functional>
 #include <map>
 
-#include "generator/GeneratorVocabulary.h"
-#include "generator/VariationRepairs.h"
 #include "LibraryRecordPrinters.h"
+#include "generator/VariationRepairs.h"
+#include "model/GeneratorVocabulary.h"
 #include "support/EventBuilders.h"
 
 namespace quillon

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/csound/EmbeddedResources.h"
 #include "kits/FactorySampleInstaller.h"
+#include "model/EmbeddedResources.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
 #include "support/TemporaryUserFolder.h"

@@ -3,9 +3,9 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "engine/csound/EmbeddedResources.h"
 #include "engine/samples/SampleTablePaths.h"
 #include "kits/FactorySampleInstaller.h"
+#include "model/EmbeddedResources.h"
 
 #include <cmath>
 #include <map>

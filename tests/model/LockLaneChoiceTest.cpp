@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "model/LockLaneChoice.h"
+#include "model/LockParameters.h"
 #include "model/PadContentKeys.h"
 #include "model/ProjectStateService.h"
-#include "patterns/LockParameters.h"
 #include "support/UndoNames.h"
 
 namespace quillon

@@ -3,9 +3,9 @@
 
 #include <functional>
 
+#include "model/LockParameters.h"
 #include "model/PadEdits.h"
 #include "model/ProjectStateService.h"
-#include "patterns/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/LockBlock.h"
 #include "support/UndoNames.h"

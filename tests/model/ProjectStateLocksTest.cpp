@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "model/LockParameters.h"
 #include "model/LockRows.h"
 #include "model/PadContentKeys.h"
 #include "model/ProjectStateService.h"
 #include "model/RestoreHeldLocks.h"
-#include "patterns/LockParameters.h"
 #include "support/LockBlock.h"
 #include "support/RecordingProjectListener.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "patterns/EventEdit.h"
+#include "model/EventEdit.h"
 #include "support/EventBuilders.h"
 
 namespace quillon::test

@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "generator/GeneratorVocabulary.h"
 #include "generator/Shuffles.h"
+#include "model/GeneratorVocabulary.h"
 #include "patterns/GeneratedFills.h"
 #include "patterns/LockGenFixtures.h"
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 #include "patterns/LfoMotion.h"
 #include "patterns/LfoTemplate.h"
 #include "patterns/LockGenFixtures.h"

@@ -3,9 +3,9 @@
 
 #include "model/HeldToggle.h"
 #include "model/Keys.h"
+#include "model/LockParameters.h"
 #include "model/ProjectStateService.h"
 #include "patterns/LockClipboardEdits.h"
-#include "patterns/LockParameters.h"
 #include "support/LockBlock.h"
 
 namespace quillon

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "model/LockParameters.h"
 #include "patterns/EventListHelpers.h"
-#include "support/LockBlock.h"
 #include "patterns/LockEditCatalogue.h"
-#include "patterns/LockParameters.h"
 #include "patterns/StepEditCatalogue.h"
+#include "support/LockBlock.h"
 
 namespace quillon
 {

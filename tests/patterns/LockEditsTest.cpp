@@ -3,10 +3,10 @@
 #include <random>
 #include <set>
 
+#include "model/LockParameters.h"
 #include "patterns/EventListHelpers.h"
-#include "support/LockBlock.h"
 #include "patterns/LockEdits.h"
-#include "patterns/LockParameters.h"
+#include "support/LockBlock.h"
 
 namespace quillon
 {

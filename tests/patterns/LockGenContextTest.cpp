@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 #include "patterns/LockGenContext.h"
-#include "patterns/LockGroups.h"
 #include "patterns/LockGenFixtures.h"
+#include "patterns/LockGroups.h"
 #include "patterns/MotionFixtures.h"
 
 namespace quillon

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/LockParameters.h"
 #include "model/LockSlotTable.h"
 #include "patterns/LockGenContext.h"
 #include "patterns/LockGenerator.h"
-#include "patterns/LockParameters.h"
 #include "support/LockBlock.h"
 
 namespace quillon::test

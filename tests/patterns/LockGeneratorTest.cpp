@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/LockSlotTable.h"
 #include "patterns/LockGenFixtures.h"
 #include "patterns/LockGenerator.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 #include "patterns/LockGenFixtures.h"
 #include "patterns/LockTemplateMotion.h"
 

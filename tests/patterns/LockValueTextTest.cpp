@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 #include "patterns/LockValueText.h"
 #include "support/ScopedNumericLocale.h"
 

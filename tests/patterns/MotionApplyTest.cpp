@@ -2,14 +2,15 @@
 
 #include <numeric>
 
+#include "engine/parameters/ParameterLockBases.h"
 #include "engine/parameters/Parameters.h"
-#include "support/HostParameters.h"
+#include "model/LockParameters.h"
 #include "patterns/LockBaseValues.h"
-#include "support/LockBlock.h"
-#include "patterns/LockParameters.h"
 #include "patterns/MotionApply.h"
 #include "patterns/MotionFixtures.h"
 #include "patterns/MotionOp.h"
+#include "support/HostParameters.h"
+#include "support/LockBlock.h"
 
 namespace quillon
 {
@@ -197,7 +198,7 @@ TEST(MotionOp, EachTrackUsesItsOwnValuesAsReadWhenTheEditWasMade)
     HostParameters::set(p.volume[2], 6.0f);
     HostParameters::set(p.volume[3], -3.0f);
 
-    const auto edit = motionOp(factoryMotion("Accents", 1), 0, p);
+    const auto edit = motionOp(factoryMotion("Accents", 1), 0, readLockBases(p));
     HostParameters::set(p.volume[3], 0.0f); // a knob moved after the edit was made
 
     LockBlock block;
@@ -224,7 +225,7 @@ TEST(MotionOp, SkipsTrackTwelveAndStepsPastTheEnd)
     HostParameters host;
     LockBlock block;
     block.fill(42);
-    const auto edit = motionOp(factoryMotion("Gate 16ths", 1), 0, host.parameters);
+    const auto edit = motionOp(factoryMotion("Gate 16ths", 1), 0, readLockBases(host.parameters));
 
     EXPECT_EQ(block.applied(edit, 12, stepRange(0, 15)), block);
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "model/LockParameters.h"
 #include "model/LockTypes.h"
-#include "patterns/LockParameters.h"
 #include "patterns/MotionFileReader.h"
 #include "patterns/MotionFileWriter.h"
+#include "patterns/MotionFixtures.h"
 #include "patterns/MotionFromLocks.h"
 #include "support/LockBlock.h"
-#include "patterns/MotionFixtures.h"
 #include "support/ScopedNumericLocale.h"
 #include "support/TemporaryUserFolder.h"
 

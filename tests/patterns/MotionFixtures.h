@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/LockParameters.h"
 #include "patterns/FactoryMotions.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon::test
 {

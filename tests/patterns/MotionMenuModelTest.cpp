@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "model/LockParameters.h"
 #include "patterns/FactoryMotions.h"
-#include "patterns/LockParameters.h"
 #include "patterns/MotionMenuModel.h"
 #include "patterns/MotionMenuWalk.h"
 

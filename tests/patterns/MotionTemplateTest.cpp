@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 #include "patterns/MotionFixtures.h"
 
 namespace quillon

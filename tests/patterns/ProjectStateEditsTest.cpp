@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "model/EventPacking.h"
+#include "model/LockParameters.h"
 #include "model/ProjectStateService.h"
 #include "patterns/EventListHelpers.h"
-#include "support/LockBlock.h"
 #include "patterns/LockEdits.h"
-#include "patterns/LockParameters.h"
 #include "patterns/StepEdits.h"
+#include "support/LockBlock.h"
 
 namespace quillon
 {

@@ -5,7 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/processor/AudioEngineUpdater.h"
+#include "model/AudioEngineUpdater.h"
 
 namespace quillon::test
 {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "model/Keys.h"
+#include "model/LockParameters.h"
 #include "model/LockTypes.h"
 #include "model/PadContentKeys.h"
 #include "model/ProjectStateService.h"
-#include "patterns/LockParameters.h"
 
 namespace quillon::test
 {

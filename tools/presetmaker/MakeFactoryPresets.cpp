@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/csound/EmbeddedResources.h"
 #include "engine/processor/GeneratedBeatFill.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "generator/GeneratedFXAndLocks.h"
 #include "generator/GenerationRun.h"
-#include "generator/GeneratorVocabulary.h"
 #include "generator/StepSelections.h"
+#include "model/EmbeddedResources.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "patterns/LockBaseValues.h"

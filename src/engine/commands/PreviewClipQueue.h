@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/commands/PreviewClip.h"
 #include "engine/commands/SpscQueue.h"
+#include "support/PreviewClip.h"
 
 namespace quillon::preview
 {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/csound/Csound.h"
-#include "engine/csound/EmbeddedResources.h"
+#include "model/EmbeddedResources.h"
 
 namespace quillon
 {

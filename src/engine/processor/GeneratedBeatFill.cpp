@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "generator/GeneratorVocabulary.h"
 #include "generator/HitShaping.h"
 #include "generator/RandomDraws.h"
 #include "generator/TrackRules.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

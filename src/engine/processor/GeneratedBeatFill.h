@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "generator/GenerationResult.h"
-#include "patterns/EventEdit.h"
+#include "model/EventEdit.h"
 
 namespace quillon
 {

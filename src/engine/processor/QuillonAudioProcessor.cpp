@@ -6,16 +6,16 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/samples/ConversionFolder.h"
-#include "engine/csound/EmbeddedResources.h"
-#include "engine/samples/FactorySamples.h"
-#include "kits/FactorySampleInstaller.h"
-#include "engine/processor/RandomSeed.h"
 #include "engine/processor/SettingsStore.h"
 #include "engine/processor/StoredTheme.h"
+#include "engine/samples/ConversionFolder.h"
+#include "engine/samples/FactorySamples.h"
+#include "kits/FactorySampleInstaller.h"
+#include "model/EmbeddedResources.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "model/SampleRegion.h"
+#include "support/RandomSeed.h"
 
 namespace
 {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/parameters/ParameterLockBases.h"
 #include "engine/processor/GeneratedBeatFill.h"
 #include "engine/processor/HeldBeatSends.h"
 #include "generator/GeneratedFXAndLocks.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "engine/state/ExtraState.h"
-#include "engine/state/StateBlock.h"
+#include "model/StateBlock.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/sequencer/ScoreEventText.h"
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 
 namespace quillon::engine
 {

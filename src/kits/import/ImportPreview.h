@@ -4,8 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/commands/PreviewClip.h"
 #include "kits/import/Sound.h"
+#include "support/PreviewClip.h"
 
 namespace quillon::kitimport
 {

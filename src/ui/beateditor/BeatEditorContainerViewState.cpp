@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/parameters/ParameterLockBases.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/BeatBars.h"
 #include "model/Keys.h"

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/parameters/ParameterLockBases.h"
 #include "generator/StepSelections.h"
 #include "model/Keys.h"
+#include "model/LockParameters.h"
 #include "model/ProjectStateService.h"
 #include "patterns/LockBaseValues.h"
 #include "patterns/LockClipboardEdits.h"
 #include "patterns/LockEditCatalogue.h"
-#include "patterns/LockParameters.h"
 #include "patterns/MotionOp.h"
 #include "ui/beateditor/StepMenuLabels.h"
 #include "ui/lanes/MotionMenu.h"
@@ -149,7 +150,7 @@ void performLockMenuChoice(ProjectStateService& state, const Parameters& paramet
     {
         const auto& motion = (*c.motions)[(size_t) (id - lockmenu::motionBaseId)];
         state.applyLockEdit("Motion: " + juce::String::fromUTF8(motion.name.c_str()), c.selection,
-                            motionOp(motion, c.loopStartStep, parameters));
+                            motionOp(motion, c.loopStartStep, readLockBases(parameters)));
     }
 }
 

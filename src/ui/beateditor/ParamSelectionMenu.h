@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/BeatEvents.h"
-#include "patterns/EventEdit.h"
+#include "model/EventEdit.h"
 #include "ui/shell/widgets/MenuModel.h"
 
 namespace quillon

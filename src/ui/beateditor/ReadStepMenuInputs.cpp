@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/parameters/ParameterLockBases.h"
 #include "model/Keys.h"
 #include "model/LockSlotTable.h"
 #include "model/ProjectStateService.h"

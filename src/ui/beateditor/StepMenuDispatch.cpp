@@ -1,5 +1,6 @@
 #include "ui/beateditor/StepMenuDispatch.h"
 
+#include "engine/parameters/ParameterLockBases.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "generator/GeneratorWorkspace.h"
 #include "generator/VaryCommand.h"
@@ -67,7 +68,7 @@ void performStepMenuChoice(QuillonAudioProcessor& processor, ProjectStateService
             return;
         const auto& motion = captures.motions->templates[index];
         state.applyLockEdit("Region: motion " + juce::String::fromUTF8(motion.name.c_str()), captures.selection,
-                            motionOp(motion, captures.loopStartStep, processor.parameters));
+                            motionOp(motion, captures.loopStartStep, readLockBases(processor.parameters)));
         return;
     }
     if (id >= captures.lockItemBaseId)

@@ -1,6 +1,6 @@
 #include "ui/browsers/GenreChoice.h"
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/Keys.h"
 #include "model/ProjectStateService.h"
 

@@ -1,6 +1,6 @@
 #include "ui/browsers/RandomiserSettings.h"
 
-#include "engine/processor/AudioEngineUpdater.h"
+#include "model/AudioEngineUpdater.h"
 #include "model/Keys.h"
 #include "model/ProjectStateService.h"
 

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/parameters/ParameterLockBases.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/ClickSelection.h"
 #include "model/HeldToggle.h"
 #include "model/Keys.h"
+#include "model/LockParameters.h"
 #include "model/LoopBarSteps.h"
 #include "patterns/LockBaseValues.h"
-#include "patterns/LockParameters.h"
 #include "patterns/LockValueText.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/Fonts.h"

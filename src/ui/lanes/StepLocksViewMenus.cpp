@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/parameters/ParameterLockBases.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/LockLaneChoice.h"
@@ -119,7 +120,7 @@ void StepLocksView::_showMotionsMenu()
                     steps[view.track].push_back(s);
             view.projectState.applyLockEdit(
                 "Motion: " + juce::String::fromUTF8(motion.name.c_str()), steps,
-                motionOp(motion, loopStartStep(view.projectState, view.beat), view.processor.parameters));
+                motionOp(motion, loopStartStep(view.projectState, view.beat), readLockBases(view.processor.parameters)));
         }
     });
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/LockParameters.h"
 #include "model/MotionScope.h"
-#include "patterns/LockParameters.h"
 #include "ui/lanes/LaneSelectionPainting.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/Palette.h"

@@ -5,8 +5,8 @@
 
 #include "engine/processor/GeneratedBeatFill.h"
 #include "engine/processor/QuillonAudioProcessor.h"
-#include "generator/GeneratorVocabulary.h"
 #include "generator/TrackRules.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/Keys.h"
 #include "model/LockBlockEdits.h"
 #include "support/CapturedOutput.h"

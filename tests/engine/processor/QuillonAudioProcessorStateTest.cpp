@@ -6,9 +6,9 @@
 #include <regex>
 
 #include "engine/processor/QuillonAudioProcessor.h"
-#include "engine/state/StateBlock.h"
 #include "model/EventPacking.h"
 #include "model/PadContentKeys.h"
+#include "model/StateBlock.h"
 #include "support/CapturedOutput.h"
 #include "support/FilledProject.h"
 #include "support/HeadlessHost.h"

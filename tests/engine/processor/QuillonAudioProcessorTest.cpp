@@ -4,8 +4,8 @@
 #include <regex>
 #include <thread>
 
-#include "engine/csound/EmbeddedResources.h"
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "model/EmbeddedResources.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
 #include "support/DeletionWatch.h"

@@ -4,7 +4,7 @@
 
 #include "engine/sequencer/ScoreEventText.h"
 #include "engine/sequencer/ScoreEvents.h"
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 #include "support/ScopedNumericLocale.h"
 #include "support/SequencerRig.h"
 

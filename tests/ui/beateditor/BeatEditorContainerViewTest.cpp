@@ -4,7 +4,7 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
 #include "support/HoldingPresenter.h"

@@ -3,8 +3,8 @@
 
 #include "model/HeldToggle.h"
 #include "model/Keys.h"
+#include "model/LockParameters.h"
 #include "model/ProjectStateService.h"
-#include "patterns/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/HostParameters.h"
 #include "support/LockBlock.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 #include "ui/beateditor/StepMenuLabels.h"
 #include "ui/beateditor/StepSelectionMenu.h"
 

@@ -6,10 +6,10 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
+#include "model/PadContentKeys.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
-#include "model/PadContentKeys.h"
 #include "support/HoldingPresenter.h"
 #include "support/MouseEvents.h"
 #include "support/TemporaryUserFolder.h"

@@ -5,8 +5,8 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
+#include "model/LockParameters.h"
 #include "model/PadContentKeys.h"
-#include "patterns/LockParameters.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"

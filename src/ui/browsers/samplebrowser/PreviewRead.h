@@ -4,7 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/commands/PreviewClip.h"
+#include "support/PreviewClip.h"
 
 namespace quillon::samplebrowser
 {

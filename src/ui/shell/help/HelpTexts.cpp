@@ -4,7 +4,7 @@
 #include <deque>
 #include <string>
 
-#include "engine/csound/EmbeddedResources.h"
+#include "model/EmbeddedResources.h"
 #include "model/KeyNames.h"
 
 namespace quillon

@@ -1,6 +1,6 @@
 #include "ui/shell/theme/Fonts.h"
 
-#include "engine/csound/EmbeddedResources.h"
+#include "model/EmbeddedResources.h"
 
 namespace quillon::theme
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/csound/EmbeddedResources.h"
+#include "model/EmbeddedResources.h"
 
 namespace
 {

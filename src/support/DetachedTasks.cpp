@@ -1,4 +1,4 @@
-#include "engine/processor/DetachedTasks.h"
+#include "support/DetachedTasks.h"
 
 #include <juce_core/juce_core.h>
 

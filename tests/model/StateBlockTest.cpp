@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/state/StateBlock.h"
+#include "model/StateBlock.h"
 
 namespace quillon::test
 {

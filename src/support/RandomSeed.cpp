@@ -1,4 +1,4 @@
-#include "engine/processor/RandomSeed.h"
+#include "support/RandomSeed.h"
 
 #include <random>
 

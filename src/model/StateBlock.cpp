@@ -1,4 +1,4 @@
-#include "engine/state/StateBlock.h"
+#include "model/StateBlock.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "patterns/LockParameters.h"
+#include "model/LockParameters.h"
 
 #include <algorithm>
 #include <cmath>

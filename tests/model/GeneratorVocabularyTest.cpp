@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

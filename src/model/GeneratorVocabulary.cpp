@@ -1,4 +1,4 @@
-#include "generator/GeneratorVocabulary.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {

@@ -1,6 +1,6 @@
-#include "engine/csound/EmbeddedResources.h"
+#include "model/EmbeddedResources.h"
 
-#include "engine/csound/ResourceKeystream.h"
+#include "model/ResourceKeystream.h"
 
 namespace quillon
 {
