@@ -185,6 +185,10 @@ void PresetService::loadFactoryPreset(int index)
         refuse(cannotLoadText(preset.displayName, "the factory preset is damaged"));
         return;
     }
+    // A factory preset is a starting point, not a session: SYNC stays as the user set it (the
+    // standalone, which has no host transport, would otherwise go silent).
+    const auto current = stateTree->getChildWithName(keys::ProjectState);
+    element->setAttribute(keys::IsSyncEnabled, (bool) current.getProperty(keys::IsSyncEnabled, true) ? 1 : 0);
     applyPreset(*element, element->getStringAttribute(keys::presetName));
 }
 

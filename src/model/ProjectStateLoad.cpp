@@ -126,6 +126,9 @@ void ProjectStateService::takeOverAttachedProject()
 
     if (engineUpdater != nullptr)
     {
+        // The transport follows the host as the loaded project was saved, as a SYNC click sets it.
+        engineUpdater->setSyncEnabled((bool) projectState.getProperty(keys::IsSyncEnabled, true));
+
         // Without mappings the engine keeps its pad notes and locks.
         for (int i = 0; i < juce::jmin(kNumPads, mappings.getNumChildren()); ++i)
         {

@@ -89,6 +89,15 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     blockMidiOut.ensureSize(blockMidiBytes);
     commandTarget.connectVariationRequests(playerEventQueue);
 
+    // The standalone has no host transport to follow: its new project plays on its own transport.
+    if (wrapperType == wrapperType_Standalone)
+    {
+        projectState->getProjectState().setProperty(quillon::keys::IsSyncEnabled, false, nullptr);
+        syncEnabled.store(false);
+        // Its first block takes the selected pad, as after a load, so Play plays at once.
+        syncSelectedBeat();
+    }
+
     projectState->addListener(this);
     installPresetHooks();
 
@@ -178,7 +187,12 @@ void QuillonAudioProcessor::setTrackAudible(int track, bool muted)
 
 bool QuillonAudioProcessor::pushCommand(quillon::EngineCommand& command) { return commandSender.push(command); }
 
-void QuillonAudioProcessor::setSyncEnabled(bool enabled) { syncEnabled.store(enabled); }
+// Turning sync off leaves the internal transport stopped: it never takes over the host's play state.
+void QuillonAudioProcessor::setSyncEnabled(bool enabled)
+{
+    if (syncEnabled.exchange(enabled) && ! enabled)
+        isPlaying.store(false);
+}
 
 void QuillonAudioProcessor::setBeatMidiPitch(int beat, int note)
 {

@@ -216,12 +216,19 @@ void InstrumentContainerView::_updateAuditionTooltip()
 void InstrumentContainerView::_startLfoAssign(int lfo)
 {
     showPage(soundPage);
+    // A track routed to MIDI has no knobs to assign to: nothing is armed, so no later click on
+    // another track's knob assigns unasked.
+    if (editView.isMidiRouted)
+    {
+        editView.endAssignMode(false);
+        return;
+    }
     editView.lfoAssignIndex = lfo;
     auto& banner = editView.assignBanner;
     const juce::String text = "Click to assign. Click here to clear.";
     if (banner.getButtonText() != text)
         banner.setButtonText(text);
-    banner.setVisible(! editView.isMidiRouted);
+    banner.setVisible(true);
     banner.toFront(false);
     editView.repaint();
 }

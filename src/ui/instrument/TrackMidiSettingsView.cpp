@@ -194,12 +194,12 @@ void TrackMidiSettingsView::timerCallback()
     updateTimer();
 }
 
-void TrackMidiSettingsView::visibilityChanged()
+void TrackMidiSettingsView::onHidden()
 {
-    if (isVisible())
-        return;
     releaseHeldNote();
-    _cancelLearn();
+    // Only our own learning: a pitch selector learning the same track's note keeps its own.
+    if (isLearning())
+        _cancelLearn();
     notes.retry();
 }
 

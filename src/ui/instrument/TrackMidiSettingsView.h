@@ -6,6 +6,7 @@
 #include "ui/instrument/PitchKeyboardView.h"
 #include "ui/instrument/PreviewNoteSender.h"
 #include "ui/shell/theme/InstrumentKnobLookAndFeel.h"
+#include "ui/shell/widgets/HiddenWatcher.h"
 #include "ui/shell/widgets/KnobStyleButton.h"
 
 class QuillonAudioProcessor;
@@ -16,8 +17,9 @@ class ProjectStateService;
 
 // The MIDI channel and note of a track routed to MIDI output, in place of its sound controls.
 // A key press sets the track's note and sounds it on the track's channel while held; "LEARN" takes
-// each note played on a MIDI keyboard until it is turned off. Notes and channels never enter the
-// undo history.
+// each note played on a MIDI keyboard until it is turned off or the view stops being shown (also
+// when a page switch or a closed area hides a parent). Notes and channels never enter the undo
+// history.
 class TrackMidiSettingsView : public juce::Component, public juce::Timer
 {
 public:
@@ -29,7 +31,6 @@ public:
     int getTrack() const noexcept { return track; }
     bool isLearning() const noexcept { return learnButton.getToggleState(); }
 
-    void visibilityChanged() override;
     void resized() override;
     // Every 33 ms while learning or while a refused note-off waits.
     void timerCallback() override;
@@ -55,9 +56,12 @@ private:
     void onLearnClicked();
     void _cancelLearn();
     void updateTimer();
+    void onHidden();
 
     NoteLearn noteLearn;
     PreviewNoteSender notes;
+    // Last, so it is gone before anything it calls.
+    HiddenWatcher hiddenWatcher { *this, [this] { onHidden(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TrackMidiSettingsView)
 };

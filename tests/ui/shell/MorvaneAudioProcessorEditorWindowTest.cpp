@@ -88,9 +88,8 @@ TEST(MorvaneAudioProcessorEditorWindow, GTypedIntoTheStandaloneFillsPadOneAndSpa
         notes += (int) track.size();
     EXPECT_GT(notes, 0) << "pad 1 holds a generated beat";
 
-    // SYNC off hands the transport to the standalone; Space then starts it.
-    root->_syncButton.triggerClick();
-    drainMessages();
+    // The standalone starts with SYNC off and its selected pad cued: Space plays it.
+    ASSERT_FALSE(root->_syncButton.getToggleState());
     ASSERT_TRUE(root->_playStopButton.isEnabled());
     EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(juce::KeyPress::spaceKey)));
     ASSERT_TRUE(runMessageLoopUntil([&] { return processor.isPlaying.load(); }, 5000));
@@ -101,9 +100,6 @@ TEST(MorvaneAudioProcessorEditorWindow, GTypedIntoTheStandaloneFillsPadOneAndSpa
             return processor.engineReady;
         },
         20000));
-    // A click on pad 1 cues it for the internal transport; the pad strip standing in for the real
-    // one selects pads without cueing them, so the cue goes straight to the processor here.
-    cuePad(processor, 0);
     playing.host.clearOutput();
     for (int i = 0; i < 20; ++i)
     {

@@ -240,7 +240,6 @@ void RootViewV2::setUpTopBar()
     _syncButton.roundShape = true;
     for (auto* button : { &_playStopButton, &_presetAddButton, &_previousPresetButton, &_nextPresetButton })
         button->roundShape = true;
-    _syncButton.setToggleState(true, juce::dontSendNotification);
     _syncButton.onClick = [this] {
         const bool on = _syncButton.getToggleState();
         setSyncEnabled(_processor, _projectState, on);
@@ -250,13 +249,13 @@ void RootViewV2::setUpTopBar()
     addAndMakeVisible(_syncButton);
     _syncButton.setTooltip(helpText("top.sync"));
 
-    _playStopButton.setEnabled(false);
     _playStopButton.showsOnState = true;
     _playStopButton.onClick = [this] {
         _playStopButton.setToggleState(togglePlayback(_processor), juce::dontSendNotification);
     };
     addAndMakeVisible(_playStopButton);
     _playStopButton.setTooltip(helpText("top.play"));
+    refreshTransport();
 
     if (isStandalone())
     {
@@ -356,6 +355,28 @@ void RootViewV2::refreshPresetName()
 void RootViewV2::refreshGenre()
 {
     _styleSelectorButton.setButtonText(_projectState.getPromptGenre(_projectState.getSelectedPrompt()));
+}
+
+void RootViewV2::refreshTransport()
+{
+    // A view made over a running processor (an editor reopened, a theme switch) or a load shows
+    // the processor's own state.
+    const bool synced = _processor.syncEnabled.load();
+    _syncButton.setToggleState(synced, juce::dontSendNotification);
+    _playStopButton.setEnabled(! synced);
+    _playStopButton.setToggleState(! synced && _processor.isPlaying.load(), juce::dontSendNotification);
+}
+
+void RootViewV2::followProjectStateTree()
+{
+    // A load or a preset puts a new "ProjectState" node in place: its changes reach us only when we
+    // listen to it.
+    const auto current = _projectState.getProjectState();
+    if (current == _projectStateTree)
+        return;
+    _projectStateTree.removeListener(this);
+    _projectStateTree = current;
+    _projectStateTree.addListener(this);
 }
 
 void RootViewV2::refreshLayerChips()
@@ -770,13 +791,14 @@ void RootViewV2::changeListenerCallback(juce::ChangeBroadcaster* source)
 
 void RootViewV2::onDidSetProjectState()
 {
+    followProjectStateTree();
     _dismissExportOverlay();
     refreshPresetName();
     onDidChangePrompt(_projectState.getSelectedPrompt());
     _midiModeButton.setToggleState(_projectState.getMidiMode(), juce::dontSendNotification);
+    refreshTransport();
     activateRenderedSelectedPad();
-    _instrumentView.refresh();
-    _instrumentView.updateMidiModeButton();
+    onSampleLoaded(); // the sound editor's mode and pages follow the loaded routings
 }
 
 void RootViewV2::onDidChangeHeld()

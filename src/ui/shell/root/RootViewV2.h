@@ -152,7 +152,8 @@ public:
     VolumeMeterView _volumeMeter;
     FXPresetEditorView _fxPresetEditor;
 
-    // Kept for the view's whole life: a listener registration belongs to the handle it was made on.
+    // The "ProjectState" node listened to: the service's current one, followed after every load (a
+    // listener registration belongs to the handle it was made on).
     juce::ValueTree _projectStateTree;
 
 private:
@@ -164,6 +165,9 @@ private:
     void refreshPresetName();
     void refreshGenre();
     void refreshLayerChips();
+    // SYNC and play/stop as the processor has them.
+    void refreshTransport();
+    void followProjectStateTree();
     void startWaveSpin();
     void stopWaveSpin();
     void onSampleLoaded();
