@@ -115,6 +115,40 @@ void MorvaneAudioProcessorEditor::resized()
         resizer->setBounds(w - 16, h - 16, 16, 16);
 }
 
+void MorvaneAudioProcessorEditor::Constrainer::checkBounds(juce::Rectangle<int>& bounds,
+                                                        const juce::Rectangle<int>& previous,
+                                                        const juce::Rectangle<int>& limits, bool isStretchingTop,
+                                                        bool isStretchingLeft, bool isStretchingBottom,
+                                                        bool isStretchingRight)
+{
+    if (juce::Desktop::getInstance().getMainMouseSource().isDragging())
+    {
+        juce::ComponentBoundsConstrainer::checkBounds(bounds, previous, limits, isStretchingTop, isStretchingLeft,
+                                                      isStretchingBottom, isStretchingRight);
+        return;
+    }
+    // JUCE's own choice of the side to adjust follows the size before, so one host request could
+    // land on two sizes (1200 x 563 became 1200 x 629 or 1074 x 563).
+    const auto size = correctedSize(juce::jmax(1, bounds.getWidth()), juce::jmax(1, bounds.getHeight()));
+    bounds.setSize(size.getWidth(), size.getHeight());
+}
+
+void MorvaneAudioProcessorEditor::parentSizeChanged()
+{
+    // JUCE's LV2 wrapper takes the size a host asks for its window and fits the editor inside,
+    // without telling the host. Its window then takes the editor's size, so the host's window (which
+    // follows the embedded one) keeps the editor's shape too.
+    if (quillonProcessor.wrapperType != juce::AudioProcessor::wrapperType_LV2)
+        return;
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<MorvaneAudioProcessorEditor>(this)] {
+        if (safe == nullptr)
+            return;
+        auto* window = safe->getParentComponent();
+        if (window != nullptr && window->getLocalBounds() != safe->getBounds().withZeroOrigin())
+            window->setSize(safe->getWidth(), safe->getHeight());
+    });
+}
+
 void MorvaneAudioProcessorEditor::applyTooltipFlag()
 {
     tooltipDelayMs = sizing::tooltipDelayMs(quillon::isTooltipEnabled(projectState));

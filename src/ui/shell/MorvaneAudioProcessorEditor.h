@@ -27,6 +27,7 @@ public:
 
     void paint(juce::Graphics&) override;
     void resized() override;
+    void parentSizeChanged() override;
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
 
@@ -44,6 +45,17 @@ public:
     static juce::Rectangle<int> correctedSize(int width, int height);
 
 private:
+    // The size limits and the shape. A size asked from outside (a host, a wrapper) lands on
+    // correctedSize, whatever size the editor had before; only a drag the user is making follows the
+    // pointer as JUCE's constrainer does.
+    class Constrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        void checkBounds(juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previous,
+                         const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                         bool isStretchingBottom, bool isStretchingRight) override;
+    };
+
     void applyTooltipFlag();
     void buildRootView();
 
@@ -53,7 +65,7 @@ private:
     std::unique_ptr<quillon::RootViewV2> rootView;
     juce::TooltipWindow tooltipWindow { this, 1000000 };
     quillon::ProjectStateService& projectState;
-    juce::ComponentBoundsConstrainer constrainer;
+    Constrainer constrainer;
     std::unique_ptr<juce::ResizableCornerComponent> resizer;
     int tooltipDelayMs = 1000000;
 

@@ -74,6 +74,65 @@ TEST(MorvaneAudioProcessorEditor, HostSizesAreKeptToTheAspect)
     }
 }
 
+// A host (JUCE's LV2 wrapper among them) fits the editor into its window through the editor's
+// constrainer: the size it lands on depends on the size asked, never on the size it had before.
+TEST(MorvaneAudioProcessorEditor, AConstrainedHostResizeLandsOnOneSizeWhateverTheSizeBefore)
+{
+    struct Case
+    {
+        juce::Rectangle<int> asked, settled;
+    };
+    const Case cases[] {
+        { { 1200, 563 }, { 1074, 563 } },
+        { { 1074, 700 }, { 1074, 563 } },
+        { { 1300, 900 }, { 1300, 681 } },
+        { { 2148, 1126 }, { 2148, 1126 } },
+    };
+    const juce::Rectangle<int> before[] { { 1074, 563 }, { 1200, 629 }, { 1611, 844 }, { 1300, 681 }, { 900, 472 } };
+    EditorRig rig;
+    auto editor = rig.open();
+    for (const auto& c : cases)
+        for (const auto& b : before)
+        {
+            editor->setSize(b.getWidth(), b.getHeight());
+            editor->setBoundsConstrained(c.asked);
+            EXPECT_EQ(editor->getBounds(), c.settled) << "asked " << c.asked.toString() << " from " << b.toString();
+        }
+}
+
+// JUCE's LV2 wrapper sizes its window as the host asks and fits the editor inside without telling
+// the host; the window then takes the editor's size, which the host follows.
+TEST(MorvaneAudioProcessorEditor, InsideTheLv2WrapperTheWindowTakesTheEditorsSize)
+{
+    struct Wrapper : juce::Component
+    {
+        juce::AudioProcessorEditor* editor = nullptr;
+        void resized() override
+        {
+            if (editor != nullptr)
+                editor->setBoundsConstrained(getLocalBounds());
+        }
+    };
+    for (const auto type : { juce::AudioProcessor::wrapperType_LV2, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        SCOPED_TRACE(juce::AudioProcessor::getWrapperTypeDescription(type));
+        EditorRig rig(type);
+        auto editor = rig.open();
+        Wrapper wrapper;
+        wrapper.setSize(editor->getWidth(), editor->getHeight());
+        wrapper.addAndMakeVisible(*editor);
+        wrapper.editor = editor.get();
+
+        wrapper.setSize(1200, 563);
+        drainMessages();
+        EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(1074, 563));
+        const bool lv2 = type == juce::AudioProcessor::wrapperType_LV2;
+        EXPECT_EQ(wrapper.getLocalBounds(), lv2 ? juce::Rectangle<int>(1074, 563) : juce::Rectangle<int>(1200, 563))
+            << "only JUCE's LV2 wrapper needs it";
+        wrapper.removeChildComponent(editor.get());
+    }
+}
+
 TEST(MorvaneAudioProcessorEditor, AStoredSizeWithAZeroSideOpensAtTheDesignSize)
 {
     EditorRig rig;
