@@ -228,7 +228,14 @@ void InstrumentEditView::toggleRegionFlag(bool reverse)
 
 void InstrumentEditView::onRegionChanged(const sample::Region& region, bool startsGesture, bool isFinal)
 {
-    projectState.setSampleRegion(track, region, startsGesture);
+    // A gesture's first report may change nothing (a handle pushed against its end); the step
+    // opens with the first report that writes, so no later write joins an unrelated step.
+    if (startsGesture)
+        regionStepPending = true;
+    const auto before = projectState.getSampleRegion(track);
+    projectState.setSampleRegion(track, region, regionStepPending);
+    if (projectState.getSampleRegion(track) != before)
+        regionStepPending = false;
     if (isFinal)
         processor.auditionTrack(track);
 }

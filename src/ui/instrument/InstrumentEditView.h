@@ -90,6 +90,8 @@ public:
 
     // The knob page of every sound editor of the process: 0 page A, 1 page B.
     static int selectedPage;
+    // A region gesture has begun but written nothing yet: its first real change opens its own step.
+    bool regionStepPending = false;
 
     void _updatePageVisibility();
     void _refreshRegion();

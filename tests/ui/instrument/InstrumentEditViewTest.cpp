@@ -12,6 +12,7 @@
 #include "support/TestWavFiles.h"
 #include "support/ViewClicks.h"
 #include "support/UndoNames.h"
+#include "ui/beateditor/panels/SetTrackSwings.h"
 #include "ui/instrument/InstrumentEditView.h"
 #include "ui/shell/theme/CustomLookAndFeel.h"
 #include "ui/shell/theme/Palette.h"
@@ -211,6 +212,48 @@ TEST(InstrumentEditView, RevAndLoopAreOneUndoStepEachAndTheButtonsFollowTheRegio
     wave.dragMode = 0;
     rig.project.setSampleRegion(2, { 0.7f, 0.8f, false, false }, true);
     EXPECT_FLOAT_EQ(wave.region.start, 0.4f) << "another track's region";
+}
+
+// A handle pushed against its end reports a region that writes nothing: the drag's later changes
+// must still make a step of their own, never join the edit made before the drag.
+TEST(InstrumentEditView, ARegionDragIsOneUndoStepOfItsOwnWhateverItsFirstMoveDoes)
+{
+    TemporaryUserFolder root;
+    const auto file = root.root().getChildFile("tone.wav");
+    ASSERT_TRUE(writeSineWav(file, 44100.0, 1, 44100, 441.0));
+    EditorRig rig;
+    rig.show(1);
+    auto& wave = rig.editor->waveform;
+    wave.loadFile(file.getFullPathName());
+    ASSERT_TRUE(wave.isSampleShown());
+    ViewClicks clicks { wave };
+    const float W = (float) wave.getWidth() - 8.0f;
+    auto& undo = rig.project.undoManager;
+
+    struct Case
+    {
+        const char* what;
+        float press, still, moved;
+    };
+    for (const auto& c : { Case { "end handle pushed right", 4.0f + W, 4.0f + W + 20.0f, 4.0f + 0.6f * W },
+                           Case { "start handle pushed left", 4.0f, 0.0f, 4.0f + 0.3f * W } })
+    {
+        SCOPED_TRACE(c.what);
+        undo.clearUndoHistory();
+        setTrackSwings(rig.project, { 1 }, false);
+        ASSERT_EQ(undo.getUndoDescription(), "Swing off");
+
+        clicks.press({ c.press, 20.0f });
+        clicks.drag({ c.still, 20.0f });
+        EXPECT_EQ(rig.project.getSampleRegion(1), sample::Region {}) << "the first move changes nothing";
+        clicks.drag({ c.moved, 20.0f });
+        clicks.release({ c.moved, 20.0f });
+        EXPECT_NE(rig.project.getSampleRegion(1), sample::Region {});
+
+        EXPECT_EQ(undoAllNames(undo), (juce::StringArray { "Edit sample region", "Swing off" }));
+        EXPECT_EQ(rig.project.getSampleRegion(1), sample::Region {});
+        EXPECT_TRUE(rig.project.isTrackSwingOn(1));
+    }
 }
 
 TEST(InstrumentEditView, BadgesShowWhichLfosDriveTheShownTracksKnobs)
