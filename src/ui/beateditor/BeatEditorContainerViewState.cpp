@@ -150,7 +150,9 @@ void BeatEditorContainerView::timerCallback()
 
     if (step != lastPlayStep)
     {
-        if (bar != followedBar && follow)
+        // A PARAM gesture keeps its bar until the release; the next step after it follows.
+        const bool gestureHoldsBar = paramTabActive && stepParamsView.isGestureActive();
+        if (bar != followedBar && follow && ! gestureHoldsBar)
             followBar(bar);
         markPlayingSteps(step, true);
     }

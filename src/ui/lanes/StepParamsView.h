@@ -45,6 +45,9 @@ public:
     int selectionAnchor = -1;
     std::array<bool, 3> selectedLanes {};
 
+    // A press in the lanes or the step row is held: what is shown must stay until its release.
+    bool isGestureActive() const noexcept { return drawing || stepDrag.anchorStep >= 0 || selectionDragPending; }
+
     // The selected lanes, ascending.
     std::vector<int> selectedLaneIndices() const;
 

@@ -262,6 +262,48 @@ TEST_F(BeatEditorContainerViewTest, TimerMarksThePlayingStepAndFollowsItsBar)
     EXPECT_FALSE(view->bottomPanel.playhead.isVisible());
 }
 
+TEST_F(BeatEditorContainerViewTest, AParamDragKeepsItsBarWhileThePlayheadMovesOnAndFollowsAfterTheRelease)
+{
+    setLoop(3, 0, 1);
+    state.getBeatSlot(3).tracks[2] = test::hitsAt({ 0, 16 });
+    state.writeBeatsToState();
+    state.undoManager.clearUndoHistory();
+    processor.selectedInstrument = 2;
+    view->selectTab(BeatEditorTab::param);
+    playAt(3, 2);
+    view->timerCallback();
+    auto& lanes = view->stepParamsView;
+    ASSERT_EQ(lanes.bar, 0);
+
+    // Points in the Velocity lane over the first column, at a height 0 (bottom) .. 1 (top).
+    const auto l = lanes.layout();
+    const float x = l.laneCell(0, 0).getCentreX();
+    const auto at = [&](float height) { return juce::Point<float>(x, l.laneTop(0) + (1.0f - height) * l.laneHeight()); };
+    const auto velocityOf = [&](int step) {
+        for (const auto& e : state.getBeatSlot(3).tracks[2])
+            if (e.step == step)
+                return e.velocity;
+        return -1;
+    };
+
+    lanes.mouseDown(test::mouseEventAt(lanes, at(0.5f)));
+    EXPECT_EQ(velocityOf(0), 64);
+    playAt(3, 16);
+    view->timerCallback();
+    EXPECT_EQ(state.getSelectedBeatEditorBar(), 0) << "the drag holds its bar";
+    EXPECT_EQ(lanes.bar, 0);
+    lanes.mouseDrag(test::mouseEventAt(lanes, at(0.25f)));
+    EXPECT_EQ(velocityOf(0), 32) << "the drag goes on drawing in its bar";
+    EXPECT_EQ(velocityOf(16), 100) << "and never in the playing bar";
+    lanes.mouseUp(test::mouseEventAt(lanes, at(0.25f)));
+
+    playAt(3, 17);
+    view->timerCallback();
+    EXPECT_EQ(state.getSelectedBeatEditorBar(), 1) << "follow resumes after the release";
+    EXPECT_EQ(lanes.bar, 1);
+    EXPECT_EQ(test::undoAllNames(state.undoManager), juce::StringArray({ "Draw velocity" }));
+}
+
 TEST_F(BeatEditorContainerViewTest, PlayheadCoversTheProgressWithinTheThumbnail)
 {
     setLoop(3, 0, 3);
