@@ -45,6 +45,15 @@ bool toggleStep(ProjectStateService& service, int track, int step, bool on, bool
     return true;
 }
 
+bool isStepOn(const ProjectStateService& service, int track, int step)
+{
+    const int beat = service.getSelectedBeat();
+    if (! ProjectStateService::isPad(beat) || ! ProjectStateService::isTrack(track))
+        return false;
+    const auto& events = service.getBeatSlot(beat).tracks[(size_t) track];
+    return std::any_of(events.begin(), events.end(), [step](const BeatEventV3& e) { return e.step == step; });
+}
+
 void applyStepAcrossLoopBars(ProjectStateService& service, int track, int step, bool on)
 {
     if (! ProjectStateService::isTrack(track))

@@ -10,6 +10,9 @@ class ProjectStateService;
 // nothing. True when it wrote.
 bool toggleStep(ProjectStateService& service, int track, int step, bool on, bool beginTransaction);
 
+// True when the selected pad holds an event on `step` of `track`: what a step button shows.
+bool isStepOn(const ProjectStateService& service, int track, int step);
+
 // The same edit at the same place of every other bar of the selected pad's loop range, joining
 // the open transaction. Nothing for a step outside the range or a one-bar range.
 void applyStepAcrossLoopBars(ProjectStateService& service, int track, int step, bool on);

@@ -143,10 +143,17 @@ void SingleTrackView::stepClicked(int column)
         return;
     auto& button = *stepButtons[(size_t) column];
     const bool on = ! button.getToggleState();
-    button.setToggleState(on, juce::dontSendNotification);
     toggleStep(state, track, button.step, on, true);
     if (commandAtMouseDown)
         applyStepAcrossLoopBars(state, track, button.step, on);
+    showWrittenStep(button);
+}
+
+void SingleTrackView::showWrittenStep(StepButton& button)
+{
+    // The project may refuse the edit (a rendered pad, a missing track node): show what it holds.
+    const bool on = isStepOn(state, track, button.step);
+    button.setToggleState(on, juce::dontSendNotification);
     if (! on)
         button.resetVisuals();
     button.repaint();
@@ -205,11 +212,8 @@ void SingleTrackView::mouseDrag(const juce::MouseEvent& event)
             applyStepAcrossLoopBars(state, track, button.step, on);
         if (button.getToggleState() != on)
         {
-            button.setToggleState(on, juce::dontSendNotification);
             toggleStep(state, track, button.step, on, false);
-            if (! on)
-                button.resetVisuals();
-            button.repaint();
+            showWrittenStep(button);
         }
         if (k == column)
             break;

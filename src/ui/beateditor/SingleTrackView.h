@@ -64,6 +64,7 @@ public:
 
 private:
     void refreshTrackStates();
+    void showWrittenStep(StepButton& button);
     void handleTreeChange(const juce::String& nodeType);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SingleTrackView)

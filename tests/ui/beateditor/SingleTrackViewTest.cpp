@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "engine/processor/QuillonAudioProcessor.h"
@@ -134,6 +135,49 @@ TEST_F(SingleTrackViewTest, ADragFillsRightErasesLeftAndTheReleaseTogglesNothing
     EXPECT_TRUE(step(3).getToggleState());
     EXPECT_FALSE(step(4).getToggleState());
     EXPECT_EQ(undoNames(), juce::StringArray({ "Drag toggle steps" }));
+}
+
+TEST_F(SingleTrackViewTest, ARefusedClickOrDragShowsWhatThePadHolds)
+{
+    state.getBeatSlot(3).tracks[kTrack] = test::hitsAt({ 37 });
+    state.writeBeatsToState();
+    state.undoManager.clearUndoHistory();
+    makeRow();
+    const juce::TemporaryFile rendered(".wav");
+    ASSERT_TRUE(rendered.getFile().replaceWithText("RIFF"));
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> refuse, restore;
+    };
+    const Case cases[] {
+        { "a pad with rendered audio", [&] { state.renderedBeatFiles[3] = rendered.getFile().getFullPathName(); },
+          [&] { state.renderedBeatFiles[3] = {}; } },
+        { "a pad without the track's node",
+          [&] {
+              auto node = state.getBeatTrack(3, kTrack);
+              node.getParent().removeChild(node, nullptr);
+          },
+          [] {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.refuse();
+        row->mouseDown(onButton(step(5), 8.0f, left, false, 8.0f));
+        row->stepClicked(5);
+        EXPECT_TRUE(step(5).getToggleState()) << "the hit it holds stays lit";
+        row->mouseDown(onButton(step(6), 8.0f, left, false, 8.0f));
+        row->stepClicked(6);
+        EXPECT_FALSE(step(6).getToggleState()) << "no step was written";
+        dragAcross(8, { 9, 10 }, left);
+        for (int column : { 8, 9, 10 })
+            EXPECT_FALSE(step(column).getToggleState()) << column;
+        EXPECT_EQ(steps(), std::vector<int>({ 37 }));
+        EXPECT_FALSE(state.undoManager.canUndo());
+        c.restore();
+    }
 }
 
 TEST_F(SingleTrackViewTest, PopUpClicksAndSelectionModeNeverEdit)
