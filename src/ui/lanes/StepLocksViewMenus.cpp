@@ -33,6 +33,19 @@ bool hasLockIn(const locks::Lane& lanes, int track, int first, int length)
                 return true;
     return false;
 }
+
+// Writes a saved motion, or says that it could not.
+void writeSavedMotion(juce::Component* view, const juce::File& target, const motion::Template& motion)
+{
+    target.getParentDirectory().createDirectory();
+    if (motionfile::write(target, motion))
+        return;
+    ConfirmBoxRequest warning;
+    warning.icon = juce::MessageBoxIconType::WarningIcon;
+    warning.title = "Motion not saved";
+    warning.message = "Could not write " + target.getFullPathName();
+    showConfirmBoxAsync(warning, view, {});
+}
 } // namespace
 
 juce::Rectangle<int> StepLocksView::menuTargetArea() const
@@ -152,14 +165,23 @@ void StepLocksView::_saveMotion()
             return;
         const auto target = chosen.withFileExtension(".kvmotion");
         motion.name = target.getFileNameWithoutExtension().toStdString();
-        target.getParentDirectory().createDirectory();
-        if (motionfile::write(target, motion))
+        // The dialog asked about the name as typed; a file under the name with the extension added
+        // was never part of that question.
+        if (target != chosen && target.exists())
+        {
+            ConfirmBoxRequest question;
+            question.icon = juce::MessageBoxIconType::WarningIcon;
+            question.title = "Replace motion";
+            question.message = "\"" + target.getFileName() + "\" already exists. Replace it?";
+            question.confirmText = "Replace";
+            question.cancelText = "Cancel";
+            showConfirmBoxAsync(question, safe.getComponent(), [safe, target, motion](bool confirmed) {
+                if (safe != nullptr && confirmed)
+                    writeSavedMotion(safe.getComponent(), target, motion);
+            });
             return;
-        ConfirmBoxRequest warning;
-        warning.icon = juce::MessageBoxIconType::WarningIcon;
-        warning.title = "Motion not saved";
-        warning.message = "Could not write " + target.getFullPathName();
-        showConfirmBoxAsync(warning, safe.getComponent(), {});
+        }
+        writeSavedMotion(safe.getComponent(), target, motion);
     });
 }
 

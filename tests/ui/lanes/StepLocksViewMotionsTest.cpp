@@ -157,6 +157,40 @@ TEST_F(StepLocksViewMotionsTest, SavingWritesTheLocksAsAMotionTheMenuThenLists)
     EXPECT_EQ(lastMenu().findItem(motionsmenu::firstDeleteId + index)->text, "Wobble  (1 bar)");
 }
 
+// The dialog warns only about the name as typed: "Wobble" is asked about again as the file it
+// becomes, "Wobble.kvmotion", before that file is replaced.
+TEST_F(StepLocksViewMotionsTest, SavingOverAnExistingMotionAsksOnTheNameWithItsExtension)
+{
+    lockAt(kLockDecay, 32, 0.5f);
+    ASSERT_TRUE(motionsFolder().createDirectory());
+    const auto existing = motionsFolder().getChildFile("Wobble.kvmotion");
+    ASSERT_TRUE(motionfile::write(existing, twoBarPhase()));
+    const auto before = existing.loadFileAsString();
+
+    view->_saveMotion();
+    chooser.pending(motionsFolder().getChildFile("Wobble"));
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].title, "Replace motion");
+    EXPECT_EQ(boxes.requests[0].message, "\"Wobble.kvmotion\" already exists. Replace it?");
+    EXPECT_EQ(boxes.requests[0].confirmText, "Replace");
+    EXPECT_EQ(boxes.requests[0].cancelText, "Cancel");
+    EXPECT_EQ(existing.loadFileAsString(), before) << "nothing written before the answer";
+    boxes.answer(false);
+    EXPECT_EQ(existing.loadFileAsString(), before);
+
+    view->_saveMotion();
+    chooser.pending(motionsFolder().getChildFile("Wobble"));
+    ASSERT_EQ(boxes.requests.size(), 2u);
+    boxes.answer(true);
+    const auto replaced = existing.loadFileAsString();
+    EXPECT_TRUE(replaced.contains("name Wobble\r\n") && replaced.contains("bars 1\r\n")) << replaced;
+
+    // A name given with the extension was the dialog's own question: no second one.
+    view->_saveMotion();
+    chooser.pending(existing);
+    EXPECT_EQ(boxes.requests.size(), 2u);
+}
+
 TEST_F(StepLocksViewMotionsTest, AFailedSaveSaysSoAndACancelledOneWritesNothing)
 {
     lockAt(kLockDecay, 32, 0.5f);
