@@ -152,8 +152,10 @@ juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
         // The new file first: until the old one is gone the kit merely exists twice.
         if (! writeKitFile(*kit, target))
             return {};
-        kitFile.deleteFile();
-        return target;
+        if (kitFile.deleteFile())
+            return target;
+        // The old file stays: the new one goes again, so the kit is not listed under both names.
+        return target.deleteFile() ? juce::File() : target;
     }
 
     // A change of letter case only: on a file system that ignores case both names are one file,

@@ -41,7 +41,9 @@ bool writeKitFile(const juce::XmlElement& kit, const juce::File& target);
 // Gives the user kit in `kitFile` a new name: the kit, renamed, is written to its new file before
 // the old file is removed, so a failure at any point leaves the kit under one of its names.
 // Returns the new file, or an empty File when the kit could not be read, another kit already has
-// the target file, or writing or moving failed.
+// the target file, or writing, moving or removing the old file failed (the new file is then
+// removed again). When even that removal fails, both files exist and the new one is returned: the
+// caller finds the old file still there.
 juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName);
 
 // The kit of a list entry, or null for a missing, unreadable, oversized or malformed user file,

@@ -14,6 +14,10 @@ inline juce::String couldNotSave(const juce::String& name) { return "Couldn't sa
 inline juce::String couldNotRename() { return "Couldn't rename the kit."; }
 inline juce::String saved(const juce::String& name) { return "Saved " + name + "."; }
 inline juce::String renamed(const juce::String& name) { return "Renamed to " + name + "."; }
+inline juce::String renamedButOldFileKept(const juce::String& name, const juce::String& oldFileName)
+{
+    return "Renamed to " + name + ", but couldn't remove the old file " + oldFileName + ".";
+}
 inline juce::String movedToTrash(const juce::String& name) { return name + " was moved to the Trash."; }
 inline juce::String couldNotTrash(const juce::String& name) { return "Couldn't move " + name + " to the Trash."; }
 inline juce::String noFolder() { return "None chosen"; }

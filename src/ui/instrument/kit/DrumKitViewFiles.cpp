@@ -70,7 +70,7 @@ void DrumKitView::_commitNaming()
     _cancelNaming();
     _reloadKitList();
     _refresh();
-    showMessage(outcome.message);
+    showMessage(outcome.message, outcome.isWarning);
 }
 
 void DrumKitView::_delete()
@@ -88,6 +88,6 @@ void DrumKitView::_delete()
     selectionName = {};
     _reloadKitList();
     _refresh();
-    showMessage(outcome.message);
+    showMessage(outcome.message, outcome.isWarning);
 }
 } // namespace quillon

@@ -73,11 +73,15 @@ Outcome renameKit(QuillonAudioProcessor& processor, const std::vector<KitListEnt
     if (auto refused = refuseName(entries, name, entryIndex))
         return *refused;
 
-    if (renameKitFile(entry.file, name) == juce::File())
+    const auto renamed = renameKitFile(entry.file, name);
+    if (renamed == juce::File())
         return { false, messages::couldNotRename(), true };
 
     if (isCurrentUserKit(processor, entry.name))
         processor.setKitIdentity({ name, true, processor.kitComparisonText });
+    // Both files were left behind (neither the old nor the new one could be removed): say so.
+    if (entry.file.existsAsFile() && ! entry.file.getFullPathName().equalsIgnoreCase(renamed.getFullPathName()))
+        return { true, messages::renamedButOldFileKept(name, entry.file.getFileName()), true };
     return { true, messages::renamed(name), false };
 }
 

@@ -9,6 +9,7 @@
 #include "support/KitProcessorFixture.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
+#include "support/RefusedRemoval.h"
 #include "support/ScopedTheme.h"
 #include "support/SoundFolderTree.h"
 #include "ui/instrument/kit/DrumKitListModel.h"
@@ -560,6 +561,51 @@ TEST_F(DrumKitViewTest, RenameAndDeleteActOnTheSelectedUserKit)
     EXPECT_EQ(rowTexts()[rowTexts().size() - 1], "Empty");
     EXPECT_TRUE(paths::trashFolder().getChildFile("files/Renamed.kvkit").existsAsFile());
     EXPECT_TRUE(paths::trashFolder().getChildFile("info/Renamed.kvkit.trashinfo").existsAsFile());
+}
+
+// The old file of a rename may refuse to go. The kit then keeps its name and is listed once; only
+// when the new file cannot be taken back either are both left, and the message says so.
+TEST_F(DrumKitViewTest, ARenameWhoseOldFileStaysSaysWhatHappenedAndListsTheKitOnce)
+{
+    const auto old = writeKit("Current.kvkit", "Current", 2);
+    const auto renamed = getKitsFolder().getChildFile("Renamed.kvkit");
+    open();
+    const auto userRows = [this](const juce::String& name) {
+        int listed = 0;
+        for (const auto& row : view->rows)
+            listed += row.kind == kitlist::kit && row.text == name ? 1 : 0;
+        return listed;
+    };
+    const auto rename = [this] {
+        clickRow(rowOf("Current", true));
+        click(view->renameButton);
+        view->nameEditor.setText("Renamed", true);
+        view->nameEditor.onReturnKey();
+    };
+
+    {
+        const ScopedRefusedRemoval stuck(old);
+        rename();
+        EXPECT_GE(stuck.refusals(), 1);
+        EXPECT_EQ(message(), "Couldn't rename the kit.");
+        EXPECT_TRUE(messageIsWarning());
+    }
+    EXPECT_EQ(view->namingMode, DrumKitView::NamingMode::rename) << "the typed name stays for another try";
+    EXPECT_TRUE(old.existsAsFile());
+    EXPECT_FALSE(renamed.exists()) << "the new file went again";
+    view->_cancelNaming();
+    view->_reloadKitList();
+    EXPECT_EQ(userRows("Current"), 1);
+    EXPECT_EQ(userRows("Renamed"), 0);
+
+    {
+        const ScopedRefusedRemoval stuck(old), alsoStuck(renamed);
+        rename();
+        EXPECT_EQ(message(), "Renamed to Renamed, but couldn't remove the old file Current.kvkit.");
+        EXPECT_TRUE(messageIsWarning());
+    }
+    EXPECT_TRUE(old.existsAsFile());
+    EXPECT_TRUE(renamed.existsAsFile());
 }
 
 TEST_F(DrumKitViewTest, ChoosersAskThroughTheSeamAndIgnoreResultsAfterTheyClose)
