@@ -11,46 +11,54 @@ namespace extra = quillon::extrastate;
 
 bool isTrackIndex(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
 
-// One kit edit: both snapshots and both kit identities. Regions are never applied here; an edit
-// that carries regions records them in its own transaction through the project's region setter.
+using OwnSamplePaths = std::array<juce::String, quillon::kNumTracks>;
+
+// One kit edit: both snapshots, both kit identities and both sets of the tracks' own-sample paths
+// (a snapshot names only the sample a track plays, not the own file kept while a factory sample
+// plays). Regions are never applied here; an edit that carries regions records them in its own
+// transaction through the project's region setter.
 class KitChangeAction final : public juce::UndoableAction
 {
 public:
     KitChangeAction(QuillonAudioProcessor& owner, std::unique_ptr<juce::XmlElement> before,
                     std::unique_ptr<juce::XmlElement> after, extra::KitIdentity identityBefore,
-                    extra::KitIdentity identityAfter)
+                    extra::KitIdentity identityAfter, OwnSamplePaths ownPathsBefore)
         : processor(owner),
           kitBefore(std::move(before)),
           kitAfter(std::move(after)),
           infoBefore(std::move(identityBefore)),
-          infoAfter(std::move(identityAfter))
+          infoAfter(std::move(identityAfter)),
+          pathsBefore(std::move(ownPathsBefore)),
+          pathsAfter(owner.customKitPath)
     {
     }
 
     bool perform() override
     {
-        restore(*kitAfter, infoAfter);
+        restore(*kitAfter, infoAfter, pathsAfter);
         return true;
     }
 
     bool undo() override
     {
-        restore(*kitBefore, infoBefore);
+        restore(*kitBefore, infoBefore, pathsBefore);
         return true;
     }
 
     int getSizeInUnits() override { return 10; }
 
 private:
-    void restore(const juce::XmlElement& kit, const extra::KitIdentity& identity)
+    void restore(const juce::XmlElement& kit, const extra::KitIdentity& identity, const OwnSamplePaths& paths)
     {
         processor.applyKitXml(kit, false, false);
+        processor.customKitPath = paths;
         processor.setKitIdentity(identity);
     }
 
     QuillonAudioProcessor& processor;
     std::unique_ptr<juce::XmlElement> kitBefore, kitAfter;
     extra::KitIdentity infoBefore, infoAfter;
+    OwnSamplePaths pathsBefore, pathsAfter;
 };
 
 // A stored user path counts only when it is absolute ('~' is the home folder); anything else
@@ -139,6 +147,7 @@ void QuillonAudioProcessor::applyKitXml(const juce::XmlElement& kit, bool skipLo
 void QuillonAudioProcessor::applyKitChange(const juce::String& undoName, std::function<void()> mutation)
 {
     auto before = makeKitXml();
+    auto pathsBefore = customKitPath;
     mutation();
     auto after = makeKitXml();
 
@@ -152,7 +161,8 @@ void QuillonAudioProcessor::applyKitChange(const juce::String& undoName, std::fu
     const auto identity = kitIdentity();
     auto& undoManager = projectState->undoManager;
     undoManager.beginNewTransaction(undoName);
-    undoManager.perform(new KitChangeAction(*this, std::move(before), std::move(after), identity, identity));
+    undoManager.perform(
+        new KitChangeAction(*this, std::move(before), std::move(after), identity, identity, std::move(pathsBefore)));
 }
 
 void QuillonAudioProcessor::markKitSaved(const juce::String& name)
@@ -192,11 +202,13 @@ void QuillonAudioProcessor::applyImportedKit(const juce::XmlElement& kit, const 
     auto& undoManager = projectState->undoManager;
     undoManager.beginNewTransaction(undoName);
     auto before = makeKitXml();
+    auto pathsBefore = customKitPath;
     // The regions join this transaction, so one undo takes the whole import back.
     applyKitXml(kit, false, true);
     auto after = makeKitXml();
     const auto identity = kitIdentity();
-    undoManager.perform(new KitChangeAction(*this, std::move(before), std::move(after), identity, identity));
+    undoManager.perform(
+        new KitChangeAction(*this, std::move(before), std::move(after), identity, identity, std::move(pathsBefore)));
 }
 
 juce::String QuillonAudioProcessor::kitTrackSoundName(int track) const
@@ -219,6 +231,7 @@ bool QuillonAudioProcessor::loadKit(const quillon::KitListEntry& entry)
         return false;
 
     auto before = makeKitXml();
+    auto pathsBefore = customKitPath;
     const auto identityBefore = kitIdentity();
 
     // The regions join this transaction, so one undo takes the whole load back.
@@ -228,6 +241,7 @@ bool QuillonAudioProcessor::loadKit(const quillon::KitListEntry& entry)
 
     auto after = makeKitXml();
     const extra::KitIdentity identityAfter { entry.name, ! entry.isFactory, quillon::kitComparisonText(*after) };
-    undoManager.perform(new KitChangeAction(*this, std::move(before), std::move(after), identityBefore, identityAfter));
+    undoManager.perform(new KitChangeAction(*this, std::move(before), std::move(after), identityBefore, identityAfter,
+                                            std::move(pathsBefore)));
     return true;
 }

@@ -14,6 +14,7 @@
 #include "support/PresetFixtures.h"
 #include "support/TestWavFiles.h"
 #include "ui/instrument/KitImportView.h"
+#include "ui/instrument/TrackSampleChoice.h"
 
 namespace quillon::test
 {
@@ -203,6 +204,45 @@ TEST_F(KitImportViewTest, ImportIsOneUndoStepNamedAfterThePresetAndCloses)
     undo().undo();
     EXPECT_FALSE(undo().canUndo()) << "one step";
     EXPECT_EQ(snapshotText(), before) << "undo restores the kit";
+}
+
+// A kit names only the sample a track plays; the own file a track keeps beside its factory samples
+// (listed as "<name> (user)" and saved with the project) must come back with the undo as well.
+TEST_F(KitImportViewTest, UndoingAnImportGivesEveryTrackItsOwnSampleSlotBack)
+{
+    const auto preset = writeDrums();
+    const auto mine = folder().getChildFile("Mine.wav");
+    ASSERT_TRUE(writeSineWav(mine, 44100.0, 1, 4410, 300.0));
+    auto& p = processor();
+    p.selectKitUserSample(snare, mine.getFullPathName());
+    p.selectKitSample(snare, 1); // a factory sample plays; the own file stays in its slot
+    const auto slotsBefore = p.customKitPath;
+    const auto optionsBefore = p.customKitOption;
+    ASSERT_EQ(p.customKitPath[(size_t) kick], juce::String());
+
+    auto view = open(preset);
+    ASSERT_TRUE(finish(*view));
+    undo().clearUndoHistory();
+    EXPECT_TRUE(returnKey(*view));
+    ASSERT_EQ(p.customKitPath[(size_t) kick], folder().getChildFile("Kick.wav").getFullPathName());
+
+    undo().undo();
+    EXPECT_EQ(p.customKitPath, slotsBefore);
+    EXPECT_EQ(p.customKitOption, optionsBefore);
+    const struct
+    {
+        int track;
+        juce::String ownRow;
+    } cases[] { { kick, {} }, { snare, "Mine  (user)" }, { clap, {} } };
+    for (const auto& c : cases)
+    {
+        const auto rows = sampleListRows(readTrackSampleChoice(p, c.track));
+        ASSERT_FALSE(rows.empty()) << c.track;
+        EXPECT_EQ(rows.front().option == 0 ? rows.front().name : juce::String(), c.ownRow) << c.track;
+    }
+
+    undo().redo();
+    EXPECT_EQ(p.customKitPath[(size_t) kick], folder().getChildFile("Kick.wav").getFullPathName()) << "redo";
 }
 
 TEST_F(KitImportViewTest, PickingFromTheSoundMenu)
