@@ -1,6 +1,7 @@
 #include "ui/instrument/EqCurveView.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/parameters/Parameters.h"
 #include "model/Sizes.h"
@@ -23,6 +24,8 @@ EqCurveView::EqCurveView(Parameters& parameterSet) : parameters(parameterSet)
 {
     snapshot.fill(std::numeric_limits<float>::quiet_NaN());
 }
+
+EqCurveView::~EqCurveView() { endDragGestures(); }
 
 void EqCurveView::setTrack(int newTrack)
 {
@@ -80,8 +83,19 @@ void EqCurveView::mouseDown(const juce::MouseEvent& event)
     setHovered(draggedBand);
     dragStart = readEqBand(parameters, track, draggedBand);
     dragStartHandle = plot.handleCentre(dragStart);
+    endDragGestures();
     for (int k = 0; k < kNumEqKinds; ++k)
-        bandParameter(draggedBand, (EqKind) k)->beginChangeGesture();
+    {
+        dragGestures[(size_t) k] = bandParameter(draggedBand, (EqKind) k);
+        dragGestures[(size_t) k]->beginChangeGesture();
+    }
+}
+
+void EqCurveView::endDragGestures()
+{
+    for (auto*& parameter : dragGestures)
+        if (parameter != nullptr)
+            std::exchange(parameter, nullptr)->endChangeGesture();
 }
 
 void EqCurveView::mouseDrag(const juce::MouseEvent& event)
@@ -103,8 +117,7 @@ void EqCurveView::mouseUp(const juce::MouseEvent&)
 {
     if (draggedBand < 0)
         return;
-    for (int k = 0; k < kNumEqKinds; ++k)
-        bandParameter(draggedBand, (EqKind) k)->endChangeGesture();
+    endDragGestures();
     draggedBand = -1;
 }
 

@@ -21,6 +21,8 @@ class EqCurveView : public juce::Component, public juce::SettableTooltipClient, 
 {
 public:
     explicit EqCurveView(Parameters& parameters);
+    // Ends the host gestures a drag still holds open, so no host waits for their end.
+    ~EqCurveView() override;
 
     void setTrack(int track);
     void setBypassed(bool on);
@@ -53,6 +55,7 @@ public:
 
 private:
     void setHovered(int band);
+    void endDragGestures();
     void setGainToZero(int band);
     void paintSpectrum(juce::Graphics&, const EqCurveGeometry&);
     void paintGrid(juce::Graphics&, const EqCurveGeometry&);
@@ -63,6 +66,8 @@ private:
     int track = 0;
     bool bypassed = false;
     EqBandValues dragStart;
+    // The parameters whose gestures the drag opened; they end with it whatever track shows then.
+    std::array<juce::AudioParameterFloat*, kNumEqKinds> dragGestures {};
     juce::Point<float> dragStartHandle;
     std::array<float, kNumEqDisplayBands * kNumEqKinds> snapshot {};
 };

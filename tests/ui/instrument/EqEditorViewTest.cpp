@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
+#include "support/GestureCounter.h"
 #include "support/HeadlessHost.h"
 #include "support/HoldingPresenter.h"
 #include "support/HostParameters.h"
@@ -199,6 +201,57 @@ TEST(EqEditorView, DoneAndEscapeCloseAfterTheirHandlerAndGIsSwallowed)
     rig.editor.reset(); // closed some other way before the posted close arrives
     test::drainMessages();
     EXPECT_EQ(rig.closes, 1);
+}
+
+// A drag holds three host gestures open until its release. When the editor goes first (Escape with
+// the button held) or the shown track changes under the drag, each still ends exactly once, on the
+// parameter it began on.
+TEST(EqEditorView, ADragsHostGesturesEndWhenTheEditorGoesOrTheTrackChangesUnderIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(EditorRig&)> interrupt;
+    };
+    const Case cases[] {
+        { "closed with Escape mid-drag",
+          [](EditorRig& rig) {
+              EXPECT_TRUE(rig.editor->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
+              test::drainMessages();
+              EXPECT_EQ(rig.closes, 1);
+              rig.editor.reset(); // as the owner does on the close
+          } },
+        { "another track shown mid-drag, then released",
+          [](EditorRig& rig) {
+              rig.editor->nextButton.onClick();
+              auto& curve = rig.editor->curve;
+              curve.mouseUp(test::mouseEventAt(curve, { 300.0f, 100.0f }));
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EditorRig rig(5);
+        auto& p = rig.processor.parameters;
+        std::vector<std::unique_ptr<test::GestureCounter>> counters;
+        for (int track : { 5, 6 })
+            for (int k = 0; k < kNumEqKinds; ++k)
+                counters.push_back(std::make_unique<test::GestureCounter>(*eqBandParameter(p, track, 1, (EqKind) k)));
+
+        auto& curve = rig.editor->curve;
+        const auto at = curve.geometry().handleCentre(readEqBand(p, 5, 1));
+        curve.mouseDown(test::mouseEventAt(curve, at));
+        curve.mouseDrag(test::mouseEventAt(curve, at + juce::Point<float>(30.0f, -40.0f), {}, 1, at));
+        c.interrupt(rig);
+
+        for (size_t i = 0; i < counters.size(); ++i)
+        {
+            const auto& counter = *counters[i];
+            const int begun = i < (size_t) kNumEqKinds ? 1 : 0;
+            EXPECT_EQ(counter.gestures, begun) << "parameter " << i;
+            EXPECT_EQ(counter.ends, begun) << "parameter " << i;
+        }
+    }
 }
 
 TEST(EqEditorView, TheTrackMenuTicksTheShownTrackAndDropsLateOrEmptyAnswers)
