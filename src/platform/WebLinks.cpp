@@ -4,13 +4,14 @@ namespace quillon::platform
 {
 juce::String webLinkAddress(WebLink link)
 {
-    // Placeholders until the product has its pages.
+    // The product has no pages yet: every address stays empty, which hides its link. A page's
+    // https address goes here once it exists.
     switch (link)
     {
-        case WebLink::manual: return "https://ostrel.invalid/korvanta/manual";
-        case WebLink::support: return "https://ostrel.invalid/korvanta/support";
-        case WebLink::rating: return "https://ostrel.invalid/korvanta/rate";
-        case WebLink::about: return "https://ostrel.invalid/korvanta/about";
+        case WebLink::manual:
+        case WebLink::support:
+        case WebLink::rating:
+        case WebLink::about: return {};
     }
     return {};
 }

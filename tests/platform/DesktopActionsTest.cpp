@@ -97,17 +97,15 @@ TEST_F(DesktopActionsTest, OnlyHttpsAddressesAreOpened)
     }
 }
 
-TEST_F(DesktopActionsTest, EveryProductLinkIsAnHttpsPlaceholderThatOpens)
+TEST_F(DesktopActionsTest, ProductLinksWithoutAnAddressAreHiddenAndOpenNothing)
 {
     for (auto link : { WebLink::manual, WebLink::support, WebLink::rating, WebLink::about })
     {
-        const auto address = webLinkAddress(link);
-        EXPECT_TRUE(address.startsWith("https://ostrel.invalid/")) << address;
-        EXPECT_TRUE(isWebLinkShown(link)) << address;
-        launcher.launched.clear();
-        EXPECT_TRUE(actions.openWebLink(link)) << address;
-        EXPECT_EQ(launcher.launched, std::vector<juce::StringArray>({ { "xdg-open", address } }));
+        EXPECT_TRUE(webLinkAddress(link).isEmpty());
+        EXPECT_FALSE(isWebLinkShown(link));
+        EXPECT_FALSE(actions.openWebLink(link));
     }
+    EXPECT_TRUE(launcher.launched.empty());
 }
 
 TEST(DesktopActionsText, TheRevealItemNamesTheFileManager)

@@ -125,12 +125,14 @@ void AboutComponent::resized()
 {
     const int w = getWidth();
     titleLabel.setBounds(0, 27, w, 22);
+    // Hidden links leave no gap: the rows shown follow each other.
     int y = 100;
     for (auto* button : { &tooltipButton, &themeButton, &manualButton, &supportButton, &rateButton, &aboutButton,
                           &exportsButton })
     {
         button->setBounds(0, y, w, 14);
-        y += 21;
+        if (button->isVisible())
+            y += 21;
     }
     buildLabel.setBounds(0, getHeight() - 32, w, 16);
 }

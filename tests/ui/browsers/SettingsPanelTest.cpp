@@ -78,10 +78,11 @@ TEST(SettingsPanel, TheCardIsCentredWithItsRowsInPlace)
     EXPECT_EQ(card.getBounds(), juce::Rectangle<int>(303, 120, 468, 322));
     EXPECT_EQ(card.titleLabel.getText(), "Korvanta 2.1.0");
     EXPECT_EQ(card.titleLabel.getBounds(), juce::Rectangle<int>(0, 27, 468, 22));
+    // The shown rows follow each other; the web links have no address yet and are hidden.
     int y = 100;
-    for (auto* button : { &card.tooltipButton, &card.themeButton, &card.manualButton, &card.supportButton,
-                          &card.rateButton, &card.aboutButton, &card.exportsButton })
+    for (auto* button : { &card.tooltipButton, &card.themeButton, &card.exportsButton })
     {
+        EXPECT_TRUE(button->isVisible()) << button->getButtonText();
         EXPECT_EQ(button->getBounds(), juce::Rectangle<int>(0, y, 468, 14)) << button->getButtonText();
         y += 21;
     }
@@ -158,7 +159,7 @@ TEST(SettingsPanel, TheThemeSwitchWritesTheSettingAtOnceAndAnnouncesIt)
     broadcaster->removeChangeListener(&listener);
 }
 
-TEST(SettingsPanel, LinksOpenTheirHttpsPagesOnThePress)
+TEST(SettingsPanel, LinksWithoutAnAddressAreHiddenAndAPressOpensNothing)
 {
     SettingsRig rig;
     auto& card = rig.card();
@@ -173,14 +174,11 @@ TEST(SettingsPanel, LinksOpenTheirHttpsPagesOnThePress)
                            Case { &card.aboutButton, platform::WebLink::about } })
     {
         SCOPED_TRACE(c.button->getButtonText());
-        rig.launcher.launched.clear();
-        EXPECT_EQ(c.button->isVisible(), platform::isWebLinkShown(c.link));
+        EXPECT_TRUE(platform::webLinkAddress(c.link).isEmpty()) << "no page exists yet";
+        EXPECT_FALSE(c.button->isVisible());
         card.mouseDown(mouseEventAt(*c.button, { 5.0f, 5.0f }));
-        ASSERT_EQ(rig.launcher.launched.size(), 1u);
-        EXPECT_EQ(rig.launcher.launched[0], (juce::StringArray { "xdg-open", platform::webLinkAddress(c.link) }));
-        EXPECT_TRUE(rig.launcher.launched[0][1].startsWith("https://"));
+        EXPECT_TRUE(rig.launcher.launched.empty());
     }
-    rig.launcher.launched.clear();
     card.mouseDown(mouseEventAt(card, { 5.0f, 5.0f }));
     card.mouseDown(mouseEventAt(card.titleLabel, { 5.0f, 5.0f }));
     EXPECT_TRUE(rig.launcher.launched.empty());
