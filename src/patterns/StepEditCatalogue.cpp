@@ -99,7 +99,11 @@ std::vector<CatalogueEntry> makeLaneMenuEntries(ParameterLane lane, unsigned see
     {
         case ParameterLane::velocity:
         {
+            // The lane's list also parts the louder and softer steps from the accents.
             auto entries = velocityShapeEntries(seed);
+            const auto accents = std::find_if(entries.begin(), entries.end(),
+                                              [](const CatalogueEntry& e) { return e.text == "Accent beat"; });
+            entries.insert(accents, separator());
             entries.push_back(separator());
             entries.push_back({ "Reset (100)", setVelocity(100) });
             return entries;

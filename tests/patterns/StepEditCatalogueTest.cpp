@@ -175,8 +175,8 @@ TEST(StepEditCatalogue, LaneMenusListAndBindTheirItems)
     struct Case { se::ParameterLane lane; std::vector<juce::String> texts; std::vector<Binding> bindings; };
     const Case cases[] = {
         { se::ParameterLane::velocity,
-          { "Fade in", "Fade out", "-", "Louder", "Softer", "Accent beat", "Accent 1/8", "Accent 1/16", "-", "Humanize",
-            "Randomize", "-", "Reset (100)" },
+          { "Fade in", "Fade out", "-", "Louder", "Softer", "-", "Accent beat", "Accent 1/8", "Accent 1/16", "-",
+            "Humanize", "Randomize", "-", "Reset (100)" },
           { { "Fade in", se::fade(true) }, { "Fade out", se::fade(false) }, { "Louder", se::changeVelocityBy(10) },
             { "Softer", se::changeVelocityBy(-10) }, { "Accent beat", se::accent(10, 1) },
             { "Accent 1/8", se::accent(10, 3) }, { "Accent 1/16", se::accent(10, 5) },

@@ -119,6 +119,9 @@ TEST(SampleFileBrowserView, FolderModePicksTheShownFolderAndNeverLoads)
     ASSERT_TRUE(fixture.waitForScan());
     ASSERT_EQ(view.getNumRows(), 2);
     EXPECT_EQ(view.getTooltipForRow(0), helpText("samples.row.folder"));
+    // The rows are sample files that play on a click and never open or load.
+    EXPECT_TRUE(view.getTooltipForRow(0).startsWith("Click to hear the sample.")) << view.getTooltipForRow(0);
+    EXPECT_FALSE(view.getTooltipForRow(0).containsIgnoreCase("double-click")) << view.getTooltipForRow(0);
     const auto status = view.statusText;
     fixture.rig.project.undoManager.clearUndoHistory();
     view.listBoxItemDoubleClicked(0, mouseEventAt(view.list, { 5.0f, 5.0f }));
