@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "kits/import/AbletonXml.h"
+#include "kits/import/CancelCheck.h"
 #include "kits/import/ExsReader.h"
 #include "kits/import/ParseError.h"
 #include "kits/import/PresetBytes.h"
@@ -111,6 +112,7 @@ void readPad(const juce::XmlElement& pad, const juce::File& preset, JobContext& 
 
     for (const auto* part : parts)
     {
+        throwIfCancelled(context.shouldCancel);
         Zone partZone = zone;
         partZone.name = padName.isNotEmpty() ? padName : elementValue(childOf(part, "Name"));
         if (const auto* fileRef = path(part, { "SampleRef", "FileRef" }))
@@ -143,12 +145,15 @@ std::vector<Zone> parseAbletonDrumRack(const juce::File& preset, JobContext& con
     if (!compressed)
         throw ParseError("could not be opened");
 
+    throwIfCancelled(context.shouldCancel);
     const auto text = gunzip(*compressed, maxPresetBytes);
     if (!text)
         throw ParseError("not an Ableton preset");
+    throwIfCancelled(context.shouldCancel);
     const auto document = parseOutsideXml(*text);
     if (document == nullptr)
         throw ParseError("not an Ableton preset");
+    throwIfCancelled(context.shouldCancel);
 
     const auto pads = findAllDescendants(*document, "DrumBranchPreset");
     if (pads.empty())
@@ -159,6 +164,7 @@ std::vector<Zone> parseAbletonDrumRack(const juce::File& preset, JobContext& con
     const auto padCount = static_cast<int>(pads.size());
     for (int n = 0; n < padCount; ++n)
     {
+        throwIfCancelled(context.shouldCancel);
         context.report("Finding the samples: pad " + juce::String(n + 1) + " of " + juce::String(padCount));
         readPad(*pads[static_cast<std::size_t>(n)], preset, context, libraries, zones);
         checkZoneCount(zones);
@@ -186,6 +192,13 @@ void resolveAbletonFileRef(const juce::File& preset, const juce::XmlElement& fil
             parts.add(name);
             relative = parts.joinIntoString("/");
         }
+    }
+
+    if (written.getNumBytesAsUTF8() > static_cast<std::size_t>(maxSamplePathBytes)
+        || relative.getNumBytesAsUTF8() > static_cast<std::size_t>(maxSamplePathBytes))
+    {
+        zone.unplayable = true; // no disk holds such a path: it is neither kept nor searched
+        return;
     }
 
     zone.samplePath = written.isNotEmpty() ? written : relative;
@@ -219,6 +232,7 @@ void resolveAbletonFileRef(const juce::File& preset, const juce::XmlElement& fil
 
         for (const auto& candidate : candidates)
         {
+            throwIfCancelled(context.shouldCancel);
             const auto found = resolveCaseInsensitive(resolvePath(candidate, relative));
             if (found.isNotEmpty())
             {

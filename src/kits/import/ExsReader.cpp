@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
+#include "kits/import/CancelCheck.h"
 #include "kits/import/ParseError.h"
 #include "kits/import/PresetBytes.h"
 
@@ -114,8 +117,9 @@ Zone makeZone(const ExsBytes& exs, const Chunk& zoneChunk, const std::vector<Chu
 }
 } // namespace
 
-void readExsZones(const juce::File& preset, std::vector<Zone>& zones)
+void readExsZones(const juce::File& preset, std::vector<Zone>& zones, const std::function<bool()>& shouldCancel)
 {
+    CancelCheck cancel(shouldCancel, 256);
     const auto bytes = readPresetBytes(preset);
     if (bytes.size() < headerSize)
         throw ParseError("too short");
@@ -135,6 +139,7 @@ void readExsZones(const juce::File& preset, std::vector<Zone>& zones)
     // 64-bit offsets: a size field near 4 GB steps past the end instead of wrapping back into the file.
     for (std::uint64_t offset = 0; offset + headerSize <= exs.size;)
     {
+        cancel.step();
         const auto* header = exs.bytes + offset;
         if (std::memcmp(header + 16, magic.data(), 4) != 0)
             throw ParseError("lost the chunk grid");
@@ -166,33 +171,38 @@ void readExsZones(const juce::File& preset, std::vector<Zone>& zones)
     }
 
     for (const auto& chunk : zoneChunks)
+    {
+        cancel.step();
         zones.push_back(makeZone(exs, chunk, groups, samples));
+    }
     checkZoneCount(zones);
 }
 
 juce::String resolvePath(const juce::String& base, const juce::String& path)
 {
-    const auto joined = path.startsWithChar('/') ? path : base + "/" + path;
-    juce::StringArray parts;
-    parts.addTokens(joined, "/", {});
-
-    juce::StringArray kept;
-    for (const auto& part : parts)
+    // On bytes, once over: a preset may hold a path of megabytes.
+    const auto joined = (path.startsWithChar('/') ? path : base + "/" + path).toStdString();
+    std::vector<std::pair<std::size_t, std::size_t>> kept; // start and length of each part kept
+    for (std::size_t start = 0; start <= joined.size();)
     {
-        if (part.isEmpty() || part == ".")
-            continue;
-        if (part == "..")
+        auto end = joined.find('/', start);
+        if (end == std::string::npos)
+            end = joined.size();
+        const auto length = end - start;
+        if (length == 2 && joined.compare(start, 2, "..") == 0)
         {
-            if (!kept.isEmpty())
-                kept.remove(kept.size() - 1);
-            continue;
+            if (!kept.empty())
+                kept.pop_back();
         }
-        kept.add(part);
+        else if (length > 0 && !(length == 1 && joined[start] == '.'))
+            kept.emplace_back(start, length);
+        start = end + 1;
     }
 
-    juce::String result;
-    for (const auto& part : kept)
-        result << "/" << part;
-    return result;
+    std::string result;
+    result.reserve(joined.size() + 1);
+    for (const auto& [start, length] : kept)
+        result.append(1, '/').append(joined, start, length);
+    return juce::String::fromUTF8(result.data(), static_cast<int>(result.size()));
 }
 } // namespace quillon::kitimport

@@ -24,9 +24,9 @@ std::vector<Zone> readZones(const juce::File& preset, JobContext& context)
     const auto extension = preset.getFileExtension().toLowerCase();
     std::vector<Zone> zones;
     if (extension == ".sfz")
-        readSfzZones(preset, zones);
+        readSfzZones(preset, zones, context.shouldCancel);
     else if (extension == ".exs")
-        readExsZones(preset, zones);
+        readExsZones(preset, zones, context.shouldCancel);
     else if (extension == ".adg")
         zones = parseAbletonDrumRack(preset, context);
     else
@@ -84,9 +84,9 @@ Result parsePreset(const juce::File& preset, const std::function<bool()>& should
         result.failed = true; // the reason is not shown
         return result;
     }
-    catch (const std::exception&)
+    catch (...)
     {
-        result.failed = true;
+        result.failed = true; // out of memory, or any other failure of a reader
         return result;
     }
 
@@ -125,7 +125,7 @@ Result parsePreset(const juce::File& preset, const std::function<bool()>& should
         suggestTracks(result);
         result.failed = result.sounds.empty();
     }
-    catch (const std::exception&)
+    catch (...)
     {
         result.sounds.clear();
         result.suggestions = Result::makeNoSuggestions();
@@ -152,7 +152,19 @@ void runImportJob(const juce::File& preset, std::shared_ptr<std::atomic<bool>> a
         });
     };
 
-    std::shared_ptr<const Result> result = std::make_shared<Result>(parsePreset(preset, shouldCancel, progress, classify));
+    std::shared_ptr<const Result> result;
+    try
+    {
+        result = std::make_shared<Result>(parsePreset(preset, shouldCancel, progress, classify));
+    }
+    catch (...)
+    {
+        // Out of memory even for the result: the view still hears that the import failed.
+        auto failure = std::make_shared<Result>();
+        failure->presetName = preset.getFileNameWithoutExtension();
+        failure->failed = true;
+        result = failure;
+    }
     juce::MessageManager::callAsync([alive, listener, result] {
         if (alive->load())
             listener->importFinished(result);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "kits/import/CancelCheck.h"
 #include "kits/import/ExsReader.h"
 #include "kits/import/ParseError.h"
 #include "kits/import/PresetBytes.h"
@@ -46,12 +47,13 @@ std::string withForwardSlashes(std::string text)
 
 juce::String toText(const std::string& bytes) { return textFromBytes(bytes.data(), bytes.size()); }
 
-std::string withoutComments(const std::string& text)
+std::string withoutComments(const std::string& text, CancelCheck& cancel)
 {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();)
     {
+        cancel.step();
         if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/')
         {
             const auto lineEnd = text.find('\n', i);
@@ -65,7 +67,7 @@ std::string withoutComments(const std::string& text)
 
 using Defines = std::vector<std::pair<std::string, std::string>>;
 
-std::string withoutDefines(const std::string& text, Defines& defines)
+std::string withoutDefines(const std::string& text, Defines& defines, CancelCheck& cancel)
 {
     static const std::string directive = "#define";
     std::string out;
@@ -73,6 +75,7 @@ std::string withoutDefines(const std::string& text, Defines& defines)
     std::size_t from = 0;
     for (auto at = text.find(directive); at != std::string::npos; at = text.find(directive, from))
     {
+        cancel.step();
         out.append(text, from, at - from);
         auto position = at + directive.size();
         auto name = readWord(text, position);
@@ -85,7 +88,7 @@ std::string withoutDefines(const std::string& text, Defines& defines)
     return out;
 }
 
-std::string withDefinesReplaced(std::string text, Defines defines)
+std::string withDefinesReplaced(std::string text, Defines defines, CancelCheck& cancel)
 {
     std::stable_sort(defines.begin(), defines.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
@@ -93,6 +96,7 @@ std::string withDefinesReplaced(std::string text, Defines defines)
     std::size_t scanned = 0;
     for (const auto& [name, value] : defines)
     {
+        cancel.now();
         scanned += text.size();
         if (scanned > maxDefineScanBytes)
             throw ParseError("too many defines");
@@ -105,6 +109,7 @@ std::string withDefinesReplaced(std::string text, Defines defines)
         std::size_t from = 0;
         for (; at != std::string::npos; at = text.find(name, from))
         {
+            cancel.step();
             out.append(text, from, at - from);
             out += value;
             from = at + name.size();
@@ -181,7 +186,7 @@ private:
 
 // Tokens are handed on as soon as the next one starts, since that is where a value ends; so no
 // token list is kept for a large text.
-void walkTokens(const std::string& text, TokenWalk& walk)
+void walkTokens(const std::string& text, TokenWalk& walk, CancelCheck& cancel)
 {
     std::optional<Token> previous;
     auto handOn = [&](std::size_t end) {
@@ -191,6 +196,7 @@ void walkTokens(const std::string& text, TokenWalk& walk)
 
     for (std::size_t i = 0; i < text.size(); ++i)
     {
+        cancel.step();
         if (text[i] == '<')
         {
             const auto close = text.find('>', i + 1);
@@ -237,20 +243,21 @@ SfzOpcodes mergedRegionOpcodes(const SfzLevels& levels)
 std::string lowerTrimmed(const std::string& value) { return lowerAscii(trimmed(value)); }
 } // namespace
 
-void readSfzZones(const juce::File& preset, std::vector<Zone>& zones)
+void readSfzZones(const juce::File& preset, std::vector<Zone>& zones, const std::function<bool()>& shouldCancel)
 {
-    auto text = withoutComments(tryReadPresetBytes(preset).value_or(std::string()));
+    CancelCheck cancel(shouldCancel);
+    auto text = withoutComments(tryReadPresetBytes(preset).value_or(std::string()), cancel);
     if (text.find("#include") != std::string::npos)
         throw ParseError("#include is not supported");
 
     Defines defines;
-    text = withoutDefines(text, defines);
-    text = withDefinesReplaced(std::move(text), std::move(defines));
+    text = withoutDefines(text, defines, cancel);
+    text = withDefinesReplaced(std::move(text), std::move(defines), cancel);
 
     const auto baseFolder = preset.getParentDirectory().getFullPathName().replaceCharacter('\\', '/');
     std::vector<Zone> read;
     TokenWalk walk(baseFolder, read);
-    walkTokens(text, walk);
+    walkTokens(text, walk, cancel);
 
     zones.insert(zones.end(), read.begin(), read.end());
     checkZoneCount(zones);
@@ -267,19 +274,24 @@ void readSfzOpcodes(const SfzLevels& levels, const juce::String& baseFolder, std
         return;
 
     Zone zone;
-    const auto sampleValue = withForwardSlashes(*sample);
-    zone.samplePath = toText(sampleValue);
-    zone.fileName = zone.samplePath.fromLastOccurrenceOf("/", false, false);
-    const auto dot = zone.fileName.lastIndexOfChar('.');
-    zone.name = dot > 0 ? zone.fileName.substring(0, dot) : zone.fileName;
-
-    if (sampleValue.rfind('*', 0) == 0)
-        zone.unplayable = true;
+    const auto* defaultPath = find(levels.control, "default_path");
+    if (sample->size() + (defaultPath != nullptr ? defaultPath->size() : 0) > static_cast<std::size_t>(maxSamplePathBytes))
+        zone.unplayable = true; // no disk holds such a path: it is neither kept nor searched
     else
     {
-        const auto* defaultPath = find(levels.control, "default_path");
-        const auto joined = withForwardSlashes(defaultPath != nullptr ? *defaultPath : std::string()) + sampleValue;
-        zone.absolutePath = resolvePath(baseFolder, toText(joined));
+        const auto sampleValue = withForwardSlashes(*sample);
+        zone.samplePath = toText(sampleValue);
+        zone.fileName = zone.samplePath.fromLastOccurrenceOf("/", false, false);
+        const auto dot = zone.fileName.lastIndexOfChar('.');
+        zone.name = dot > 0 ? zone.fileName.substring(0, dot) : zone.fileName;
+
+        if (sampleValue.rfind('*', 0) == 0)
+            zone.unplayable = true;
+        else
+        {
+            const auto joined = withForwardSlashes(defaultPath != nullptr ? *defaultPath : std::string()) + sampleValue;
+            zone.absolutePath = resolvePath(baseFolder, toText(joined));
+        }
     }
 
     if (const auto* key = find(merged, "key"))

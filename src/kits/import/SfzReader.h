@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@ struct SfzLevels
 
 // Reads an SFZ preset, appending one zone per region that names a sample. Throws ParseError
 // "#include is not supported", "an empty note", "note '...'", and past the caps "larger than
-// 64 MB" / "too large after its defines" / "too many zones".
-void readSfzZones(const juce::File& preset, std::vector<Zone>& zones);
+// 64 MB" / "too large after its defines" / "too many zones", and "cancelled" once `shouldCancel`
+// says so (asked inside every loop over the text). A region whose sample path is longer than
+// maxSamplePathBytes gives an unplayable zone.
+void readSfzZones(const juce::File& preset, std::vector<Zone>& zones, const std::function<bool()>& shouldCancel = {});
 
 // The region flush: when inside a region, merges the levels and appends the zone they describe.
 // `baseFolder` is the preset's folder with '/' separators.

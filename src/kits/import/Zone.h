@@ -4,6 +4,10 @@
 
 namespace quillon::kitimport
 {
+// A sample reference longer than this (in UTF-8 bytes) is no path any disk holds: its zone is
+// made unplayable and never searched.
+inline constexpr int maxSamplePathBytes = 4096;
+
 // One playable sample reference of a sampler preset, as a reader produces it.
 struct Zone
 {
