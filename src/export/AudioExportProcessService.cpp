@@ -96,12 +96,22 @@ AudioExportProcessService::~AudioExportProcessService()
 
 void AudioExportProcessService::run()
 {
-    switch (mode)
+    try
     {
-        case process: _process(); break;
-        case undo: _restore("undo.wav", false); break;
-        case revert: _restore("original.wav", true); break;
-        default: return;
+        switch (mode)
+        {
+            case process: _process(); break;
+            case undo: _restore("undo.wav", false); break;
+            case revert: _restore("original.wav", true); break;
+            default: return;
+        }
+    }
+    catch (...)
+    {
+        // Out of memory or a failing writer: finished with nothing to hand over, as for a file
+        // that cannot be read.
+        result.reset();
+        triggerAsyncUpdate();
     }
 }
 

@@ -37,7 +37,8 @@ AudioExportService::~AudioExportService()
     // would leave the offline engine and its lock in an unknown state.
     signalThreadShouldExit();
     waitForThreadToExit(-1);
-    copyTasks.waitForAll();
+    // The copies use the pad folders, which go with the service.
+    copyTasks.waitForAll(-1);
     processService.reset();
 }
 
@@ -181,7 +182,15 @@ void AudioExportService::_startNextJob()
 
 void AudioExportService::run()
 {
-    succeeded = renderer != nullptr && renderer->render(snapshot, padFolders, *this);
+    try
+    {
+        succeeded = renderer != nullptr && renderer->render(snapshot, padFolders, *this);
+    }
+    catch (...)
+    {
+        // Out of memory or a failing writer: the job fails like one whose file cannot be written.
+        succeeded = false;
+    }
     triggerAsyncUpdate();
 }
 

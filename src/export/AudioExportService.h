@@ -84,7 +84,7 @@ public:
     void onDidSetProjectState() override;
 
     // Load-time copies still running; the destructor waits for them too.
-    void waitForPadFolderCopies() { copyTasks.waitForAll(); }
+    void waitForPadFolderCopies() { copyTasks.waitForAll(-1); }
 
     static constexpr int renderThreadWaitMs = 5000;
 

@@ -4,6 +4,7 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/samples/ConversionFolder.h"
+#include "support/OutsideAudio.h"
 #include "engine/samples/SampleConversion.h"
 #include "engine/samples/SampleTablePaths.h"
 
@@ -22,7 +23,7 @@ namespace
 
         juce::String current = file.getFullPathName();
         {
-            std::unique_ptr<juce::AudioFormatReader> reader(processor.formatManager.createReaderFor(file));
+            const auto reader = sample::openOutsideAudio(processor.formatManager, file);
             if (reader == nullptr)
                 return {};
             if (! sampleconversion::isEngineReady(*reader))

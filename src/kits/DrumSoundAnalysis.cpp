@@ -4,14 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "support/OutsideAudio.h"
 #include "kits/DrumCategory.h"
 
 namespace quillon
 {
 namespace
 {
-constexpr juce::int64 kMaxReadSamples = 2 * 384000;
-
 int categoryOf(double decay, double crossingRate, double lowShare, double highShare, double energy)
 {
     if (decay <= 0.0)
@@ -34,7 +33,7 @@ DrumSoundAnalysis DrumSoundAnalysis::ofReader(juce::AudioFormatReader& reader)
         return {};
 
     // A header may claim any rate: never read more than two seconds at 384 kHz.
-    const auto wanted = (int) std::min<juce::int64>({ length, (juce::int64) (kReadSeconds * rate), kMaxReadSamples });
+    const auto wanted = (int) sample::framesToRead(reader, (juce::int64) (kReadSeconds * rate), sample::kMaxAnalysisFrames);
     juce::AudioBuffer<float> buffer(1, std::max(wanted, 1));
     buffer.clear();
     if (wanted > 0 && ! reader.read(&buffer, 0, wanted, 0, true, false))

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kits/KitList.h"
+#include "support/OutsideAudio.h"
 #include "model/EmbeddedResources.h"
 #include "model/Paths.h"
 
@@ -185,7 +186,8 @@ std::unique_ptr<juce::XmlElement> loadKitXml(const KitListEntry& entry)
     }
 
     const auto& file = entry.file;
-    if (! file.existsAsFile() || file.getSize() > kMaxKitFileBytes)
+    // A FIFO under a kit's name would block the open for good.
+    if (! sample::isRegularFile(file) || file.getSize() > kMaxKitFileBytes)
         return nullptr;
 
     // Read at most one byte past the cap: a link to a device reports no size and never ends.

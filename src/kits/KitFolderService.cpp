@@ -1,29 +1,30 @@
 #include "kits/KitFolderService.h"
 
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
 #include "kits/SoundFolderScan.h"
 
 namespace quillon
 {
-KitFolderService::KitFolderService() : juce::Thread("KitFolderScan")
-{
-    selfReference = this;
-    formatManager.registerBasicFormats();
-}
+KitFolderService::KitFolderService() = default;
 
 KitFolderService::~KitFolderService()
 {
     stopScan();
+    link.cut();
 }
 
 void KitFolderService::stopScan()
 {
-    // The walk checks the flag before every file, and one file is read for at most two seconds of
-    // audio, so the wait is short; a thread killed mid-read could leave a lock or a file held.
-    signalThreadShouldExit();
-    while (! waitForThreadToExit(kStopTimeoutMs))
-        DBG("KitFolderScan: still finishing a file");
+    // The walk checks the flag before every file and one file is read for at most two seconds of
+    // audio, so the wait is short unless a read is stuck in the kernel; a thread killed mid-read
+    // could leave a lock or a file held, so such a scan is left to end on its own instead.
+    if (stopRequest != nullptr)
+        stopRequest->store(true);
+    scan.signalStop();
+    scan.waitForExit(kStopTimeoutMs);
+    scan = DetachableThread();
 }
 
 void KitFolderService::restart(const juce::String& folder)
@@ -38,31 +39,50 @@ void KitFolderService::startScan(const juce::String& folder)
 {
     stopScan();
     scanningFolder = folder;
-    startThread();
+    stopRequest = std::make_shared<std::atomic<bool>>(false);
+
+    // Made here, on the message thread, so the scan thread only copies it.
+    const juce::WeakReference<KitFolderService> self(this);
+    const juce::File root = juce::File::isAbsolutePath(folder) ? juce::File(folder) : juce::File();
+    scan.start([root, stop = stopRequest, link = link, self] {
+        std::optional<FolderPool> scanned;
+        try
+        {
+            juce::AudioFormatManager formats;
+            formats.registerBasicFormats();
+            scanned = scanSoundFolder(root, formats, [stop] { return stop->load(); }, kMaxExaminedFiles);
+        }
+        catch (...)
+        {
+            // Out of memory or a failing reader: as a folder of unusable files, an empty pool.
+            scanned = FolderPool {};
+            scanned->ready = true;
+        }
+        if (! scanned.has_value())
+            return;
+
+        const int count = scanned->numEntries();
+        bool published = false;
+        link.call([&](KitFolderService& service) {
+            if (stop->load())
+                return;
+            const std::lock_guard<std::recursive_mutex> lock(service.poolMutex);
+            service.pool = std::move(*scanned);
+            published = true;
+        });
+        if (! published)
+            return;
+
+        juce::MessageManager::callAsync([self, count] {
+            if (auto* alive = self.get(); alive != nullptr && alive->onScanFinished)
+                alive->onScanFinished(count);
+        });
+    });
 }
 
 bool KitFolderService::isPoolReady() const
 {
     const std::lock_guard<std::recursive_mutex> lock(poolMutex);
     return pool.ready;
-}
-
-void KitFolderService::run()
-{
-    const juce::File folder = juce::File::isAbsolutePath(scanningFolder) ? juce::File(scanningFolder) : juce::File();
-    auto scanned = scanSoundFolder(folder, formatManager, [this] { return threadShouldExit(); }, kMaxExaminedFiles);
-    if (! scanned.has_value() || threadShouldExit())
-        return;
-
-    const int count = scanned->numEntries();
-    {
-        const std::lock_guard<std::recursive_mutex> lock(poolMutex);
-        pool = std::move(*scanned);
-    }
-
-    juce::MessageManager::callAsync([service = selfReference, count] {
-        if (auto* alive = service.get(); alive != nullptr && alive->onScanFinished)
-            alive->onScanFinished(count);
-    });
 }
 } // namespace quillon

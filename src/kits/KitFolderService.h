@@ -1,10 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_core/juce_core.h>
 
+#include "support/DetachableThread.h"
+#include "support/OwnerLink.h"
 #include "kits/FolderPool.h"
 
 namespace quillon
@@ -15,15 +19,19 @@ namespace quillon
 //
 // Readers take `poolMutex` for as long as they read the pool. The scan builds its lists apart
 // and swaps them in under the mutex once, so readers never wait for the walk.
-class KitFolderService : private juce::Thread
+//
+// A stop waits for the scan at most kStopTimeoutMs. A scan stuck in one read (a stalled network
+// folder) is then left to finish alone: it reaches the service only through a link the service
+// cuts when it goes, and a scan that was stopped never fills the pool.
+class KitFolderService
 {
 public:
     static constexpr int kMaxExaminedFiles = 6000;
     static constexpr int kStopTimeoutMs = 4000;
 
     KitFolderService();
-    // Asks a running scan to stop and waits for it.
-    ~KitFolderService() override;
+    // Stops a running scan (waiting at most its time-out).
+    ~KitFolderService();
 
     // A new or restored sound folder: stops a running scan, empties the pool and clears its ready
     // flag. Starts nothing.
@@ -31,9 +39,10 @@ public:
 
     // Starts a scan of `folder` (stopping one that runs). Message thread.
     void startScan(const juce::String& folder);
-    // Asks a running scan to stop and waits until it has, never killing it.
+    // Asks a running scan to stop and waits at most kStopTimeoutMs, never killing it; a scan still
+    // running then is left to end alone and counts as stopped.
     void stopScan();
-    bool isScanning() const { return isThreadRunning(); }
+    bool isScanning() const { return scan.isRunning(); }
     juce::String scanFolder() const { return scanningFolder; }
 
     bool isPoolReady() const;
@@ -46,14 +55,12 @@ public:
     FolderPool pool; // guarded by poolMutex
 
 private:
-    void run() override;
-
     JUCE_DECLARE_WEAK_REFERENCEABLE(KitFolderService)
 
-    juce::AudioFormatManager formatManager;
     juce::String scanningFolder;
-    // Made on the message thread, so the scan thread only copies it.
-    juce::WeakReference<KitFolderService> selfReference;
+    std::shared_ptr<std::atomic<bool>> stopRequest;
+    DetachableThread scan;
+    OwnerLink<KitFolderService> link { *this };
     JUCE_DECLARE_NON_COPYABLE(KitFolderService)
 };
 } // namespace quillon

@@ -48,7 +48,8 @@ public:
     KitImportModel(const juce::File& preset, std::function<KitTracks()> readKit);
     ~KitImportModel() override;
 
-    // Launches the import job on a thread of `tasks`, whose owner waits for it before it goes.
+    // Launches the import job on a thread of `tasks`; the job reaches the model only through posted
+    // messages while it is alive, so it may outlive the model and the tasks' owner.
     void start(DetachedTasks& tasks, kitimport::SoundClassifier classify = kitimport::classifySound);
 
     void importProgress(const juce::String& text) override;

@@ -6,6 +6,7 @@
 
 #include "kits/DrumNameClassification.h"
 #include "kits/DrumSoundAnalysis.h"
+#include "support/OutsideAudio.h"
 
 namespace quillon
 {
@@ -86,7 +87,7 @@ private:
 
         if (! name.decided || category == kUnsizedTomCategory)
         {
-            std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+            const auto reader = sample::openOutsideAudio(formats, file);
             if (reader == nullptr)
                 return;
             const auto sound = DrumSoundAnalysis::ofReader(*reader);

@@ -1,5 +1,7 @@
 #include "model/PresetService.h"
 
+#include <filesystem>
+
 #include <juce_events/juce_events.h>
 
 #include "model/EmbeddedResources.h"
@@ -203,7 +205,9 @@ void PresetService::loadUserPreset(const juce::String& name)
     }
 
     const auto file = findUserPresetFile(presetsFolder, name);
-    if (! file.existsAsFile())
+    // A FIFO or device under a preset's name would block the read for good.
+    std::error_code error;
+    if (! std::filesystem::is_regular_file(file.getFullPathName().toStdString(), error))
         return;
 
     // Everything is checked before the project or its undo history is touched.

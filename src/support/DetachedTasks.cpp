@@ -1,38 +1,66 @@
 #include "support/DetachedTasks.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include <juce_core/juce_core.h>
 
 namespace quillon
 {
-DetachedTasks::~DetachedTasks() { waitForAll(); }
+struct DetachedTasks::Count
+{
+    std::mutex lock;
+    std::condition_variable allDone;
+    int running = 0; // guarded by lock
+
+    void finished()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (--running == 0)
+            allDone.notify_all();
+    }
+};
+
+DetachedTasks::DetachedTasks() : count(std::make_shared<Count>()) {}
+
+DetachedTasks::~DetachedTasks() { waitForAll(kDefaultTimeoutMs); }
 
 bool DetachedTasks::launch(std::function<void()> job)
 {
     {
-        const std::lock_guard<std::mutex> guard(lock);
-        ++running;
+        const std::lock_guard<std::mutex> guard(count->lock);
+        ++count->running;
     }
 
-    const bool started = juce::Thread::launch([this, job = std::move(job)] {
-        job();
-        finished();
+    const bool started = juce::Thread::launch([shared = count, job = std::move(job)]() mutable {
+        try
+        {
+            job();
+        }
+        catch (...)
+        {
+            // A job reports its own failures; whatever escapes it must not end the host.
+        }
+        // What the job captured goes before its owner hears that it has ended.
+        job = nullptr;
+        shared->finished();
     });
 
     if (! started)
-        finished();
+        count->finished();
     return started;
 }
 
-void DetachedTasks::finished()
+bool DetachedTasks::waitForAll(int timeoutMs)
 {
-    const std::lock_guard<std::mutex> guard(lock);
-    if (--running == 0)
-        allDone.notify_all();
-}
-
-void DetachedTasks::waitForAll()
-{
-    std::unique_lock<std::mutex> guard(lock);
-    allDone.wait(guard, [this] { return running == 0; });
+    std::unique_lock<std::mutex> guard(count->lock);
+    const auto done = [this] { return count->running == 0; };
+    if (timeoutMs < 0)
+    {
+        count->allDone.wait(guard, done);
+        return true;
+    }
+    return count->allDone.wait_for(guard, std::chrono::milliseconds(timeoutMs), done);
 }
 } // namespace quillon

@@ -1,33 +1,36 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 
 namespace quillon
 {
-// Runs jobs on detached threads and lets their owner wait until every one has finished, so a job
-// never outlives the object whose members it uses.
+// Runs jobs on detached threads and lets their owner wait for them, for a bounded time: a job
+// stuck in the kernel (a stalled network folder) is left to finish alone after the wait. Jobs
+// therefore capture only values and shared state, never their owner. What a job throws (a
+// std::bad_alloc included) is dropped with the job; a job reports its own failures.
 class DetachedTasks
 {
 public:
-    DetachedTasks() = default;
+    static constexpr int kDefaultTimeoutMs = 3000;
+
+    DetachedTasks();
+    // Waits for the jobs at most kDefaultTimeoutMs.
     ~DetachedTasks();
 
     // False when no thread could be started; the job is then not run.
     bool launch(std::function<void()> job);
 
-    // Blocks until no job is running.
-    void waitForAll();
+    // Waits until no job is running, at most `timeoutMs` (negative: without limit). True when none
+    // is left running.
+    bool waitForAll(int timeoutMs = kDefaultTimeoutMs);
 
     DetachedTasks(const DetachedTasks&) = delete;
     DetachedTasks& operator=(const DetachedTasks&) = delete;
 
-private:
-    void finished();
+    struct Count;
 
-    std::mutex lock;
-    std::condition_variable allDone;
-    int running = 0;
+private:
+    std::shared_ptr<Count> count;
 };
 } // namespace quillon

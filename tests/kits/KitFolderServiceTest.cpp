@@ -5,6 +5,7 @@
 
 #include "kits/KitFolderService.h"
 #include "kits/SoundFolderScan.h"
+#include "support/HostileFiles.h"
 #include "support/MessageLoop.h"
 #include "support/SoundFolderTree.h"
 #include "support/TemporaryUserFolder.h"
@@ -180,5 +181,30 @@ TEST(KitFolderService, AServiceGoneBeforeTheReportIsNotCalled)
     }
     drainMessages();
     EXPECT_EQ(called->load(), 0);
+}
+TEST(KitFolderService, ANamedPipeInTheSoundFolderIsPassedOverAndTheScanCompletes)
+{
+    TemporaryUserFolder root;
+    SoundFolderTree tree(root.root().getChildFile("Sounds"));
+    tree.notAudio("Kick.wav");
+    tree.thump("Hit 2.wav");
+    const auto fifo = tree.root.getChildFile("Hit 1.wav"); // undecided by name: the scan would open it
+    ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
+
+    KitFolderService service;
+    // Should the scan open the pipe, it is let go before the service is destroyed, so a failure
+    // does not hang the test.
+    struct ReleaseOnExit
+    {
+        juce::File fifo;
+        ~ReleaseOnExit() { releaseFifoReader(fifo); }
+    } release { fifo };
+
+    std::vector<int> reports;
+    service.onScanFinished = [&](int count) { reports.push_back(count); };
+    service.startScan(tree.root.getFullPathName());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! reports.empty(); }, 5000)) << "the scan waits on the pipe";
+    EXPECT_EQ(reports, std::vector<int>({ 2 }));
+    EXPECT_FALSE(service.isScanning());
 }
 } // namespace quillon::test

@@ -120,8 +120,10 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
     lockUntilDestroyed();
     stopTimer();
     cancelPendingUpdate();
-    // A preload still reading would push into a queue that is about to go.
-    preloadTasks.waitForAll();
+    // A preload still reading would push into a queue that is about to go; one stuck on a stalled
+    // disk past the time-out is left to finish alone, cut off from the processor.
+    preloadTasks.waitForAll(quillon::DetachedTasks::kDefaultTimeoutMs);
+    preloadLink.cut();
 
     if (projectState != nullptr)
         projectState->removeListener(this);

@@ -45,6 +45,7 @@
 #include "model/RecursivePriorityMutex.h"
 #include "model/Sizes.h"
 #include "support/DetachedTasks.h"
+#include "support/OwnerLink.h"
 
 // The one processor object of a plug-in instance: it owns the services, the sound engine and the
 // queues to and from the audio thread, and is driven by the host. Views and services reach its
@@ -437,8 +438,11 @@ public:
     bool engineReady = false;
     bool customKitPending = false;
 
-    // Pad-audio preloads still reading; the destructor waits for them.
+    // Pad-audio preloads and kit-import jobs still reading; the destructor waits for them at most
+    // its time-out and leaves the rest to finish alone.
     quillon::DetachedTasks preloadTasks;
+    // How a preload still reading reaches the processor; cut first thing in the destructor.
+    quillon::OwnerLink<QuillonAudioProcessor> preloadLink { *this };
 
 private:
     // The last position a host gave. Some hosts (LV2) report a position only in some blocks; in

@@ -9,6 +9,7 @@
 
 #include "engine/samples/AuditionEvent.h"
 #include "engine/samples/LayerReservations.h"
+#include "support/OutsideAudio.h"
 #include "engine/samples/TrackSampleLoader.h"
 
 namespace
@@ -161,11 +162,15 @@ void QuillonAudioProcessor::preloadAudioBufferForSlot(int slot, const juce::File
     if (slot < 0 || slot >= quillon::kNumPads)
         return;
 
-    preloadTasks.launch([this, slot, file] {
-        std::unique_ptr<juce::AudioFormatReader> reader(formatManager.createReaderFor(file));
-        if (reader == nullptr || reader->lengthInSamples < 0 || reader->lengthInSamples > INT_MAX)
+    // The read may outlive the processor (a stalled disk): it reaches it only through the link.
+    preloadTasks.launch([link = preloadLink, slot, file] {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        const auto reader = quillon::sample::openOutsideAudio(formats, file);
+        if (reader == nullptr || reader->lengthInSamples > quillon::sample::kMaxWholeFileFrames)
             return;
 
+        auto command = quillon::EngineCommand::make(quillon::EngineCommand::SetSlotAudio);
         try
         {
             const auto length = (int) reader->lengthInSamples;
@@ -173,17 +178,16 @@ void QuillonAudioProcessor::preloadAudioBufferForSlot(int slot, const juce::File
             buffer->clear();
             if (! reader->read(buffer.get(), 0, length, 0, true, true))
                 return;
-
-            auto command = quillon::EngineCommand::make(quillon::EngineCommand::SetSlotAudio);
             command.slot = slot;
             command.slotAudio = buffer.release();
             command.slotAudioRate = reader->sampleRate;
-            pushCommand(command);
         }
         catch (const std::bad_alloc&)
         {
-            // Too large to hold: the pad keeps the audio it had.
+            return; // too large to hold: the pad keeps the audio it had
         }
+        if (! link.call([&command](QuillonAudioProcessor& processor) { processor.pushCommand(command); }))
+            quillon::freeOwnedObjects(command);
     });
 }
 

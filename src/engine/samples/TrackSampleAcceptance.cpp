@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "support/OutsideAudio.h"
+
 namespace quillon::sample
 {
 bool hasTrackSampleExtension(const juce::File& file)
@@ -16,12 +18,6 @@ bool isTrackSampleFormat(const TrackSampleInfo& info)
     return knownRate && info.channels >= 1 && info.channels <= 2 && info.frames > 0 && info.seconds() <= 30.0;
 }
 
-bool isRegularFile(const juce::File& file)
-{
-    struct stat status;
-    return ::stat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 std::optional<TrackSampleInfo> readTrackSampleInfo(const juce::File& file)
 {
     juce::AudioFormatManager formats;
@@ -32,10 +28,10 @@ std::optional<TrackSampleInfo> readTrackSampleInfo(const juce::File& file)
 
 std::optional<TrackSampleInfo> readTrackSampleInfo(const juce::File& file, juce::AudioFormatManager& formats)
 {
-    if (! hasTrackSampleExtension(file) || ! isRegularFile(file))
+    if (! hasTrackSampleExtension(file))
         return std::nullopt;
 
-    const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+    const auto reader = openOutsideAudio(formats, file);
     if (reader == nullptr)
         return std::nullopt;
 

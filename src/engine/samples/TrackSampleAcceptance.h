@@ -4,6 +4,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include "support/OutsideAudio.h"
+
 namespace quillon::sample
 {
 // What a track can play: a WAV or AIFF file at exactly 44.1, 48, 88.2 or 96 kHz with one or two
@@ -22,10 +24,6 @@ struct TrackSampleInfo
 bool hasTrackSampleExtension(const juce::File& file);
 
 bool isTrackSampleFormat(const TrackSampleInfo& info);
-
-// True for a regular file, or a link to one. Anything else (a FIFO, a device) could block a read
-// forever, so it is never opened.
-bool isRegularFile(const juce::File& file);
 
 // Reads the file's header only; nothing when a track cannot play the file.
 std::optional<TrackSampleInfo> readTrackSampleInfo(const juce::File& file);

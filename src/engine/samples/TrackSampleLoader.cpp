@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/samples/ConversionFolder.h"
+#include "support/OutsideAudio.h"
 #include "engine/csound/Csound.h"
 #include "engine/samples/SampleConversion.h"
 #include "engine/samples/SampleTablePaths.h"
@@ -38,7 +39,7 @@ juce::String TrackSampleLoader::printablePath(const juce::String& path)
 std::unique_ptr<SampleTable> TrackSampleLoader::readSampleTable(juce::AudioFormatReader& reader)
 {
     const auto length = reader.lengthInSamples;
-    if (length <= 0 || length > std::numeric_limits<int>::max() / 2 || reader.numChannels < 1)
+    if (length <= 0 || length > sample::kMaxWholeFileFrames || reader.numChannels < 1)
         return nullptr;
 
     try
@@ -104,11 +105,13 @@ TrackSampleLoader::Outcome TrackSampleLoader::load(int track, int layer, const j
         return empty(track, layer);
 
     const juce::File file(path);
-    std::unique_ptr<juce::AudioFormatReader> reader(formatManager.createReaderFor(file));
+    auto reader = sample::openOutsideAudio(formatManager, file);
     if (reader == nullptr)
         return refuse(track, layer, path, "cannot read the file");
     if (reader->lengthInSamples <= 0 || ! (reader->sampleRate > 0.0))
         return refuse(track, layer, path, "the file holds no audio");
+    if (reader->lengthInSamples > sample::kMaxWholeFileFrames)
+        return refuse(track, layer, path, "the file is too long");
 
     juce::String current = path;
 

@@ -35,7 +35,8 @@ public:
     // one line.
     static juce::String printablePath(const juce::String& path);
 
-    // The whole file as a table (its first two channels), or null when it cannot be read or held.
+    // The whole file as a table (its first two channels), or null when it cannot be read or held or
+    // is longer than sample::kMaxWholeFileFrames.
     static std::unique_ptr<SampleTable> readSampleTable(juce::AudioFormatReader& reader);
 
 private:

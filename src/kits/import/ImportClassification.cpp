@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/OutsideAudio.h"
 #include "kits/DrumCategory.h"
 #include "kits/DrumNameClassification.h"
 #include "kits/DrumSoundAnalysis.h"
@@ -21,7 +22,8 @@ NameVerdict verdictOf(const DrumNameMatch& match) { return { match.decided, matc
 
 void analyse(Sound& sound, juce::AudioFormatReader& reader)
 {
-    const auto frames = static_cast<int>(std::min<juce::int64>(reader.lengthInSamples, static_cast<juce::int64>(DrumSoundAnalysis::kReadSeconds * reader.sampleRate)));
+    const auto frames = static_cast<int>(sample::framesToRead(reader, static_cast<juce::int64>(DrumSoundAnalysis::kReadSeconds * reader.sampleRate),
+                                                              sample::kMaxAnalysisFrames));
     if (frames <= 0)
         return;
     juce::AudioBuffer<float> buffer(1, frames);

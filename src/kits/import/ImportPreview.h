@@ -9,7 +9,8 @@
 
 namespace quillon::kitimport
 {
-// The frames an audition of a sound reads: its region of the file, at most 30 seconds of it.
+// The frames an audition of a sound reads: its region of the file, at most 30 seconds of it and
+// never more frames than 30 s at 384 kHz.
 struct PreviewSpan
 {
     juce::int64 start = 0;

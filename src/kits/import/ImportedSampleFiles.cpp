@@ -1,5 +1,6 @@
 #include "kits/import/ImportedSampleFiles.h"
 
+#include "support/OutsideAudio.h"
 #include "kits/import/OpenAudioReader.h"
 #include "model/Paths.h"
 
@@ -65,7 +66,8 @@ juce::File ImportedSampleFiles::convertedFile(const juce::File& source)
 bool ImportedSampleFiles::convert(const juce::File& source, const juce::File& target)
 {
     const auto reader = openAudioReader(formats, source);
-    if (reader == nullptr || reader->sampleRate <= 0.0 || !presetFolder.createDirectory())
+    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->lengthInSamples > sample::kMaxWholeFileFrames
+        || !presetFolder.createDirectory())
         return false;
 
     const auto part = target.withFileExtension("part");

@@ -1,14 +1,14 @@
 #include "kits/import/OpenAudioReader.h"
 
 #include <cstring>
-#include <filesystem>
+
+#include "support/OutsideAudio.h"
 
 namespace quillon::kitimport
 {
 std::unique_ptr<juce::AudioFormatReader> openAudioReader(juce::AudioFormatManager& formats, const juce::File& file)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file.getFullPathName().toStdString(), error))
+    if (!sample::isRegularFile(file))
         return nullptr;
 
     {
@@ -22,7 +22,7 @@ std::unique_ptr<juce::AudioFormatReader> openAudioReader(juce::AudioFormatManage
     }
 
     if (std::unique_ptr<juce::AudioFormatReader> reader { formats.createReaderFor(file) })
-        return reader;
+        return sample::keepIfSound(std::move(reader), file);
 
     for (int i = 0; i < formats.getNumKnownFormats(); ++i)
     {
@@ -32,7 +32,7 @@ std::unique_ptr<juce::AudioFormatReader> openAudioReader(juce::AudioFormatManage
         if (auto* reader = formats.getKnownFormat(i)->createReaderFor(stream.get(), false))
         {
             stream.release(); // the reader owns it now
-            return std::unique_ptr<juce::AudioFormatReader>(reader);
+            return sample::keepIfSound(std::unique_ptr<juce::AudioFormatReader>(reader), file);
         }
     }
     return nullptr;

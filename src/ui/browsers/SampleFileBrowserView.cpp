@@ -173,9 +173,8 @@ SampleFileBrowserView::~SampleFileBrowserView()
     list.setModel(nullptr);
     tree.setRootItem(nullptr);
     theme::clearLookAndFeelRecursively(*this);
-    previewWorker.stop();
-    samplesWorker.stop();
-    foldersWorker.stop();
+    // At most one time-out for the three: a job stuck on a stalled disk is left to finish alone.
+    samplebrowser::Worker::stopAll({ &previewWorker, &samplesWorker, &foldersWorker });
 }
 
 void SampleFileBrowserView::takeFocus()
@@ -322,7 +321,8 @@ void SampleFileBrowserView::timerCallback()
         playButton.repaint();
     }
     const bool rowSelected = list.getSelectedRow() >= 0;
-    loadButton.setEnabled(folderMode ? currentFolder.isDirectory() : rowSelected);
+    // No file-system call here: a stalled disk would freeze the window ten times a second.
+    loadButton.setEnabled(folderMode ? shownFolderExists : rowSelected);
     playButton.setEnabled(active || rowSelected);
 }
 

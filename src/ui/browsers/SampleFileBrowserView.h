@@ -86,6 +86,8 @@ public:
     std::function<void(juce::File)> onUseFolder;
 
     juce::File currentFolder;
+    // Whether currentFolder was a folder when it was shown; the timer reads this, never the disk.
+    bool shownFolderExists = false;
     juce::File pendingReveal;
     juce::WeakReference<FolderItem> scrollTarget;
     juce::String loadedPath;

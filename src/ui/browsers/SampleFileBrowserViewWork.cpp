@@ -17,6 +17,7 @@ void SampleFileBrowserView::_post(std::function<void()> fn) { samplebrowser::pos
 void SampleFileBrowserView::_showFolder(const juce::File& folder)
 {
     currentFolder = folder;
+    shownFolderExists = folder.isDirectory();
     samplebrowser::writeSetting(processor, settingskeys::sampleBrowserFolder, folder.getFullPathName());
 
     entries.clear();

@@ -140,6 +140,24 @@ TEST(SampleFileBrowserView, FolderModePicksTheShownFolderAndNeverLoads)
     EXPECT_EQ(fixture.closes, 1);
 }
 
+TEST(SampleFileBrowserView, TheTimerNeverLooksAtTheDiskAndUseFolderChecksItOnTheClick)
+{
+    SampleBrowserFixture fixture;
+    const auto kit = fixture.folders.getChildFile("Kit");
+    ASSERT_TRUE(writeShortWavs(kit, 1, "Kick"));
+    auto& view = fixture.open(0, kit, true);
+    ASSERT_TRUE(fixture.waitForScan());
+
+    // A folder gone (a drive pulled, a network folder that stops answering) is not noticed by the
+    // 100 ms timer, which would stall the window on every tick of a stalled disk.
+    ASSERT_TRUE(kit.deleteRecursively());
+    view.timerCallback();
+    EXPECT_TRUE(view.loadButton.isEnabled());
+    view.loadButton.triggerClick();
+    drainMessages();
+    EXPECT_TRUE(fixture.usedFolders.isEmpty()) << "the click finds the folder gone";
+}
+
 TEST(SampleFileBrowserView, ShowingFolderBWhileALongScanOfARunsShowsOnlyB)
 {
     SampleBrowserFixture fixture;

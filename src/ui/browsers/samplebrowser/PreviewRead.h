@@ -8,8 +8,9 @@
 
 namespace quillon::samplebrowser
 {
-// Up to the first 30 seconds of the file as a two-channel clip at the file's own rate; a mono
-// file plays the same samples on both sides. Null when the file is not a regular file, cannot be
-// read, or holds no frames or no positive rate.
+// Up to the first 30 seconds of the file (and never more frames than 30 s at 384 kHz) as a
+// two-channel clip at the file's own rate; a mono file plays the same samples on both sides. Null
+// when the file is not a regular file, cannot be read or held, promises more audio than it holds,
+// or holds no frames or no positive rate.
 std::unique_ptr<preview::Clip> readPreviewClip(const juce::File& file);
 } // namespace quillon::samplebrowser

@@ -1,81 +1,113 @@
 #include "ui/browsers/samplebrowser/Worker.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace quillon::samplebrowser
 {
-Worker::Worker(const juce::String& name) : juce::Thread(name)
+struct Worker::Queue
 {
-    startThread();
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs; // guarded by lock
+    bool running = false, stopping = false; // guarded by lock
+};
+
+namespace
+{
+void runJobs(const std::shared_ptr<Worker::Queue>& queue)
+{
+    for (;;)
+    {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> hold(queue->lock);
+            queue->wake.wait(hold, [&] { return queue->stopping || ! queue->jobs.empty(); });
+            if (queue->stopping)
+                return;
+            job = std::move(queue->jobs.front());
+            queue->jobs.pop_front();
+            queue->running = true;
+        }
+        try
+        {
+            job();
+        }
+        catch (...)
+        {
+            // A job reports its own failures; one that throws is dropped, the worker goes on.
+        }
+        job = nullptr;
+        const std::lock_guard<std::mutex> hold(queue->lock);
+        queue->running = false;
+    }
+}
+} // namespace
+
+Worker::Worker(const juce::String& name) : queue(std::make_shared<Queue>())
+{
+    thread.start([queue = queue, name] {
+        juce::Thread::setCurrentThreadName(name);
+        runJobs(queue);
+    });
 }
 
 Worker::~Worker() { stop(); }
 
-void Worker::stop()
+void Worker::requestStop()
 {
-    signalThreadShouldExit();
-    notify();
-    // Asked and waited for, never killed: a job that is stuck in one slow read still owns what it
-    // touches. The 3000 ms bound of a stop is the jobs' business (they test the exit request
-    // between files); past it we keep waiting rather than free memory a job may still read.
-    if (! waitForThreadToExit(3000))
-        waitForThreadToExit(-1);
-
     std::deque<std::function<void()>> leftOver;
     {
-        const juce::ScopedLock hold(lock);
-        leftOver.swap(queue);
+        const std::lock_guard<std::mutex> hold(queue->lock);
+        queue->stopping = true;
+        leftOver.swap(queue->jobs);
     }
+    queue->wake.notify_all();
+    thread.signalStop();
     // Destroyed unrun, outside the lock.
+}
+
+bool Worker::stop(int timeoutMs)
+{
+    requestStop();
+    return thread.waitForExit(timeoutMs);
+}
+
+void Worker::stopAll(std::initializer_list<Worker*> workers, int timeoutMs)
+{
+    for (auto* worker : workers)
+        worker->requestStop();
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (auto* worker : workers)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        worker->thread.waitForExit(now < deadline ? (int) (deadline - now) : 0);
+    }
 }
 
 void Worker::post(std::function<void()> job, bool replacePending)
 {
     std::deque<std::function<void()>> replaced;
     {
-        const juce::ScopedLock hold(lock);
+        const std::lock_guard<std::mutex> hold(queue->lock);
+        if (queue->stopping)
+            return;
         if (replacePending)
-            replaced.swap(queue);
-        queue.push_back(std::move(job));
+            replaced.swap(queue->jobs);
+        queue->jobs.push_back(std::move(job));
     }
-    notify();
-}
-
-void Worker::run()
-{
-    while (! threadShouldExit())
-    {
-        std::function<void()> job;
-        {
-            const juce::ScopedLock hold(lock);
-            running = ! queue.empty();
-            if (running)
-            {
-                job = std::move(queue.front());
-                queue.pop_front();
-            }
-        }
-        if (job)
-        {
-            job();
-            job = nullptr;
-            const juce::ScopedLock hold(lock);
-            running = false;
-        }
-        else
-        {
-            wait(-1);
-        }
-    }
+    queue->wake.notify_one();
 }
 
 int Worker::numPending() const
 {
-    const juce::ScopedLock hold(lock);
-    return (int) queue.size();
+    const std::lock_guard<std::mutex> hold(queue->lock);
+    return (int) queue->jobs.size();
 }
 
 bool Worker::isIdle() const
 {
-    const juce::ScopedLock hold(lock);
-    return queue.empty() && ! running;
+    const std::lock_guard<std::mutex> hold(queue->lock);
+    return queue->jobs.empty() && ! queue->running;
 }
 } // namespace quillon::samplebrowser
