@@ -52,7 +52,16 @@ Worker::Worker(const juce::String& name) : queue(std::make_shared<Queue>())
     });
 }
 
-Worker::~Worker() { stop(); }
+Worker::~Worker()
+{
+    bool stopping = false;
+    {
+        const std::lock_guard<std::mutex> hold(queue->lock);
+        stopping = queue->stopping;
+    }
+    // A stop asked for before (stopAll) has had its wait.
+    stop(stopping ? 0 : kStopTimeoutMs);
+}
 
 void Worker::requestStop()
 {

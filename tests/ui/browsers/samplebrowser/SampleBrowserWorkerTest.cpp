@@ -82,6 +82,8 @@ TEST(SampleBrowserWorker, StoppingWaitsForTheRunningJobAndDropsTheQueuedOnesUnru
         worker.post([&queuedRan, captured] { queuedRan = true; }, false);
         captured.reset();
         ASSERT_TRUE(started.wait(5000));
+        for (int i = 0; i < 5000 && steps.load() == 0; ++i)
+            juce::Thread::sleep(1); // under way before it is asked to stop
         EXPECT_TRUE(worker.stop()) << "the job sees the exit request and ends within the time-out";
         EXPECT_TRUE(sawExit.load()) << "stop returns only after the running job has ended";
     }
