@@ -4,6 +4,7 @@
 #include "ui/shell/theme/LookAndFeelClearing.h"
 #include "ui/shell/theme/Palette.h"
 #include "ui/shell/widgets/DeferredDeletion.h"
+#include "ui/shell/widgets/DetachedCall.h"
 
 namespace quillon
 {
@@ -118,9 +119,10 @@ void DrumKitContainerView::_closeFolderBrowser()
 
 void DrumKitContainerView::_close()
 {
+    // The owner destroys this overlay, and with it onClose, inside the call.
     juce::MessageManager::callAsync([safe = juce::Component::SafePointer<DrumKitContainerView>(this)] {
-        if (safe != nullptr && safe->onClose != nullptr)
-            safe->onClose();
+        if (safe != nullptr)
+            callDetached(safe->onClose);
     });
 }
 } // namespace quillon

@@ -11,6 +11,7 @@
 #include "ui/shell/theme/LookAndFeelClearing.h"
 #include "ui/shell/theme/PanelDrawing.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/widgets/DetachedCall.h"
 #include "ui/shell/widgets/ThemedMenu.h"
 
 namespace quillon
@@ -202,11 +203,8 @@ void EqEditorView::_postClose()
     // The root view destroys the editor in onClose: that must wait until the click or key handler
     // that asked for it has returned. An editor already gone by then has nothing left to close.
     juce::MessageManager::callAsync([safe = juce::Component::SafePointer<EqEditorView>(this)] {
-        if (safe != nullptr && safe->onClose)
-        {
-            auto close = safe->onClose;
-            close();
-        }
+        if (safe != nullptr)
+            callDetached(safe->onClose);
     });
 }
 

@@ -1,16 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
 #include "support/ProcessorPlayback.h"
 #include "support/ScopedWrapperType.h"
+#include "support/ViewClicks.h"
 #include "ui/shell/MorvaneAudioProcessorEditor.h"
 #include "ui/shell/root/RootViewV2.h"
 
 namespace quillon::test
 {
+namespace
+{
+// The processor's editor in a window of its own, in front; null when it never showed.
+std::unique_ptr<juce::AudioProcessorEditor> openOnScreen(juce::AudioProcessor& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+    editor->setOpaque(true);
+    editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible(true);
+    if (! runMessageLoopUntil([&] { return editor->isShowing(); }, 5000))
+        return nullptr;
+    editor->toFront(true);
+    return editor;
+}
+} // namespace
+
 // A real window on the display (run under xvfb-run): the standalone's editor opens, follows the
 // size the window is given, keeps its aspect and closes.
 TEST(MorvaneAudioProcessorEditorWindow, TheStandaloneEditorOpensResizesAndCloses)
@@ -53,14 +72,10 @@ TEST(MorvaneAudioProcessorEditorWindow, GTypedIntoTheStandaloneFillsPadOneAndSpa
     PlayingHost playing;
     auto& processor = playing.processor;
     auto& project = *processor.projectState;
-    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+    auto editor = openOnScreen(processor);
+    ASSERT_NE(editor, nullptr);
     auto* root = dynamic_cast<MorvaneAudioProcessorEditor&>(*editor).getRootView();
     ASSERT_NE(root, nullptr);
-    editor->setOpaque(true);
-    editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-    editor->setVisible(true);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return editor->isShowing(); }, 5000));
-    editor->toFront(true);
 
     project.setSelectedBeat(0);
     const auto emptyPad = project.getBeat(0).toXmlString();
@@ -108,6 +123,60 @@ TEST(MorvaneAudioProcessorEditorWindow, GTypedIntoTheStandaloneFillsPadOneAndSpa
     }
     EXPECT_EQ(processor.player.playingBeat.load(), 0);
     EXPECT_GT(playing.host.peak(), 0.01f) << "the generated beat sounds";
+
+    editor->removeFromDesktop();
+    editor.reset();
+}
+
+// The kit overlay and the EQ editor close from their own handlers, and the root view's close action
+// destroys them and then gives the keyboard back: every way of closing runs on after the overlay
+// has gone (run under AddressSanitizer as well).
+TEST(MorvaneAudioProcessorEditorWindow, ClosingAnOverlayGivesTheKeyboardBackToTheRootView)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<juce::Component*(RootViewV2&)> open; // returns the view that takes the keyboard
+        std::function<void(RootViewV2&)> close;
+        std::function<bool(RootViewV2&)> closed;
+    };
+    const auto kitClosed = [](RootViewV2& root) { return root._drumKitView == nullptr; };
+    const auto openKits = [](RootViewV2& root) -> juce::Component* {
+        root._showDrumKitView();
+        return &root._drumKitView->kitView;
+    };
+    const Case cases[] = {
+        { "kit overlay, backdrop press", openKits,
+          [](RootViewV2& root) { ViewClicks { *root._drumKitView }.press({ 5.0f, 300.0f }); }, kitClosed },
+        { "kit overlay, Done", openKits,
+          [](RootViewV2& root) { root._drumKitView->kitView.doneButton.triggerClick(); }, kitClosed },
+        { "EQ editor, DONE",
+          [](RootViewV2& root) -> juce::Component* {
+              root._showEqEditor(2);
+              return root._eqEditor.get();
+          },
+          [](RootViewV2& root) { root._eqEditor->doneButton.triggerClick(); },
+          [](RootViewV2& root) { return root._eqEditor == nullptr; } },
+    };
+
+    HeadlessHost host;
+    auto editor = openOnScreen(host.processor());
+    ASSERT_NE(editor, nullptr);
+    auto* root = dynamic_cast<MorvaneAudioProcessorEditor&>(*editor).getRootView();
+    ASSERT_NE(root, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* focused = c.open(*root);
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(runMessageLoopUntil([&] { return focused->hasKeyboardFocus(true); }, 5000));
+        c.close(*root);
+        drainMessages();
+        EXPECT_TRUE(c.closed(*root));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return root->hasKeyboardFocus(false); }, 5000))
+            << "the keyboard belongs to the root view again";
+    }
 
     editor->removeFromDesktop();
     editor.reset();

@@ -1,6 +1,7 @@
 #include "ui/beateditor/panels/PitchSelectorContainerView.h"
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "ui/shell/widgets/DetachedCall.h"
 
 namespace quillon
 {
@@ -33,7 +34,6 @@ void PitchSelectorContainerView::mouseDown(const juce::MouseEvent& event)
     // Only our own code is given back: a learn another view started meanwhile goes on.
     noteLearn.release(learnCode);
     // May destroy this container: nothing below may touch it.
-    if (onClose)
-        onClose();
+    callDetached(onClose);
 }
 } // namespace quillon

@@ -4,6 +4,7 @@
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/PanelDrawing.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/widgets/DetachedCall.h"
 
 namespace quillon
 {
@@ -42,8 +43,7 @@ void MasterControlsOverlayView::mouseDown(const juce::MouseEvent& event)
     if (auto* parent = getParentComponent())
         parent->removeChildComponent(this);
     // Destroys this view: nothing below may touch it.
-    if (onClose)
-        onClose();
+    callDetached(onClose);
 }
 
 void MasterControlsOverlayView::paint(juce::Graphics& g)

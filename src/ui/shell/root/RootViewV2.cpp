@@ -556,14 +556,19 @@ void RootViewV2::_showDrumKitView()
 {
     if (_drumKitView != nullptr)
         return;
-    _drumKitView = std::make_unique<DrumKitContainerView>(_processor, [this] {
-        removeChildComponent(_drumKitView.get());
-        _drumKitView.reset();
-        giveBackFocus();
-    });
+    _drumKitView = std::make_unique<DrumKitContainerView>(_processor, [this] { _closeDrumKitView(); });
     _drumKitView->setBounds(getLocalBounds());
     addAndMakeVisible(*_drumKitView);
     _drumKitView->kitView.grabKeyboardFocus();
+}
+
+void RootViewV2::_closeDrumKitView()
+{
+    if (_drumKitView == nullptr)
+        return;
+    removeChildComponent(_drumKitView.get());
+    _drumKitView.reset();
+    giveBackFocus();
 }
 
 void RootViewV2::_savePreset()

@@ -95,6 +95,7 @@ public:
     void _closeSampleBrowser();
     void _showEqEditor(int track);
     void _showDrumKitView();
+    void _closeDrumKitView();
     // Closes the export overlay: queued renders are dropped and the wave button stops spinning.
     void _dismissExportOverlay();
     // Asks where to save the project as a preset; the preset is written into the presets folder.
