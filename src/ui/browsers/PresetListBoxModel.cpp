@@ -3,6 +3,7 @@
 #include "ui/browsers/HoverableListBox.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/widgets/DetachedCall.h"
 
 namespace quillon
 {
@@ -24,8 +25,10 @@ void PresetListBoxModel::paintListBoxItem(int row, juce::Graphics& g, int width,
 
 void PresetListBoxModel::listBoxItemClicked(int row, const juce::MouseEvent&)
 {
-    if (onClick)
-        onClick(names[row], row);
+    // The click may replace this model (a list that reloads itself): the name and the callback
+    // must outlive it.
+    const juce::String name = names[row];
+    callDetached(onClick, name, row);
 }
 
 juce::String PresetListBoxModel::getTooltipForRow(int) { return rowTooltip; }

@@ -9,6 +9,7 @@
 #include "ui/browsers/PresetBrowserComponent.h"
 #include "ui/browsers/PresetBrowserContainerView.h"
 #include "ui/browsers/PresetBrowserLists.h"
+#include "ui/browsers/PresetListBoxModel.h"
 
 namespace quillon::test
 {
@@ -126,6 +127,31 @@ TEST(PresetBrowser, APresetRemovedOutsideBeforeItsClickLoadsNothingAndTheListRel
     EXPECT_EQ(rig.project.undoManager.getUndoDescription(), undoBefore);
     EXPECT_EQ(panel.names, juce::StringArray({ "Kept" }));
     EXPECT_EQ(rig.selectedName(panel), "Kept") << "still the current preset";
+}
+
+// The browser reloads its names inside the names model's own click, which destroys that model:
+// the handler must still get the clicked name and run to its end (checked under AddressSanitizer).
+TEST(PresetBrowser, AClickWhoseHandlerReplacesTheModelStillHandsOverTheName)
+{
+    for (const int row : { 0, 2 })
+    {
+        SCOPED_TRACE(row);
+        auto model = std::make_unique<PresetListBoxModel>(juce::StringArray { "Gone", "Kept", "Last" }, nullptr);
+        juce::String handed, afterReload;
+        int handedRow = -1;
+        model->onClick = [&model, &handed, &afterReload, &handedRow](const juce::String& name, int clicked) {
+            handed = name;
+            model = std::make_unique<PresetListBoxModel>(juce::StringArray { "Kept" }, nullptr);
+            afterReload = name;
+            handedRow = clicked;
+        };
+        juce::ListBox list;
+        model->listBoxItemClicked(row, mouseEventAt(list, { 10.0f, 5.0f }));
+        EXPECT_EQ(handed, row == 0 ? "Gone" : "Last");
+        EXPECT_EQ(afterReload, handed);
+        EXPECT_EQ(handedRow, row);
+        EXPECT_EQ(model->names, juce::StringArray { "Kept" });
+    }
 }
 
 TEST(PresetBrowser, DeleteAsksThenMovesTheFileToTheTrash)
