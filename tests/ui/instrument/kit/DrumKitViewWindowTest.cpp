@@ -20,8 +20,12 @@ TEST_F(DrumKitViewWindowTest, EscapeLeavesNamingBeforeItClosesThePanel)
     view.setVisible(true);
     ASSERT_TRUE(runMessageLoopUntil([&] { return view.isShowing(); }, 5000));
     view.toFront(true);
-    view.grabKeyboardFocus();
-    drainMessages();
+    // The window takes focus only once the X server has mapped it: ask again until it has.
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        if (! view.hasKeyboardFocus(false))
+            view.grabKeyboardFocus();
+        return view.hasKeyboardFocus(false);
+    }, 5000));
 
     view.saveAsButton.triggerClick();
     ASSERT_TRUE(runMessageLoopUntil([&] { return view.nameEditor.hasKeyboardFocus(false); }, 5000));
