@@ -19,7 +19,7 @@
 #include "model/GeneratorVocabulary.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
-#include "patterns/LockBaseValues.h"
+#include "engine/parameters/ParameterLockBases.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
