@@ -19,11 +19,12 @@ void initialiseCsoundOnce()
         // A plug-in must not take over the host's signal handlers or exit hooks.
         csoundInitialize (CSOUNDINIT_NO_SIGNAL_HANDLER | CSOUNDINIT_NO_ATEXIT);
         csoundSetDefaultMessageCallback (silentMessageCallback);
-        // Every instance loads Csound's plug-in modules and the last one to go unloads them. Some
-        // modules take thread-local keys on each load and never give them back, so a process that
-        // makes engines one after another (a host opening and closing instances) would run out of
-        // keys and crash. An idle instance that lives as long as the process keeps them loaded.
-        [[maybe_unused]] static CSOUND* const moduleKeeper = csoundCreate (nullptr);
+        // The orchestra needs only Csound's built-in opcodes and the engine's own. Every create and
+        // reset would otherwise load each plug-in library of the system's Csound folder (audio and
+        // MIDI drivers, OSC, joystick and more), most of an engine start's time; some of them also
+        // take thread-local keys on each load and never give them back. No library can be found
+        // where a folder is looked for at a path that is never one.
+        csoundSetOpcodedir ("/dev/null");
     });
 }
 } // namespace

@@ -167,6 +167,24 @@ TEST_F(EngineFixture, StartWritesTheScoreAndTheStartLinesAndSetsTheResampler)
     }
 }
 
+// The orchestra needs only Csound's built-in opcodes and the engine's own: a start loads none of the
+// plug-in libraries of the system's Csound folder (drivers and modules that cost most of a start).
+TEST_F(EngineFixture, AStartedEngineLoadsNoCsoundPluginLibrary)
+{
+    quillon::EngineStarter starter (engine, client);
+    quillon::test::CapturedOutput output;
+    ASSERT_TRUE (starter.startEngine());
+    output.finish();
+
+    const auto maps = juce::File ("/proc/self/maps").loadFileAsString();
+    ASSERT_TRUE (maps.contains ("libcsound64"));
+    juce::StringArray libraries;
+    for (const auto& line : juce::StringArray::fromLines (maps))
+        if (line.contains ("/csound/plugins"))
+            libraries.addIfNotAlreadyThere (line.fromLastOccurrenceOf (" ", false, false));
+    EXPECT_TRUE (libraries.isEmpty()) << libraries.joinIntoString (" ");
+}
+
 TEST_F(EngineFixture, AnEmptyTemplateFailsToCompileAndLaterPerformCallsAreSkipped)
 {
     quillon::EngineStarter starter (engine, client, [] { return juce::String(); });
