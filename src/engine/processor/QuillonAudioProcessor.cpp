@@ -8,6 +8,7 @@
 
 #include "engine/processor/SettingsStore.h"
 #include "engine/processor/StoredTheme.h"
+#include "engine/processor/WindowSystemSetUp.h"
 #include "engine/samples/ConversionFolder.h"
 #include "engine/samples/FactorySamples.h"
 #include "kits/FactorySampleInstaller.h"
@@ -111,6 +112,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     }
 
     startTimer(timerIntervalMs);
+    quillon::prepareWindowSystem();
 }
 
 QuillonAudioProcessor::~QuillonAudioProcessor()

@@ -1,0 +1,15 @@
+#include "engine/processor/WindowSystemSetUp.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+void quillon::prepareWindowSystem()
+{
+    // JUCE sets up its desktop (the display list and whether dark mode is on) when the first window
+    // is made. On Linux that starts `gsettings` as a child process, and forking a process this size
+    // stalls every other thread of it: done at the editor's first open, the audio thread misses
+    // blocks. Without a display no window can open, so there is nothing to set up.
+    // Later calls find the desktop made.
+    if (juce::MessageManager::existsAndIsCurrentThread()
+        && juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty())
+        juce::Desktop::getInstance();
+}
