@@ -2,6 +2,9 @@
 
 #include "model/ResourceKeystream.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace quillon
 {
 namespace detail
@@ -25,6 +28,8 @@ const EmbeddedResource* findEmbeddedResource (const juce::String& name) noexcept
 void readEmbeddedResource (juce::MemoryBlock& out, const void* data, int size)
 {
     constexpr int seedSize = 8, skippedSize = 4, pieceSize = 8192;
+    // Deflate cannot shrink data by more than this.
+    constexpr size_t maxInflateRatio = 1032;
 
     out.reset();
     if (data == nullptr || size < seedSize + skippedSize)
@@ -40,14 +45,36 @@ void readEmbeddedResource (juce::MemoryBlock& out, const void* data, int size)
     juce::GZIPDecompressorInputStream inflater (&compressed, false,
                                                 juce::GZIPDecompressorInputStream::zlibFormat);
 
+    // The skipped bytes hold the plain size: inflated straight into a block of that size, the
+    // bytes are not copied again and again as it grows. A damaged size no stream of this length
+    // could inflate to is not believed, and the block grows piece by piece instead.
+    const auto* plainSize = static_cast<const uint8_t*> (payload.getData());
+    const auto expected = (size_t) plainSize[0] | (size_t) plainSize[1] << 8 | (size_t) plainSize[2] << 16
+                        | (size_t) plainSize[3] << 24;
+    if (expected <= maxInflateRatio * (size_t) size)
+        out.setSize (expected);
+
+    size_t used = 0;
     juce::HeapBlock<char> piece (pieceSize);
     for (;;)
     {
+        if (used < out.getSize())
+        {
+            const int n = inflater.read (static_cast<char*> (out.getData()) + used,
+                                         (int) std::min ((size_t) pieceSize, out.getSize() - used));
+            if (n <= 0)
+                break;
+            used += (size_t) n;
+            continue;
+        }
         const int n = inflater.read (piece.get(), pieceSize);
         if (n <= 0)
             break;
         out.append (piece.get(), (size_t) n);
+        used = out.getSize();
     }
+    // A stream that ends early keeps what it gave.
+    out.setSize (used);
 }
 
 juce::MemoryBlock readEmbeddedResource (const juce::String& name)
