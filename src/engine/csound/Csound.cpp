@@ -1,5 +1,6 @@
 #include "engine/csound/Csound.h"
 
+#include "engine/csound/CsoundPluginFolder.h"
 #include "engine/csound/opcodes/EngineOpcodes.h"
 
 #include <algorithm>
@@ -19,12 +20,6 @@ void initialiseCsoundOnce()
         // A plug-in must not take over the host's signal handlers or exit hooks.
         csoundInitialize (CSOUNDINIT_NO_SIGNAL_HANDLER | CSOUNDINIT_NO_ATEXIT);
         csoundSetDefaultMessageCallback (silentMessageCallback);
-        // The orchestra needs only Csound's built-in opcodes and the engine's own. Every create and
-        // reset would otherwise load each plug-in library of the system's Csound folder (audio and
-        // MIDI drivers, OSC, joystick and more), most of an engine start's time; some of them also
-        // take thread-local keys on each load and never give them back. No library can be found
-        // where a folder is looked for at a path that is never one.
-        csoundSetOpcodedir ("/dev/null");
     });
 }
 } // namespace
@@ -42,7 +37,7 @@ void Csound::Resampler::reset (double hostRate) noexcept
 Csound::Csound()
 {
     initialiseCsoundOnce();
-    cs = csoundCreate (nullptr);
+    cs = quillon::createCsoundWithoutPluginLibraries();
     if (cs == nullptr)
         throw std::bad_alloc();
     csoundSetMessageCallback (cs, silentMessageCallback);
@@ -129,7 +124,7 @@ void Csound::applyScoreString (const ScoreString& s) noexcept
 void Csound::reset()
 {
     started.store (false, std::memory_order_release);
-    csoundReset (cs);
+    quillon::resetCsoundWithoutPluginLibraries (cs);
     // The reset brings back the default message callback and drops the engine's own opcodes.
     csoundSetMessageCallback (cs, silentMessageCallback);
     quillon::opcodes::registerEngineOpcodes (cs, &tableSlots);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "engine/csound/Csound.h"
+#include "engine/csound/CsoundPluginFolder.h"
 #include "engine/commands/EngineCommandDispatcher.h"
 #include "engine/commands/EngineCommandSender.h"
 #include "engine/csound/EngineStarter.h"
@@ -183,6 +186,42 @@ TEST_F(EngineFixture, AStartedEngineLoadsNoCsoundPluginLibrary)
         if (line.contains ("/csound/plugins"))
             libraries.addIfNotAlreadyThere (line.fromLastOccurrenceOf (" ", false, false));
     EXPECT_TRUE (libraries.isEmpty()) << libraries.joinIntoString (" ");
+}
+
+// The plug-in folder is one setting of the whole process: another user of the same Csound library
+// in the host (another plug-in) still loads its plug-in libraries after an engine is made or reset.
+TEST(CsoundPluginFolder, AnotherCsoundUserOfTheProcessStillLoadsItsPluginLibraries)
+{
+    const juce::File systemLibrary (juce::String (quillon::usualCsoundPluginFolder()) + "/liburandom.so");
+    ASSERT_TRUE (systemLibrary.existsAsFile()) << systemLibrary.getFullPathName();
+    const juce::TemporaryFile folderName;
+    const auto folder = folderName.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto library = folder.getChildFile ("liburandom.so");
+    ASSERT_TRUE (systemLibrary.copyFileTo (library));
+
+    const char* previous = std::getenv ("OPCODE6DIR64");
+    const std::string previousFolder = previous != nullptr ? previous : "";
+    setenv ("OPCODE6DIR64", folder.getFullPathName().toRawUTF8(), 1);
+    const auto mapped = [&library] {
+        return juce::File ("/proc/self/maps").loadFileAsString().contains (library.getFullPathName());
+    };
+    {
+        Csound engine;
+        EXPECT_FALSE (mapped());
+        engine.reset();
+        EXPECT_FALSE (mapped());
+
+        auto* other = csoundCreate (nullptr);
+        ASSERT_NE (other, nullptr);
+        EXPECT_TRUE (mapped());
+        csoundDestroy (other);
+    }
+    if (previous != nullptr)
+        setenv ("OPCODE6DIR64", previousFolder.c_str(), 1);
+    else
+        unsetenv ("OPCODE6DIR64");
+    folder.deleteRecursively();
 }
 
 TEST_F(EngineFixture, AnEmptyTemplateFailsToCompileAndLaterPerformCallsAreSkipped)
