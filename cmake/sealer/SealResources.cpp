@@ -61,7 +61,7 @@ bool seal (const std::string& path, const std::string& name, Sealed& result)
     result.name = name;
     const auto seed = fnv1a (result.name, plain);
 
-    // Seed, then the scrambled payload: the plain size (skipped by the reader) and the zlib stream.
+    // Seed, then the scrambled payload: the plain size (the size of the reader's block) and the zlib stream.
     result.bytes.assign (8, 0);
     quillon::ResourceKeystream::writeSeed (seed, result.bytes.data());
     const auto n = (uint32_t) plain.size();
