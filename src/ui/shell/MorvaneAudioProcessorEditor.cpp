@@ -136,16 +136,23 @@ void MorvaneAudioProcessorEditor::Constrainer::checkBounds(juce::Rectangle<int>&
 void MorvaneAudioProcessorEditor::parentSizeChanged()
 {
     // JUCE's LV2 wrapper takes the size a host asks for its window and fits the editor inside,
-    // without telling the host. Its window then takes the editor's size, so the host's window (which
-    // follows the embedded one) keeps the editor's shape too.
+    // without telling the host: the host's window would keep a band beside the editor. The wrapper's
+    // window takes the editor's size, and the host hears of it the one way the wrapper tells a host
+    // of a size: a change of the editor's own size that the host did not ask for. A pixel there and
+    // back, once the wrapper is done with the host's request, is that change.
     if (quillonProcessor.wrapperType != juce::AudioProcessor::wrapperType_LV2)
         return;
     juce::MessageManager::callAsync([safe = juce::Component::SafePointer<MorvaneAudioProcessorEditor>(this)] {
         if (safe == nullptr)
             return;
         auto* window = safe->getParentComponent();
-        if (window != nullptr && window->getLocalBounds() != safe->getBounds().withZeroOrigin())
-            window->setSize(safe->getWidth(), safe->getHeight());
+        if (window == nullptr || window->getLocalBounds() == safe->getBounds().withZeroOrigin())
+            return;
+        const auto width = safe->getWidth();
+        const auto height = safe->getHeight();
+        window->setSize(width, height);
+        safe->setSize(width, height - 1);
+        safe->setSize(width, height);
     });
 }
 
