@@ -165,6 +165,8 @@ void AudioExportService::_startNextJob()
         }
 
         snapshot = takeExportSnapshot(projectState, job, processor.getTempo());
+        for (int t = 0; t < kNumTracks; ++t)
+            snapshot.samples[(size_t) t] = trackSampleSource(processor, t);
         succeeded = false;
         currentJob = job;
 

@@ -1,9 +1,8 @@
 #include "export/ContentHash.h"
 
-#include <mutex>
-
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "export/ExportNaming.h"
+#include "export/TrackSampleSource.h"
 
 namespace quillon::contenthash
 {
@@ -39,20 +38,14 @@ juce::String exportContentKey(QuillonAudioProcessor& processor)
     // copyState writes the current parameter values into the tree under the state's own lock.
     key << processor.parameterState.copyState().toXmlString();
 
+    for (int t = 0; t < kNumTracks; ++t)
     {
-        const std::lock_guard<RecursivePriorityMutex> samples(processor.sampleLock);
-        const std::lock_guard<RecursivePriorityMutex> paths(processor.layerPathLock);
-        for (int t = 0; t < kNumTracks; ++t)
-        {
-            const int layer = juce::jlimit(0, kNumSampleLayers - 1, processor.trackLayer[(size_t) t]);
-            const juce::File file(processor.layerPaths[(size_t) t][(size_t) layer]);
-            const juce::String path = processor.layerPaths[(size_t) t][(size_t) layer].isEmpty()
-                                        ? juce::String()
-                                        : file.getFullPathName();
-            const bool examined = path.isNotEmpty() && file.existsAsFile();
-            key << "|kit" << t << "=" << path << ":" << (examined ? file.getSize() : (juce::int64) 0) << ":"
-                << (examined ? file.getLastModificationTime().toMilliseconds() : (juce::int64) 0);
-        }
+        const auto source = trackSampleSource(processor, t);
+        const juce::File file(source.path);
+        const juce::String path = source.path.isEmpty() ? juce::String() : file.getFullPathName();
+        const bool examined = path.isNotEmpty() && file.existsAsFile();
+        key << "|kit" << t << "=" << path << ":" << (examined ? file.getSize() : (juce::int64) 0) << ":"
+            << (examined ? file.getLastModificationTime().toMilliseconds() : (juce::int64) 0);
     }
 
     for (const int t : processor.projectState->getMutedTracks())

@@ -18,9 +18,9 @@ namespace contenthash
     // The tempo as the key writes it: at most six significant digits, "." whatever the locale.
     juce::String tempoText(double tempo);
 
-    // The key: the saved project tree and the host parameters as XML, each track's sample file of
-    // the layer in use with its size and modification time, the muted tracks and the tempo.
-    // Message thread.
+    // The key: the saved project tree and the host parameters as XML, each track's sample file (the
+    // one it plays, whether or not the engine runs) with its size and modification time, the muted
+    // tracks and the tempo. Message thread.
     juce::String exportContentKey(QuillonAudioProcessor& processor);
 
     uint32_t exportContentFold(QuillonAudioProcessor& processor);

@@ -1,77 +1,96 @@
 #include "export/ExportSampleTables.h"
 
-#include <mutex>
+#include <climits>
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/samples/ConversionFolder.h"
 #include "support/OutsideAudio.h"
 #include "engine/samples/SampleConversion.h"
 #include "engine/samples/SampleTablePaths.h"
+#include "engine/samples/TrackSampleLoader.h"
+#include "export/ExportSnapshot.h"
 
 namespace quillon
 {
 namespace
 {
-    // The path the engine reads for a track's file, or empty when the table is left out. An
-    // unsafe path the alias cannot cover makes `usable` false.
-    juce::String enginePath(QuillonAudioProcessor& processor, int track, int layer, const juce::String& path,
-                            bool& usable)
+    struct EnginePath
+    {
+        juce::String path;
+        int frames = 0;
+        const char* failure = nullptr;
+    };
+
+    EnginePath fail(const char* reason) { return { {}, 0, reason }; }
+
+    // The file the offline engine reads for a track's sample, with its frame count.
+    EnginePath enginePath(QuillonAudioProcessor& processor, int track, int layer, const juce::String& path)
     {
         const juce::File file(path);
-        if (path.isEmpty() || ! file.existsAsFile())
-            return {};
+        if (! file.existsAsFile())
+            return fail("the file is missing");
 
         juce::String current = file.getFullPathName();
+        juce::int64 frames = 0;
         {
             const auto reader = sample::openOutsideAudio(processor.formatManager, file);
-            if (reader == nullptr)
-                return {};
+            if (reader == nullptr || reader->lengthInSamples <= 0 || ! (reader->sampleRate > 0.0))
+                return fail("the file cannot be read");
+            // The conversion holds the whole file in memory: the live load's bound applies.
+            if (reader->lengthInSamples > sample::kMaxWholeFileFrames)
+                return fail("the file is too long");
+            frames = reader->lengthInSamples;
+
             if (! sampleconversion::isEngineReady(*reader))
             {
-                // The live load left its converted copy in the conversion folder.
-                const auto converted = conversionTarget(processor.conversionFolder, track, layer, file);
-                if (! converted.existsAsFile())
-                    return {};
+                // The render converts for itself: the live engine may never have loaded the file.
+                if (! conversionfolder::makePrivate(processor.conversionFolder))
+                    return fail("the conversion folder cannot be used");
+                const auto converted = exportConversionTarget(processor.conversionFolder, track, file);
+                const auto written = sampleconversion::writeEngineCopy(*reader, converted);
+                if (! written)
+                    return fail("the file cannot be converted");
                 current = converted.getFullPathName();
+                frames = *written;
             }
         }
+        if (frames > INT_MAX)
+            return fail("the file is too long");
 
         if (isSafeScorePath(current))
-            return current;
+            return { current, (int) frames, nullptr };
 
         const auto alias = aliasTarget(processor.conversionFolder, track, layer, juce::File(current));
         if (conversionfolder::makePrivate(processor.conversionFolder) && isSafeScorePath(alias.getFullPathName())
             && sampleconversion::makeAlias(current, alias))
-            return alias.getFullPathName();
-
-        usable = false;
-        return {};
+            return { alias.getFullPathName(), (int) frames, nullptr };
+        return fail("the path cannot be named to the engine");
     }
 } // namespace
 
-ExportSampleTables readExportSampleTables(QuillonAudioProcessor& processor)
+ExportSampleTables readExportSampleTables(QuillonAudioProcessor& processor, const ExportSnapshot& job)
 {
     ExportSampleTables tables;
-    std::array<juce::String, kNumTracks> paths;
-    {
-        const std::lock_guard<RecursivePriorityMutex> samples(processor.sampleLock);
-        const std::lock_guard<RecursivePriorityMutex> pathLock(processor.layerPathLock);
-        for (int t = 0; t < kNumTracks; ++t)
-        {
-            const auto ti = (size_t) t;
-            tables.layers[ti] = juce::jlimit(0, kNumSampleLayers - 1, processor.trackLayer[ti]);
-            paths[ti] = processor.layerPaths[ti][(size_t) tables.layers[ti]];
-            for (int l = 0; l < kNumSampleLayers; ++l)
-                tables.frames[ti][(size_t) l] = processor.offlineEngine.tableFrames[t][l];
-        }
-    }
-
-    for (int t = 0; t < kNumTracks; ++t)
+    for (const int t : job.tracks)
     {
         const auto ti = (size_t) t;
-        const auto path = enginePath(processor, t, tables.layers[ti], paths[ti], tables.usable);
-        if (path.isNotEmpty())
-            tables.statements << sampleTableStatement(sampleTableNumber(t, tables.layers[ti]), path) << "\n";
+        const auto& source = job.samples[ti];
+        const int layer = juce::jlimit(0, kNumSampleLayers - 1, source.layer);
+        tables.layers[ti] = layer;
+        // A track without notes in the render needs no table; one without a sample plays nothing.
+        if (job.events[ti].empty() || source.path.isEmpty())
+            continue;
+
+        const auto path = enginePath(processor, t, layer, source.path);
+        if (path.failure != nullptr)
+        {
+            tables.usable = false;
+            tables.failure = "Sample of track " + juce::String(t + 1) + " not usable (" + path.failure
+                           + "): " + TrackSampleLoader::printablePath(source.path);
+            return tables;
+        }
+        tables.frames[ti][(size_t) layer] = path.frames;
+        tables.statements << sampleTableStatement(sampleTableNumber(t, layer), path.path) << "\n";
     }
     return tables;
 }

@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "export/TrackSampleSource.h"
 #include "model/BeatEvents.h"
 #include "model/BeatFXBlock.h"
 #include "model/LockTypes.h"
@@ -65,6 +66,7 @@ struct ExportSnapshot
     std::unique_ptr<locks::HeapLane> locks = std::make_unique<locks::HeapLane>(); // cut to the range
     std::array<sample::Region, kNumTracks> regions {};
     SwingSettings swing;
+    std::array<TrackSampleSource, kNumTracks> samples {}; // what each track plays, taken with the rest
 };
 
 ExportSnapshot takeExportSnapshot(const ProjectStateService& project, const ExportJob& job, double tempo);

@@ -52,8 +52,13 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
     const auto part = partFileFor(job.target);
     const auto original = padFolders.beatFolder(job.beat).getChildFile("original.wav");
 
-    const auto tables = readExportSampleTables(processor);
-    if (thread.threadShouldExit() || ! tables.usable || csdHead.isEmpty())
+    const auto tables = readExportSampleTables(processor, job);
+    if (! tables.usable)
+    {
+        writeLine(tables.failure + ", beat " + juce::String(job.beat) + " not rendered");
+        return false;
+    }
+    if (thread.threadShouldExit() || csdHead.isEmpty())
         return false;
 
     ExportScoreInput score;

@@ -283,7 +283,9 @@ TEST_F(ExportServiceFixture, TheFoldChangesWithWhatShapesTheSoundAndNothingElse)
 {
     const auto sample = root.root().getChildFile("kick.wav");
     ASSERT_TRUE(writeSineWav(sample, 44100.0, 2, 4410));
-    processor.loadTrackSample(0, sample.getFullPathName());
+    // Chosen as the kit's sample, as the sound editor does: the engine has not started, so the
+    // kit names what the track plays.
+    processor.selectKitUserSample(0, sample.getFullPathName());
     setPad(0, 0, { hit(0) });
 
     const auto base = contenthash::exportContentFold(processor);

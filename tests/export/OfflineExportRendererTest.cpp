@@ -5,13 +5,15 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "export/AudioExportService.h"
 #include "export/ExportFiles.h"
-#include "export/ExportSampleTables.h"
 #include "export/OfflineExportRenderer.h"
 #include "model/Keys.h"
 #include "support/CapturedOutput.h"
 #include "support/EventBuilders.h"
+#include "support/ExportRun.h"
+#include "support/HostileFiles.h"
 #include "support/ListeningFolder.h"
 #include "support/MessageLoop.h"
+#include "support/OutsideAudio.h"
 #include "support/ProcessorPlayback.h"
 #include "support/TestWavFiles.h"
 
@@ -20,20 +22,6 @@ namespace quillon::test
 {
 namespace
 {
-    struct Result
-    {
-        juce::String file;
-        juce::String failure;
-    };
-
-    struct Listener final : AudioExportService::Listener
-    {
-        Result result;
-        bool done = false;
-        void onDidExportFile(int, int, const juce::String& file) override { result.file = file, done = true; }
-        void onDidFailExport(int, int, const juce::String& reason) override { result.failure = reason, done = true; }
-    };
-
     struct OfflineRender : testing::Test
     {
         PlayingHost fixture;
@@ -51,14 +39,9 @@ namespace
         OfflineRender() { makeService(); }
         ~OfflineRender() override { service.reset(); }
 
-        Result exportPad(int beat, int track, bool withSends = true)
+        ExportOutcome exportPad(int beat, int track, bool withSends = true)
         {
-            Listener listener;
-            service->addListener(&listener);
-            service->requestExport(beat, track, withSends);
-            EXPECT_TRUE(runMessageLoopUntil([&] { return listener.done; }, 60000));
-            service->removeListener(&listener);
-            return listener.result;
+            return runExport(*service, beat, track, withSends);
         }
     };
 
@@ -180,20 +163,58 @@ TEST_F(OfflineRender, ADryStemHasNoSendTailWhileTheWetStemRings)
     EXPECT_GT(difference, 0.02f);
 }
 
-TEST_F(OfflineRender, AMissingLayerFileDropsOnlyItsTable)
+TEST_F(OfflineRender, ASampleTheRenderCannotReadFailsItAndSaysSoWhileOtherTracksStillRender)
 {
-    auto before = readExportSampleTables(processor);
-    ASSERT_TRUE(before.usable);
-    ASSERT_TRUE(before.statements.contains("f 17 0 0 1 "));
+    fillPad(processor, 0, 0, { 0, 8 });
+    fillPad(processor, 0, 2, { 4, 12 });
+    const auto notAudio = fixture.userFolder.root().getChildFile("not_audio.wav");
+    ASSERT_TRUE(notAudio.replaceWithText("not a sound"));
+    const auto forged = fixture.userFolder.root().getChildFile("forged.wav");
+    ASSERT_TRUE(makeHostileFile(HostileKind::forgedWav, forged));
+    // A real 8-bit mono file one frame past what a whole-file read may take.
+    const auto tooLong = fixture.userFolder.root().getChildFile("too_long.wav");
     {
-        const std::lock_guard<RecursivePriorityMutex> lock(processor.layerPathLock);
-        processor.layerPaths[2][(size_t) processor.trackLayer[2]] = "/nowhere/snare.wav";
+        const auto frames = (juce::uint32) sample::kMaxWholeFileFrames + 1;
+        const auto header = forgedWavBytes(44100.0, frames);
+        juce::FileOutputStream out(tooLong);
+        ASSERT_TRUE(out.openedOk());
+        out.write(header.getData(), header.getSize());
+        ASSERT_TRUE(out.writeRepeatedByte((juce::uint8) 128, frames));
     }
-    const auto after = readExportSampleTables(processor);
-    EXPECT_TRUE(after.usable);
-    EXPECT_FALSE(after.statements.contains("f 17 0 0 1 "));
-    EXPECT_EQ(juce::StringArray::fromLines(after.statements.trim()).size(),
-              juce::StringArray::fromLines(before.statements.trim()).size() - 1);
+
+    struct Case
+    {
+        juce::String path, reason;
+    };
+    const Case cases[] = {
+        { "/nowhere/snare.wav", "the file is missing" },
+        { notAudio.getFullPathName(), "the file cannot be read" },
+        { forged.getFullPathName(), "the file cannot be read" },
+        { tooLong.getFullPathName(), "the file is too long" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reason.toStdString());
+        // The engine still plays the snare it loaded; the file it came from is gone or damaged.
+        {
+            const std::lock_guard<RecursivePriorityMutex> lock(processor.layerPathLock);
+            processor.layerPaths[2][(size_t) processor.trackLayer[2]] = c.path;
+        }
+        const auto target = service->exportFileFor(0, "Mix", ".wav");
+        CapturedOutput captured;
+        const auto mix = exportPad(0, -1);
+        EXPECT_EQ(mix.failure, "Failed");
+        EXPECT_NE(captured.err().find(("Sample of track 3 not usable (" + c.reason + "): " + c.path).toStdString()), std::string::npos)
+            << captured.err();
+        EXPECT_FALSE(target.exists());
+        EXPECT_FALSE(partFileFor(target).exists());
+
+        // The kick's stem does not play the snare.
+        const auto kick = exportPad(0, 0);
+        ASSERT_TRUE(kick.file.isNotEmpty()) << kick.failure;
+        EXPECT_GT(rms(readWav(juce::File(kick.file)).left, 0, 4410), 0.01);
+        juce::File(kick.file).deleteFile();
+    }
 }
 
 TEST_F(OfflineRender, AStopMidRenderMovesNoFile)

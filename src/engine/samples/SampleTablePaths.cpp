@@ -56,6 +56,11 @@ juce::File conversionTarget(const juce::File& folder, int track, int layer, cons
     return folder.getChildFile(layerPrefix(track, layer) + sanitisedBaseName(source) + "_conv.wav");
 }
 
+juce::File exportConversionTarget(const juce::File& folder, int track, const juce::File& source)
+{
+    return folder.getChildFile("t" + juce::String(track) + "_export_" + sanitisedBaseName(source) + "_conv.wav");
+}
+
 juce::File aliasTarget(const juce::File& folder, int track, int layer, const juce::File& source)
 {
     const bool wav = source.getFileExtension().equalsIgnoreCase(".wav");

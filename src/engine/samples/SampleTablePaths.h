@@ -20,6 +20,9 @@ juce::String sanitisedBaseName(const juce::File& file);
 // The converted copy of `source` for a track's layer: "t<track>_s<layer>_<base>_conv.wav".
 juce::File conversionTarget(const juce::File& folder, int track, int layer, const juce::File& source);
 
+// An export's own converted copy of `source` for a track, apart from the live engine's layers.
+juce::File exportConversionTarget(const juce::File& folder, int track, const juce::File& source);
+
 // The stand-in name of `source` for a track's layer: "t<track>_s<layer>_<base>_src.wav" for a WAV
 // file, "..._src.aif" for anything else.
 juce::File aliasTarget(const juce::File& folder, int track, int layer, const juce::File& source);

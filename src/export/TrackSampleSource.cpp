@@ -1,0 +1,37 @@
+#include "export/TrackSampleSource.h"
+
+#include <mutex>
+
+#include "engine/processor/QuillonAudioProcessor.h"
+
+namespace quillon
+{
+TrackSampleSource trackSampleSource(QuillonAudioProcessor& processor, int track)
+{
+    if (track < 0 || track >= kNumTracks)
+        return {};
+    const auto t = (size_t) track;
+    using Guard = std::lock_guard<RecursivePriorityMutex>;
+
+    {
+        const Guard ready(processor.engineReadyLock);
+        if (processor.engineReady)
+        {
+            const Guard samples(processor.sampleLock);
+            const Guard paths(processor.layerPathLock);
+            const int layer = juce::jlimit(0, kNumSampleLayers - 1, processor.trackLayer[t]);
+            return { processor.layerPaths[t][(size_t) layer], layer };
+        }
+    }
+
+    // A kit file that has gone stays named, so a render that needs it fails rather than leaving
+    // the track out.
+    const int option = processor.customKitOption[t];
+    const auto& factory = processor.factorySamples[t];
+    if (option == 0)
+        return { processor.customKitPath[t], 0 };
+    if (option >= 1 && option <= factory.size())
+        return { factory[option - 1].getFullPathName(), 0 };
+    return {};
+}
+} // namespace quillon
