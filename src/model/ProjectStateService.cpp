@@ -281,7 +281,9 @@ void ProjectStateService::dispatchOnMessageThread(std::function<void(ProjectStat
     if (messageManager == nullptr)
         return;
 
-    if (messageManager->isThisTheMessageThread())
+    // A host thread that holds the message manager's lock (a load or a save) stands in for the
+    // message thread: the change is followed at once, as it is in a load on the message thread.
+    if (messageManager->currentThreadHasLockedMessageManager())
     {
         dispatch(*this);
         return;

@@ -621,3 +621,91 @@ TEST_P(PluginBundle, NoBlockAllocatesOrOpensAFileFromActivationThroughProjectLoa
     EXPECT_EQ(failures, 0);
     EXPECT_GT(soundingBlocks, 40) << "the loaded project's kicks were heard";
 }
+
+namespace
+{
+// The plug-in's parameter with the plug-in's id `id`, as the host lists it.
+juce::AudioProcessorParameter* hostedParameter(Kind kind, juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    for (auto* p : ownParameters(plugin))
+        if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(p))
+            if (hostIdMatches(kind, hosted->getParameterID(), id))
+                return p;
+    return nullptr;
+}
+} // namespace
+
+// A host loads and saves from its own thread while its audio thread plays, its automation moves
+// parameters and the plug-in's own message thread runs the instance's timers: after a thousand
+// loads of two projects the instance still plays the last one, and its message thread still takes
+// a parameter change into the sound.
+TEST_P(PluginBundle, ProjectsLoadedAndSavedOnTheHostsThreadWhileItsMessageThreadRuns)
+{
+    const auto reference = runReference();
+    ASSERT_TRUE(reference.error.isEmpty()) << reference.error;
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+    const auto defaultBlock = savedPluginBlock(plugin);
+    ASSERT_TRUE(defaultBlock.error.isEmpty()) << defaultBlock.error;
+    const auto kicks = quillon::test::wrapForHost(plugin, reference.state);
+    ASSERT_TRUE(kicks.error.isEmpty()) << kicks.error;
+    const auto empty = quillon::test::wrapForHost(plugin, defaultBlock.block);
+    ASSERT_TRUE(empty.error.isEmpty()) << empty.error;
+
+    auto* swing = hostedParameter(GetParam(), plugin, "Swing");
+    auto* pad = hostedParameter(GetParam(), plugin, "Pad");
+    auto* kickVolume = hostedParameter(GetParam(), plugin, "Volume0");
+    ASSERT_TRUE(swing != nullptr && pad != nullptr && kickVolume != nullptr);
+
+    quillon::test::RealtimeAudioThread audio(plugin, 48000.0, 256);
+    plugin.setRateAndBufferSizeDetails(48000.0, 256);
+    plugin.prepareToPlay(48000.0, 256);
+    audio.setPlaying(true);
+    audio.start();
+
+    constexpr int loads = 1000;
+    std::mt19937 random(62);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    int emptySaves = 0;
+    for (int i = 0; i < loads; ++i)
+    {
+        const auto& block = i % 2 == 0 ? kicks.block : empty.block;
+        plugin.setStateInformation(block.getData(), (int) block.getSize());
+        swing->setValueNotifyingHost(unit(random));
+        pad->setValueNotifyingHost(unit(random));
+        if (i % 5 == 0)
+        {
+            juce::MemoryBlock saved;
+            plugin.getStateInformation(saved);
+            emptySaves += saved.getSize() < 1000 ? 1 : 0;
+        }
+        if (i % 50 == 0)
+            quillon::test::drainMessages();
+    }
+    EXPECT_EQ(emptySaves, 0);
+
+    // The kicks of the last project loaded are heard; silenced by their track's volume, they stop
+    // only once the plug-in's message thread has taken the change in. Its parameter timer ticks up
+    // to half a second apart while nothing moves, and a kick started before the change keeps its
+    // level to its end, so the test waits (boundedly) for a stretch of two kicks without a sound.
+    plugin.setStateInformation(kicks.block.getData(), (int) kicks.block.getSize());
+    const auto peakOver = [&](int blocks) {
+        const int from = audio.blocksPlayed();
+        quillon::test::runMessageLoopUntil([&] { return audio.blocksPlayed() >= from + blocks; }, 20000);
+        float peak = 0.0f;
+        for (int b = from; b < audio.blocksPlayed(); ++b)
+            peak = juce::jmax(peak, audio.blocks()[(size_t) b].peak);
+        return peak;
+    };
+    EXPECT_GT(peakOver(400), 0.01f) << "the kicks play";
+    kickVolume->setValueNotifyingHost(0.0f);
+    constexpr int twoKicks = 200; // blocks of 256 frames at 48 kHz: over a second at 120 BPM
+    bool silenced = false;
+    for (int wait = 0; wait < 20 && ! silenced; ++wait)
+        silenced = peakOver(twoKicks) < 0.001f;
+    EXPECT_TRUE(silenced) << "the message thread took the volume in";
+    EXPECT_LT(peakOver(400), 0.001f) << "the kicks stay silent";
+    audio.stop();
+    plugin.releaseResources();
+}

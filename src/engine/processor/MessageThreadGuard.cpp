@@ -73,7 +73,7 @@ MessageThreadLock::MessageThreadLock(int timeoutMs)
     if (! entered)
     {
         safe = false;
-        std::fputs("The message thread did not pause for the plug-in's teardown; going on without it\n", stderr);
+        std::fputs("The message thread did not pause for the host's call; going on without it\n", stderr);
         std::fflush(stderr);
     }
 }

@@ -146,6 +146,8 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
 //==================================================================================================
 void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
 {
+    // The engine start reads the kit and loads samples, as the timer does.
+    const quillon::MessageThreadLock messageThreadPaused;
     writeLine("The sample rate is " + std::to_string(sampleRate));
 
     slotHostRate = sampleRate;

@@ -18,6 +18,9 @@ float padGainOf(float trimDb) { return trimDb > kSilentTrimDb ? std::pow(10.0f, 
 
 void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
+    // A host saves from a thread of its own while the message thread edits the project.
+    const quillon::MessageThreadLock messageThreadPaused;
+
     // Both leave unchanged pads and the undo history alone, so a host's autosave changes nothing.
     projectState->writeBeatsToState();
     projectState->writeBeatMappings();
@@ -33,6 +36,11 @@ void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void QuillonAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    // A host loads from a thread of its own (JUCE's LV2 host also on every prepareToPlay, into a
+    // new instance): no timer or posted call of the message thread may read the project, the
+    // beats or the kit while they are replaced.
+    const quillon::MessageThreadLock messageThreadPaused;
+
     // Everything is checked before anything is applied: a refused block changes nothing.
     auto parsed = quillon::stateblock::read(data, sizeInBytes, projectState->projectVersion);
     if (parsed.projectState == nullptr)

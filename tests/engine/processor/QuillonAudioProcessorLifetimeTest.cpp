@@ -12,10 +12,12 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "support/CapturedOutput.h"
+#include "support/FilledProject.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
 #include "support/OutputChecks.h"
 #include "support/ProcessorPlayback.h"
+#include "support/RealtimeAudioThread.h"
 #include "support/RepeatedOnsets.h"
 #include "support/TemporaryUserFolder.h"
 
@@ -55,6 +57,14 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
         hostThread.join();
         drainMessages();
+    }
+
+    // True when a call posted now still runs on the message thread.
+    bool messageThreadRunsPostedCalls()
+    {
+        auto ran = std::make_shared<std::atomic<bool>>(false);
+        juce::MessageManager::callAsync([ran] { ran->store(true); });
+        return runMessageLoopUntil([ran] { return ran->load(); }, 3000);
     }
 } // namespace
 
@@ -173,5 +183,54 @@ TEST(QuillonAudioProcessorLifetime, AnEditorIsDeletedOnAHostThreadWhileTheMessag
     quiet.finish();
 
     EXPECT_EQ(processor.getActiveEditor(), nullptr);
+}
+
+// A host loads and saves on a thread of its own while its audio thread plays and the message
+// thread runs the instance's timers and posted calls, with the host's automation moving the Swing,
+// the pad and other parameters: every load and save must leave the project whole.
+TEST(QuillonAudioProcessorLifetime, ProjectsLoadedAndSavedOnAHostThreadWhileTheMessageThreadRunsItsTimers)
+{
+    TemporaryUserFolder userFolder;
+    CapturedOutput quiet;
+    HeadlessHost host(48000.0, 256);
+    auto& processor = host.processor();
+
+    const auto defaultProject = savedText(processor);
+    fillWholeProject(processor);
+    const auto filledProject = savedText(processor);
+    ASSERT_NE(defaultProject, filledProject);
+
+    RealtimeAudioThread audio(processor, 48000.0, 256);
+    audio.setPlaying(true);
+    audio.start();
+
+    constexpr int loads = 1000;
+    std::atomic<int> finished { 0 }, emptySaves { 0 };
+    runOnHostThread([&] {
+        std::mt19937 random(62);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        const auto& parameters = processor.getParameters();
+        for (int load = 0; load < loads; ++load)
+        {
+            loadText(processor, load % 2 == 0 ? filledProject : defaultProject);
+            processor.parameters.swing->setValueNotifyingHost(unit(random));
+            processor.parameters.pad->setValueNotifyingHost(unit(random));
+            for (int i = 0; i < 4; ++i)
+                parameters[(int) (unit(random) * (float) (parameters.size() - 1))]->setValueNotifyingHost(unit(random));
+            if (load % 5 == 0 && savedText(processor).isEmpty())
+                ++emptySaves;
+            ++finished;
+        }
+    });
+    audio.stop();
+    quiet.finish();
+
+    EXPECT_EQ(finished.load(), loads);
+    EXPECT_EQ(emptySaves.load(), 0);
+    EXPECT_TRUE(messageThreadRunsPostedCalls()) << "the message thread still runs";
+
+    // The last project loaded from the host thread is the one the instance holds and saves.
+    runOnHostThread([&] { loadText(processor, filledProject); });
+    EXPECT_EQ(savedText(processor), filledProject);
 }
 } // namespace quillon::test
