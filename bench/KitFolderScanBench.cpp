@@ -9,6 +9,7 @@
 
 #include "kits/KitFolderService.h"
 #include "kits/SoundFolderScan.h"
+#include "support/SoundFormats.h"
 
 namespace
 {
@@ -57,7 +58,7 @@ void scanSixThousandFiles(benchmark::State& state)
 {
     static const SoundTree tree;
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formats);
 
     int found = 0;
     for (auto _ : state)

@@ -8,6 +8,7 @@
 #include "export/OfflineEngineRun.h"
 #include "export/RenderedAudio.h"
 #include "model/EmbeddedResources.h"
+#include "support/SoundFormats.h"
 
 namespace quillon
 {
@@ -83,7 +84,7 @@ const AudioExportProcessService::EffectProcessor* AudioExportProcessService::fin
 AudioExportProcessService::AudioExportProcessService(QuillonAudioProcessor& p, const juce::File& processed)
     : juce::Thread("com.ostrel.quillonmachine.AudioExportProcessService"), processor(p), processedFile(processed)
 {
-    formatManager.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formatManager);
 }
 
 AudioExportProcessService::~AudioExportProcessService()

@@ -15,6 +15,7 @@
 #include "export/OfflineEngineRun.h"
 #include "export/PadAudioFolders.h"
 #include "export/RenderedAudio.h"
+#include "support/SoundFormats.h"
 
 namespace quillon
 {
@@ -34,7 +35,7 @@ namespace
 OfflineExportRenderer::OfflineExportRenderer(QuillonAudioProcessor& p, juce::String documentHead)
     : processor(p), csdHead(documentHead.isNotEmpty() ? documentHead : EngineStarter::makeCsd(engineOptions))
 {
-    formatManager.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formatManager);
 }
 
 bool OfflineExportRenderer::render(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread)

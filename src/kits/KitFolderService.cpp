@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include "kits/SoundFolderScan.h"
+#include "support/SoundFormats.h"
 
 namespace quillon
 {
@@ -49,7 +50,7 @@ void KitFolderService::startScan(const juce::String& folder)
         try
         {
             juce::AudioFormatManager formats;
-            formats.registerBasicFormats();
+            quillon::sample::registerSoundFormats(formats);
             scanned = scanSoundFolder(root, formats, [stop] { return stop->load(); }, kMaxExaminedFiles);
         }
         catch (...)

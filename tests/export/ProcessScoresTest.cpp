@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "export/ProcessScores.h"
+#include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -69,7 +70,7 @@ TEST(ProcessScores, NormalisationGainIsCappedAndOneForSilenceOrNoFile)
 {
     TemporaryUserFolder root;
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formats);
 
     juce::AudioBuffer<float> quiet(2, 4410);
     quiet.clear();

@@ -2,6 +2,7 @@
 
 #include "kits/DrumSoundAnalysis.h"
 #include "support/DrumSounds.h"
+#include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -14,7 +15,7 @@ namespace
     {
         EXPECT_TRUE(writeAudioFile(file, audio, rate));
         juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
+        quillon::sample::registerSoundFormats(formats);
         std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
         EXPECT_NE(reader, nullptr);
         return reader != nullptr ? DrumSoundAnalysis::ofReader(*reader) : DrumSoundAnalysis {};

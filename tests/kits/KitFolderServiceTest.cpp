@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <unistd.h>
 
 #include "kits/KitFolderService.h"
@@ -8,6 +9,7 @@
 #include "support/HostileFiles.h"
 #include "support/MessageLoop.h"
 #include "support/SoundFolderTree.h"
+#include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 
 namespace quillon::test
@@ -17,7 +19,7 @@ namespace
     std::optional<FolderPool> scan(const juce::File& folder, int limit = KitFolderService::kMaxExaminedFiles)
     {
         juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
+        quillon::sample::registerSoundFormats(formats);
         return scanSoundFolder(folder, formats, [] { return false; }, limit);
     }
 
@@ -85,6 +87,24 @@ TEST(SoundFolderScan, SortsFilesByNameAndSoundIntoPacksInDiscoveryOrder)
     ASSERT_TRUE(missing.has_value());
     EXPECT_TRUE(missing->ready);
     EXPECT_EQ(missing->numEntries(), 0);
+}
+
+TEST(SoundFolderScan, AnMp3IsAnalysedAndClassifiedLikeAWav)
+{
+    TemporaryUserFolder root;
+    SoundFolderTree tree(root.root().getChildFile("Sounds"));
+    // Names that decide nothing: only their sound sorts them.
+    tree.thump("Hits/Hit 1.mp3", 0.15);
+    tree.thump("Hits/Hit 2.wav", 0.15);
+    tree.tone("Toms/Tom 3.mp3", 300.0, 0.3); // a tom by name, its tone by sound
+    tree.tone("Toms/Tom 4.wav", 300.0, 0.3);
+
+    const auto pool = scan(tree.root);
+    ASSERT_TRUE(pool.has_value());
+    EXPECT_EQ(fileNames(pool->lists[0]), juce::StringArray({ "Hit 1.mp3", "Hit 2.wav" }));
+    ASSERT_EQ(fileNames(pool->lists[12]), juce::StringArray({ "Tom 3.mp3", "Tom 4.wav" }));
+    EXPECT_NEAR(pool->lists[12][0].tone, pool->lists[12][1].tone, std::abs(pool->lists[12][1].tone) * 0.05 + 1.0e-6);
+    EXPECT_NE(pool->lists[12][0].tone, 0.0);
 }
 
 TEST(SoundFolderScan, StopsAfterTheExaminedFileLimitAndWalksALinkedFolderOnce)

@@ -6,8 +6,8 @@
 
 namespace quillon::test
 {
-// Writes every channel of `audio` as a WAV file (AIFF for .aif or .aiff, FLAC for .flac), replacing the file.
-// False when the file could not be written.
+// Writes every channel of `audio` as a WAV file (AIFF for .aif or .aiff, FLAC for .flac, MP3 for
+// .mp3), replacing the file. False when the file could not be written.
 bool writeAudioFile(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
                     int bitsPerSample = 24);
 

@@ -17,6 +17,7 @@
 #include "model/Paths.h"
 #include "model/SampleRegion.h"
 #include "support/RandomSeed.h"
+#include "support/SoundFormats.h"
 
 namespace
 {
@@ -76,7 +77,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     // host plays before the parameter tree first reports.
     quillon::readTrackChannelValues(parameters, channelValues);
 
-    formatManager.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formatManager);
 
     // The factory sounds ship inside the program; a lone plug-in bundle writes them out on first use.
     quillon::FactorySampleInstaller::installOnce();

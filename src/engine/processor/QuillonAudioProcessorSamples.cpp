@@ -11,6 +11,7 @@
 #include "engine/samples/LayerReservations.h"
 #include "support/OutsideAudio.h"
 #include "engine/samples/TrackSampleLoader.h"
+#include "support/SoundFormats.h"
 
 namespace
 {
@@ -165,7 +166,7 @@ void QuillonAudioProcessor::preloadAudioBufferForSlot(int slot, const juce::File
     // The read may outlive the processor (a stalled disk): it reaches it only through the link.
     preloadTasks.launch([link = preloadLink, slot, file] {
         juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
+        quillon::sample::registerSoundFormats(formats);
         const auto reader = quillon::sample::openOutsideAudio(formats, file);
         if (reader == nullptr || reader->lengthInSamples > quillon::sample::kMaxWholeFileFrames)
             return;

@@ -79,7 +79,9 @@ namespace
 
 bool isEngineReady(const juce::AudioFormatReader& reader) noexcept
 {
-    return reader.sampleRate == engineRate && reader.numChannels >= 2;
+    // An MP3 is always converted, so the offline engine never decodes one itself: the live tables
+    // and an export's hold the same frames from the same reader.
+    return reader.sampleRate == engineRate && reader.numChannels >= 2 && reader.getFormatName() != "MP3 file";
 }
 
 juce::int64 convertedLength(juce::int64 frames, double rate) noexcept

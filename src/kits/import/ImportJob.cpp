@@ -11,6 +11,7 @@
 #include "kits/import/SfzReader.h"
 #include "kits/import/SoundMerge.h"
 #include "model/Paths.h"
+#include "support/SoundFormats.h"
 
 namespace quillon::kitimport
 {
@@ -104,7 +105,7 @@ Result parsePreset(const juce::File& preset, const std::function<bool()>& should
 
         auto candidates = mergeZones(zones);
         juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
+        quillon::sample::registerSoundFormats(formats);
         const auto soundCount = static_cast<int>(candidates.size());
         for (int i = 0; i < soundCount; ++i)
         {

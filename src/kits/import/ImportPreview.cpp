@@ -8,6 +8,7 @@
 
 #include "support/OutsideAudio.h"
 #include "kits/import/OpenAudioReader.h"
+#include "support/SoundFormats.h"
 
 namespace quillon::kitimport
 {
@@ -28,7 +29,7 @@ PreviewSpan previewSpan(juce::int64 length, double sampleRate, double startNorm,
 std::unique_ptr<preview::Clip> readPreviewClip(const Sound& sound)
 {
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formats);
     const auto reader = openAudioReader(formats, juce::File(sound.foundPath));
     if (reader == nullptr || reader->lengthInSamples < 1 || reader->sampleRate <= 0.0)
         return nullptr;

@@ -3,6 +3,7 @@
 #include "support/OutsideAudio.h"
 #include "kits/import/OpenAudioReader.h"
 #include "model/Paths.h"
+#include "support/SoundFormats.h"
 
 namespace quillon::kitimport
 {
@@ -20,7 +21,7 @@ juce::File sourceRecordOf(const juce::File& converted)
 ImportedSampleFiles::ImportedSampleFiles(const juce::String& presetName)
     : presetFolder(paths::importedSamplesFolder().getChildFile(safeName(presetName, "Preset")))
 {
-    formats.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formats);
 }
 
 juce::String ImportedSampleFiles::safeName(const juce::String& name, const juce::String& standIn)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/samples/TrackSampleAcceptance.h"
+#include "support/SoundFormats.h"
 #include "ui/instrument/RegionGestures.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/Palette.h"
@@ -14,7 +15,7 @@ namespace rg = regiongestures;
 
 SampleWaveformView::SampleWaveformView()
 {
-    formatManager.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formatManager);
     thumbnail.addChangeListener(this);
 }
 

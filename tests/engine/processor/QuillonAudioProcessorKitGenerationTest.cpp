@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "export/AudioExportService.h"
 #include "kits/KitRandom.h"
 #include "kits/KitSourceMessages.h"
+#include "support/ExportRun.h"
 #include "support/KitProcessorFixture.h"
 #include "support/MessageLoop.h"
+#include "support/ProcessorPlayback.h"
 #include "support/SoundFolderTree.h"
+#include "support/TestWavFiles.h"
 
 namespace quillon::test
 {
@@ -236,6 +242,37 @@ TEST_F(GenerationFixture, GenerationWaitsForTheScanOfANewFolderAndRunsOnce)
     p.setStateInformation(state.getData(), (int) state.getSize());
     EXPECT_FALSE(p.kitFolderService.isPoolReady());
     EXPECT_EQ(p.kitFolderPath, tree.root.getFullPathName());
+}
+
+TEST_F(GenerationFixture, AKitGeneratedFromMp3SoundsPlaysThemLiveAndInAnExport)
+{
+    auto& p = processor();
+    SoundFolderTree tree(root.root().getChildFile("Mp3 Drums"));
+    const auto kick = tree.thump("Hits/Hit 1.mp3", 0.2); // a kick by its sound alone
+    p.kitUseFactory = false;
+    p.setKitFolder(tree.root.getFullPathName());
+
+    std::vector<int> reports;
+    p.generateKit([&](int count) { reports.push_back(count); });
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! reports.empty(); }, 20000));
+    drainMessages();
+    EXPECT_EQ(reports, std::vector<int>({ 1 }));
+    ASSERT_EQ(p.customKitOption[0], 0);
+    ASSERT_EQ(p.customKitPath[0], kick.getFullPathName());
+
+    fillPad(p, 0, 0, { 0 });
+    cuePad(p, 0);
+    host->processBlock(host->blockSize());
+    host->clearOutput();
+    host->transport().playing = true;
+    host->render(22050);
+    EXPECT_GT(host->peak(), 0.05f);
+
+    AudioExportService exports(p, *p.projectState);
+    const auto stem = runExport(exports, 0, 0, false);
+    ASSERT_TRUE(stem.file.isNotEmpty()) << stem.failure;
+    const auto wav = readWav(juce::File(stem.file));
+    EXPECT_GT(*std::max_element(wav.left.begin(), wav.left.end()), 0.05f);
 }
 
 TEST_F(GenerationFixture, AScanThatFindsNothingReportsZero)

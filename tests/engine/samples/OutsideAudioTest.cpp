@@ -2,6 +2,7 @@
 
 #include "support/OutsideAudio.h"
 #include "support/HostileFiles.h"
+#include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -29,7 +30,7 @@ TEST(OutsideAudio, AHeaderIsTrustedOnlyAsFarAsTheFileCanHoldWhatItPromises)
     test::TemporaryUserFolder user;
     const auto folder = user.root();
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formats);
 
     struct Case
     {
@@ -79,7 +80,7 @@ TEST(OutsideAudio, FramesToReadStopAtTheCapTheWishAndTheLength)
     const auto file = user.root().getChildFile("one second.wav");
     ASSERT_TRUE(test::writeSineWav(file, 48000.0, 1, 48000));
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formats);
     const auto reader = openOutsideAudio(formats, file);
     ASSERT_NE(reader, nullptr);
 

@@ -14,6 +14,7 @@
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
 #include "support/HostileFiles.h"
+#include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "ui/browsers/samplebrowser/FolderScan.h"
 #include "ui/browsers/samplebrowser/PreviewRead.h"
@@ -51,7 +52,7 @@ namespace
         juce::AudioFormatManager formats;
         juce::File conversionFolder = user.root().getChildFile("conversion");
 
-        Rig() { formats.registerBasicFormats(); }
+        Rig() { quillon::sample::registerSoundFormats(formats); }
     };
 
     // An entry point: true when it refused `file` (alone in its folder) as it refuses a bad file.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "engine/samples/SampleConversion.h"
+#include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -16,7 +17,7 @@ namespace
     std::unique_ptr<juce::AudioFormatReader> open(const juce::File& file)
     {
         juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
+        quillon::sample::registerSoundFormats(formats);
         return std::unique_ptr<juce::AudioFormatReader>(formats.createReaderFor(file));
     }
 
@@ -43,15 +44,19 @@ TEST(SampleConversion, ConvertedLengthRoundsHalvesToEven)
 TEST(SampleConversion, OnlyFilesAt44100WithTwoOrMoreChannelsAreTakenAsTheyAre)
 {
     TemporaryUserFolder root;
-    struct Case { double rate; int channels; bool ready; };
-    const Case cases[] = { { 44100.0, 2, true }, { 44100.0, 4, true }, { 44100.0, 1, false }, { 48000.0, 2, false } };
+    // An MP3 is always converted: decoders differ in how much of the encoder's padding they keep,
+    // and the engine's table and an export's must hold the same frames.
+    struct Case { double rate; int channels; bool ready; const char* name; };
+    const Case cases[] = { { 44100.0, 2, true, "ready.wav" },  { 44100.0, 4, true, "ready.wav" },
+                           { 44100.0, 1, false, "ready.wav" }, { 48000.0, 2, false, "ready.wav" },
+                           { 44100.0, 2, false, "ready.mp3" } };
     for (const auto& c : cases)
     {
-        const auto file = root.root().getChildFile("ready.wav");
-        ASSERT_TRUE(writeSineWav(file, c.rate, c.channels, 100));
+        const auto file = root.root().getChildFile(c.name);
+        ASSERT_TRUE(writeSineWav(file, c.rate, c.channels, 4410));
         const auto reader = open(file);
-        ASSERT_NE(reader, nullptr);
-        EXPECT_EQ(sampleconversion::isEngineReady(*reader), c.ready) << c.rate << " " << c.channels;
+        ASSERT_NE(reader, nullptr) << c.name;
+        EXPECT_EQ(sampleconversion::isEngineReady(*reader), c.ready) << c.rate << " " << c.channels << " " << c.name;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/csound/Csound.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "support/CapturedOutput.h"
+#include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -21,7 +22,7 @@ namespace
         juce::File folder = root.root().getChildFile("QuillonMachine_conv_fixture");
         std::string errors;
 
-        LoaderFixture() { formats.registerBasicFormats(); }
+        LoaderFixture() { quillon::sample::registerSoundFormats(formats); }
 
         TrackSampleLoader::Outcome load(int track, int layer, const juce::String& path)
         {

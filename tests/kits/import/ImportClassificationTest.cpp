@@ -2,6 +2,7 @@
 
 #include "kits/import/ImportClassification.h"
 #include "kits/import/OpenAudioReader.h"
+#include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -114,7 +115,7 @@ TEST(ImportClassification, ClassifiesReadSoundsByFileNameSoundNameNoteAndAudio)
 {
     TemporaryUserFolder folder;
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formats);
     auto classified = [&](const char* relative, const char* name, int note, bool silent = false) {
         const auto file = folder.root().getChildFile(relative);
         file.getParentDirectory().createDirectory();

@@ -5,13 +5,14 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "support/OutsideAudio.h"
+#include "support/SoundFormats.h"
 
 namespace quillon::samplebrowser
 {
 std::unique_ptr<preview::Clip> readPreviewClip(const juce::File& file)
 {
     juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
+    quillon::sample::registerSoundFormats(formats);
     const auto reader = sample::openOutsideAudio(formats, file);
     if (reader == nullptr)
         return nullptr;
