@@ -9,6 +9,7 @@
 #include "engine/csound/Csound.h"
 #include "engine/samples/SampleConversion.h"
 #include "engine/samples/SampleTablePaths.h"
+#include "engine/samples/SharedSampleCache.h"
 
 namespace quillon
 {
@@ -105,6 +106,13 @@ TrackSampleLoader::Outcome TrackSampleLoader::load(int track, int layer, const j
         return empty(track, layer);
 
     const juce::File file(path);
+    // Another instance or layer already holds this unchanged file: nothing is read again. The file
+    // is known by its state before the read, so a change during the read is never taken for it.
+    const auto identity = SharedSampleCache::identify(file);
+    if (identity)
+        if (auto shared = SharedSampleCache::find(*identity))
+            return hand(track, layer, shared);
+
     auto reader = sample::openOutsideAudio(formatManager, file);
     if (reader == nullptr)
         return refuse(track, layer, path, "cannot read the file");
@@ -136,6 +144,14 @@ TrackSampleLoader::Outcome TrackSampleLoader::load(int track, int layer, const j
     reader.reset();
     if (table == nullptr)
         return refuse(track, layer, path, "the file cannot be read");
+    // A converted copy belongs to this instance's folder alone; the file read as it is is shared.
+    if (identity && current == path)
+        SharedSampleCache::share(*identity, *table);
+    return hand(track, layer, table);
+}
+
+TrackSampleLoader::Outcome TrackSampleLoader::hand(int track, int layer, std::unique_ptr<SampleTable>& table)
+{
     const int frames = table->frames;
     if (! live.queueSampleTable(sampleTableNumber(track, layer), table))
         return Outcome::queueFull;

@@ -40,6 +40,8 @@ public:
     static std::unique_ptr<SampleTable> readSampleTable(juce::AudioFormatReader& reader);
 
 private:
+    // Queues a read table for the engine and records its frames.
+    Outcome hand(int track, int layer, std::unique_ptr<SampleTable>& table);
     Outcome empty(int track, int layer);
     Outcome refuse(int track, int layer, const juce::String& path, const char* reason);
     void setFrames(int track, int layer, int frames);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/csound/Csound.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "support/CapturedOutput.h"
+#include "support/FileAccessCounter.h"
 #include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
@@ -127,12 +131,103 @@ TEST_F(LoaderFixture, AnEngineReadyFileIsReadAsItIsWithItsFirstTwoChannels)
         ASSERT_EQ(handed[0].table->channels, 2);
         for (int f : { 0, 881 })
         {
-            EXPECT_NEAR(handed[0].table->data[(size_t) f * 2], 0.125, 1e-6);
-            EXPECT_NEAR(handed[0].table->data[(size_t) f * 2 + 1], 0.25, 1e-6);
+            EXPECT_NEAR(handed[0].table->samples()[(size_t) f * 2], 0.125, 1e-6);
+            EXPECT_NEAR(handed[0].table->samples()[(size_t) f * 2 + 1], 0.25, 1e-6);
         }
         EXPECT_EQ(live.tableFrames[0][3], 882);
     }
     EXPECT_FALSE(folder.exists()) << "nothing needed the conversion folder";
+}
+
+// A file is read once while a table uses it: another layer or instance loading it gets the same
+// samples without opening it, and a file rewritten since is read afresh.
+TEST_F(LoaderFixture, AnUnchangedFileLoadedAgainSharesTheSamplesOfTheTableThatHoldsThem)
+{
+    const auto source = sample("shared kick.wav", 44100.0, 2, 441);
+    ASSERT_EQ(load(1, 0, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
+    const auto first = takeTables();
+    ASSERT_EQ(first.size(), 1u);
+
+    Csound otherLive, otherOffline;
+    int opens = -1;
+    {
+        ScopedFileOpenCount counted;
+        TrackSampleLoader other(otherLive, otherOffline, formats, folder);
+        ASSERT_EQ(other.load(1, 2, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
+        opens = counted.count();
+    }
+    Csound::ScoreString s;
+    ASSERT_TRUE(otherLive.takeScoreString(s));
+    const std::unique_ptr<SampleTable> second(s.table);
+    EXPECT_EQ(opens, 0);
+    EXPECT_EQ(s.tableNumber, 11);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->frames, 441);
+    EXPECT_EQ(second->channels, 2);
+    EXPECT_EQ(second->samples(), first[0].table->samples());
+    EXPECT_EQ(otherLive.tableFrames[1][2], 441);
+
+    juce::AudioBuffer<float> louder(2, 300);
+    for (int c = 0; c < 2; ++c)
+        for (int f = 0; f < 300; ++f)
+            louder.setSample(c, f, 0.5f);
+    ASSERT_TRUE(source.deleteFile());
+    ASSERT_TRUE(writeAudioFile(source, louder, 44100.0));
+    ASSERT_EQ(load(1, 1, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
+    const auto rewritten = takeTables();
+    ASSERT_EQ(rewritten.size(), 1u);
+    EXPECT_EQ(rewritten[0].table->frames, 300);
+    EXPECT_NE(rewritten[0].table->samples(), first[0].table->samples());
+    EXPECT_NEAR(rewritten[0].table->samples()[599], 0.5, 1e-6);
+}
+
+// A file overwritten in place keeps its path, inode and size; even with its modification time set
+// back (as a copy that keeps times does), it is read afresh and never takes the kept samples.
+TEST_F(LoaderFixture, AFileOverwrittenInPlaceWithItsOldModificationTimeIsReadAfresh)
+{
+    const auto level = [](float value) {
+        juce::AudioBuffer<float> audio(2, 300);
+        for (int c = 0; c < 2; ++c)
+            for (int f = 0; f < 300; ++f)
+                audio.setSample(c, f, value);
+        return audio;
+    };
+    const auto source = root.root().getChildFile("in").getChildFile("snare.wav");
+    const auto louder = root.root().getChildFile("louder.wav");
+    ASSERT_TRUE(source.getParentDirectory().createDirectory());
+    ASSERT_TRUE(writeAudioFile(source, level(0.25f), 44100.0));
+    ASSERT_TRUE(writeAudioFile(louder, level(0.5f), 44100.0));
+    ASSERT_EQ(source.getSize(), louder.getSize());
+    const auto path = source.getFullPathName().toStdString();
+
+    ASSERT_EQ(load(1, 0, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
+    const auto first = takeTables();
+    ASSERT_EQ(first.size(), 1u);
+
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(louder.loadFileAsData(bytes));
+    std::FILE* out = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(out, nullptr);
+    const auto written = std::fwrite(bytes.getData(), 1, bytes.getSize(), out);
+    std::fclose(out);
+    ASSERT_EQ(written, bytes.getSize());
+    const timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+    ASSERT_EQ(load(1, 1, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
+    const auto again = takeTables();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(again[0].table->samples(), first[0].table->samples());
+    EXPECT_NEAR(again[0].table->samples()[599], 0.5, 1e-6);
+    EXPECT_NEAR(first[0].table->samples()[599], 0.25, 1e-6);
 }
 
 TEST_F(LoaderFixture, AnyPathIsReadStraightIntoTheTableWithoutAStandIn)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace quillon
@@ -11,5 +12,10 @@ struct SampleTable
     int channels = 2;
     int frames = 0;
     std::vector<double> data;
+    // Samples decoded once and read by many tables (every instance and layer that loads one
+    // unchanged file): when set, the engine reads these and `data` stays empty.
+    std::shared_ptr<const std::vector<double>> sharedData;
+
+    const double* samples() const noexcept { return sharedData != nullptr ? sharedData->data() : data.data(); }
 };
 } // namespace quillon

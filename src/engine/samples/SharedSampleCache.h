@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "engine/csound/opcodes/SampleTable.h"
+
+namespace quillon
+{
+// Decoded sample files kept once for the whole process, so that instances and layers that load
+// the same unchanged file (above all the factory samples every new instance starts with) read
+// and decode it once and share the read-only samples. A file is known by its path, its device
+// and inode, its size and its modification and status-change times, so a file rewritten or
+// replaced is decoded afresh, even when its modification time was set back. An entry lives only
+// while a table uses its samples. Any thread but the audio thread.
+class SharedSampleCache
+{
+public:
+    struct FileIdentity
+    {
+        std::string path;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0;
+        long long modifiedSeconds = 0, modifiedNanoseconds = 0, changedSeconds = 0, changedNanoseconds = 0;
+
+        bool operator<(const FileIdentity& other) const;
+    };
+
+    // The file as it is on disk now; nothing for a file that is missing or not a regular file.
+    static std::optional<FileIdentity> identify(const juce::File& file);
+
+    // A table sharing the samples of the file in state `identity`, or null when no table holds them.
+    static std::unique_ptr<SampleTable> find(const FileIdentity& identity);
+
+    // Moves the samples of `table`, just decoded from the file in state `identity` (taken before it
+    // was read), into the cache and makes `table` share them.
+    static void share(const FileIdentity& identity, SampleTable& table);
+};
+} // namespace quillon
