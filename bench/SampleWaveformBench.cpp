@@ -1,12 +1,13 @@
-// Loading the longest sample the waveform still snaps on: 4,194,304 stereo frames read whole on the
-// message thread and summed for zero-crossing snapping, plus the thumbnail's header read.
+// Reading the longest sample the waveform still snaps on into its summary: 4,194,304 stereo frames
+// read whole (on the waveform's reader thread), their peaks and the sides of zero of their sum.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-#include "ui/instrument/SampleWaveformView.h"
+#include "ui/instrument/RegionGestures.h"
+#include "ui/instrument/SampleSummary.h"
 
 namespace
 {
@@ -35,15 +36,13 @@ struct LongStereoFile
 void BM_LoadLongestSnappedFile(benchmark::State& run)
 {
     LongStereoFile file;
-    SampleWaveformView view;
-    view.setSize(444, 70);
-    const auto path = file.temporary.getFile().getFullPathName();
+    std::shared_ptr<const SampleSummary> summary;
     for (auto _ : run)
     {
-        view.loadFile(path);
-        benchmark::DoNotOptimize(view.snapSamples.data());
+        summary = readSampleSummary(file.temporary.getFile(), nullptr);
+        benchmark::DoNotOptimize(summary.get());
     }
-    if (view.snapSamples.size() != 4194304u)
+    if (summary == nullptr || summary->zeroSides.count() != regiongestures::kMaxSnapFrames)
         run.SkipWithError("the file was not read whole");
 }
 

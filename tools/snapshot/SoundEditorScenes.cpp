@@ -79,6 +79,10 @@ void paintEditor(juce::Graphics& g, int track, int page, bool assigning, const j
     editor.setInstrument(track);
     editor.nameLabel.setText(defaultPadNames(track), juce::dontSendNotification);
     editor.waveform.loadFile(hitFile().getFullPathName());
+    // The waveform's summary comes from its reader thread.
+    for (const auto end = juce::Time::getMillisecondCounter() + 5000;
+         editor.waveform.isReadingFile() && juce::Time::getMillisecondCounter() < end;)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
     if (assigning)
     {
         editor.lfoAssignIndex = 4;

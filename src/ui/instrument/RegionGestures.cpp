@@ -41,15 +41,15 @@ std::optional<sample::Region> dragTo(int mode, const sample::Region& region, flo
     return sample::clampRegion(next);
 }
 
-float findZeroCrossing(const std::vector<float>& samples, double sampleRate, float p) noexcept
+float findZeroCrossing(const ZeroSides& samples, double sampleRate, float p) noexcept
 {
-    const long long n = (long long) samples.size();
+    const long long n = samples.count();
     if (n < 2)
         return p;
     const long long i0 = std::clamp((long long) std::llround((double) p * (double) n), 1LL, n - 1);
     const long long m = (long long) (sampleRate * kSnapSeconds);
     const auto crossesAt = [&](long long i) {
-        return i >= 1 && i <= n - 1 && ((samples[(size_t) i - 1] <= 0.0f) != (samples[(size_t) i] <= 0.0f));
+        return i >= 1 && i <= n - 1 && samples.isLow(i - 1) != samples.isLow(i);
     };
     for (long long d = 0; d <= m; ++d)
     {
@@ -61,12 +61,12 @@ float findZeroCrossing(const std::vector<float>& samples, double sampleRate, flo
     return p;
 }
 
-sample::Region snapAfterDrag(int mode, const sample::Region& region, const std::vector<float>& samples,
+sample::Region snapAfterDrag(int mode, const sample::Region& region, const ZeroSides& samples,
                              double sampleRate) noexcept
 {
     auto snapped = region;
     const auto snap = [&](float& position) {
-        if (position > 0.0f && position < 1.0f && samples.size() >= 2)
+        if (position > 0.0f && position < 1.0f && samples.count() >= 2)
             position = findZeroCrossing(samples, sampleRate, position);
     };
     if (mode == startHandle || mode == sweep)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/SampleRegion.h"
+#include "ui/instrument/ZeroSides.h"
 
 namespace quillon::regiongestures
 {
@@ -43,10 +44,10 @@ std::optional<sample::Region> dragTo(int mode, const sample::Region& region, flo
 // The nearest place within 5 ms of `position` where the signal crosses zero (a value at or below
 // zero counting as one side), tested left before right at each distance, as a position 0..1.
 // `position` itself when there is none, or fewer than two values.
-float findZeroCrossing(const std::vector<float>& samples, double sampleRate, float position) noexcept;
+float findZeroCrossing(const ZeroSides& samples, double sampleRate, float position) noexcept;
 
 // The region after a release: the ends the gesture moved go to zero crossings, each only when it
 // lies strictly inside 0..1; then the region rules apply.
-sample::Region snapAfterDrag(int mode, const sample::Region& region, const std::vector<float>& samples,
+sample::Region snapAfterDrag(int mode, const sample::Region& region, const ZeroSides& samples,
                              double sampleRate) noexcept;
 } // namespace quillon::regiongestures

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/samples/TrackSampleAcceptance.h"
-#include "support/SoundFormats.h"
 #include "ui/instrument/RegionGestures.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/Palette.h"
@@ -13,65 +12,39 @@ namespace quillon
 using theme::Palette;
 namespace rg = regiongestures;
 
-SampleWaveformView::SampleWaveformView()
-{
-    quillon::sample::registerSoundFormats(formatManager);
-    thumbnail.addChangeListener(this);
-}
+SampleWaveformView::SampleWaveformView() { summaries->addListener(this); }
 
-SampleWaveformView::~SampleWaveformView()
-{
-    thumbnail.removeChangeListener(this);
-    thumbnail.setSource(nullptr);
-}
+SampleWaveformView::~SampleWaveformView() { summaries->removeListener(this); }
 
 void SampleWaveformView::loadFile(const juce::String& path)
 {
-    // A FIFO or device would block the reader (and the thumbnail's thread) forever: only regular
-    // files are opened.
+    // A FIFO or device would block the reader forever: only regular files are asked for.
     const juce::File file = juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
     const bool readable = file != juce::File() && sample::isRegularFile(file);
-    if (readable)
-        thumbnail.setSource(new juce::FileInputSource(file, true)); // a file replaced in place is read anew
-    else
-        thumbnail.clear();
-
-    snapSamples.clear();
-    snapSampleRate = 0.0;
-    if (readable)
-        readSnapSamples(file);
-    repaint();
-}
-
-void SampleWaveformView::readSnapSamples(const juce::File& file)
-{
-    const std::unique_ptr<juce::AudioFormatReader> reader(formatManager.createReaderFor(file));
-    if (reader == nullptr || reader->lengthInSamples < 1 || reader->lengthInSamples > rg::kMaxSnapFrames)
-        return;
-
-    const auto frames = (int) reader->lengthInSamples;
-    const int channels = (int) reader->numChannels;
-    std::vector<float> summed((size_t) frames, 0.0f);
-    // Read in pieces so that a long multi-channel file needs no second full-length buffer.
-    constexpr int chunk = 65536;
-    juce::AudioBuffer<float> buffer(std::max(channels, 1), chunk);
-    for (int offset = 0; offset < frames; offset += chunk)
+    shownFile = readable ? file : juce::File();
+    auto found = readable ? summaries->find(file) : nullptr;
+    if (found != summary)
     {
-        const int n = std::min(chunk, frames - offset);
-        if (! reader->read(&buffer, 0, n, offset, true, true))
-            return;
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            const float* in = buffer.getReadPointer(ch);
-            for (int i = 0; i < n; ++i)
-                summed[(size_t) (offset + i)] += in[i];
-        }
+        summary = std::move(found);
+        repaint();
     }
-    snapSamples = std::move(summed);
-    snapSampleRate = reader->sampleRate;
 }
 
-bool SampleWaveformView::isSampleShown() const { return thumbnail.getTotalLength() > 0.0; }
+void SampleWaveformView::sampleSummariesArrived()
+{
+    if (shownFile == juce::File() || summaries->isReading(shownFile))
+        return;
+    auto found = summaries->find(shownFile);
+    if (found != summary)
+    {
+        summary = std::move(found);
+        repaint();
+    }
+}
+
+bool SampleWaveformView::isReadingFile() const { return shownFile != juce::File() && summaries->isReading(shownFile); }
+
+bool SampleWaveformView::isSampleShown() const { return summary != nullptr && summary->frames > 0; }
 
 void SampleWaveformView::mouseDown(const juce::MouseEvent& event)
 {
@@ -105,7 +78,9 @@ void SampleWaveformView::mouseUp(const juce::MouseEvent&)
 {
     if (dragMode == rg::none)
         return;
-    const auto snapped = rg::snapAfterDrag(dragMode, region, snapSamples, snapSampleRate);
+    static const ZeroSides none;
+    const auto snapped = summary != nullptr ? rg::snapAfterDrag(dragMode, region, summary->zeroSides, summary->sampleRate)
+                                            : rg::snapAfterDrag(dragMode, region, none, 0.0);
     dragMode = rg::none;
     // A press without any reported change is a plain click: it changes nothing.
     if (gestureStarted)
@@ -137,15 +112,7 @@ void SampleWaveformView::paint(juce::Graphics& g)
 
     if (isSampleShown())
     {
-        g.setColour(Palette::accent);
-        const int channels = std::max(thumbnail.getNumChannels(), 1);
-        const int H = std::max(h - 8, 0);
-        for (int i = 0; i < thumbnail.getNumChannels(); ++i)
-        {
-            const int top = (H * i) / channels, bottom = (H * (i + 1)) / channels;
-            thumbnail.drawChannel(g, { 4, 4 + top, std::max(w - 8, 0), bottom - top }, 0.0,
-                                  thumbnail.getTotalLength(), i, 1.0f);
-        }
+        paintWave(g, { 4, 4, std::max(w - 8, 0), std::max(h - 8, 0) });
         paintRegion(g, innerWidth, innerHeight);
     }
     else if (message.isNotEmpty())
@@ -160,6 +127,31 @@ void SampleWaveformView::paint(juce::Graphics& g)
         g.setColour(Palette::accent);
         g.drawRoundedRectangle(0.5f, 0.5f, (float) w - 1.0f, (float) h - 1.0f, 4.0f, 2.0f);
     }
+}
+
+void SampleWaveformView::paintWave(juce::Graphics& g, juce::Rectangle<int> area)
+{
+    // Each channel in its own band, one bar from its lowest to its highest value per pixel column.
+    g.setColour(Palette::accent);
+    const int channels = summary->numChannels();
+    const int W = area.getWidth(), H = area.getHeight();
+    if (channels < 1 || W < 1)
+        return;
+    juce::RectangleList<float> bars;
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const int top = area.getY() + (H * ch) / channels;
+        const float half = (float) ((H * (ch + 1)) / channels - (H * ch) / channels) / 2.0f;
+        const float middle = (float) top + half;
+        for (int x = 0; x < W; ++x)
+        {
+            const auto peak = summary->peakBetween(ch, (double) x / W, (double) (x + 1) / W);
+            const float y0 = middle - std::clamp(peak.high, -1.0f, 1.0f) * half;
+            const float y1 = middle - std::clamp(peak.low, -1.0f, 1.0f) * half;
+            bars.addWithoutMerging({ (float) (area.getX() + x), y0, 1.0f, std::max(y1 - y0, 1.0f) });
+        }
+    }
+    g.fillRectList(bars);
 }
 
 void SampleWaveformView::paintRegion(juce::Graphics& g, float W, float H)
@@ -231,6 +223,4 @@ void SampleWaveformView::filesDropped(const juce::StringArray& files, int, int)
     if (onFileDropped)
         onFileDropped(file);
 }
-
-void SampleWaveformView::changeListenerCallback(juce::ChangeBroadcaster*) { repaint(); }
 } // namespace quillon

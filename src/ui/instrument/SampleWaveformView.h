@@ -3,21 +3,22 @@
 #include <functional>
 #include <vector>
 
-#include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "model/SampleRegion.h"
+#include "ui/instrument/SampleSummaryCache.h"
 
 namespace quillon
 {
 // The shown track's sample with its play region. Handles move the ends, a drag elsewhere sweeps a
 // new region, a release snaps the moved ends to zero crossings and a double click gives back the
 // whole sample. It writes nothing itself: region edits and dropped files go to the owner, which
-// gives it the file, the region and the empty-state text.
+// gives it the file, the region and the empty-state text. The file is read off the message thread,
+// once for each state of it, into a summary that every later showing of it reuses.
 class SampleWaveformView : public juce::Component,
                            public juce::SettableTooltipClient,
                            public juce::FileDragAndDropTarget,
-                           public juce::ChangeListener
+                           private SampleSummaryCache::Listener
 {
 public:
     SampleWaveformView();
@@ -32,16 +33,17 @@ public:
     int dragMode = 0;
     float sweepAnchor = 0.0f;
     bool gestureStarted = false;
-    // The loaded sample with its channels summed, for snapping; empty when it cannot snap.
-    std::vector<float> snapSamples;
-    double snapSampleRate = 0.0;
     bool isFileDragOver = false;
     juce::String message;
 
-    // Shows the file at `path`; an empty path, a missing file, a folder or anything that is not a
-    // regular file shows nothing.
+    // Shows the file at `path` as soon as its summary is there (at once when it was read before);
+    // an empty path, a missing file, a folder or anything that is not a regular file shows nothing.
     void loadFile(const juce::String& path);
     bool isSampleShown() const;
+    // The shown sample's summary (its peaks and what snapping uses); null while none is shown.
+    const SampleSummary* shownSummary() const noexcept { return summary.get(); }
+    // True while the file asked for is still being read.
+    bool isReadingFile() const;
 
     void mouseDown(const juce::MouseEvent&) override;
     void mouseDrag(const juce::MouseEvent&) override;
@@ -54,15 +56,14 @@ public:
     void fileDragExit(const juce::StringArray& files) override;
     void filesDropped(const juce::StringArray& files, int x, int y) override;
 
-    void changeListenerCallback(juce::ChangeBroadcaster*) override;
-
 private:
-    void readSnapSamples(const juce::File& file);
+    void sampleSummariesArrived() override;
+    void paintWave(juce::Graphics& g, juce::Rectangle<int> area);
     void paintRegion(juce::Graphics& g, float innerWidth, float innerHeight);
 
-    juce::AudioFormatManager formatManager;
-    juce::AudioThumbnailCache thumbnailCache { 5 };
-    juce::AudioThumbnail thumbnail { 512, formatManager, thumbnailCache };
+    juce::SharedResourcePointer<SampleSummaryCache> summaries;
+    juce::File shownFile;
+    std::shared_ptr<const SampleSummary> summary;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SampleWaveformView)
 };

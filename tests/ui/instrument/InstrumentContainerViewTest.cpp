@@ -4,6 +4,7 @@
 
 #include "engine/processor/SettingsStore.h"
 #include "support/HoldingPresenter.h"
+#include "support/FileAccessCounter.h"
 #include "support/HeadlessHost.h"
 #include "support/ImageProbes.h"
 #include "support/MessageLoop.h"
@@ -12,6 +13,7 @@
 #include "support/ViewClicks.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/instrument/SampleSummaryCache.h"
 #include "ui/shell/widgets/FileChooserPresenter.h"
 #include "InstrumentAreaRig.h"
 
@@ -156,6 +158,8 @@ TEST(InstrumentContainerView, LabelAndWaveformSayWhatIsChosenAndFollowKitChanges
         a.selectTrack(1);
         EXPECT_EQ(a.sampleLabel.getText(), c.label);
         EXPECT_EQ(a.editView.waveform.message, c.message);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return ! a.editView.waveform.isReadingFile(); }, 10000));
+        drainMessages();
         EXPECT_EQ(a.editView.waveform.isSampleShown(), c.message.isEmpty());
     }
 
@@ -164,6 +168,60 @@ TEST(InstrumentContainerView, LabelAndWaveformSayWhatIsChosenAndFollowKitChanges
     p.kitChangeBroadcaster.sendChangeMessage();
     p.kitChangeBroadcaster.dispatchPendingMessages();
     EXPECT_EQ(a.sampleLabel.getText(), "1 1");
+}
+
+// The message thread never reads a sample: each file is read once on the waveform's reader, and a
+// track switch, a refresh or a kit change that shows it again reuses its summary; a file changed
+// on disk is read anew.
+TEST(InstrumentContainerView, EachSampleIsReadOnceOffTheMessageThreadAndReusedAfterwards)
+{
+    InstrumentAreaRig rig;
+    auto& a = *rig.area;
+    auto& p = rig.processor;
+    const juce::SharedResourcePointer<SampleSummaryCache> cache;
+    std::array<juce::File, 3> files;
+    for (int t = 0; t < 3; ++t)
+    {
+        files[(size_t) t] = rig.wav("own " + juce::String(t) + ".wav", 44100.0, 2, 1.0);
+        p.customKitOption[(size_t) t] = 0;
+        p.customKitPath[(size_t) t] = files[(size_t) t].getFullPathName();
+    }
+    const auto settle = [&] {
+        EXPECT_TRUE(runMessageLoopUntil([&] { return ! a.editView.waveform.isReadingFile(); }, 10000));
+        drainMessages();
+    };
+    const int readsBefore = cache->numReadsStarted();
+
+    int opens = 0;
+    for (int t : { 0, 1, 2, 0, 1, 2 })
+    {
+        {
+            const test::ScopedFileOpenCount count;
+            a.selectTrack(t);
+            a.refresh();
+            p.kitChangeBroadcaster.sendChangeMessage();
+            p.kitChangeBroadcaster.dispatchPendingMessages();
+            opens += count.count();
+        }
+        settle();
+        ASSERT_TRUE(a.editView.waveform.isSampleShown()) << t;
+        EXPECT_EQ(a.editView.waveform.shownSummary()->frames, 44100) << t;
+    }
+    EXPECT_EQ(opens, 0) << "no file opened on the message thread";
+    EXPECT_EQ(cache->numReadsStarted() - readsBefore, 3) << "one read per file";
+
+    // A drop shows the file and makes it the track's own: one read between them.
+    const auto dropped = rig.wav("dropped.wav", 44100.0, 1, 0.5);
+    a.editView.waveform.filesDropped({ dropped.getFullPathName() }, 10, 10);
+    settle();
+    EXPECT_EQ(p.customKitPath[2], dropped.getFullPathName());
+    EXPECT_EQ(cache->numReadsStarted() - readsBefore, 4);
+
+    // A file written anew is read anew.
+    ASSERT_TRUE(files[0].setLastModificationTime(files[0].getLastModificationTime() + juce::RelativeTime::seconds(5)));
+    a.selectTrack(0);
+    settle();
+    EXPECT_EQ(cache->numReadsStarted() - readsBefore, 5);
 }
 
 TEST(InstrumentContainerView, SampleListPopsUpUnderTheLabelPicksAndCloses)

@@ -225,7 +225,7 @@ TEST(InstrumentEditView, ARegionDragIsOneUndoStepOfItsOwnWhateverItsFirstMoveDoe
     rig.show(1);
     auto& wave = rig.editor->waveform;
     wave.loadFile(file.getFullPathName());
-    ASSERT_TRUE(wave.isSampleShown());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return wave.isSampleShown(); }, 10000));
     ViewClicks clicks { wave };
     const float W = (float) wave.getWidth() - 8.0f;
     auto& undo = rig.project.undoManager;
@@ -476,6 +476,7 @@ TEST(InstrumentEditViewSound, RevAndARegionReleasePlayTheRegionAtOnce)
     rig.host.render(4096);
     rig.show(2);
     rig.editor->waveform.loadFile(file.getFullPathName());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return rig.editor->waveform.isSampleShown(); }, 10000));
     const int controlPeriod = 32;
 
     rig.host.clearOutput();

@@ -98,7 +98,7 @@ TEST(RegionGestures, ZeroCrossingsAreSearchedLeftFirstWithinFiveMilliseconds)
     EXPECT_FLOAT_EQ(findZeroCrossing(far, 1400.0, 0.5f), 0.56f) << "at 1.4 kHz 7 values are within 5 ms";
 
     EXPECT_FLOAT_EQ(findZeroCrossing(signal(100, { { 1, -1.0f } }), 1000.0, 0.0f), 0.01f) << "the search starts at 1";
-    EXPECT_FLOAT_EQ(findZeroCrossing({ 1.0f }, 1000.0, 0.3f), 0.3f);
+    EXPECT_FLOAT_EQ(findZeroCrossing(std::vector<float> { 1.0f }, 1000.0, 0.3f), 0.3f);
     EXPECT_FLOAT_EQ(findZeroCrossing({}, 1000.0, 0.3f), 0.3f);
 }
 

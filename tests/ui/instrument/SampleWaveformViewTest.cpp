@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "support/ImageProbes.h"
+#include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/ScopedTheme.h"
 #include "support/TemporaryUserFolder.h"
@@ -40,6 +41,16 @@ struct WaveformRig
         return file;
     }
 
+    // Shows the file and lets its summary arrive from the reader.
+    void load(const juce::String& path)
+    {
+        view.loadFile(path);
+        EXPECT_TRUE(runMessageLoopUntil([this] { return ! view.isReadingFile(); }, 10000)) << path;
+        drainMessages();
+    }
+    void load(const juce::File& file) { load(file.getFullPathName()); }
+    long long snapFrames() const { return view.shownSummary() != nullptr ? view.shownSummary()->zeroSides.count() : 0; }
+
     void press(float x) { view.mouseDown(mouseEventAt(view, { x, 40.0f })); }
     void drag(float x) { view.mouseDrag(mouseEventAt(view, { x, 40.0f })); }
     void release(float x) { view.mouseUp(mouseEventAt(view, { x, 40.0f })); }
@@ -55,7 +66,7 @@ struct WaveformRig
 TEST(SampleWaveformView, AGestureReportsStartFirstAndFinalLastAndPlainClicksReportNothing)
 {
     WaveformRig rig;
-    rig.view.loadFile(rig.write("tone.wav", 44100.0, 1, 44100).getFullPathName());
+    rig.load(rig.write("tone.wav", 44100.0, 1, 44100));
     ASSERT_TRUE(rig.view.isSampleShown());
 
     rig.press(104.0f); // sweep from 0.5
@@ -122,9 +133,9 @@ TEST(SampleWaveformView, StereoSnapsOnTheSumOfItsChannelsAndLongFilesNeverSnap)
     }
     const auto stereo = rig.temp.root().getChildFile("cancelling.wav");
     ASSERT_TRUE(writeAudioFile(stereo, audio, 44100.0, 24));
-    rig.view.loadFile(stereo.getFullPathName());
-    ASSERT_EQ(rig.view.snapSamples.size(), 44100u);
-    EXPECT_EQ(rig.view.snapSampleRate, 44100.0);
+    rig.load(stereo);
+    ASSERT_EQ(rig.snapFrames(), 44100);
+    EXPECT_EQ(rig.view.shownSummary()->sampleRate, 44100.0);
 
     rig.press(4.0f + 200.0f);
     rig.drag(104.0f); // the end handle to 0.5 = frame 22050, 50 frames before the crossing
@@ -133,10 +144,9 @@ TEST(SampleWaveformView, StereoSnapsOnTheSumOfItsChannelsAndLongFilesNeverSnap)
     EXPECT_FLOAT_EQ(rig.reports[1].region.end, 22100.0f / 44100.0f);
 
     // One frame over the limit: drawn, never snapped.
-    rig.view.loadFile(rig.write("long.wav", 44100.0, 1, 4194305).getFullPathName());
+    rig.load(rig.write("long.wav", 44100.0, 1, 4194305));
     EXPECT_TRUE(rig.view.isSampleShown());
-    EXPECT_TRUE(rig.view.snapSamples.empty());
-    EXPECT_EQ(rig.view.snapSampleRate, 0.0);
+    EXPECT_EQ(rig.snapFrames(), 0);
     rig.reports.clear();
     rig.view.region = {};
     rig.press(4.0f + 200.0f);
@@ -168,16 +178,18 @@ TEST(SampleWaveformView, DropsPassTheTrackSampleRuleAndKeepWhatWasShownWhenRefus
     EXPECT_TRUE(rig.view.isFileDragOver);
     rig.view.filesDropped({ kick.getFullPathName() }, 10, 10);
     EXPECT_FALSE(rig.view.isFileDragOver);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! rig.view.isReadingFile(); }, 10000));
+    drainMessages();
     ASSERT_EQ(rig.dropped.size(), 1u);
     EXPECT_EQ(rig.dropped[0], kick);
     EXPECT_TRUE(rig.view.isSampleShown());
-    EXPECT_EQ(rig.view.snapSamples.size(), 4410u);
+    EXPECT_EQ(rig.snapFrames(), 4410);
 
     for (const auto& refused : { slow, three, longOne, mp3 })
         rig.view.filesDropped({ refused.getFullPathName() }, 10, 10);
     EXPECT_EQ(rig.rejected, 4);
     EXPECT_EQ(rig.dropped.size(), 1u);
-    EXPECT_EQ(rig.view.snapSamples.size(), 4410u) << "a refused drop leaves the kick shown";
+    EXPECT_EQ(rig.snapFrames(), 4410) << "a refused drop leaves the kick shown";
 
     rig.view.filesDropped({}, 10, 10);
     EXPECT_EQ(rig.rejected, 4);
@@ -200,11 +212,11 @@ TEST(SampleWaveformView, PathsThatAreNoSampleShowTheMessageAndNeverBlock)
     for (const auto& path : { folder.getChildFile("missing.wav").getFullPathName(), subfolder.getFullPathName(),
                               truncated.getFullPathName(), fifo.getFullPathName(), juce::String() })
     {
-        rig.view.loadFile(good.getFullPathName());
+        rig.load(good);
         ASSERT_TRUE(rig.view.isSampleShown());
-        rig.view.loadFile(path);
+        rig.load(path);
         EXPECT_FALSE(rig.view.isSampleShown()) << path;
-        EXPECT_TRUE(rig.view.snapSamples.empty()) << path;
+        EXPECT_EQ(rig.view.shownSummary(), nullptr) << path;
         const auto image = paintImage(208, 88, [&](juce::Graphics& g) { rig.view.paintEntireComponent(g, false); });
         EXPECT_GT(countPixels(image, theme::Palette::textMuted, 40), 20) << "the message is drawn for " << path;
         EXPECT_EQ(countPixels(image, theme::Palette::accent, 20), 0) << "no waveform for " << path;
@@ -215,7 +227,7 @@ TEST(SampleWaveformView, PaintsTheRegionHandlesAndTheDropOutline)
 {
     ScopedTheme theme(0);
     WaveformRig rig;
-    rig.view.loadFile(rig.write("tone.wav", 44100.0, 2, 44100).getFullPathName());
+    rig.load(rig.write("tone.wav", 44100.0, 2, 44100));
     rig.view.region = { 0.25f, 0.75f, false, true };
     rig.view.isFileDragOver = true;
     const auto image = paintImage(208, 88, [&](juce::Graphics& g) { rig.view.paintEntireComponent(g, false); });
