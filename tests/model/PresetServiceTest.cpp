@@ -110,7 +110,7 @@ TEST(PresetService, ListsTheFactoryPresetsInTableOrderThenTheUserFilesSorted)
     PresetRig rig;
     EXPECT_EQ(rig.folder(), paths::presetsFolder());
     EXPECT_TRUE(rig.folder().isDirectory());
-    EXPECT_EQ(rig.presets.getPresetNames(), juce::StringArray(factoryNames));
+    EXPECT_EQ(rig.presets.getPresetNames(), juce::StringArray(factoryNames, (int) std::size(factoryNames)));
     for (const auto& preset : PresetService::factoryPresets())
         EXPECT_NE(preset.data, nullptr) << preset.displayName << " is not built into the program";
 
@@ -123,7 +123,7 @@ TEST(PresetService, ListsTheFactoryPresetsInTableOrderThenTheUserFilesSorted)
     const juce::StringArray user { "A Beat", "b groove", "Beat 2", "Beat 10" };
     EXPECT_EQ(rig.presets.getUserPresetNames(), user);
 
-    auto all = juce::StringArray(factoryNames);
+    auto all = juce::StringArray(factoryNames, (int) std::size(factoryNames));
     all.addArray(user);
     EXPECT_EQ(rig.presets.getPresetNames(), all);
 }
