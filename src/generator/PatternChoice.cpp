@@ -4,13 +4,12 @@
 #include <array>
 
 #include "generator/RandomDraws.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {
 namespace
 {
-constexpr int genreHouse = 1;
-constexpr int genreTechno = 2;
 constexpr int runPenalty = 8;
 
 std::vector<int> stepsOfTrackIn(const LibraryBar& bar, int track)
@@ -95,7 +94,7 @@ int patternPenalty(const PatternRecord& record, const GenerationSettings& settin
             if (settings.trackSelected[(size_t) t] && record.tracks.count(t) == 0)
                 ++penalty;
 
-    const bool clapIsBackbeat = record.genre == genreHouse || record.genre == genreTechno;
+    const bool clapIsBackbeat = record.genre == kGenreHouse || record.genre == kGenreTechno;
     const bool hasBackbeat = barsHoldTrack(first, second, snareTrack)
                           || (clapIsBackbeat && barsHoldTrack(first, second, clapTrack));
 

@@ -8,15 +8,10 @@
 #include "generator/PatternPicks.h"
 #include "generator/PercussionLayer.h"
 #include "generator/PhraseAssembly.h"
+#include "model/GeneratorVocabulary.h"
 
 namespace quillon
 {
-namespace
-{
-constexpr int genreHouse = 1;
-constexpr int genreTechno = 2;
-} // namespace
-
 void generatePattern(BeatTracks& out, GeneratorWorkspace& workspace, const GenerationSettings& settings,
                      std::mt19937& rng)
 {
@@ -34,13 +29,13 @@ void generatePattern(BeatTracks& out, GeneratorWorkspace& workspace, const Gener
     const bool drumsSelected = isGroupSelected(settings, drumsGroup);
     const auto drumsGenre = settings.groupGenre[drumsGroup];
 
-    if (drumsSelected && drumsGenre == genreTechno)
+    if (drumsSelected && drumsGenre == kGenreTechno)
     {
         applyTechnoKick(out[kickTrack]);
         pass.fourOnTheFloor = true;
     }
 
-    if (drumsSelected && (drumsGenre == genreHouse || drumsGenre == genreTechno) && ! out[kickTrack].empty())
+    if (drumsSelected && (drumsGenre == kGenreHouse || drumsGenre == kGenreTechno) && ! out[kickTrack].empty())
         addHouseKickPickups(out[kickTrack], rng);
 
     applyHatStage(out, settings, pass, rng);

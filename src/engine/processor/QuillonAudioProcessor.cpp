@@ -46,8 +46,7 @@ juce::File makeConversionFolderName()
         .getChildFile("QuillonMachine_conv_" + juce::Uuid().toString());
 }
 
-bool isPad(int beat) noexcept { return beat >= 0 && beat < quillon::kNumPads; }
-bool isTrack(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
+using ProjectService = quillon::ProjectStateService;
 } // namespace
 
 QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout)
@@ -203,7 +202,7 @@ void QuillonAudioProcessor::setSyncEnabled(bool enabled)
 
 void QuillonAudioProcessor::setBeatMidiPitch(int beat, int note)
 {
-    if (isPad(beat))
+    if (ProjectService::isPad(beat))
         padNotes[(size_t) beat].store(note);
 }
 
@@ -219,7 +218,7 @@ std::array<bool, 16> QuillonAudioProcessor::getBeatLocks() { return beatLocks; }
 
 void QuillonAudioProcessor::setBeatLocked(int beat, bool locked)
 {
-    if (! isPad(beat))
+    if (! ProjectService::isPad(beat))
         return;
     beatLocks[(size_t) beat] = locked;
     player.setBeatLocked(beat, locked);
@@ -229,7 +228,7 @@ void QuillonAudioProcessor::syncSelectedBeat()
 {
     const int beat = projectState->getSelectedBeat();
 
-    if (auto* pad = parameters.pad; pad != nullptr && isPad(beat))
+    if (auto* pad = parameters.pad; pad != nullptr && ProjectService::isPad(beat))
     {
         // The host shows pads from 1.
         if (pad->get() - 1 != beat)
@@ -263,7 +262,7 @@ double QuillonAudioProcessor::getTempo() { return tempoValue.load(); }
 
 void QuillonAudioProcessor::onDidChangeTrackPitch(int track, int note)
 {
-    if (! isTrack(track))
+    if (! ProjectService::isTrack(track))
         return;
     trackPitch[(size_t) track].store(note);
     trackSettings.trackPitch[(size_t) track] = note;
@@ -271,7 +270,7 @@ void QuillonAudioProcessor::onDidChangeTrackPitch(int track, int note)
 
 void QuillonAudioProcessor::onDidChangeTrackMidiRouting(int track, int routing)
 {
-    if (! isTrack(track))
+    if (! ProjectService::isTrack(track))
         return;
     trackMidiRouting[(size_t) track].store(routing);
     trackSettings.trackMidiRouting[(size_t) track] = routing;
@@ -279,7 +278,7 @@ void QuillonAudioProcessor::onDidChangeTrackMidiRouting(int track, int routing)
 
 void QuillonAudioProcessor::onDidChangeTrackMidiChannel(int track, int channel)
 {
-    if (! isTrack(track))
+    if (! ProjectService::isTrack(track))
         return;
     trackMidiChannel[(size_t) track].store(channel);
     trackSettings.trackMidiChannel[(size_t) track] = channel;
@@ -288,7 +287,7 @@ void QuillonAudioProcessor::onDidChangeTrackMidiChannel(int track, int channel)
 void QuillonAudioProcessor::onDidChangeBeatFX(int beat)
 {
     // A change of the rack reaches every pad, from the timer.
-    if (isPad(beat))
+    if (ProjectService::isPad(beat))
         sendBeatFX(beat);
     else
         resendAllBeatFX = true;
@@ -296,7 +295,7 @@ void QuillonAudioProcessor::onDidChangeBeatFX(int beat)
 
 void QuillonAudioProcessor::onDidChangeSampleRegion(int track)
 {
-    if (! isTrack(track))
+    if (! ProjectService::isTrack(track))
         return;
     const auto regions = projectState->getProjectState().getChildWithName(quillon::keys::SampleRegions);
     const auto region = quillon::sample::readSampleRegion(regions, track);

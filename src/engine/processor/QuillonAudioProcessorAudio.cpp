@@ -13,7 +13,7 @@ constexpr double padFadeStep = 1.0 / 256.0;
 constexpr double crossfadeInStep = 1.0 / 128.0;
 constexpr double crossfadeOutStep = 1.0 / 512.0;
 
-bool isPad(int beat) noexcept { return beat >= 0 && beat < quillon::kNumPads; }
+using ProjectService = quillon::ProjectStateService;
 
 int channelStatus(int base, int channel) noexcept
 {
@@ -125,8 +125,8 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
 
 bool QuillonAudioProcessor::slotHasAudio(int slot) const noexcept
 {
-    return isPad(slot) && slotAudio[(size_t) slot] != nullptr && slotAudio[(size_t) slot]->getNumSamples() > 0
-        && slotAudio[(size_t) slot]->getNumChannels() > 0;
+    return ProjectService::isPad(slot) && slotAudio[(size_t) slot] != nullptr
+        && slotAudio[(size_t) slot]->getNumSamples() > 0 && slotAudio[(size_t) slot]->getNumChannels() > 0;
 }
 
 void QuillonAudioProcessor::requestPad(int pad, bool snap) noexcept

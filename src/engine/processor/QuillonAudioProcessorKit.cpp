@@ -9,7 +9,7 @@ namespace
 {
 namespace extra = quillon::extrastate;
 
-bool isTrackIndex(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
+using ProjectService = quillon::ProjectStateService;
 
 using OwnSamplePaths = std::array<juce::String, quillon::kNumTracks>;
 
@@ -106,7 +106,7 @@ void QuillonAudioProcessor::applyKitXml(const juce::XmlElement& kit, bool skipLo
         if (! track->hasAttribute("index"))
             continue;
         const int t = track->getStringAttribute("index").getIntValue();
-        if (! isTrackIndex(t))
+        if (! ProjectService::isTrack(t))
             continue;
         const auto i = (size_t) t;
         if (skipLockedTracks && kitTrackLocked[i])
@@ -180,7 +180,7 @@ void QuillonAudioProcessor::setKitIdentity(const quillon::extrastate::KitIdentit
 
 void QuillonAudioProcessor::selectKitSample(int track, int option)
 {
-    if (! isTrackIndex(track))
+    if (! ProjectService::isTrack(track))
         return;
     const auto i = (size_t) track;
     customKitOption[i] = option;
@@ -190,7 +190,7 @@ void QuillonAudioProcessor::selectKitSample(int track, int option)
 
 void QuillonAudioProcessor::selectKitUserSample(int track, const juce::String& path)
 {
-    if (! isTrackIndex(track))
+    if (! ProjectService::isTrack(track))
         return;
     customKitOption[(size_t) track] = 0;
     customKitPath[(size_t) track] = path;
@@ -213,7 +213,7 @@ void QuillonAudioProcessor::applyImportedKit(const juce::XmlElement& kit, const 
 
 juce::String QuillonAudioProcessor::kitTrackSoundName(int track) const
 {
-    if (! isTrackIndex(track))
+    if (! ProjectService::isTrack(track))
         return {};
     const auto i = (size_t) track;
     const auto option = customKitOption[i];

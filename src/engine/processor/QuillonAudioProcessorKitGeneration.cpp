@@ -13,7 +13,7 @@ namespace
 {
 using PoolLock = std::lock_guard<std::recursive_mutex>;
 
-bool isTrackIndex(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
+using ProjectService = quillon::ProjectStateService;
 
 // The engine of one operation's uniform picks, seeded from the thread's random source.
 std::mt19937 seededEngine() { return std::mt19937((std::mt19937::result_type) (juce::uint32) quillon::kitRandom().nextInt()); }
@@ -120,7 +120,7 @@ void QuillonAudioProcessor::generateKit(std::function<void(int)> onDone)
 
 void QuillonAudioProcessor::rollKitTrack(int track, std::function<void(int)> onDone)
 {
-    if (! isTrackIndex(track))
+    if (! ProjectService::isTrack(track))
         return;
     if (! _folderPoolReady([this, track] { rollKitTrack(track, {}); }, onDone))
         return;

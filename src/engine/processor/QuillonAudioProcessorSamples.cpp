@@ -15,7 +15,7 @@
 
 namespace
 {
-bool isTrackIndex(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
+using ProjectService = quillon::ProjectStateService;
 
 using SampleGuard = std::lock_guard<quillon::RecursivePriorityMutex>;
 
@@ -47,7 +47,7 @@ std::optional<juce::String> startupSamplePath(const QuillonAudioProcessor& proce
 
 void QuillonAudioProcessor::loadTrackSample(int track, const juce::String& path)
 {
-    if (! isTrackIndex(track))
+    if (! ProjectService::isTrack(track))
         return;
 
     const SampleGuard guard(sampleLock);
@@ -69,7 +69,7 @@ void QuillonAudioProcessor::loadTrackSample(int track, const juce::String& path)
 
 bool QuillonAudioProcessor::_loadSampleIntoEngine(int track, int layer, const juce::String& path)
 {
-    if (! isTrackIndex(track) || layer < 0 || layer >= quillon::kNumSampleLayers)
+    if (! ProjectService::isTrack(track) || layer < 0 || layer >= quillon::kNumSampleLayers)
         return false;
 
     const SampleGuard guard(sampleLock);
@@ -144,7 +144,7 @@ void QuillonAudioProcessor::applyCustomKitSamples()
 
 void QuillonAudioProcessor::auditionTrack(int track)
 {
-    if (! isTrackIndex(track))
+    if (! ProjectService::isTrack(track))
         return;
 
     const SampleGuard guard(sampleLock);

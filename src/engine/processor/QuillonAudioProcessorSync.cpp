@@ -12,8 +12,7 @@
 
 namespace
 {
-bool isPad(int beat) noexcept { return beat >= 0 && beat < quillon::kNumPads; }
-bool isTrack(int track) noexcept { return track >= 0 && track < quillon::kNumTracks; }
+using ProjectService = quillon::ProjectStateService;
 } // namespace
 
 void QuillonAudioProcessor::onDidSetProjectState() { resyncEngine(); }
@@ -27,7 +26,7 @@ void QuillonAudioProcessor::onDidChangeSwing() { resyncEngine(); }
 
 void QuillonAudioProcessor::onDidChangeBeatLocks(int beat)
 {
-    if (isPad(beat))
+    if (ProjectService::isPad(beat))
         sendBeatToEngine(beat);
 }
 
@@ -61,7 +60,7 @@ int loopQuarterNotes(const quillon::ProjectStateService& project, int windowStep
 
 void QuillonAudioProcessor::sendBeatToEngine(int beat)
 {
-    if (! isPad(beat) || quillon::HeldBeatSends::mark(*this, beat))
+    if (! ProjectService::isPad(beat) || quillon::HeldBeatSends::mark(*this, beat))
         return;
 
     int windowSteps = 0;
@@ -86,7 +85,7 @@ void QuillonAudioProcessor::sendBeatToEngine(int beat)
 
 void QuillonAudioProcessor::sendBeatTrackToEngine(int beat, int track)
 {
-    if (! isPad(beat) || ! isTrack(track) || quillon::HeldBeatSends::mark(*this, beat))
+    if (! ProjectService::isPad(beat) || ! ProjectService::isTrack(track) || quillon::HeldBeatSends::mark(*this, beat))
         return;
 
     int windowSteps = 0;
@@ -101,7 +100,7 @@ void QuillonAudioProcessor::sendBeatTrackToEngine(int beat, int track)
 
 void QuillonAudioProcessor::sendBeatFX(int beat)
 {
-    if (! isPad(beat) || quillon::HeldBeatSends::mark(*this, beat))
+    if (! ProjectService::isPad(beat) || quillon::HeldBeatSends::mark(*this, beat))
         return;
 
     auto block = std::make_unique<quillon::BeatFXBlock>();

@@ -5,7 +5,7 @@
 
 namespace
 {
-bool isPad(int beat) noexcept { return beat >= 0 && beat < quillon::kNumPads; }
+using ProjectService = quillon::ProjectStateService;
 
 // A pad plays rendered audio when its file is an existing file (not a folder).
 bool namesExistingFile(const juce::String& path)
@@ -45,7 +45,7 @@ void QuillonAudioProcessor::followPlayerEvents()
 
 void QuillonAudioProcessor::followSwitchedBeat(int beat)
 {
-    if (! isPad(beat))
+    if (! ProjectService::isPad(beat))
         return;
 
     if (auto* pad = parameters.pad; pad != nullptr && pad->get() != beat + 1)

@@ -1,5 +1,7 @@
 #include "engine/csound/opcodes/FdnReverb.h"
 
+#include "engine/csound/opcodes/DspConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,7 +10,6 @@ namespace quillon::dsp
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
 constexpr double baseRate = 44100.0;
 
 // Line lengths in samples at 44.1 kHz, all prime so that no two share a resonance, spread over

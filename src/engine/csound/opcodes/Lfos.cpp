@@ -1,5 +1,7 @@
 #include "engine/csound/opcodes/Lfos.h"
 
+#include "engine/csound/opcodes/DspConstants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,8 +9,6 @@ namespace quillon::dsp
 {
 namespace
 {
-constexpr double twoPi = 6.28318530717958647692;
-
 
 // -1..1 from a small xorshift generator: each LFO has its own, so they never move together.
 double nextRandom (uint32_t& state) noexcept

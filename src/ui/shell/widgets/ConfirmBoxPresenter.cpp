@@ -4,15 +4,15 @@ namespace quillon
 {
 namespace
 {
-ConfirmBoxPresenter* installedPresenter = nullptr;
+ConfirmBoxPresenter* installedConfirmBox = nullptr;
 } // namespace
 
 void showConfirmBoxAsync(const ConfirmBoxRequest& request, juce::Component* associated,
                          std::function<void(bool confirmed)> done)
 {
-    if (installedPresenter != nullptr)
+    if (installedConfirmBox != nullptr)
     {
-        installedPresenter->show(request, associated, std::move(done));
+        installedConfirmBox->show(request, associated, std::move(done));
         return;
     }
     auto options = juce::MessageBoxOptions()
@@ -31,10 +31,10 @@ void showConfirmBoxAsync(const ConfirmBoxRequest& request, juce::Component* asso
     });
 }
 
-ScopedConfirmBoxPresenter::ScopedConfirmBoxPresenter(ConfirmBoxPresenter& presenter) : previous(installedPresenter)
+ScopedConfirmBoxPresenter::ScopedConfirmBoxPresenter(ConfirmBoxPresenter& presenter) : previous(installedConfirmBox)
 {
-    installedPresenter = &presenter;
+    installedConfirmBox = &presenter;
 }
 
-ScopedConfirmBoxPresenter::~ScopedConfirmBoxPresenter() { installedPresenter = previous; }
+ScopedConfirmBoxPresenter::~ScopedConfirmBoxPresenter() { installedConfirmBox = previous; }
 } // namespace quillon

@@ -4,15 +4,15 @@ namespace quillon
 {
 namespace
 {
-FileChooserPresenter* installedPresenter = nullptr;
+FileChooserPresenter* installedFileChooser = nullptr;
 } // namespace
 
 void showSaveDialogAsync(const SaveDialogRequest& request, std::unique_ptr<juce::FileChooser>& holder,
                          std::function<void(const juce::File&)> done)
 {
-    if (installedPresenter != nullptr)
+    if (installedFileChooser != nullptr)
     {
-        installedPresenter->showSave(request, std::move(done));
+        installedFileChooser->showSave(request, std::move(done));
         return;
     }
     holder = std::make_unique<juce::FileChooser>(request.title, request.initialFile, request.filePatterns);
@@ -27,9 +27,9 @@ void showSaveDialogAsync(const SaveDialogRequest& request, std::unique_ptr<juce:
 void showOpenDialogAsync(const OpenDialogRequest& request, std::unique_ptr<juce::FileChooser>& holder,
                          std::function<void(const juce::File&)> done)
 {
-    if (installedPresenter != nullptr)
+    if (installedFileChooser != nullptr)
     {
-        installedPresenter->showOpen(request, std::move(done));
+        installedFileChooser->showOpen(request, std::move(done));
         return;
     }
     holder = std::make_unique<juce::FileChooser>(request.title, request.initialLocation, request.filePatterns);
@@ -42,10 +42,10 @@ void showOpenDialogAsync(const OpenDialogRequest& request, std::unique_ptr<juce:
     });
 }
 
-ScopedFileChooserPresenter::ScopedFileChooserPresenter(FileChooserPresenter& presenter) : previous(installedPresenter)
+ScopedFileChooserPresenter::ScopedFileChooserPresenter(FileChooserPresenter& presenter) : previous(installedFileChooser)
 {
-    installedPresenter = &presenter;
+    installedFileChooser = &presenter;
 }
 
-ScopedFileChooserPresenter::~ScopedFileChooserPresenter() { installedPresenter = previous; }
+ScopedFileChooserPresenter::~ScopedFileChooserPresenter() { installedFileChooser = previous; }
 } // namespace quillon

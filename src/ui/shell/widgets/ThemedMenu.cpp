@@ -6,7 +6,7 @@ namespace quillon
 {
 namespace
 {
-MenuPresenter* installedPresenter = nullptr;
+MenuPresenter* installedMenu = nullptr;
 } // namespace
 
 void showThemedMenuAsync(juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
@@ -24,9 +24,9 @@ void showThemedMenuAsync(juce::PopupMenu& menu, const juce::PopupMenu::Options& 
 void showThemedMenuAsync(const MenuModel& menu, const juce::PopupMenu::Options& options,
                          std::function<void(int)> callback)
 {
-    if (installedPresenter != nullptr)
+    if (installedMenu != nullptr)
     {
-        installedPresenter->show(menu, options, std::move(callback));
+        installedMenu->show(menu, options, std::move(callback));
         return;
     }
     auto popup = menu.toPopupMenu();
@@ -36,18 +36,18 @@ void showThemedMenuAsync(const MenuModel& menu, const juce::PopupMenu::Options& 
 void showThemedMenuAsync(const MenuModel& menu, juce::PopupMenu screenMenu, const juce::PopupMenu::Options& options,
                          std::function<void(int)> callback)
 {
-    if (installedPresenter != nullptr)
+    if (installedMenu != nullptr)
     {
-        installedPresenter->show(menu, options, std::move(callback));
+        installedMenu->show(menu, options, std::move(callback));
         return;
     }
     showThemedMenuAsync(screenMenu, options, std::move(callback));
 }
 
-ScopedMenuPresenter::ScopedMenuPresenter(MenuPresenter& presenter) : previous(installedPresenter)
+ScopedMenuPresenter::ScopedMenuPresenter(MenuPresenter& presenter) : previous(installedMenu)
 {
-    installedPresenter = &presenter;
+    installedMenu = &presenter;
 }
 
-ScopedMenuPresenter::~ScopedMenuPresenter() { installedPresenter = previous; }
+ScopedMenuPresenter::~ScopedMenuPresenter() { installedMenu = previous; }
 } // namespace quillon
