@@ -19,7 +19,6 @@ void initialiseCsoundOnce()
     std::call_once (once, [] {
         // A plug-in must not take over the host's signal handlers or exit hooks.
         csoundInitialize (CSOUNDINIT_NO_SIGNAL_HANDLER | CSOUNDINIT_NO_ATEXIT);
-        csoundSetDefaultMessageCallback (silentMessageCallback);
     });
 }
 } // namespace
@@ -37,7 +36,7 @@ void Csound::Resampler::reset (double hostRate) noexcept
 Csound::Csound()
 {
     initialiseCsoundOnce();
-    cs = quillon::createCsoundWithoutPluginLibraries();
+    cs = quillon::createCsoundWithoutPluginLibraries (silentMessageCallback);
     if (cs == nullptr)
         throw std::bad_alloc();
     csoundSetMessageCallback (cs, silentMessageCallback);
@@ -124,7 +123,7 @@ void Csound::applyScoreString (const ScoreString& s) noexcept
 void Csound::reset()
 {
     started.store (false, std::memory_order_release);
-    quillon::resetCsoundWithoutPluginLibraries (cs);
+    quillon::resetCsoundWithoutPluginLibraries (cs, silentMessageCallback);
     // The reset brings back the default message callback and drops the engine's own opcodes.
     csoundSetMessageCallback (cs, silentMessageCallback);
     quillon::opcodes::registerEngineOpcodes (cs, &tableSlots);

@@ -12,14 +12,17 @@ namespace
 std::mutex folderLock;
 
 template <typename Make>
-auto withoutPluginLibraries (Make&& make)
+auto withoutPluginLibraries (CsoundMessageCallback quiet, Make&& make)
 {
     // Another thread of this plug-in (an export next to the live engine) must not set the folder
-    // back while this create or reset still reads it.
+    // or the callback back while this create or reset still uses them.
     const std::lock_guard<std::mutex> lock (folderLock);
     // No library can be found where a folder is looked for at a path that is never one.
     csoundSetOpcodedir ("/dev/null");
+    csoundSetDefaultMessageCallback (quiet);
     auto result = make();
+    // Null gives Csound its own callback back.
+    csoundSetDefaultMessageCallback (nullptr);
     csoundSetOpcodedir (usualCsoundPluginFolder().c_str());
     return result;
 }
@@ -42,14 +45,14 @@ std::string usualCsoundPluginFolder()
     return "/usr/lib/x86_64-linux-gnu/csound/plugins64-6.0";
 }
 
-CSOUND* createCsoundWithoutPluginLibraries()
+CSOUND* createCsoundWithoutPluginLibraries (CsoundMessageCallback quiet)
 {
-    return withoutPluginLibraries ([] { return csoundCreate (nullptr); });
+    return withoutPluginLibraries (quiet, [] { return csoundCreate (nullptr); });
 }
 
-void resetCsoundWithoutPluginLibraries (CSOUND* cs)
+void resetCsoundWithoutPluginLibraries (CSOUND* cs, CsoundMessageCallback quiet)
 {
-    withoutPluginLibraries ([cs] {
+    withoutPluginLibraries (quiet, [cs] {
         csoundReset (cs);
         return 0;
     });

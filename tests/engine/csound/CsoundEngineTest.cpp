@@ -224,6 +224,22 @@ TEST(CsoundPluginFolder, AnotherCsoundUserOfTheProcessStillLoadsItsPluginLibrari
     folder.deleteRecursively();
 }
 
+// Csound's default message callback is one for the whole process as well: a callback of this
+// library left there would be called by the next Csound made in the host (the plug-in's other
+// format, loaded after the host unloaded this one), so another user keeps Csound's own.
+TEST(CsoundPluginFolder, AnotherCsoundUserOfTheProcessKeepsCsoundsOwnMessages)
+{
+    Csound engine;
+    engine.reset();
+    quillon::test::CapturedOutput output;
+    auto* other = csoundCreate (nullptr);
+    ASSERT_NE (other, nullptr);
+    csoundMessage (other, "%s\n", "a message of another Csound user");
+    csoundDestroy (other);
+    output.finish();
+    EXPECT_NE ((output.out() + output.err()).find ("a message of another Csound user"), std::string::npos);
+}
+
 TEST_F(EngineFixture, AnEmptyTemplateFailsToCompileAndLaterPerformCallsAreSkipped)
 {
     quillon::EngineStarter starter (engine, client, [] { return juce::String(); });
