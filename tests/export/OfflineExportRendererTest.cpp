@@ -225,7 +225,8 @@ TEST_F(OfflineRender, AStopMidRenderMovesNoFile)
     const auto target = service->exportFileFor(3, "Mix", ".wav");
     // Csound opens its output when it starts: from then on the render is performing.
     const auto original = service->_beatFolder(3).getChildFile("original.wav");
-    for (int i = 0; i < 2000 && ! original.exists(); ++i)
+    // A debug build under a sanitizer on a busy machine takes many seconds to get there.
+    for (int i = 0; i < 12000 && ! original.exists(); ++i)
         juce::Thread::sleep(5);
     ASSERT_TRUE(original.exists());
     CapturedOutput captured;

@@ -112,4 +112,11 @@ ScopedAllocationCount::~ScopedAllocationCount()
     activeCount = previous;
     activeFrees = previousFrees;
 }
+
+void countSanitizedRelease ([[maybe_unused]] void* p) noexcept
+{
+#if KORVANTA_SANITIZED
+    countFree (p);
+#endif
+}
 } // namespace quillon::test

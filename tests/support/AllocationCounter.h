@@ -24,4 +24,8 @@ private:
     int* previous = nullptr;
     int* previousFrees = nullptr;
 };
+
+// Counts a free made by the test executable's operator delete. Only a sanitizer build needs it:
+// elsewhere the counter's own free sees every release.
+void countSanitizedRelease (void* p) noexcept;
 } // namespace quillon::test

@@ -1,5 +1,7 @@
 #include "DeletionWatch.h"
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -23,12 +25,14 @@ void noteDeletion (void* p) noexcept
 void operator delete (void* p) noexcept
 {
     noteDeletion (p);
+    quillon::test::countSanitizedRelease (p);
     std::free (p);
 }
 
 void operator delete (void* p, std::size_t) noexcept
 {
     noteDeletion (p);
+    quillon::test::countSanitizedRelease (p);
     std::free (p);
 }
 
