@@ -202,7 +202,9 @@ TEST(SampleWaveformView, PathsThatAreNoSampleShowTheMessageAndNeverBlock)
     const auto folder = rig.temp.root();
     const auto good = rig.write("good.wav", 44100.0, 1, 4410);
     const auto truncated = folder.getChildFile("truncated.wav");
-    ASSERT_TRUE(truncated.replaceWithData(good.loadFileAsString().toRawUTF8(), 20));
+    juce::MemoryBlock goodBytes;
+    ASSERT_TRUE(good.loadFileAsData(goodBytes));
+    ASSERT_TRUE(truncated.replaceWithData(goodBytes.getData(), 20)); // the header's first 20 bytes
     const auto fifo = folder.getChildFile("pipe.wav");
     ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto subfolder = folder.getChildFile("folder.wav");
