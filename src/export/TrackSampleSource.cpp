@@ -19,7 +19,7 @@ TrackSampleSource trackSampleSource(QuillonAudioProcessor& processor, int track)
         {
             const Guard samples(processor.sampleLock);
             const Guard paths(processor.layerPathLock);
-            const int layer = juce::jlimit(0, kNumSampleLayers - 1, processor.trackLayer[t]);
+            const int layer = juce::jlimit(0, kNumSampleLayers - 1, processor.trackLayer[t].load());
             return { processor.layerPaths[t][(size_t) layer], layer };
         }
     }

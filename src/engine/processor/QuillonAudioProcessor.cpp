@@ -155,7 +155,8 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
     // Block lengths in beats were measured at the previous rate.
     lastHostPosition = {};
     setLatencySamples(latencySamples);
-    slotGain.fill(1.0f);
+    for (auto& gain : slotGain)
+        gain.store(1.0f);
 
     engineStarter.startEngine();
 }

@@ -272,7 +272,9 @@ public:
     const juce::File factorySamplesFolder;
     std::array<int, quillon::kNumTracks> customKitOption;
     std::array<juce::String, quillon::kNumTracks> customKitPath;
-    std::array<int, quillon::kNumTracks> trackLayer {};
+    // The layer a track's newest sample is in: the sample loads write it (the message thread, an
+    // engine start's thread), the audio thread reads it once the layer's table is ready.
+    std::array<std::atomic<int>, quillon::kNumTracks> trackLayer {};
     // The count of queued score strings that must have reached the engine before the sequencer
     // may play a track's newest layer: its table statement waits in the score queue, and a note
     // started on the layer before it would read the table while the statement replaces it.
@@ -328,8 +330,9 @@ public:
     Parameters parameters;
     juce::AudioProcessorValueTreeState parameterState;
 
-    // Audio-callback state.
-    int slotAudioMode = 0;
+    // Audio-callback state. Whether the playing pad plays its rendered audio (1) or its steps (0):
+    // the audio thread switches it with the pad, a state load sets it back to the steps.
+    std::atomic<int> slotAudioMode { 0 };
     // The standalone's own tempo: the tempo field writes it, the audio thread reads it.
     std::atomic<double> internalTempo { 120.0 };
     std::atomic<float> tempoValue { 120.0f };
@@ -396,7 +399,9 @@ public:
 
     // Channel and rendered pad-audio state.
     std::atomic<bool> channelsDirty { false };
-    int audioSlot = 0;
+    // The pad whose rendered audio plays: the editor's pad activation and the audio thread's pad
+    // switch both set it.
+    std::atomic<int> audioSlot { 0 };
     double fadeGain = 0.0;
     double fadeTarget = 0.0;
     int soundingSlot = -1;
@@ -411,7 +416,9 @@ public:
     int requestedAudio = -1;
     std::array<std::unique_ptr<juce::AudioBuffer<float>>, quillon::kNumPads> slotAudio;
     std::array<double, quillon::kNumPads> slotAudioRate {};
-    std::array<float, quillon::kNumPads> slotGain {};
+    // Each pad's trim as a gain: set by a state load, a preparation and the editor, read by the
+    // audio thread.
+    std::array<std::atomic<float>, quillon::kNumPads> slotGain {};
 
     // Installed and removed by the editor; called by the timer with the pad and whether it plays
     // rendered audio.

@@ -85,7 +85,7 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     for (int t = 0; t < quillon::kNumTracks; ++t)
     {
         const auto ti = (size_t) t;
-        const int wanted = trackLayer[ti];
+        const int wanted = trackLayer[ti].load(std::memory_order_acquire);
         if (liveEngine.takenScoreStrings() >= trackLayerReadyAt[ti].load(std::memory_order_acquire))
             playableLayer[ti] = wanted;
         trackSettings.trackLayer[ti] = playableLayer[ti];
@@ -98,7 +98,7 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
 
     advanceTransport(buffer.getNumSamples());
 
-    player.processBlockStart(transport, engineRuns, slotAudioMode);
+    player.processBlockStart(transport, engineRuns, slotAudioMode.load(std::memory_order_relaxed));
     renderSamples(buffer, engineRuns);
 
     reportSwitchedBeat();
@@ -472,8 +472,8 @@ void QuillonAudioProcessor::selectPadAudio() noexcept
         requestedAudio = 1;
     }
     if (requestedSlot >= 0)
-        audioSlot = requestedSlot;
-    slotAudioMode = requestedAudio;
+        audioSlot.store(requestedSlot, std::memory_order_relaxed);
+    slotAudioMode.store(requestedAudio, std::memory_order_relaxed);
 
     requestedSlot = -1;
     requestedAudio = -1;
@@ -501,8 +501,8 @@ void QuillonAudioProcessor::mixPadAudio(juce::AudioBuffer<float>& buffer) noexce
     }
 
     const float progress = player.blockStartProgress.load(std::memory_order_relaxed);
-    const int s = audioSlot;
-    const int m = slotAudioMode;
+    const int s = audioSlot.load(std::memory_order_relaxed);
+    const int m = slotAudioMode.load(std::memory_order_relaxed);
 
     if (s != soundingSlot || m != soundingMode)
     {
@@ -564,12 +564,12 @@ void QuillonAudioProcessor::mixPadAudio(juce::AudioBuffer<float>& buffer) noexce
         const auto& audio = *slotAudio[(size_t) soundingSlot];
         const bool fromSource = crossfading && slotHasAudio(crossfadeSlot);
         // Each pad's audio keeps its own trim while the two overlap.
-        const float gain = slotGain[(size_t) soundingSlot] * (float) fadeGain * (crossfading ? (float) crossfadeInGain : 1.0f);
+        const float gain = slotGain[(size_t) soundingSlot].load(std::memory_order_relaxed) * (float) fadeGain * (crossfading ? (float) crossfadeInGain : 1.0f);
         for (int c = 0; c < channels; ++c)
         {
             float value = gain * readInterpolated(audio, c, position);
             if (fromSource)
-                value += slotGain[(size_t) crossfadeSlot] * (float) (fadeGain * crossfadeOutGain)
+                value += slotGain[(size_t) crossfadeSlot].load(std::memory_order_relaxed) * (float) (fadeGain * crossfadeOutGain)
                        * readInterpolated(*slotAudio[(size_t) crossfadeSlot], c, crossfadePosition);
             buffer.addSample(c, i, value);
         }

@@ -59,7 +59,8 @@ void QuillonAudioProcessor::loadTrackSample(int track, const juce::String& path)
     {
         pendingSamples[t].reset();
         quillon::layers::holdAfterSwitch(liveEngine, track, layer, current);
-        trackLayer[t] = layer;
+        // After its ready count: the audio thread that sees the layer also sees when it is ready.
+        trackLayer[t].store(layer, std::memory_order_release);
         return;
     }
 
@@ -101,7 +102,8 @@ void QuillonAudioProcessor::reloadTrackSamples()
                 layer.store(0);
         for (auto& pending : pendingSamples)
             pending.reset();
-        trackLayer.fill(0);
+        for (auto& layer : trackLayer)
+            layer.store(0, std::memory_order_release);
 
         // Straight into layer 0: nothing plays yet, so there is nothing to rotate away from. A track
         // without a sample to put back keeps what its layer 0 held.

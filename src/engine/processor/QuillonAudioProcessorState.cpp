@@ -55,7 +55,7 @@ void QuillonAudioProcessor::setStateInformation(const void* data, int sizeInByte
     projectState->loadProjectState(juce::ValueTree::fromXml(projectElement));
 
     for (int p = 0; p < quillon::kNumPads; ++p)
-        slotGain[(size_t) p] = padGainOf(projectState->padTrims[(size_t) p]);
+        slotGain[(size_t) p].store(padGainOf(projectState->padTrims[(size_t) p]));
 
     // The host shows the loaded pad.
     const int selected = projectState->getSelectedBeat();
@@ -90,7 +90,7 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
 
     projectState->legacyMidiPlayback = extra::readMidiPlayback(projectElement);
     // The playing pad plays its steps until its next pad switch.
-    slotAudioMode = 0;
+    slotAudioMode.store(0);
 
     extra::readRootValues(projectElement, parameters);
     extra::readGlobalFX(extra::lastChildNamed(projectElement, "GlobalFX"), parameters);

@@ -292,7 +292,8 @@ TEST(StateBlockOfProcessor, PadTrimsGiveThePadGains)
     for (const auto& c : cases)
     {
         auto processor = makeProcessor();
-        processor->slotGain.fill(0.25f);
+        for (auto& gain : processor->slotGain)
+            gain = 0.25f;
         loadText(*processor, editedBlock("<Beats>", juce::String(c.trims) + "<Beats>"));
         for (size_t p = 0; p < 3; ++p)
             EXPECT_NEAR(processor->slotGain[p], c.gains[p], 1e-5f) << c.trims << " pad " << p;
@@ -409,15 +410,21 @@ TEST(StateBlockOfProcessor, CustomKitSamplesWaitForTheEngineAndComeOnce)
     }
 
     // A second start does not load the kit again.
-    const auto layersAfterKit = processor->trackLayer;
+    const auto layers = [&processor] {
+        std::array<int, kNumTracks> copy {};
+        for (size_t t = 0; t < copy.size(); ++t)
+            copy[t] = processor->trackLayer[t];
+        return copy;
+    };
+    const auto layersAfterKit = layers();
     processor->onEngineReady();
-    EXPECT_EQ(processor->trackLayer, layersAfterKit);
+    EXPECT_EQ(layers(), layersAfterKit);
 
     // With the engine ready a load gives its samples at once.
     processor->customKitOption[0] = 1;
     loadText(*processor, block);
     EXPECT_FALSE(processor->customKitPending);
-    EXPECT_NE(processor->trackLayer[0], layersAfterKit[0]) << "track 0 took its kit sample into a new layer";
+    EXPECT_NE(processor->trackLayer[0].load(), layersAfterKit[0]) << "track 0 took its kit sample into a new layer";
 }
 
 TEST(StateBlockOfProcessor, AHostAutosaveDuringPlaybackTouchesNeitherUndoNorSound)
@@ -520,7 +527,7 @@ TEST(StateBlockOfProcessor, MutatedBlocksNeverCrashAndLeaveASaneInstance)
         ASSERT_LT(service.getSelectedBeat(), kNumPads);
         for (auto* p : processor->getParameters())
             ASSERT_TRUE(p->getValue() >= 0.0f && p->getValue() <= 1.0f) << p->getName(64);
-        for (const auto gain : processor->slotGain)
+        for (const float gain : processor->slotGain)
             ASSERT_TRUE(std::isfinite(gain) && gain >= 0.0f);
         for (int t = 0; t < kNumTracks; ++t)
         {

@@ -196,7 +196,7 @@ TEST(QuillonAudioProcessor, PrepareReportsLatencyAndKeepsTheGivenRate)
         EXPECT_EQ(processor->slotHostRate, c.slotRate);
         EXPECT_EQ(processor->hostSampleRate(), c.engineRate);
         EXPECT_DOUBLE_EQ(processor->liveEngine.resampler.step, c.step);
-        for (const auto gain : processor->slotGain)
+        for (const float gain : processor->slotGain)
             EXPECT_EQ(gain, 1.0f);
     }
 }

@@ -772,12 +772,12 @@ void RootViewV2::onDidActivatePad(int pad)
     // A pad from outside (a loaded state, a host) must not index the pad arrays.
     if (pad < 0 || pad >= kNumPads)
         return;
-    _processor.audioSlot = pad;
+    _processor.audioSlot.store(pad);
     // While the export panel is open the user works on its pad: only the playing pad is noted.
     if (_waveformExportOverlay.getParentComponent() != nullptr)
         return;
     _dismissExportOverlay();
-    _processor.slotGain[(size_t) pad] = padTrimGain(_projectState.padTrims[(size_t) pad]);
+    _processor.slotGain[(size_t) pad].store(padTrimGain(_projectState.padTrims[(size_t) pad]));
 }
 
 void RootViewV2::onDidSelectPad(int)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/PresetService.h"
@@ -8,6 +10,7 @@
 #include "support/HeadlessHost.h"
 #include "support/ImageProbes.h"
 #include "support/MessageLoop.h"
+#include "support/RealtimeAudioThread.h"
 #include "support/ScopedTheme.h"
 #include "support/ScopedWrapperType.h"
 #include "ui/shell/help/HelpTexts.h"
@@ -390,6 +393,60 @@ TEST(RootViewV2Notifications, PadActivationGainAndRefusedPads)
     processor.padChangeCallback(7, true);
     EXPECT_EQ(processor.audioSlot, 7);
     EXPECT_EQ(processor.slotGain[7], 1.0f);
+}
+
+// The window activates pads on the message thread while the host's audio thread switches pads
+// and plays their rendered audio: the pad the window activated last is the one heard.
+TEST(RootViewV2Notifications, PadsActivatedWhileTheAudioThreadSwitchesPads)
+{
+    RootViewRig rig;
+    auto view = rig.build();
+    auto& processor = rig.host.processor();
+    processor.masterBusBypassed.store(true);
+    // Every pad's rendered audio holds a level of its own.
+    const auto levelOf = [](int pad) { return 0.02f * (float) (pad + 1); };
+    for (int pad = 0; pad < kNumPads; ++pad)
+    {
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = pad;
+        command.slotAudio = new juce::AudioBuffer<float>(2, 4410);
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill(command.slotAudio->getWritePointer(ch), levelOf(pad), 4410);
+        command.slotAudioRate = 44100.0;
+        ASSERT_TRUE(processor.pushCommand(command));
+        rig.project.padTrims[(size_t) pad] = 0.0f;
+    }
+
+    RealtimeAudioThread audio(processor, 44100.0, 512);
+    audio.setPlaying(true);
+    audio.start();
+    const auto playBlocks = [&](int blocks) {
+        const int until = audio.blocksPlayed() + blocks;
+        return runMessageLoopUntil([&] { return audio.blocksPlayed() >= until; }, 20000);
+    };
+    std::mt19937 random(5);
+    int hostPad = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        // The host's automation picks pads, which the audio thread switches to at its bars.
+        if (i % 10 == 0)
+        {
+            hostPad = (int) (random() % kNumPads);
+            processor.parameters.pad->setValueNotifyingHost((float) hostPad / (kNumPads - 1));
+        }
+        view->onDidActivatePad((int) (random() % kNumPads));
+        ASSERT_TRUE(playBlocks(1));
+    }
+    // The last pad switch is over before the window's last activation.
+    ASSERT_TRUE(runMessageLoopUntil([&] { return processor.player.playingBeat.load() == hostPad; }, 20000));
+    ASSERT_TRUE(playBlocks(4));
+    view->onDidActivatePad(9);
+    ASSERT_TRUE(playBlocks(20));
+    const int from = audio.blocksPlayed();
+    ASSERT_TRUE(playBlocks(10));
+    audio.stop();
+    for (int b = from; b < from + 10; ++b)
+        EXPECT_NEAR(audio.blocks()[(size_t) b].peak, levelOf(9), 1e-4f) << "block " << b;
 }
 
 TEST(RootViewV2Notifications, AStateLoadRefreshesTheTopBar)
