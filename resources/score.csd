@@ -351,11 +351,14 @@ endin
 ;  9 Flanger (rate Hz, feedback) 10 Reverse (feedback, q.n.)  11 Wider (amount, cutoff)
 ; 12 Ensemble (depth, cutoff)   13 Plate (feedback, cutoff)   14 Ducked reverb (feedback, beats)
 ; 15 Ring mod (Hz, mix)
-; A slot whose effect changes fades out, restarts its effect from rest and fades in again.
-opcode SendSlot, aa, aakkk
-    aL, aR, kWanted, kA, kB xin
-    kType init -1
-    kGain init 0
+; A slot whose effect changes fades out, restarts its effect from rest and fades in again. iFirst
+; is the type the slot starts with (-1 for none): its effect is at rest from the slot's start, so
+; the first period needs no restart, which would clear every delay line (megabytes) once more.
+; The gain starts one step below 0, so the first period stays silent as a restart's would be.
+opcode SendSlot, aa, aakkki
+    aL, aR, kWanted, kA, kB, iFirst xin
+    kType init iFirst
+    kGain init iFirst < 0 ? 0 : -ksmps / (0.01 * sr)
     kWanted = round(kWanted)
     if kType != kWanted then
         kGain -= ksmps / (0.01 * sr)
@@ -613,11 +616,11 @@ instr 40
     kLowCutHz limit kLowCut, 10, 2000
     kHighCutHz limit kHighCut, 200, 20000
 run:
-    aAL, aAR SendSlot aInL, aInR, kType, kA, kB
+    aAL, aAR SendSlot aInL, aInR, kType, kA, kB, round(chnget:i(sprintf("sendtype%d", iBus)))
     aOutL = aAL
     aOutR = aAR
     if kSlotB >= 1 then
-        aBL, aBR SendSlot aAL, aAR, kSlotB - 1, kAB, kBB
+        aBL, aBR SendSlot aAL, aAR, kSlotB - 1, kAB, kBB, round(chnget:i(sprintf("sendtypeb%d", iBus))) - 1
         kGainB portk kGainBTo, 0.002
         aOutL = aBL * kGainB + aAL * kKeepGain
         aOutR = aBR * kGainB + aAR * kKeepGain
