@@ -195,11 +195,9 @@ giRepeatR ftgen 0, 0, 262144, -2, 0
 giVowels ftgen 0, 0, 16, -2, 730, 1090, 2440, 530, 1840, 2480, 270, 2290, 3010, 570, 840, 2410, 300, 870, 2240
 
 ; ---- Helpers ------------------------------------------------------------------------------------
-; A lock p-field (0 = not locked, else value + 2) or the given value.
-opcode Locked, i, ii
-    iField, iValue xin
-    xout iField > 0 ? iField - 2 : iValue
-endop
+; A lock p-field (0 = not locked, else value + 2) or the given value. A macro, not an opcode of
+; its own: every call of one would add 32 kB to each note instance and make one more on its start.
+#define LOCKED(FIELD'VALUE) #($FIELD > 0 ? $FIELD - 2 : $VALUE)#
 
 ; A soft curve for the audio variable OUT from IN times the gain PRE: tanh's rational fit
 ; x (27 + x^2) / (27 + 9 x^2), flat from |x| = 3 on, where it meets 1 with zero slope. About 2 %
@@ -257,9 +255,9 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     iAmp = limit(p4, 0, 1) * iGain
 
     iDecay trackvalue "decay", iTrack
-    iDecay limit Locked(p13, iDecay) + tab_i(iModBase + $LFO_DECAY, giMod), 0.05, 1
+    iDecay limit $LOCKED(p13'iDecay) + tab_i(iModBase + $LFO_DECAY, giMod), 0.05, 1
     iAttack trackvalue "attack", iTrack
-    iAttack limit Locked(p17, iAttack) + tab_i(iModBase + $LFO_ATTACK, giMod), 0, 0.95
+    iAttack limit $LOCKED(p17'iAttack) + tab_i(iModBase + $LFO_ATTACK, giMod), 0, 0.95
 
     ; What the bus takes from this hit while it sounds.
     iHit = iTrack * 8
