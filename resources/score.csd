@@ -196,7 +196,8 @@ giVowels ftgen 0, 0, 16, -2, 730, 1090, 2440, 530, 1840, 2480, 270, 2290, 3010, 
 
 ; ---- Helpers ------------------------------------------------------------------------------------
 ; A lock p-field (0 = not locked, else value + 2) or the given value. A macro, not an opcode of
-; its own: every call of one would add 32 kB to each note instance and make one more on its start.
+; its own: every call of one would add 32 kB to each note instance and make one more on its start,
+; and the engine would run it once per control period of every sounding note.
 #define LOCKED(FIELD'VALUE) #($FIELD > 0 ? $FIELD - 2 : $VALUE)#
 
 ; A soft curve for the audio variable OUT from IN times the gain PRE: tanh's rational fit
@@ -491,15 +492,17 @@ fresh:
         kFeedback limit kA, 0, 0.85
         aPhase phasor 1 / kLen
         aPhase2 = frac(aPhase + 0.5)
+        aWindow1 = sin(aPhase * $M_PI)
+        aWindow2 = sin(aPhase2 * $M_PI)
         aDumpL delayr 4
         aBack1L deltapi aPhase * 2 * kLen
         aBack2L deltapi aPhase2 * 2 * kLen
-        aRevL = aBack1L * sin(aPhase * $M_PI) + aBack2L * sin(aPhase2 * $M_PI)
+        aRevL = aBack1L * aWindow1 + aBack2L * aWindow2
         delayw aL + aRevL * kFeedback * 0.7
         aDumpR delayr 4
         aBack1R deltapi aPhase * 2 * kLen
         aBack2R deltapi aPhase2 * 2 * kLen
-        aRevR = aBack1R * sin(aPhase * $M_PI) + aBack2R * sin(aPhase2 * $M_PI)
+        aRevR = aBack1R * aWindow1 + aBack2R * aWindow2
         delayw aR + aRevR * kFeedback * 0.7
         aOutL = aRevL
         aOutR = aRevR
@@ -692,23 +695,24 @@ endin
 
 ; ---- 99: step-effect stage over the whole mix ---------------------------------------------------
 ; Each effect fades in and out over a few milliseconds; the level (dB) applies to its output.
-opcode FxWet, ak, i
-    iKind xin
-    kOn table iKind, giFxOn
-    kWet portk kOn, 0.004
-    xout interp(kWet), kWet
-endop
+; The helpers are macros: a user opcode costs a call with copies of its audio in and out every
+; control period, nine times over while the stage is awake.
+; FX_WET: the effect KIND's wet amount kWet and its audio ramp aWet.
+#define FX_WET(KIND) #
+    kFxIsOn table $KIND, giFxOn
+    kWet portk kFxIsOn, 0.004
+    aWet interp kWet
+#
 
-opcode FxProgress, k, i
-    iKind xin
-    xout limit((gkNow - table:k(iKind, giFxStart)) / max(table:k(iKind, giFxRun), 0.001), 0, 1)
-endop
+; FX_PROGRESS: kProgress, 0..1 through the effect KIND's run.
+#define FX_PROGRESS(KIND) #
+    kProgress = limit((gkNow - table:k($KIND, giFxStart)) / max(table:k($KIND, giFxRun), 0.001), 0, 1)
+#
 
-; Division value to seconds: the settings count sixteenth-note steps.
-opcode StepSeconds, k, k
-    kSteps xin
-    xout limit(kSteps, 0.05, 16) * 15 / gkTempo
-endop
+; STEP_SECONDS: a division value STEPS to seconds in OUT; the settings count sixteenth-note steps.
+#define STEP_SECONDS(OUT'STEPS) #
+    $OUT = limit($STEPS, 0.05, 16) * 15 / gkTempo
+#
 
 instr 99
     aL = gaMixL
@@ -724,13 +728,14 @@ instr 99
 
     ; Repeat: capture a slice at the start of the run, then loop it (optionally reversed), with
     ; pitch bending towards its target and gain towards the end gain over the run.
-    aWet, kWet FxWet 0
+    $FX_WET(0)
     if kWet > 0.0001 then
-        kSlice StepSeconds table:k(0, giFxSet)
+        kDivision table 0, giFxSet
+        $STEP_SECONDS(kSlice'kDivision)
         kReverse table 1, giFxSet
         kBend table 2, giFxSet
         kEndGain table 3, giFxSet
-        kProgress FxProgress 0
+        $FX_PROGRESS(0)
         kStart table 0, giFxStart
         kElapsed = gkNow - kStart
         kFrames = limit(kSlice * sr, 64, ftlen(giRepeatL) - 1)
@@ -768,9 +773,10 @@ instr 99
     endif
 
     ; Tape stop (or start): the read speed ramps along the curve; a growing delay slows the sound.
-    aWet, kWet FxWet 1
+    $FX_WET(1)
     if kWet > 0.0001 then
-        kLength StepSeconds table:k(4, giFxSet)
+        kDivision table 4, giFxSet
+        $STEP_SECONDS(kLength'kDivision)
         kCurve table 5, giFxSet
         kStartMode table 6, giFxSet
         kElapsed = gkNow - table:k(1, giFxStart)
@@ -794,9 +800,9 @@ instr 99
     endif
 
     ; Pitch: two crossfaded delay heads shift from the start to the end interval over the run.
-    aWet, kWet FxWet 2
+    $FX_WET(2)
     if kWet > 0.0001 then
-        kProgress FxProgress 2
+        $FX_PROGRESS(2)
         kShift = table:k(8, giFxSet) + (table:k(9, giFxSet) - table:k(8, giFxSet)) * kProgress
         kMix limit table:k(10, giFxSet), 0, 1
         kRatio = 2 ^ (kShift / 12)
@@ -821,9 +827,9 @@ instr 99
     endif
 
     ; Volume: a fade from one level to another reached at the point, or a cut at the point.
-    aWet, kWet FxWet 3
+    $FX_WET(3)
     if kWet > 0.0001 then
-        kProgress FxProgress 3
+        $FX_PROGRESS(3)
         kFrom table 13, giFxSet
         kTo table 14, giFxSet
         kPoint limit table:k(15, giFxSet), 0.001, 1
@@ -839,9 +845,10 @@ instr 99
     endif
 
     ; Chopper: a gate at the division with its duty, depth and alternating pan.
-    aWet, kWet FxWet 4
+    $FX_WET(4)
     if kWet > 0.0001 then
-        kPeriod StepSeconds table:k(16, giFxSet)
+        kDivision table 16, giFxSet
+        $STEP_SECONDS(kPeriod'kDivision)
         kDuty limit table:k(17, giFxSet), 0.1, 0.9
         kDepth limit table:k(18, giFxSet), 0, 1
         kSwing limit table:k(19, giFxSet), 0, 1
@@ -860,9 +867,9 @@ instr 99
     endif
 
     ; Bitrot: bit depth moves from its start to its end over the run; rate holds samples.
-    aWet, kWet FxWet 5
+    $FX_WET(5)
     if kWet > 0.0001 then
-        kProgress FxProgress 5
+        $FX_PROGRESS(5)
         kBits = table:k(20, giFxSet) + (table:k(21, giFxSet) - table:k(20, giFxSet)) * kProgress
         kSteps = 2 ^ (limit(kBits, 2, 16) - 1)
         kHold = 1 + limit(table:k(22, giFxSet), 0, 1) ^ 2 * 40
@@ -877,9 +884,9 @@ instr 99
     endif
 
     ; Mouth: three formant band-passes glide from one vowel to another.
-    aWet, kWet FxWet 6
+    $FX_WET(6)
     if kWet > 0.0001 then
-        kProgress FxProgress 6
+        $FX_PROGRESS(6)
         kFrom = limit(round(table:k(24, giFxSet)), 0, 4) * 3
         kTo = limit(round(table:k(25, giFxSet)), 0, 4) * 3
         kQ = 4 + limit(table:k(26, giFxSet), 0, 1) * 16
@@ -898,9 +905,9 @@ instr 99
     endif
 
     ; Filter: a resonant low- or high-pass sweeping from one cutoff to another (20 Hz .. 20 kHz).
-    aWet, kWet FxWet 7
+    $FX_WET(7)
     if kWet > 0.0001 then
-        kProgress FxProgress 7
+        $FX_PROGRESS(7)
         kX = table:k(29, giFxSet) + (table:k(30, giFxSet) - table:k(29, giFxSet)) * kProgress
         kCutoff portk 20 * 1000 ^ limit(kX, 0, 1), 0.003
         kQ = 0.7 + limit(table:k(31, giFxSet), 0, 1) ^ 2 * 9
@@ -913,9 +920,9 @@ instr 99
     endif
 
     ; Ring mod: a sine or square carrier gliding from one frequency to another.
-    aWet, kWet FxWet 8
+    $FX_WET(8)
     if kWet > 0.0001 then
-        kProgress FxProgress 8
+        $FX_PROGRESS(8)
         kX = table:k(33, giFxSet) + (table:k(34, giFxSet) - table:k(33, giFxSet)) * kProgress
         kFreq portk 20 * 1000 ^ limit(kX, 0, 1), 0.003
         kMix limit table:k(35, giFxSet), 0, 1
