@@ -247,10 +247,44 @@ namespace quillon::dsp
 {
 namespace
 {
-void addScaled (double* __restrict out, const double* __restrict in, int frames, double gain) noexcept
+// The panned pair goes into the mix and into the first SENDS of the listed send buses in one pass:
+// each sample is read once and each target written once. The arithmetic is the per-target loops'
+// own (pan gain ramp, then the send gain), so the sums are the same to the bit.
+template <int sends>
+void panInto (const double* __restrict l, const double* __restrict r, int frames, double left, double stepLeft,
+              double right, double stepRight, double* __restrict mixLeft, double* __restrict mixRight,
+              double* const (&sendLeft)[3], double* const (&sendRight)[3], const double (&gain)[3]) noexcept
 {
+    double* __restrict l0 = sendLeft[0];
+    double* __restrict r0 = sendRight[0];
+    double* __restrict l1 = sendLeft[1];
+    double* __restrict r1 = sendRight[1];
+    double* __restrict l2 = sendLeft[2];
+    double* __restrict r2 = sendRight[2];
+    const double g0 = gain[0], g1 = gain[1], g2 = gain[2];
     for (int i = 0; i < frames; ++i)
-        out[i] += in[i] * gain;
+    {
+        const double k = (double) (i + 1);
+        const double pl = l[i] * (left + stepLeft * k);
+        const double pr = r[i] * (right + stepRight * k);
+        mixLeft[i] += pl;
+        mixRight[i] += pr;
+        if constexpr (sends > 0)
+        {
+            l0[i] += pl * g0;
+            r0[i] += pr * g0;
+        }
+        if constexpr (sends > 1)
+        {
+            l1[i] += pl * g1;
+            r1[i] += pr * g1;
+        }
+        if constexpr (sends > 2)
+        {
+            l2[i] += pl * g2;
+            r2[i] += pr * g2;
+        }
+    }
 }
 } // namespace
 
@@ -266,30 +300,30 @@ void TrackMixer::mix (const double* l, const double* r, int frames, double leftG
         left = leftGain;
         right = rightGain;
     }
-    // Panned once into a scratch pair, then added where it goes in plain (vectorisable) loops.
-    constexpr int chunk = 64;
-    double pl[chunk], pr[chunk];
     const double stepLeft = frames > 0 ? (leftGain - left) / frames : 0.0;
     const double stepRight = frames > 0 ? (rightGain - right) / frames : 0.0;
-    for (int start = 0; start < frames; start += chunk)
+
+    // Sends at or below 0.0001 are skipped; the others are listed in bus order.
+    double* sendLeft[3] = {};
+    double* sendRight[3] = {};
+    double gain[3] = {};
+    int active = 0;
+    for (int s = 0; s < 3; ++s)
     {
-        const int n = frames - start < chunk ? frames - start : chunk;
-        for (int i = 0; i < n; ++i)
+        if (sends[s] > 0.0001)
         {
-            const double k = (double) (start + i + 1);
-            pl[i] = l[start + i] * (left + stepLeft * k);
-            pr[i] = r[start + i] * (right + stepRight * k);
+            sendLeft[active] = to.sendLeft[s];
+            sendRight[active] = to.sendRight[s];
+            gain[active] = sends[s];
+            ++active;
         }
-        addScaled (to.mixLeft + start, pl, n, 1.0);
-        addScaled (to.mixRight + start, pr, n, 1.0);
-        for (int s = 0; s < 3; ++s)
-        {
-            if (sends[s] > 0.0001)
-            {
-                addScaled (to.sendLeft[s] + start, pl, n, sends[s]);
-                addScaled (to.sendRight[s] + start, pr, n, sends[s]);
-            }
-        }
+    }
+    switch (active)
+    {
+        case 0: panInto<0> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
+        case 1: panInto<1> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
+        case 2: panInto<2> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
+        default: panInto<3> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
     }
     left = leftGain;
     right = rightGain;
