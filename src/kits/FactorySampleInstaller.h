@@ -7,8 +7,10 @@ namespace quillon
 // Writes the factory samples built into the program out to the factory Samples folder (one
 // sub-folder per track), so that a lone plug-in bundle has its sounds on a new machine. Each file
 // is written beside its place and then renamed over it, so a reader never sees half a sample; a
-// file that already holds the right bytes is left alone. Problems are reported on standard error
-// and never thrown. Message thread (or any one thread at a time).
+// file that already holds the right bytes is left alone. A record beside the folder (".Samples.installed")
+// keeps each file's state on disk and the build's digest of its bytes, so a file still in that
+// state is known right from a stat, without inflating its sample or reading the file. Problems are
+// reported on standard error and never thrown. Message thread (or any one thread at a time).
 class FactorySampleInstaller
 {
 public:

@@ -4,6 +4,8 @@
 #include "model/EmbeddedResources.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
+#include "support/FileAccessCounter.h"
+#include "support/FileIdentity.h"
 #include "support/TemporaryUserFolder.h"
 
 namespace quillon
@@ -73,6 +75,70 @@ TEST(FactorySampleInstaller, ASecondRunRewritesNothing)
     EXPECT_EQ (again.unchanged, (int) factoryResources().size());
     for (auto& f : filesBelow (folder))
         EXPECT_EQ (f.getLastModificationTime(), past) << f.getFullPathName();
+}
+
+TEST(FactorySampleInstaller, AnUnchangedInstallIsCheckedWithoutReadingASample)
+{
+    test::TemporaryUserFolder temp;
+    const auto folder = paths::factorySamplesFolder();
+    ASSERT_EQ (FactorySampleInstaller::install (folder).failed, 0);
+
+    test::ScopedFileOpenCount opens;
+    const auto again = FactorySampleInstaller::install (folder);
+    EXPECT_EQ (again.unchanged, (int) factoryResources().size());
+    EXPECT_EQ (again.written, 0);
+    // The record of the last install, and no sample file.
+    EXPECT_EQ (opens.count(), 1);
+}
+
+// The record only spares the check of files it knows in their state for the program's own bytes:
+// without it, with a damaged one, or with one made for other bytes (an older build's samples), the
+// files are compared whole, and a file that differs is written again.
+TEST(FactorySampleInstaller, AFileTheRecordDoesNotVouchForIsComparedWhole)
+{
+    test::TemporaryUserFolder temp;
+    const auto folder = paths::factorySamplesFolder();
+    const auto resources = factoryResources();
+    const auto record = folder.getSiblingFile ("." + folder.getFileName() + ".installed");
+
+    struct Case { const char* what; std::function<void()> spoil; int written; };
+    const Case cases[] = {
+        { "no record", [&] { record.deleteFile(); }, 0 },
+        { "damaged record", [&] { record.replaceWithText ("0123 not a line\n\x01\x02"); }, 0 },
+        { "other bytes", [&] {
+              // The first sample differs, as a new build would ship it, and the record vouches for
+              // the file in its state now, but for other bytes than the program's.
+              const auto file = folder.getChildFile (resources.front().second);
+              juce::MemoryBlock bytes;
+              file.loadFileAsData (bytes);
+              bytes[(int) bytes.getSize() - 100] ^= 0x5a;
+              file.replaceWithData (bytes.getData(), bytes.getSize());
+              auto lines = juce::StringArray::fromLines (record.loadFileAsString());
+              for (auto& line : lines)
+                  if (line.endsWith (file.getFullPathName()))
+                      line = "00000000000000ab " + juce::String (FileIdentity::of (file)->toText());
+              record.replaceWithText (lines.joinIntoString ("\n"));
+          }, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FactorySampleInstaller::install (folder);
+        c.spoil();
+        const auto result = FactorySampleInstaller::install (folder);
+        EXPECT_EQ (result.written, c.written);
+        EXPECT_EQ (result.unchanged, (int) resources.size() - c.written);
+        for (const auto& [name, path] : resources)
+        {
+            juce::MemoryBlock onDisk;
+            folder.getChildFile (path).loadFileAsData (onDisk);
+            EXPECT_EQ (onDisk, readEmbeddedResource (name)) << path;
+        }
+        // The check left a record that vouches for every file again.
+        test::ScopedFileOpenCount opens;
+        EXPECT_EQ (FactorySampleInstaller::install (folder).unchanged, (int) resources.size());
+        EXPECT_EQ (opens.count(), 1);
+    }
 }
 
 TEST(FactorySampleInstaller, DamagedMissingAndHalfWrittenFilesAreReplaced)

@@ -2,9 +2,6 @@
 
 #include <map>
 #include <mutex>
-#include <tuple>
-
-#include <sys/stat.h>
 
 namespace quillon
 {
@@ -24,30 +21,6 @@ namespace
         return map;
     }
 } // namespace
-
-bool SharedSampleCache::FileIdentity::operator<(const FileIdentity& other) const
-{
-    return std::tie(path, device, inode, size, modifiedSeconds, modifiedNanoseconds, changedSeconds, changedNanoseconds)
-         < std::tie(other.path, other.device, other.inode, other.size, other.modifiedSeconds, other.modifiedNanoseconds,
-                    other.changedSeconds, other.changedNanoseconds);
-}
-
-std::optional<SharedSampleCache::FileIdentity> SharedSampleCache::identify(const juce::File& file)
-{
-    struct stat info {};
-    auto path = file.getFullPathName().toStdString();
-    if (::stat(path.c_str(), &info) != 0 || ! S_ISREG(info.st_mode))
-        return std::nullopt;
-    // The status-change time moves on every write and cannot be set back, unlike the modification time.
-    return FileIdentity { std::move(path),
-                          (unsigned long long) info.st_dev,
-                          (unsigned long long) info.st_ino,
-                          (long long) info.st_size,
-                          (long long) info.st_mtim.tv_sec,
-                          (long long) info.st_mtim.tv_nsec,
-                          (long long) info.st_ctim.tv_sec,
-                          (long long) info.st_ctim.tv_nsec };
-}
 
 std::unique_ptr<SampleTable> SharedSampleCache::find(const FileIdentity& identity)
 {

@@ -2,12 +2,12 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include <juce_core/juce_core.h>
 
 #include "engine/csound/opcodes/SampleTable.h"
+#include "support/FileIdentity.h"
 
 namespace quillon
 {
@@ -20,18 +20,10 @@ namespace quillon
 class SharedSampleCache
 {
 public:
-    struct FileIdentity
-    {
-        std::string path;
-        unsigned long long device = 0, inode = 0;
-        long long size = 0;
-        long long modifiedSeconds = 0, modifiedNanoseconds = 0, changedSeconds = 0, changedNanoseconds = 0;
-
-        bool operator<(const FileIdentity& other) const;
-    };
+    using FileIdentity = quillon::FileIdentity;
 
     // The file as it is on disk now; nothing for a file that is missing or not a regular file.
-    static std::optional<FileIdentity> identify(const juce::File& file);
+    static std::optional<FileIdentity> identify(const juce::File& file) { return FileIdentity::of(file); }
 
     // A table sharing the samples of the file in state `identity`, or null when no table holds them.
     static std::unique_ptr<SampleTable> find(const FileIdentity& identity);
