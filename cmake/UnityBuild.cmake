@@ -20,11 +20,13 @@ function(korvanta_unity_build target)
     set(folders "")
     foreach(source IN LISTS sources)
         get_source_file_property(skip "${source}" TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
-        if(NOT source MATCHES "\\.cpp$" OR skip OR NOT source MATCHES "^${PROJECT_SOURCE_DIR}/"
-           OR source MATCHES "^${PROJECT_BINARY_DIR}/")
+        # A target's own sources may be named relative to the folder that adds it.
+        get_filename_component(path "${source}" ABSOLUTE)
+        if(NOT path MATCHES "\\.cpp$" OR skip OR NOT path MATCHES "^${PROJECT_SOURCE_DIR}/"
+           OR path MATCHES "^${PROJECT_BINARY_DIR}/")
             continue()
         endif()
-        get_filename_component(folder "${source}" DIRECTORY)
+        get_filename_component(folder "${path}" DIRECTORY)
         file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${folder}")
         string(MAKE_C_IDENTIFIER "${folder}" folder)
         if(NOT folder IN_LIST folders)

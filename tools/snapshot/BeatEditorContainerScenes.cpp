@@ -54,7 +54,7 @@ void paintTab(juce::Graphics& g, BeatEditorTab tab, const juce::String& caption)
     processor.isPlaying.store(false);
 }
 
-const SceneRegistration registration({
+const SceneRegistration beatEditorContainerScenesRegistration({
     { "beat-editor-step", 570, 380,
       [](juce::Graphics& g) { paintTab(g, BeatEditorTab::step, "STEP tab: bar 2 playing at step 7, a marquee selection"); } },
     { "beat-editor-param", 570, 380,

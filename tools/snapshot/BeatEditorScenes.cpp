@@ -69,7 +69,7 @@ void paintOverview(juce::Graphics& g)
     paintAt(g, overview, 16, 28);
 }
 
-const SceneRegistration registration({
+const SceneRegistration beatEditorScenesRegistration({
     { "track-rows", 490, 110, paintTrackRow },
     { "bar-overview", 570, 110, paintOverview },
 });

@@ -65,7 +65,7 @@ void shapeEq(EqEditorView& editor)
     curve.analyser.sampleSource = nullptr;
 }
 
-const SceneRegistration registration({
+const SceneRegistration editorScenesRegistration({
     editorScene("editor-plugin", juce::AudioProcessor::wrapperType_VST3),
     editorScene("editor-standalone", juce::AudioProcessor::wrapperType_Standalone),
     editorScene("editor-fx-tab", juce::AudioProcessor::wrapperType_VST3,

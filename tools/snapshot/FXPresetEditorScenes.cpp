@@ -39,7 +39,7 @@ void paintEditor(juce::Graphics& g, int row, int preset, const juce::String& cap
     paintAt(g, view, 16, 28);
 }
 
-const SceneRegistration registration({
+const SceneRegistration fxPresetEditorScenesRegistration({
     { "fx-preset-repeat", 484, 298,
       [](juce::Graphics& g) { paintEditor(g, 0, 1, "Repeat, preset B: 1/8 dotted, -6 dB, pad 7"); } },
     { "fx-preset-pitch", 484, 298,

@@ -72,7 +72,7 @@ void paintSendsPanel(juce::Graphics& g)
     paintAt(g, panel, 16, 24);
 }
 
-const SceneRegistration registration({
+const SceneRegistration instrumentPanelScenesRegistration({
     { "lfo-panel", 484, 348, paintLfoPanel },
     { "send-fx-panel", 484, 348, paintSendsPanel },
 });

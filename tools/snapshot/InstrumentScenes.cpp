@@ -43,7 +43,7 @@ Scene instrumentScene(const juce::String& name, int track, std::function<void(In
             } };
 }
 
-const SceneRegistration registration({
+const SceneRegistration instrumentScenesRegistration({
     instrumentScene("instrument-sound", 2, {}),
     instrumentScene("instrument-sound-midi-track", 3, {}),
     instrumentScene("instrument-sends", 2, [](InstrumentContainerView& area) { area.sendsButton.onClick(); }),

@@ -47,7 +47,7 @@ void paintNameList(juce::Graphics& g)
     paintAt(g, list, 16, 28);
 }
 
-const SceneRegistration registration({
+const SceneRegistration keyboardScenesRegistration({
     { "pitch-keyboard", 460, 170, paintKeyboards },
     { "name-list", 200, 140, paintNameList },
 });

@@ -96,7 +96,7 @@ void paintOverlayWithFolderBrowser(juce::Graphics& g)
     paintAt(g, overlay, 0, 0);
 }
 
-const SceneRegistration registration({
+const SceneRegistration kitImportScenesRegistration({
     { "kit-import-reading", 672, 490, paintReading },
     { "kit-import-failed", 672, 490, paintFailed },
     { "kit-import-choosing", 672, 490, paintChoosing },

@@ -50,7 +50,7 @@ void paintPanel(juce::Graphics& g, bool naming)
     paintAt(g, view, 0, 0);
 }
 
-const SceneRegistration registration({
+const SceneRegistration kitPanelScenesRegistration({
     { "kit-panel-browsing", 640, 458, [](juce::Graphics& g) { paintPanel(g, false); } },
     { "kit-panel-naming", 640, 458, [](juce::Graphics& g) { paintPanel(g, true); } },
 });

@@ -89,7 +89,7 @@ void paintParam(juce::Graphics& g)
     paintAt(g, selecting, 16, 284);
 }
 
-const SceneRegistration registration({
+const SceneRegistration laneScenesRegistration({
     { "lanes-fx", 490, 520, paintFX },
     { "lanes-param", 490, 520, paintParam },
 });

@@ -46,7 +46,7 @@ int decayMotion(const StepLocksView& view)
     return -1;
 }
 
-const SceneRegistration registration({
+const SceneRegistration lockLaneScenesRegistration({
     { "lock-lanes", 490, 270,
       [](juce::Graphics& g) {
           paintLanes(g, "HAT lanes: readout over Reso step 5 (filter off), Pan held, playhead step 7", [](StepLocksView& v) {

@@ -81,7 +81,7 @@ void paintPitchSelector(juce::Graphics& g)
     paintAt(g, selector, 16, 28);
 }
 
-const SceneRegistration registration({
+const SceneRegistration padPanelScenesRegistration({
     { "pad-panel-master-strip", 484, 120, paintMasterStrip },
     { "pad-panel-swing-tracks", 484, 120, paintSwingPanel },
     { "pad-panel-pad-note", 484, 232, paintPadNotePanel },

@@ -54,7 +54,7 @@ void paintStrip(juce::Graphics& g, const juce::String& caption, bool blink, bool
     processor.player.pendingSwitch.store(-1);
 }
 
-const SceneRegistration registration({
+const SceneRegistration padStripScenesRegistration({
     { "pad-strip", 484, 388,
       [](juce::Graphics& g) {
           paintStrip(g, "pad strip: pad 2 selected, pad 8 queued (3, blinking), pads 3 and 12 empty, "

@@ -55,7 +55,7 @@ void settle(SampleFileBrowserView& view)
     view.timerCallback();
 }
 
-const SceneRegistration registration({
+const SceneRegistration sampleBrowserScenesRegistration({
     { "editor-sample-browser", 1074, 563,
       [](juce::Graphics& g) {
           auto& processor = browserProcessor();

@@ -93,7 +93,7 @@ void paintEditor(juce::Graphics& g, int track, int page, bool assigning, const j
     InstrumentEditView::selectedPage = 0;
 }
 
-const SceneRegistration registration({
+const SceneRegistration soundEditorScenesRegistration({
     { "sound-editor-page-a", 484, 226,
       [](juce::Graphics& g) { paintEditor(g, 2, 0, false, "SNARE, page A: looped region, Tube drive, LFOs 1 and 3 on Pan"); } },
     { "sound-editor-page-b", 484, 226,

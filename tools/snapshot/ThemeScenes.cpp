@@ -218,7 +218,7 @@ void paintKnobs(juce::Graphics& g)
                                 juce::Slider::LinearHorizontal, slider);
 }
 
-const SceneRegistration registration({
+const SceneRegistration themeScenesRegistration({
     { "theme-menus", 420, 240, paintMenus },
     { "theme-tooltips", 1020, 520, paintTooltips },
     { "theme-buttons", 720, 290, paintButtons },

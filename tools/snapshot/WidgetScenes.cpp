@@ -215,7 +215,7 @@ void paintExportOverlay(juce::Graphics& g)
     paintAt(g, overlay, 0, 0);
 }
 
-const SceneRegistration registration({
+const SceneRegistration widgetScenesRegistration({
     { "widgets-buttons", 720, 360, paintIconButtons },
     { "widgets-selectors", 520, 130, paintSelectors },
     { "widgets-knobs-meter", 420, 170, paintKnobViews },
