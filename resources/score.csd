@@ -379,20 +379,20 @@ fresh:
     iHall = (iType > 0.5 && iType < 1.5) || (iType > 12.5 && iType < 14.5) ? 1 : 0
     kNetwork = 0
     kShaped = 0
-    if kType < 0.5 then
+    if iType < 0.5 then
         ; Room: darker as the damping grows.
         kNetwork = 1
         aNetL = aL
         aNetR = aR
         kFeedback = 0.5 + kA * 0.42
         kDamp = 2500 + (1 - kB) * 9000
-    elseif kType < 1.5 then
+    elseif iType < 1.5 then
         kNetwork = 1
         aNetL = aL
         aNetR = aR
         kFeedback limit kA, 0, 0.97
         kDamp limit kB, 500, 18000
-    elseif kType < 2.5 || (kType >= 3.5 && kType < 4.5) then
+    elseif iType < 2.5 || (iType >= 3.5 && iType < 4.5) then
         ; Delay, and the tape echo with wow, a darker and saturating repeat.
         kTape = kType > 3 ? 1 : 0
         kTime limit kB * kBeat, 0.01, 3.9
@@ -421,13 +421,13 @@ fresh:
         delayw aR + aBackR
         aOutL = aTapL
         aOutR = aTapR
-    elseif kType < 3.5 then
+    elseif iType < 3.5 then
         kPre = 1 + kA * 30
         aOutL = tanh(aL * kPre) / sqrt(kPre)
         aOutR = tanh(aR * kPre) / sqrt(kPre)
         aOutL butlp aOutL, limit(kB, 200, 18000)
         aOutR butlp aOutR, limit(kB, 200, 18000)
-    elseif kType < 5.5 then
+    elseif iType < 5.5 then
         ; Gated: a bright network shut off a set time after each attack of its input.
         kNetwork = 1
         kShaped = 1
@@ -444,7 +444,7 @@ fresh:
         kHold -= ksmps / sr
         kOpen = kHold > 0 ? 1 : 0
         aGate interp portk(kOpen, 0.01)
-    elseif kType < 6.5 then
+    elseif iType < 6.5 then
         kSteps = 2 ^ (12 - kA * 9)
         aOutL fold aL, 1 + kA * 12
         aOutR fold aR, 1 + kA * 12
@@ -452,16 +452,16 @@ fresh:
         aOutR = round(aOutR * kSteps) / kSteps
         aOutL butlp aOutL, limit(kB, 200, 18000)
         aOutR butlp aOutR, limit(kB, 200, 18000)
-    elseif kType < 7.5 then
+    elseif iType < 7.5 then
         kFreq limit kA, 20, 5000
         kFeedback limit kB, 0, 0.999
         aOutL wguide1 aL * 0.3, kFreq, 9000, kFeedback
         aOutR wguide1 aR * 0.3, kFreq * 1.003, 9000, kFeedback
         aOutL = tanh(aOutL)
         aOutR = tanh(aOutR)
-    elseif kType < 8.5 || (kType >= 11.5 && kType < 12.5) then
+    elseif iType < 8.5 || (iType >= 11.5 && iType < 12.5) then
         ; Chorus (rate, depth) and ensemble (depth, cutoff): modulated short delays.
-        if kType < 8.5 then
+        if iType < 8.5 then
             kRate = limit(kA, 0.05, 5)
             kDepth = 0.0005 + limit(kB, 0, 1) * 0.004
         else
@@ -473,7 +473,7 @@ fresh:
         aMod3 oscili kDepth, kRate * 0.77, -1, 0.66
         aOutL vdelay3 aL, (0.012 + aMod1) * 1000, 40
         aOutR vdelay3 aR, (0.012 - aMod1) * 1000, 40
-        if kType > 8.5 then
+        if iType > 8.5 then
             aExL vdelay3 aL, (0.017 + aMod2) * 1000, 40
             aExR vdelay3 aR, (0.021 + aMod3) * 1000, 40
             aOutL = (aOutL + aExR) * 0.7
@@ -481,12 +481,12 @@ fresh:
             aOutL butlp aOutL, limit(kB, 500, 18000)
             aOutR butlp aOutR, limit(kB, 500, 18000)
         endif
-    elseif kType < 9.5 then
+    elseif iType < 9.5 then
         aMod oscili 0.0035, limit(kA, 0.01, 5)
         aDelay = aMod + 0.0045
         aOutL flanger aL, aDelay, limit(kB, 0, 0.9)
         aOutR flanger aR, 0.009 - aDelay, limit(kB, 0, 0.9)
-    elseif kType < 10.5 then
+    elseif iType < 10.5 then
         ; Reverse: two read heads sweep back through the last slice, crossfaded.
         kLen limit kB * kBeat, 0.05, 1.9
         kFeedback limit kA, 0, 0.85
@@ -506,7 +506,7 @@ fresh:
         delayw aR + aRevR * kFeedback * 0.7
         aOutL = aRevL
         aOutR = aRevR
-    elseif kType < 11.5 then
+    elseif iType < 11.5 then
         ; Wider: the side grows and a short delay opens the image.
         aMid = (aL + aR) * 0.5
         aSide = (aL - aR) * 0.5
@@ -514,7 +514,7 @@ fresh:
         aSide = (aSide * (1 + kA) + (aMid - aHaasR) * kA * 0.5) / (1 + kA * 0.5)
         aOutL butlp aMid + aSide, limit(kB, 500, 18000)
         aOutR butlp aMid - aSide, limit(kB, 500, 18000)
-    elseif kType < 13.5 then
+    elseif iType < 13.5 then
         ; Plate: a bright, dense tail after diffusion. The all-passes only smear the attack: one
         ; that rang longer than about 0.1 s would sound its loop as a metallic pitch under the tail.
         kNetwork = 1
@@ -522,7 +522,7 @@ fresh:
         aNetR alpass aR, 0.1, 0.0061
         kFeedback limit kA, 0, 0.97
         kDamp limit kB, 1000, 18000
-    elseif kType < 14.5 then
+    elseif iType < 14.5 then
         ; Ducked reverb: the tail dips under the input and comes back over kB beats.
         kNetwork = 1
         kShaped = 1
