@@ -9,6 +9,12 @@
 #include "model/Keys.h"
 #include "model/Paths.h"
 
+namespace juce
+{
+// JUCE's message loop step (not in its headers): dispatches the next message, waiting for one.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 // The processor writes its factory samples and settings; a benchmark must never touch the user's.
@@ -49,8 +55,6 @@ void generateToCommit(benchmark::State& state, int layers, bool selectTracks)
     ScratchUserFolder userFolder;
     auto processor = std::make_unique<QuillonAudioProcessor>();
     prepareProject(*processor, layers, selectTracks);
-    auto* messages = juce::MessageManager::getInstance();
-
     for (auto _ : state)
     {
         if (! processor->requestGenerate())
@@ -58,8 +62,11 @@ void generateToCommit(benchmark::State& state, int layers, bool selectTracks)
             state.SkipWithError("Generate was refused");
             break;
         }
+        // Waits for the commit's message as a host's message loop does, in its poll until a
+        // message comes; runDispatchLoopUntil would sleep a whole millisecond whenever the queue
+        // was empty and measure that sleep.
         while (processor->generator->isGenerationPending())
-            messages->runDispatchLoopUntil(0);
+            juce::dispatchNextMessageOnSystemQueue(false);
 
         state.PauseTiming();
         processor->projectState->undoManager.clearUndoHistory();

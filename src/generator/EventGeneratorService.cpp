@@ -39,30 +39,37 @@ bool EventGeneratorService::startGeneration(GenerationRequest newRequest)
     if (! pending.compare_exchange_strong(expected, true))
         return false;
 
-    // The last run may still be leaving its thread after its trigger; a start then would be lost.
-    if (isThreadRunning() && ! waitForThreadToExit(stopTimeoutMs))
-    {
-        pending.store(false);
-        return false;
-    }
-
+    // The thread waits between generations: only the first request starts it, so a request
+    // neither makes a thread nor waits for the last one to leave.
     request = std::move(newRequest);
-    if (! startThread(juce::Thread::Priority::normal))
+    if (! isThreadRunning() && ! startThread(juce::Thread::Priority::normal))
     {
         pending.store(false);
         return false;
     }
+    requested.store(true);
+    notify();
     return true;
 }
 
 void EventGeneratorService::run()
 {
-    auto local = runGeneration(request, *workspace, rng);
-    if (threadShouldExit())
-        return;
+    while (! threadShouldExit())
+    {
+        // A request made before the wait leaves the event set, so none is missed.
+        wait(-1);
+        if (threadShouldExit())
+            return;
+        if (! requested.exchange(false))
+            continue;
 
-    result = std::move(local);
-    finished.store(true);
-    asyncUpdater->triggerAsyncUpdate();
+        auto local = runGeneration(request, *workspace, rng);
+        if (threadShouldExit())
+            return;
+
+        result = std::move(local);
+        finished.store(true);
+        asyncUpdater->triggerAsyncUpdate();
+    }
 }
 } // namespace quillon

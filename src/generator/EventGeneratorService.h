@@ -16,9 +16,9 @@
 namespace quillon
 {
 // The generator thread: owns the parsed beat library, the pick histories and the random engine of
-// every generation. Each start runs one generation of the request, hands the result over and
-// triggers the owner's asynchronous update, whose commit then reads the result on the message
-// thread. A generation stays pending from its start until the commit says it is done; no other
+// every generation. It starts with the first request and then waits for the next: each start runs
+// one generation of the request, hands the result over and triggers the owner's asynchronous
+// update, whose commit then reads the result on the message thread. A generation stays pending from its start until the commit says it is done; no other
 // starts meanwhile, so the request and the result are never rewritten while someone reads them.
 class EventGeneratorService : public juce::Thread
 {
@@ -64,6 +64,7 @@ private:
     GenerationResult result;
     GenerationRequest request;
     std::atomic<bool> pending { false };
+    std::atomic<bool> requested { false }; // set after the request is written, taken by the thread
     std::atomic<bool> finished { false };
 
     JUCE_DECLARE_NON_COPYABLE(EventGeneratorService)
