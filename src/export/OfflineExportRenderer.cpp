@@ -27,13 +27,26 @@ namespace
         std::fflush(stderr);
     }
 
+    // The live engine makes its note instances up front so that the audio thread never has to; an
+    // offline render makes only those its score needs, when it needs them.
+    juce::String withoutPreallocation(const juce::String& document)
+    {
+        juce::StringArray lines;
+        lines.addLines(document);
+        for (int i = lines.size(); --i >= 0;)
+            if (lines[i].startsWith("prealloc "))
+                lines.remove(i);
+        return lines.joinIntoString("\n");
+    }
+
     // The engine's words for the three send amounts of a track (see readTrackChannelValues).
     constexpr int sendChannels[] = { 1, 4, 5 }; // "delay", "macroA", "macroB"
     constexpr int firstSendLfoTarget = 7;       // "Send 1" .. "Send 3" are 7..9
 } // namespace
 
 OfflineExportRenderer::OfflineExportRenderer(QuillonAudioProcessor& p, juce::String documentHead)
-    : processor(p), csdHead(documentHead.isNotEmpty() ? documentHead : EngineStarter::makeCsd(engineOptions))
+    : processor(p),
+      csdHead(documentHead.isNotEmpty() ? documentHead : withoutPreallocation(EngineStarter::makeCsd(engineOptions)))
 {
     quillon::sample::registerSoundFormats(formatManager);
 }
