@@ -27,6 +27,9 @@ namespace
     constexpr float silenceDb = -100.0f;
     constexpr float drive = 1.5f;
 
+    // Left and right side by side.
+    using SidePair = double __attribute__ ((vector_size (16)));
+
     float cleanGain (float db) noexcept
     {
         return (std::isfinite (db) && std::abs (db) >= flatDb) ? db : 0.0f;
@@ -158,46 +161,41 @@ void MasterBus::runEqualiser (float* left, float* right, int numSamples) noexcep
             return;
         }
 
-        // Band by band over the block, both sides in one loop: two independent recursions per
-        // step instead of one, and no test per sample. Each band sees the same values as sample by
-        // sample, in double between the bands.
+        // Band by band over the block, both sides in the two lanes of one vector: two independent
+        // recursions per step instead of one, and no test per sample. Each lane sees the same values
+        // as sample by sample, in double between the bands.
         const int n = std::min (gainBlockSize, numSamples - start);
-        double l[gainBlockSize], r[gainBlockSize];
+        SidePair lr[gainBlockSize];
         for (int i = 0; i < n; ++i)
-        {
-            l[i] = left[start + i];
-            r[i] = right[start + i];
-        }
+            lr[i] = SidePair { left[start + i], right[start + i] };
         for (int band = 0; band < numBands; ++band)
         {
             if (currentGain[(size_t) band] == 0.0)
                 continue;
             const auto c = coefficients[(size_t) band];
+            const SidePair b0 = { c.b0, c.b0 }, b1 = { c.b1, c.b1 }, b2 = { c.b2, c.b2 };
+            const SidePair a1 = { c.a1, c.a1 }, a2 = { c.a2, c.a2 };
             auto& sl = filterState[(size_t) band][0];
             auto& sr = filterState[(size_t) band][1];
-            double l1 = sl.s1, l2 = sl.s2, r1 = sr.s1, r2 = sr.s2;
+            SidePair s1 = { sl.s1, sr.s1 }, s2 = { sl.s2, sr.s2 };
             for (int i = 0; i < n; ++i)
             {
                 // Transposed direct form II.
-                const double xl = l[i], xr = r[i];
-                const double yl = c.b0 * xl + l1;
-                const double yr = c.b0 * xr + r1;
-                l1 = c.b1 * xl - c.a1 * yl + l2;
-                r1 = c.b1 * xr - c.a1 * yr + r2;
-                l2 = c.b2 * xl - c.a2 * yl;
-                r2 = c.b2 * xr - c.a2 * yr;
-                l[i] = yl;
-                r[i] = yr;
+                const SidePair x = lr[i];
+                const SidePair y = b0 * x + s1;
+                s1 = b1 * x - a1 * y + s2;
+                s2 = b2 * x - a2 * y;
+                lr[i] = y;
             }
-            sl.s1 = l1;
-            sl.s2 = l2;
-            sr.s1 = r1;
-            sr.s2 = r2;
+            sl.s1 = s1[0];
+            sl.s2 = s2[0];
+            sr.s1 = s1[1];
+            sr.s2 = s2[1];
         }
         for (int i = 0; i < n; ++i)
         {
-            left[start + i] = (float) l[i];
-            right[start + i] = (float) r[i];
+            left[start + i] = (float) lr[i][0];
+            right[start + i] = (float) lr[i][1];
         }
     }
 }
