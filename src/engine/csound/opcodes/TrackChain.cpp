@@ -64,7 +64,7 @@ void TrackChain::Side::process (const TrackChainSettings& s, double* audio, int 
             band[b].process (s.band[b], audio, frames);
 }
 
-void TrackChain::Side::crush (const TrackChainSettings& s, double* audio, int frames) noexcept
+void TrackChain::Side::crush (const TrackChainSettings& s, double* audio, int frames, int stride) noexcept
 {
     if (! s.crushOn)
         return;
@@ -72,13 +72,14 @@ void TrackChain::Side::crush (const TrackChainSettings& s, double* audio, int fr
     const double steps = s.steps, step = 1.0 / s.steps;
     for (int i = 0; i < frames; ++i)
     {
+        double& value = audio[i * stride];
         if (holdIndex < (double) holdCount)
         {
             holdIndex += s.hold;
-            holdValue = audio[i];
+            holdValue = value;
         }
         ++holdCount;
-        audio[i] = roundOf (holdValue * steps) * step;
+        value = roundOf (holdValue * steps) * step;
     }
     // Keep the counters small; only their difference matters.
     if (holdCount > (1L << 30))
@@ -91,10 +92,21 @@ void TrackChain::Side::crush (const TrackChainSettings& s, double* audio, int fr
 namespace
 {
 // Both sides of a stereo track at once, one lane each: the arithmetic of Side::process in the same
-// order, so each side's values are the ones it would get alone, at about the cost of one side.
+// order, so each side's values are the ones it would get alone, at about the cost of one side. The
+// sides are interleaved into pairs once per stretch and every stage runs over the pairs.
 using Pair = double __attribute__ ((vector_size (16)));
+constexpr int pairStretch = 64;
 
 inline Pair both (double value) noexcept { return Pair { value, value }; }
+
+inline Pair load (const double* pair) noexcept
+{
+    Pair p;
+    __builtin_memcpy (&p, pair, sizeof (p));
+    return p;
+}
+
+inline void store (double* pair, Pair p) noexcept { __builtin_memcpy (pair, &p, sizeof (p)); }
 
 inline void split (Pair p, double& left, double& right) noexcept
 {
@@ -109,7 +121,7 @@ inline Pair softClipBoth (Pair x) noexcept
     return x * (27.0 + x2) / (27.0 + 9.0 * x2);
 }
 
-void driveBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* l, double* r,
+void driveBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* pairs,
                 int frames) noexcept
 {
     const Pair pre = both (s.pre), norm = both (s.norm), even = both (s.even);
@@ -117,9 +129,8 @@ void driveBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain:
     {
         for (int i = 0; i < frames; ++i)
         {
-            const Pair v = Pair { l[i], r[i] } * pre * 2.0;
-            const Pair out = (v < -0.5 ? both (-0.5) : (v > 0.5 ? both (0.5) : v)) * 1.6;
-            split (out, l[i], r[i]);
+            const Pair v = load (pairs + 2 * i) * pre * 2.0;
+            store (pairs + 2 * i, (v < -0.5 ? both (-0.5) : (v > 0.5 ? both (0.5) : v)) * 1.6);
         }
     }
     else if (s.driveMode == 1)
@@ -127,11 +138,11 @@ void driveBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain:
         Pair in = { left.dcIn, right.dcIn }, out = { left.dcOut, right.dcOut };
         for (int i = 0; i < frames; ++i)
         {
-            const Pair x = { l[i], r[i] };
+            const Pair x = load (pairs + 2 * i);
             const Pair y = softClipBoth (x * pre) * norm + x * x * even;
             out = y - in + dcBlockGain * out;
             in = y;
-            split (out, l[i], r[i]);
+            store (pairs + 2 * i, out);
         }
         split (in, left.dcIn, right.dcIn);
         split (out, left.dcOut, right.dcOut);
@@ -139,26 +150,23 @@ void driveBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain:
     else
     {
         for (int i = 0; i < frames; ++i)
-        {
-            const Pair out = softClipBoth (Pair { l[i], r[i] } * pre) * norm;
-            split (out, l[i], r[i]);
-        }
+            store (pairs + 2 * i, softClipBoth (load (pairs + 2 * i) * pre) * norm);
     }
 }
 
-void filterBoth (const Biquad& c, BiquadState& left, BiquadState& right, double* l, double* r, int frames) noexcept
+void filterBoth (const Biquad& c, BiquadState& left, BiquadState& right, double* pairs, int frames) noexcept
 {
     const Pair b0 = both (c.b0), b1 = both (c.b1), b2 = both (c.b2), a1 = both (c.a1), a2 = both (c.a2);
     Pair x1 = { left.x1, right.x1 }, x2 = { left.x2, right.x2 }, y1 = { left.y1, right.y1 }, y2 = { left.y2, right.y2 };
     for (int i = 0; i < frames; ++i)
     {
-        const Pair x = { l[i], r[i] };
+        const Pair x = load (pairs + 2 * i);
         const Pair y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
         x1 = x;
         y2 = y1;
         y1 = y;
-        split (y, l[i], r[i]);
+        store (pairs + 2 * i, y);
     }
     split (x1, left.x1, right.x1);
     split (x2, left.x2, right.x2);
@@ -169,16 +177,33 @@ void filterBoth (const Biquad& c, BiquadState& left, BiquadState& right, double*
 void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* l, double* r,
                   int frames) noexcept
 {
-    if (s.driveOn)
-        driveBoth (s, left, right, l, r, frames);
-    // The two sides' hold counters part when stereo starts again: crush runs side by side.
-    left.crush (s, l, frames);
-    right.crush (s, r, frames);
-    if (s.filterOn)
-        filterBoth (s.filter, left.filter, right.filter, l, r, frames);
-    for (int b = 0; b < TrackChainSettings::numBands; ++b)
-        if (s.bandOn[b])
-            filterBoth (s.band[b], left.band[b], right.band[b], l, r, frames);
+    // Each stage is causal and keeps its state, so running all stages stretch by stretch gives the
+    // values of running each stage over the whole period.
+    for (int start = 0; start < frames; start += pairStretch)
+    {
+        const int n = frames - start < pairStretch ? frames - start : pairStretch;
+        double pairs[2 * pairStretch];
+        for (int i = 0; i < n; ++i)
+        {
+            pairs[2 * i] = l[start + i];
+            pairs[2 * i + 1] = r[start + i];
+        }
+        if (s.driveOn)
+            driveBoth (s, left, right, pairs, n);
+        // The two sides' hold counters part when stereo starts again: crush runs side by side.
+        left.crush (s, pairs, n, 2);
+        right.crush (s, pairs + 1, n, 2);
+        if (s.filterOn)
+            filterBoth (s.filter, left.filter, right.filter, pairs, n);
+        for (int b = 0; b < TrackChainSettings::numBands; ++b)
+            if (s.bandOn[b])
+                filterBoth (s.band[b], left.band[b], right.band[b], pairs, n);
+        for (int i = 0; i < n; ++i)
+        {
+            l[start + i] = pairs[2 * i];
+            r[start + i] = pairs[2 * i + 1];
+        }
+    }
 }
 } // namespace
 

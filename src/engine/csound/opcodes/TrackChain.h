@@ -38,7 +38,8 @@ struct TrackChain
 
         void clear() noexcept;
         void process (const TrackChainSettings& s, double* audio, int frames) noexcept;
-        void crush (const TrackChainSettings& s, double* audio, int frames) noexcept;
+        // Every `stride`-th value of `audio`, `frames` of them (2: one side of an interleaved pair).
+        void crush (const TrackChainSettings& s, double* audio, int frames, int stride = 1) noexcept;
     };
 
     Side left, right;
