@@ -177,6 +177,16 @@ void filterBoth (const Biquad& c, BiquadState& left, BiquadState& right, double*
 void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* l, double* r,
                   int frames) noexcept
 {
+    bool anyBand = false;
+    for (int b = 0; b < TrackChainSettings::numBands; ++b)
+        anyBand = anyBand || s.bandOn[b];
+    if (! s.driveOn && ! s.filterOn && ! anyBand)
+    {
+        // Nothing to pair up for: crush alone (or nothing) runs on each side in place.
+        left.crush (s, l, frames);
+        right.crush (s, r, frames);
+        return;
+    }
     // Each stage is causal and keeps its state, so running all stages stretch by stretch gives the
     // values of running each stage over the whole period.
     for (int start = 0; start < frames; start += pairStretch)
