@@ -61,7 +61,7 @@ namespace
         double from, to; // beats
     };
 
-    double rms(const std::vector<float>& x, Span s)
+    double rmsIn(const std::vector<float>& x, Span s)
     {
         const auto a = (size_t) std::max(0.0, s.from * beatFrames), b = std::min(x.size(), (size_t) (s.to * beatFrames));
         double sum = 0.0;
@@ -75,7 +75,7 @@ namespace
         std::vector<float> d(x.size(), 0.0f);
         for (size_t i = 1; i < x.size(); ++i)
             d[i] = x[i] - x[i - 1];
-        return rms(d, s);
+        return rmsIn(d, s);
     }
 
     double lowRms(const std::vector<float>& x, Span s)
@@ -84,7 +84,7 @@ namespace
         float y = 0.0f;
         for (size_t i = 0; i < x.size(); ++i)
             low[i] = y += 0.01f * (x[i] - y); // about 70 Hz
-        return rms(low, s);
+        return rmsIn(low, s);
     }
 
     double upwardCrossingsPerSecond(const std::vector<float>& x, Span s)
@@ -227,15 +227,15 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
     };
     const auto reversed = [&](const WavContents& out) {
         // The kick of beat 0 now sits at the very end, rising towards it.
-        EXPECT_GT(rms(out.left, { 31.8, 32 }), 3.0 * rms(out.left, { 31.0, 31.2 }));
-        EXPECT_LT(rms(out.left, { 0, 0.1 }), 0.2 * rms(in.left, { 0, 0.1 }));
+        EXPECT_GT(rmsIn(out.left, { 31.8, 32 }), 3.0 * rmsIn(out.left, { 31.0, 31.2 }));
+        EXPECT_LT(rmsIn(out.left, { 0, 0.1 }), 0.2 * rmsIn(in.left, { 0, 0.1 }));
     };
     const auto wetter = [&](const WavContents& out) {
-        EXPECT_GT(rms(out.left, quietAfterKick), 3.0 * rms(in.left, quietAfterKick));
+        EXPECT_GT(rmsIn(out.left, quietAfterKick), 3.0 * rmsIn(in.left, quietAfterKick));
     };
     const auto echoAt = [&](double beat) {
         return [&, beat](const WavContents& out) {
-            EXPECT_GT(rms(out.left, { 4 + beat, 4 + beat + 0.1 }), 3.0 * rms(in.left, { 4 + beat, 4 + beat + 0.1 }));
+            EXPECT_GT(rmsIn(out.left, { 4 + beat, 4 + beat + 0.1 }), 3.0 * rmsIn(in.left, { 4 + beat, 4 + beat + 0.1 }));
         };
     };
     const auto pitchedUp = [&](const WavContents& out) {
@@ -243,25 +243,25 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
     };
     const auto repeatsBeatStarts = [&](const WavContents& out) {
         // A repeat of the kick where the loop itself is quiet.
-        EXPECT_GT(rms(out.left, { 8.5, 8.6 }), 3.0 * rms(in.left, { 8.5, 8.6 }));
+        EXPECT_GT(rmsIn(out.left, { 8.5, 8.6 }), 3.0 * rmsIn(in.left, { 8.5, 8.6 }));
     };
     const auto keepsItsSlices = [&](const WavContents& out) {
         // Every kick lands in one quarter-beat slice of its own, wherever the slice now plays.
         int loud = 0;
         for (int s = 0; s < 4 * loopBeats; ++s)
-            loud += rms(out.left, { s * 0.25, s * 0.25 + 0.25 }) > 0.05 ? 1 : 0;
+            loud += rmsIn(out.left, { s * 0.25, s * 0.25 + 0.25 }) > 0.05 ? 1 : 0;
         EXPECT_EQ(loud, loopBeats / 2);
     };
     const auto bouncesAtTheEnd = [&](const WavContents& out) {
-        EXPECT_NEAR(rms(out.left, { 0, 15.9 }), rms(in.left, { 0, 15.9 }), 0.1 * rms(in.left, { 0, 15.9 }));
-        EXPECT_GT(rms(out.left, { 30, 32 }), 3.0 * rms(in.left, { 29.5, 29.9 }));
+        EXPECT_NEAR(rmsIn(out.left, { 0, 15.9 }), rmsIn(in.left, { 0, 15.9 }), 0.1 * rmsIn(in.left, { 0, 15.9 }));
+        EXPECT_GT(rmsIn(out.left, { 30, 32 }), 3.0 * rmsIn(in.left, { 29.5, 29.9 }));
     };
     const auto crushed = [&](const WavContents& out) {
         std::set<int> levels;
         for (size_t i = 0; i < 44100; ++i)
             levels.insert((int) std::lround(out.left[i] * 32768.0f));
         EXPECT_LT(levels.size(), 40u);
-        EXPECT_GT(rms(out.left, { 0, 4 }), 0.3 * rms(in.left, { 0, 4 }));
+        EXPECT_GT(rmsIn(out.left, { 0, 4 }), 0.3 * rmsIn(in.left, { 0, 4 }));
     };
 
     const Case cases[] = {
@@ -293,35 +293,35 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
         { "delay_lp8", 2, 7, 1.0f, false, echoAt(0.5) },
         { "delay_hp8", 2, 8, 1.0f, false, echoAt(0.5) },
         { "buildup", 3, 0, 0.0f, false, [&](const WavContents& out) {
-              EXPECT_GT(rms(out.left, { 28.125, 28.2 }), 3.0 * rms(in.left, { 28.125, 28.2 }));
+              EXPECT_GT(rmsIn(out.left, { 28.125, 28.2 }), 3.0 * rmsIn(in.left, { 28.125, 28.2 }));
           } },
         { "combo", 3, 1, 0.0f, false, [&](const WavContents& out) {
-              EXPECT_GT(rms(out.left, { 30.125, 30.18 }), 3.0 * rms(in.left, { 30.125, 30.18 }));
+              EXPECT_GT(rmsIn(out.left, { 30.125, 30.18 }), 3.0 * rmsIn(in.left, { 30.125, 30.18 }));
           } },
         { "hpsweep transition", 3, 2, 1.0f, false, thinned },
         { "lpsweep transition", 3, 3, 1.0f, false, lowered },
         { "bitcrush fx", 4, 0, 1.0f, false, crushed },
         { "bounce fx", 4, 1, 0.0f, false, bouncesAtTheEnd },
         { "reverse bounce", 4, 2, 0.0f, false, [&](const WavContents& out) {
-              EXPECT_NEAR(rms(out.left, { 16.1, 32 }), rms(in.left, { 16.1, 32 }), 0.1 * rms(in.left, { 16.1, 32 }));
-              EXPECT_GT(rms(out.left, { 0.3, 0.9 }), 3.0 * rms(in.left, { 0.3, 0.9 }));
+              EXPECT_NEAR(rmsIn(out.left, { 16.1, 32 }), rmsIn(in.left, { 16.1, 32 }), 0.1 * rmsIn(in.left, { 16.1, 32 }));
+              EXPECT_GT(rmsIn(out.left, { 0.3, 0.9 }), 3.0 * rmsIn(in.left, { 0.3, 0.9 }));
           } },
         { "rearranger fx", 4, 3, 3.0f, false, keepsItsSlices },
         { "shifted", 4, 4, 3.0f, false, keepsItsSlices },
         { "marked", 4, 5, 3.0f, false, keepsItsSlices },
         { "stutter fx", 4, 6, 4.0f, false, repeatsBeatStarts },
         { "volume", 5, 0, -6.0f, false, [&](const WavContents& out) {
-              EXPECT_NEAR(rms(out.left, { 0, 32 }) / rms(in.left, { 0, 32 }), 0.501, 0.02);
+              EXPECT_NEAR(rmsIn(out.left, { 0, 32 }) / rmsIn(in.left, { 0, 32 }), 0.501, 0.02);
           } },
         { "pitch fx", 5, 1, 12.0f, true, pitchedUp },
         { "reverse fx", 5, 2, 0.0f, false, reversed },
         { "fade in", 5, 3, 0.5f, false, [&](const WavContents& out) {
-              EXPECT_LT(rms(out.left, { 0, 4 }), 0.1 * rms(in.left, { 0, 4 }));
-              EXPECT_NEAR(rms(out.left, lastBar), rms(in.left, lastBar), 0.05 * rms(in.left, lastBar));
+              EXPECT_LT(rmsIn(out.left, { 0, 4 }), 0.1 * rmsIn(in.left, { 0, 4 }));
+              EXPECT_NEAR(rmsIn(out.left, lastBar), rmsIn(in.left, lastBar), 0.05 * rmsIn(in.left, lastBar));
           } },
         { "fade out", 5, 4, 0.5f, false, [&](const WavContents& out) {
-              EXPECT_LT(rms(out.left, lastBar), 0.1 * rms(in.left, lastBar));
-              EXPECT_NEAR(rms(out.left, { 0, 4 }), rms(in.left, { 0, 4 }), 0.05 * rms(in.left, { 0, 4 }));
+              EXPECT_LT(rmsIn(out.left, lastBar), 0.1 * rmsIn(in.left, lastBar));
+              EXPECT_NEAR(rmsIn(out.left, { 0, 4 }), rmsIn(in.left, { 0, 4 }), 0.05 * rmsIn(in.left, { 0, 4 }));
           } },
         { "normalise", 5, 5, 0.0f, false, [&](const WavContents& out) {
               float peak = 0.0f;

@@ -23,7 +23,7 @@ const char* const kLevelNames[] = { "low", "high" };
 const char* const kGroupNames[] = { "drums", "hats", "toms", "cymbals" };
 const char* const kCategoryNames[] = { "rim", "toms", "cabasa" };
 
-std::string genreName(int genre)
+std::string genreNameOf(int genre)
 {
     return genreNames()[(size_t) genre].toStdString();
 }
@@ -122,7 +122,7 @@ TEST(BeatLibraryCoverage, EveryGenreLevelAndGroupHasItsOwnRecords)
         for (int dense = 0; dense < 2; ++dense)
             for (int tension = 0; tension < 2; ++tension)
             {
-                table << std::setw(14) << genreName(genre)
+                table << std::setw(14) << genreNameOf(genre)
                       << std::setw(11) << (std::string(kLevelNames[dense]) + "/" + kLevelNames[tension]);
 
                 for (int group = 0; group < kNumInstrumentGroups; ++group)
@@ -133,7 +133,7 @@ TEST(BeatLibraryCoverage, EveryGenreLevelAndGroupHasItsOwnRecords)
                     // Toms are never widened to other levels: a short list means no toms at all.
                     // The other groups would borrow from other levels, and the levels would blur.
                     EXPECT_GE(count, kMinRecordsPerKey)
-                        << genreName(genre) << " dense " << dense << " tension " << tension << " "
+                        << genreNameOf(genre) << " dense " << dense << " tension " << tension << " "
                         << kGroupNames[group];
                 }
                 table << "\n";
@@ -156,16 +156,16 @@ TEST(BeatLibraryCoverage, EveryPercussionCategoryHasLoopsAndFillsPerGenreAndLeve
     for (auto genre : kPercussionGenres)
         for (int level = 0; level < 3; ++level)
         {
-            table << std::setw(14) << genreName(genre) << std::setw(7) << levelNames[level];
+            table << std::setw(14) << genreNameOf(genre) << std::setw(7) << levelNames[level];
             for (int category = 0; category < kNumPercussionCategories; ++category)
             {
                 const auto loops = percussionCount(library.loops, category, genre, level);
                 const auto fills = percussionCount(library.fills, category, genre, level);
                 table << std::setw(10) << (std::to_string(loops) + " / " + std::to_string(fills));
 
-                EXPECT_GE(loops, kMinLoopsPerLevel) << genreName(genre) << " " << levelNames[level] << " "
+                EXPECT_GE(loops, kMinLoopsPerLevel) << genreNameOf(genre) << " " << levelNames[level] << " "
                                                     << kCategoryNames[category] << " loops";
-                EXPECT_GE(fills, kMinFillsPerLevel) << genreName(genre) << " " << levelNames[level] << " "
+                EXPECT_GE(fills, kMinFillsPerLevel) << genreNameOf(genre) << " " << levelNames[level] << " "
                                                     << kCategoryNames[category] << " fills";
             }
             table << "\n";
@@ -221,7 +221,7 @@ TEST(BeatLibraryCoverage, RecordsPassTheChoiceAndTheChecksAsTheyAre)
     for (size_t j = 0; j < library.patterns.size(); ++j)
     {
         const auto& record = library.patterns[j];
-        SCOPED_TRACE(genreName(record.genre) + " " + kGroupNames[record.group] + " record " + std::to_string(j));
+        SCOPED_TRACE(genreNameOf(record.genre) + " " + kGroupNames[record.group] + " record " + std::to_string(j));
 
         // Every bar may reach the beat (later bars through variations and the last-bar swap),
         // and so may the phrase the record lays out.
@@ -265,7 +265,7 @@ TEST(BeatLibraryCoverage, EveryGenreAndGroupYieldsSmallAndLateBarVariations)
 
     for (int genre = 0; genre < kNumLibraryGenres; ++genre)
     {
-        table << std::left << std::setw(14) << genreName(genre);
+        table << std::left << std::setw(14) << genreNameOf(genre);
         for (int group = 0; group < kNumInstrumentGroups; ++group)
         {
             const auto& list = library.variationsFor(genre, group);
@@ -277,8 +277,8 @@ TEST(BeatLibraryCoverage, EveryGenreAndGroupYieldsSmallAndLateBarVariations)
 
             // Low tension only varies the end of the phrase late in the bar, with at most three
             // changes; higher tension takes any small change.
-            EXPECT_GE(late, 2) << genreName(genre) << " " << kGroupNames[group];
-            EXPECT_GE(small, 4) << genreName(genre) << " " << kGroupNames[group];
+            EXPECT_GE(late, 2) << genreNameOf(genre) << " " << kGroupNames[group];
+            EXPECT_GE(small, 4) << genreNameOf(genre) << " " << kGroupNames[group];
         }
         table << "\n";
     }

@@ -11,7 +11,7 @@ namespace quillon
 {
 namespace
 {
-constexpr std::array<int, kNumFXRows> kDefaultEffects { kFXRepeat, kFXPitch, kFXBitrot, kFXTapeStop };
+constexpr std::array<int, kNumFXRows> kDefaultMutationEffects { kFXRepeat, kFXPitch, kFXBitrot, kFXTapeStop };
 
 void put(BeatFXRows& rows, int row, int start, int length, int value)
 {
@@ -23,7 +23,7 @@ void put(BeatFXRows& rows, int row, int start, int length, int value)
 std::vector<FXRun> allRuns(const BeatFXRows& rows)
 {
     BeatFXRows copy = rows;
-    FXMutationContext context(copy, 0, kNumSteps, kDefaultEffects, {}, 0, false, 0);
+    FXMutationContext context(copy, 0, kNumSteps, kDefaultMutationEffects, {}, 0, false, 0);
     return context.findRuns();
 }
 } // namespace
@@ -88,7 +88,7 @@ TEST(FXMutation, APresetChangeAlwaysGivesAnotherPresetAndClearsValuesThatCannotP
         {
             BeatFXRows rows {};
             put(rows, 0, 16, 4, c.value);
-            FXMutationContext context(rows, 0, kNumSteps, kDefaultEffects, {}, c.level, false, seed);
+            FXMutationContext context(rows, 0, kNumSteps, kDefaultMutationEffects, {}, c.level, false, seed);
             ASSERT_TRUE(context.applyFXMutation(changeFXPreset));
             const int now = rows[0][16];
             for (int s = 16; s < 20; ++s)
@@ -119,7 +119,7 @@ TEST(FXMutation, AResizedGestureKeepsItsLastStepAndTakesALengthOfItsLevel)
         {
             BeatFXRows rows {};
             put(rows, 0, c.start, c.length, 3);
-            FXMutationContext context(rows, 0, kNumSteps, kDefaultEffects, {}, c.level, false, seed);
+            FXMutationContext context(rows, 0, kNumSteps, kDefaultMutationEffects, {}, c.level, false, seed);
             ASSERT_TRUE(context.applyFXMutation(resizeFXGesture));
             const auto runs = allRuns(rows);
             ASSERT_EQ(runs.size(), 1u);
@@ -134,7 +134,7 @@ TEST(FXMutation, AResizedGestureKeepsItsLastStepAndTakesALengthOfItsLevel)
     BeatFXRows rows {};
     put(rows, 0, 1, 3, 2);
     const auto before = rows;
-    FXMutationContext context(rows, 0, kNumSteps, kDefaultEffects, {}, 0, false, 4);
+    FXMutationContext context(rows, 0, kNumSteps, kDefaultMutationEffects, {}, 0, false, 4);
     EXPECT_FALSE(context.applyFXMutation(resizeFXGesture));
     EXPECT_EQ(rows, before);
 }
@@ -145,7 +145,7 @@ TEST(FXMutation, GesturesMoveByWholeBarsAndNotAtAllInAOneBarWindow)
     {
         BeatFXRows rows {};
         put(rows, 1, 36, 4, 2);
-        FXMutationContext context(rows, 32, 64, kDefaultEffects, {}, 1, false, seed);
+        FXMutationContext context(rows, 32, 64, kDefaultMutationEffects, {}, 1, false, seed);
         ASSERT_TRUE(context.applyFXMutation(moveFXGesture));
         const auto runs = allRuns(rows);
         ASSERT_EQ(runs.size(), 1u);
@@ -159,7 +159,7 @@ TEST(FXMutation, GesturesMoveByWholeBarsAndNotAtAllInAOneBarWindow)
         BeatFXRows oneBar {};
         put(oneBar, 1, 36, 4, 2);
         const auto before = oneBar;
-        FXMutationContext single(oneBar, 32, 16, kDefaultEffects, {}, 3, false, seed);
+        FXMutationContext single(oneBar, 32, 16, kDefaultMutationEffects, {}, 3, false, seed);
         EXPECT_FALSE(single.applyFXMutation(moveFXGesture));
         EXPECT_EQ(oneBar, before);
     }
@@ -186,7 +186,7 @@ TEST(FXMutation, AimsAtTheLevelsNumberOfChangesAndKeepsTryingWhileNothingChanged
         for (uint32_t seed = 0; seed < 20; ++seed)
         {
             auto rows = filled;
-            const auto outcome = mutateFXRows(rows, 0, c.length, kDefaultEffects, {}, c.level, false, seed);
+            const auto outcome = mutateFXRows(rows, 0, c.length, kDefaultMutationEffects, {}, c.level, false, seed);
             EXPECT_EQ(outcome.target, c.target) << c.length << " " << c.level;
             EXPECT_LE(outcome.attempts, 24 * c.target + 24);
             EXPECT_NE(rows, filled);
@@ -199,7 +199,7 @@ TEST(FXMutation, AimsAtTheLevelsNumberOfChangesAndKeepsTryingWhileNothingChanged
     for (const auto& [start, length] : { std::pair { 0, 0 }, std::pair { -16, 48 } })
     {
         auto rows = filled;
-        const auto outcome = mutateFXRows(rows, start, length, kDefaultEffects, {}, 3, false, 1);
+        const auto outcome = mutateFXRows(rows, start, length, kDefaultMutationEffects, {}, 3, false, 1);
         EXPECT_EQ(outcome.attempts, 0);
         EXPECT_EQ(rows, filled);
     }
@@ -258,7 +258,7 @@ TEST(FXMutation, GesturesOnHeldRowsNeverChange)
         for (uint32_t seed = 0; seed < 40; ++seed)
         {
             auto rows = filled;
-            mutateFXRows(rows, 0, kNumSteps, kDefaultEffects, held, level, false, seed);
+            mutateFXRows(rows, 0, kNumSteps, kDefaultMutationEffects, held, level, false, seed);
             EXPECT_EQ(rows[0], filled[0]);
             EXPECT_EQ(rows[3], filled[3]);
             EXPECT_NE(rows, filled);

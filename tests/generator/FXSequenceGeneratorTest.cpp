@@ -14,14 +14,14 @@ namespace
 using RowEffects = std::array<int, kNumFXRows>;
 using HeldRows = std::array<bool, kNumFXRows>;
 
-constexpr RowEffects kDefaultEffects { kFXRepeat, kFXPitch, kFXBitrot, kFXTapeStop };
+constexpr RowEffects kDefaultGeneratorEffects { kFXRepeat, kFXPitch, kFXBitrot, kFXTapeStop };
 
 struct FXRun
 {
     int start = 0;
     int length = 128;
     int seed = 0;
-    RowEffects effects = kDefaultEffects;
+    RowEffects effects = kDefaultGeneratorEffects;
     HeldRows held {};
     float density = 0.0f;
     float tension = 0.0f;
@@ -40,7 +40,7 @@ FXRun runWith(int seed, float density, float tension, bool drumAndBass, const He
     return r;
 }
 
-std::vector<FXGesture> generate(const FXRun& r)
+std::vector<FXGesture> generateGestures(const FXRun& r)
 {
     std::vector<FXGesture> out;
     generateFXSequence(out, r.start, r.length, r.seed, r.effects, r.held, r.density, r.tension, r.rows, r.drumAndBass);
@@ -154,7 +154,7 @@ TEST(FXSequenceGenerator, ShortWindowsAndNegativeStartsGiveNothing)
         for (const float level : { 0.0f, 0.5f, 1.0f })
         {
             std::vector<FXGesture> out { { 1, 2, 3, 1 } }; // cleared first
-            generateFXSequence(out, c.start, c.length, 5, kDefaultEffects, {}, level, level, BeatFXRows {}, false);
+            generateFXSequence(out, c.start, c.length, 5, kDefaultGeneratorEffects, {}, level, level, BeatFXRows {}, false);
             EXPECT_TRUE(out.empty()) << c.start << "+" << c.length;
         }
     }
@@ -177,7 +177,7 @@ TEST(FXSequenceGenerator, EveryRunKeepsTheRules)
                                    { { true, false, false, false }, true },
                                    { { false, false, true, false }, false } };
 
-    const RowEffects effectCases[] = { kDefaultEffects,
+    const RowEffects effectCases[] = { kDefaultGeneratorEffects,
                                        { kFXTapeStop, kFXFilter, kFXTapeStop, kFXFilter },
                                        { kFXFilter, kFXChopper, kFXRingMod, kFXTapeStop } };
 
@@ -208,13 +208,13 @@ TEST(FXSequenceGenerator, EveryRunKeepsTheRules)
                                     }
                                 }
 
-                                const auto gestures = generate(r);
+                                const auto gestures = generateGestures(r);
                                 SCOPED_TRACE(::testing::Message() << "density " << density << " tension " << tension
                                                                   << (dnb ? " D'n'B" : "") << " window " << w.start << "+"
                                                                   << w.length << " seed " << r.seed);
                                 ASSERT_TRUE(keepsTheRules(r, gestures));
 
-                                if (! gestures.empty() && ! h.held[0] && ! h.held[2] && effects == kDefaultEffects)
+                                if (! gestures.empty() && ! h.held[0] && ! h.held[2] && effects == kDefaultGeneratorEffects)
                                     ++runsWithGestures;
 
                                 std::array<int, kNumSteps> perStep {};
@@ -251,15 +251,15 @@ TEST(FXSequenceGenerator, TheSameSeedGivesTheSameRows)
                 auto r = runWith(seed, level, level, dnb, { false, true, false, false });
                 r.rows[1][10] = 2;
 
-                const auto first = generate(r);
-                const auto second = generate(r);
+                const auto first = generateGestures(r);
+                const auto second = generateGestures(r);
                 EXPECT_EQ(first, second);
                 EXPECT_EQ(renderRows(first), renderRows(second));
 
                 // Rows that are not held are not read.
                 r.rows[0].fill(3);
                 r.rows[2].fill(1);
-                EXPECT_EQ(generate(r), first);
+                EXPECT_EQ(generateGestures(r), first);
 
                 std::vector<int> flat;
                 for (const auto& g : first)
@@ -286,7 +286,7 @@ TEST(FXSequenceGenerator, HeldStepsCountTowardsTheCoverLimit)
                     for (int s = 0; s < 64; ++s)
                         r.rows[3][(size_t) s] = 1;
 
-                    const auto gestures = generate(r);
+                    const auto gestures = generateGestures(r);
                     ASSERT_TRUE(keepsTheRules(r, gestures));
                     if (! bothHigh)
                     {
@@ -312,7 +312,7 @@ TEST(FXSequenceGenerator, NothingIsPlacedWhenEveryRowIsHeld)
     for (const float level : { 0.0f, 0.5f, 1.0f })
         for (const bool dnb : { false, true })
             for (int seed = 0; seed < 10; ++seed)
-                EXPECT_TRUE(generate(runWith(seed, level, level, dnb, { true, true, true, true })).empty());
+                EXPECT_TRUE(generateGestures(runWith(seed, level, level, dnb, { true, true, true, true })).empty());
 }
 
 TEST(FXSequenceGenerator, LowLevelsPlaceOnlyTheFillsOfTheLastBarAndTheFourth)
@@ -323,7 +323,7 @@ TEST(FXSequenceGenerator, LowLevelsPlaceOnlyTheFillsOfTheLastBarAndTheFourth)
         std::set<int> counts;
         for (int seed = 0; seed < 200; ++seed)
         {
-            const auto gestures = generate(runWith(seed, 0.0f, 0.0f, dnb));
+            const auto gestures = generateGestures(runWith(seed, 0.0f, 0.0f, dnb));
 
             ASSERT_FALSE(gestures.empty());
             ASSERT_LE(gestures.size(), 2u);
@@ -350,7 +350,7 @@ TEST(FXSequenceGenerator, BarsOfEqualImportanceCarryTheSameGesture)
     int compared = 0;
     for (int seed = 0; seed < 200; ++seed)
     {
-        const auto gestures = generate(runWith(seed, 0.5f, 0.0f, false));
+        const auto gestures = generateGestures(runWith(seed, 0.5f, 0.0f, false));
 
         const FXGesture* endsBar2 = nullptr;
         const FXGesture* endsBar6 = nullptr;

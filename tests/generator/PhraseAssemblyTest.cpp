@@ -17,7 +17,7 @@ using test::libraryHit;
 using namespace test::phraseRecord;
 using test::picking;
 
-std::vector<int> stepsOf(const BeatEventList& events)
+std::vector<int> eventSteps(const BeatEventList& events)
 {
     std::vector<int> steps;
     for (const auto& e : events)
@@ -135,12 +135,12 @@ TEST_F(PhraseAssembly, CrashOpensThePhraseAndMayMarkItsMiddle)
         for (unsigned seed = 0; seed < 200; ++seed)
         {
             const auto tracks = assemble(c.settings, seed);
-            seen.insert(stepsOf(tracks[crashTrack]));
+            seen.insert(eventSteps(tracks[crashTrack]));
             for (const auto& e : tracks[crashTrack])
                 EXPECT_EQ(e, (BeatEventV3 { e.step, 0, 100, false, 2 })) << c.name;
 
             // The second crash only marks a bar four that was varied.
-            if (stepsOf(tracks[crashTrack]) == std::vector<int> { 0, 64 })
+            if (eventSteps(tracks[crashTrack]) == std::vector<int> { 0, 64 })
             {
                 bool barFourVaried = false;
                 for (int t = 0; t < kNumTracks; ++t)
@@ -163,7 +163,7 @@ TEST_F(PhraseAssembly, ThirdBarOfAFourBarRecordReachesBarThreeOrSevenOnly)
         Phrase phrase;
         phrase[hatsGroup][(size_t) bar] = library.patterns[fourBarHats].bars[2];
         const auto tracks = flattenPhrase(phrase, settings);
-        return std::make_pair(stepsOf(tracks[hatTrack]), stepsOf(tracks[openHatTrack]));
+        return std::make_pair(eventSteps(tracks[hatTrack]), eventSteps(tracks[openHatTrack]));
     };
     const auto inBar = [](const BeatTracks& tracks, int bar)
     { return std::make_pair(stepsInBars(tracks[hatTrack], { bar }), stepsInBars(tracks[openHatTrack], { bar })); };

@@ -11,13 +11,13 @@ namespace quillon
 {
 namespace
 {
-constexpr int kPad = 4;
+constexpr int kFXClipboardPad = 4;
 
 struct FXClipboardEdits : ::testing::Test
 {
     ProjectStateService service { nullptr };
 
-    void SetUp() override { service.setSelectedBeat(kPad); }
+    void SetUp() override { service.setSelectedBeat(kFXClipboardPad); }
 
     void copied(std::vector<int> rows, std::vector<std::vector<uint8_t>> steps = {}, int start = 0)
     {
@@ -30,7 +30,7 @@ struct FXClipboardEdits : ::testing::Test
     BeatFXRows rows() const
     {
         BeatFXRows out {};
-        service.readBeatFXLanes(out, kPad);
+        service.readBeatFXLanes(out, kFXClipboardPad);
         return out;
     }
     void writeRow(int row, int from, std::vector<uint8_t> digits)
@@ -39,7 +39,7 @@ struct FXClipboardEdits : ::testing::Test
         auto after = before;
         for (size_t k = 0; k < digits.size(); ++k)
             after[(size_t) row][(size_t) from + k] = digits[k];
-        service.writeBeatFXLanes(kPad, before, after, "write", true);
+        service.writeBeatFXLanes(kFXClipboardPad, before, after, "write", true);
         service.undoManager.clearUndoHistory();
     }
 };

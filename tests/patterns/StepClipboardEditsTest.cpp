@@ -19,13 +19,13 @@ using test::hitsAt;
 using test::stepsOf;
 
 constexpr int kKick = 0, kRim = 1, kSnare = 2, kClap = 3, kHat = 4;
-constexpr int kPad = 6;
+constexpr int kStepClipboardPad = 6;
 
 struct StepClipboardEdits : ::testing::Test
 {
     ProjectStateService service { nullptr };
 
-    void SetUp() override { service.setSelectedBeat(kPad); }
+    void SetUp() override { service.setSelectedBeat(kStepClipboardPad); }
 
     void setEvents(int pad, int track, std::vector<BeatEventV3> events)
     {
@@ -86,9 +86,9 @@ TEST_F(StepClipboardEdits, PasteMappingPairsCopiedAndDestinationTracks)
 
 TEST_F(StepClipboardEdits, CopyTakesEventsAndLocksOfTheRangeRelativeToItsStart)
 {
-    setEvents(kPad, kKick, hitsAt({ 2, 4, 6, 7, 9 }));
-    setLock(kPad, kKick, locks::kLockPitch, 5, 200);
-    setLock(kPad, kKick, locks::kLockPitch, 8, 90); // outside the range
+    setEvents(kStepClipboardPad, kKick, hitsAt({ 2, 4, 6, 7, 9 }));
+    setLock(kStepClipboardPad, kKick, locks::kLockPitch, 5, 200);
+    setLock(kStepClipboardPad, kKick, locks::kLockPitch, 8, 90); // outside the range
     test::RecordingProjectListener listener(service);
 
     copyStepsToClipboard(service, { kSnare, kKick }, 4, 8);
@@ -109,29 +109,29 @@ TEST_F(StepClipboardEdits, CopyTakesEventsAndLocksOfTheRangeRelativeToItsStart)
 TEST_F(StepClipboardEdits, PasteReplacesTheCopiedLengthFromTheStartAndCutsAtTheEnd)
 {
     // KICK 4..7 onto SNARE 8..15: 8..11 replaced, 12..15 kept.
-    setEvents(kPad, kKick, hitsAt({ 4, 6 }));
-    setEvents(kPad, kSnare, hitsAt({ 8, 9, 10, 12, 15 }));
-    setLock(kPad, kKick, locks::kLockDecay, 6, 77);
+    setEvents(kStepClipboardPad, kKick, hitsAt({ 4, 6 }));
+    setEvents(kStepClipboardPad, kSnare, hitsAt({ 8, 9, 10, 12, 15 }));
+    setLock(kStepClipboardPad, kKick, locks::kLockDecay, 6, 77);
     copyStepsToClipboard(service, { kKick }, 4, 8);
-    EXPECT_TRUE(pasteStepClipboard(service, { kSnare }, 8, { kPad }, "Paste"));
-    EXPECT_EQ(eventSteps(kPad, kSnare), (std::vector<int> { 8, 10, 12, 15 }));
-    EXPECT_EQ(locksOf(kPad).at(kSnare, locks::kLockDecay, 10), 77);
+    EXPECT_TRUE(pasteStepClipboard(service, { kSnare }, 8, { kStepClipboardPad }, "Paste"));
+    EXPECT_EQ(eventSteps(kStepClipboardPad, kSnare), (std::vector<int> { 8, 10, 12, 15 }));
+    EXPECT_EQ(locksOf(kStepClipboardPad).at(kSnare, locks::kLockDecay, 10), 77);
     EXPECT_EQ(service.undoManager.getUndoDescriptions(), juce::StringArray("Paste"));
 
     // A copy of 120..127 pasted at 124 writes 124..127 only.
     service.undoManager.clearUndoHistory();
-    setEvents(kPad, kHat, hitsAt({ 120, 123, 124, 127 }));
-    setEvents(kPad, kClap, {});
-    setLock(kPad, kHat, locks::kLockVolume, 121, 40);
+    setEvents(kStepClipboardPad, kHat, hitsAt({ 120, 123, 124, 127 }));
+    setEvents(kStepClipboardPad, kClap, {});
+    setLock(kStepClipboardPad, kHat, locks::kLockVolume, 121, 40);
     copyStepsToClipboard(service, { kHat }, 120, 128);
-    pasteStepClipboard(service, { kClap }, 124, { kPad }, "Paste");
+    pasteStepClipboard(service, { kClap }, 124, { kStepClipboardPad }, "Paste");
     // HAT's lanes show Volume; CLAP's do not, so its copied Volume lock is dropped by the writer.
-    EXPECT_EQ(eventSteps(kPad, kClap), (std::vector<int> { 124, 127 }));
+    EXPECT_EQ(eventSteps(kStepClipboardPad, kClap), (std::vector<int> { 124, 127 }));
 
     // Without a range the copy goes back to where it was taken.
-    setEvents(kPad, kRim, {});
-    pasteStepClipboard(service, { kRim }, -1, { kPad }, "Paste");
-    EXPECT_EQ(eventSteps(kPad, kRim), (std::vector<int> { 120, 123, 124, 127 }));
+    setEvents(kStepClipboardPad, kRim, {});
+    pasteStepClipboard(service, { kRim }, -1, { kStepClipboardPad }, "Paste");
+    EXPECT_EQ(eventSteps(kStepClipboardPad, kRim), (std::vector<int> { 120, 123, 124, 127 }));
 }
 
 TEST_F(StepClipboardEdits, PasteToAllPadsSkipsRenderedPadsAndIsOneUndoStep)
@@ -140,7 +140,7 @@ TEST_F(StepClipboardEdits, PasteToAllPadsSkipsRenderedPadsAndIsOneUndoStep)
     ASSERT_TRUE(rendered.getFile().replaceWithText("RIFF"));
     for (int pad : { 3, 9 })
         service.renderedBeatFiles[(size_t) pad] = rendered.getFile().getFullPathName();
-    setEvents(kPad, kKick, hitsAt({ 0, 5 }));
+    setEvents(kStepClipboardPad, kKick, hitsAt({ 0, 5 }));
     copyStepsToClipboard(service, { kKick }, 0, 16);
     test::RecordingProjectListener listener(service);
 
@@ -157,43 +157,43 @@ TEST_F(StepClipboardEdits, PasteToAllPadsSkipsRenderedPadsAndIsOneUndoStep)
     EXPECT_EQ(service.undoManager.getUndoDescriptions(), juce::StringArray("Paste to all pads"));
     ASSERT_TRUE(service.undoManager.undo());
     for (int pad = 0; pad < kNumPads; ++pad)
-        EXPECT_EQ(eventSteps(pad, kKick), pad == kPad ? pasted : none) << pad;
+        EXPECT_EQ(eventSteps(pad, kKick), pad == kStepClipboardPad ? pasted : none) << pad;
 }
 
 TEST_F(StepClipboardEdits, NothingToPasteSendsNothing)
 {
     test::RecordingProjectListener listener(service);
-    EXPECT_FALSE(pasteStepClipboard(service, { kKick }, 0, { kPad }, "Paste")) << "no clipboard";
+    EXPECT_FALSE(pasteStepClipboard(service, { kKick }, 0, { kStepClipboardPad }, "Paste")) << "no clipboard";
     copyWithTracks({ kKick });
     hold(kSnare);
     listener.clear();
-    EXPECT_FALSE(pasteStepClipboard(service, { kSnare }, 0, { kPad }, "Paste")) << "only held destinations";
+    EXPECT_FALSE(pasteStepClipboard(service, { kSnare }, 0, { kStepClipboardPad }, "Paste")) << "only held destinations";
     EXPECT_TRUE(listener.calls.isEmpty());
     EXPECT_FALSE(service.undoManager.canUndo());
 }
 
 TEST_F(StepClipboardEdits, ClearSkipsHeldTracksAndKeepsHeldLockParameters)
 {
-    setEvents(kPad, kKick, hitsAt({ 0, 4, 20 }));
-    setEvents(kPad, kSnare, hitsAt({ 4, 8 }));
-    setLock(kPad, kKick, locks::kLockPitch, 4, 10);
-    setLock(kPad, kKick, locks::kLockDecay, 4, 20);
-    setLock(kPad, kKick, locks::kLockDecay, 20, 30);
+    setEvents(kStepClipboardPad, kKick, hitsAt({ 0, 4, 20 }));
+    setEvents(kStepClipboardPad, kSnare, hitsAt({ 4, 8 }));
+    setLock(kStepClipboardPad, kKick, locks::kLockPitch, 4, 10);
+    setLock(kStepClipboardPad, kKick, locks::kLockDecay, 4, 20);
+    setLock(kStepClipboardPad, kKick, locks::kLockDecay, 20, 30);
     hold(kSnare);
     toggleHeld(service, keys::HeldLockParams, locks::kLockDecay, kNumLockParameters, true);
 
     EXPECT_TRUE(clearStepRange(service, { kSnare, kKick }, 0, 16));
 
-    EXPECT_EQ(eventSteps(kPad, kKick), (std::vector<int> { 20 }));
-    EXPECT_EQ(eventSteps(kPad, kSnare), (std::vector<int> { 4, 8 })) << "held track";
-    const auto after = locksOf(kPad);
+    EXPECT_EQ(eventSteps(kStepClipboardPad, kKick), (std::vector<int> { 20 }));
+    EXPECT_EQ(eventSteps(kStepClipboardPad, kSnare), (std::vector<int> { 4, 8 })) << "held track";
+    const auto after = locksOf(kStepClipboardPad);
     EXPECT_EQ(after.at(kKick, locks::kLockPitch, 4), 0);
     EXPECT_EQ(after.at(kKick, locks::kLockDecay, 4), 20) << "held lock parameter";
     EXPECT_EQ(after.at(kKick, locks::kLockDecay, 20), 30) << "outside the range";
     EXPECT_EQ(service.undoManager.getUndoDescriptions(), juce::StringArray("Clear"));
     ASSERT_TRUE(service.undoManager.undo());
-    EXPECT_EQ(eventSteps(kPad, kKick), (std::vector<int> { 0, 4, 20 }));
-    EXPECT_EQ(locksOf(kPad).at(kKick, locks::kLockPitch, 4), 10);
+    EXPECT_EQ(eventSteps(kStepClipboardPad, kKick), (std::vector<int> { 0, 4, 20 }));
+    EXPECT_EQ(locksOf(kStepClipboardPad).at(kKick, locks::kLockPitch, 4), 10);
 
     test::RecordingProjectListener listener(service);
     EXPECT_FALSE(clearStepRange(service, { kSnare }, 0, 128)) << "every track held";

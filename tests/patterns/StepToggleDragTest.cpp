@@ -8,7 +8,7 @@ namespace quillon
 {
 namespace
 {
-constexpr int kPad = 1;
+constexpr int kDragPad = 1;
 
 struct StepToggleDragTest : ::testing::Test
 {
@@ -17,11 +17,11 @@ struct StepToggleDragTest : ::testing::Test
 
     void SetUp() override
     {
-        service.setSelectedBeat(kPad);
-        auto beat = service.getBeat(kPad);
+        service.setSelectedBeat(kDragPad);
+        auto beat = service.getBeat(kDragPad);
         beat.setProperty(keys::StartBeatKey, 0, nullptr);
         beat.setProperty(keys::EndBeatKey, 1, nullptr);
-        service.getBeatSlot(kPad).tracks[4] = test::hitsAt({ 3 });
+        service.getBeatSlot(kDragPad).tracks[4] = test::hitsAt({ 3 });
         service.writeBeatsToState();
         service.undoManager.clearUndoHistory();
     }
@@ -29,7 +29,7 @@ struct StepToggleDragTest : ::testing::Test
     std::vector<int> steps() const
     {
         std::vector<int> result;
-        for (const auto& e : service.getBeatSlot(kPad).tracks[4])
+        for (const auto& e : service.getBeatSlot(kDragPad).tracks[4])
             result.push_back(e.step);
         return result;
     }

@@ -9,7 +9,7 @@ namespace quillon
 {
 namespace
 {
-constexpr int kPad = 6;
+constexpr int kTogglePad = 6;
 
 struct StepTogglesTest : ::testing::Test
 {
@@ -17,11 +17,11 @@ struct StepTogglesTest : ::testing::Test
 
     void SetUp() override
     {
-        service.setSelectedBeat(kPad);
-        auto beat = service.getBeat(kPad);
+        service.setSelectedBeat(kTogglePad);
+        auto beat = service.getBeat(kTogglePad);
         beat.setProperty(keys::StartBeatKey, 1, nullptr);
         beat.setProperty(keys::EndBeatKey, 4, nullptr);
-        service.getBeatSlot(kPad).tracks[2] = test::hitsAt({ 5, 40 }, 90);
+        service.getBeatSlot(kTogglePad).tracks[2] = test::hitsAt({ 5, 40 }, 90);
         service.writeBeatsToState();
         service.undoManager.clearUndoHistory();
     }
@@ -29,10 +29,10 @@ struct StepTogglesTest : ::testing::Test
     std::vector<int> steps(int track) const
     {
         std::vector<int> result;
-        for (const auto& e : unpackEventsV3(service.getBeatTrack(kPad, track)[keys::TrackEventsV3]))
+        for (const auto& e : unpackEventsV3(service.getBeatTrack(kTogglePad, track)[keys::TrackEventsV3]))
             result.push_back(e.step);
-        EXPECT_EQ(service.getBeatSlot(kPad).tracks[(size_t) track],
-                  unpackEventsV3(service.getBeatTrack(kPad, track)[keys::TrackEventsV3]))
+        EXPECT_EQ(service.getBeatSlot(kTogglePad).tracks[(size_t) track],
+                  unpackEventsV3(service.getBeatTrack(kTogglePad, track)[keys::TrackEventsV3]))
             << "the cache and the tree agree";
         return result;
     }
@@ -43,7 +43,7 @@ TEST_F(StepTogglesTest, AClickAddsOneDefaultHitOrRemovesTheStepAsOneUndoStep)
 {
     EXPECT_TRUE(toggleStep(service, 2, 20, true, true));
     EXPECT_EQ(steps(2), std::vector<int>({ 5, 20, 40 }));
-    const auto added = service.getBeatSlot(kPad).tracks[2][1];
+    const auto added = service.getBeatSlot(kTogglePad).tracks[2][1];
     EXPECT_EQ(added, BeatEventV3({ 20, 0, 100, false, 2 }));
     EXPECT_EQ(service.undoManager.getUndoDescription(), "Set step active");
 
@@ -58,7 +58,7 @@ TEST_F(StepTogglesTest, AClickAddsOneDefaultHitOrRemovesTheStepAsOneUndoStep)
 
 TEST_F(StepTogglesTest, NothingIsWrittenWhereTheStepIsAlreadySoOrTheInputIsBad)
 {
-    const auto before = service.getBeatSlot(kPad).tracks;
+    const auto before = service.getBeatSlot(kTogglePad).tracks;
     EXPECT_FALSE(toggleStep(service, 2, 5, true, true)) << "no second hit on a step";
     EXPECT_FALSE(toggleStep(service, 2, 6, false, true));
     EXPECT_FALSE(toggleStep(service, 12, 6, true, true));
@@ -66,15 +66,15 @@ TEST_F(StepTogglesTest, NothingIsWrittenWhereTheStepIsAlreadySoOrTheInputIsBad)
     EXPECT_FALSE(toggleStep(service, 2, 128, true, true));
     EXPECT_FALSE(toggleStep(service, 2, -1, true, true));
 
-    service.getBeat(kPad).getChildWithName(keys::Tracks).removeChild(3, nullptr);
+    service.getBeat(kTogglePad).getChildWithName(keys::Tracks).removeChild(3, nullptr);
     EXPECT_FALSE(toggleStep(service, 3, 6, true, true)) << "no node: the cache is left alone too";
 
     juce::TemporaryFile rendered(".wav");
     ASSERT_TRUE(rendered.getFile().replaceWithText("RIFF"));
-    service.renderedBeatFiles[kPad] = rendered.getFile().getFullPathName();
+    service.renderedBeatFiles[kTogglePad] = rendered.getFile().getFullPathName();
     EXPECT_FALSE(toggleStep(service, 2, 6, true, true)) << "a rendered pad is edited in its waveform";
 
-    EXPECT_EQ(service.getBeatSlot(kPad).tracks, before);
+    EXPECT_EQ(service.getBeatSlot(kTogglePad).tracks, before);
     EXPECT_FALSE(service.undoManager.canUndo());
 }
 

@@ -25,7 +25,7 @@ float sideStep (const std::vector<float>& side, double from, double to)
     return step;
 }
 
-double dB (double powerRatio) { return 10.0 * std::log10 (powerRatio); }
+double powerDb (double powerRatio) { return 10.0 * std::log10 (powerRatio); }
 
 struct Chain
 {
@@ -88,7 +88,7 @@ TEST(TrackBus, AMonoHitSharesOneChainAndALaterStereoHitGetsItsOwnRightSideWithou
 
         // The stereo hit: the right side is its own, as loud as on a track that never went mono.
         const auto rightAfter = r.channelEnergy (true, switchAt + 0.03, switchAt + 0.18);
-        EXPECT_NEAR (dB (rightAfter / alone.channelEnergy (true, 0.03, 0.18)), 0.0, 0.5);
+        EXPECT_NEAR (powerDb (rightAfter / alone.channelEnergy (true, 0.03, 0.18)), 0.0, 0.5);
 
         // Across the change the right side steps no more than the louder left side does.
         const auto window = std::pair { switchAt - 0.005, switchAt + 0.02 };
@@ -124,7 +124,7 @@ TEST(TrackBus, ASettingChangedDuringAHitGlidesInsteadOfStepping)
         engine.renderInto (r, 0.1);
 
         // The change is heard within a few milliseconds...
-        const auto change = [] (double before, double after) { return std::abs (dB ((after + 1e-12) / (before + 1e-12))); };
+        const auto change = [] (double before, double after) { return std::abs (powerDb ((after + 1e-12) / (before + 1e-12))); };
         EXPECT_GT (change (r.energy (0.1, 0.19), r.energy (0.21, 0.29))
                        + change (r.channelEnergy (false, 0.1, 0.19), r.channelEnergy (false, 0.21, 0.29)),
                    0.5);

@@ -28,7 +28,7 @@ namespace
     // Kick on steps 0 and 8, snare on 4 and 12.
     PadContent initialContent() { return { { { 0, hitsAt({ 0, 8 }) }, { 2, hitsAt({ 4, 12 }) } } }; }
 
-    void fillPad(QuillonAudioProcessor& processor, int pad, const PadContent& content, int bars = 1)
+    void fillPadWith(QuillonAudioProcessor& processor, int pad, const PadContent& content, int bars = 1)
     {
         setPadLoopBars(processor, pad, 0, bars - 1);
         for (const auto& [track, events] : content.tracks)
@@ -40,7 +40,7 @@ namespace
     {
         explicit Playing(const PadContent& content, int bars = 1)
         {
-            fillPad(fixture.processor, 0, content, bars);
+            fillPadWith(fixture.processor, 0, content, bars);
             startPlayingPad(fixture, 0);
         }
 
@@ -135,7 +135,7 @@ TEST(ProjectEditsWhilePlaying, AnEditIsHeardFromTheNextStepItTouchesAsIfThePadHa
     {
         SCOPED_TRACE(c.name);
         Playing edited(initialContent());
-        fillPad(edited.processor, 1, withTrack(initialContent(), 6, hitsAt({ 2 })));
+        fillPadWith(edited.processor, 1, withTrack(initialContent(), 6, hitsAt({ 2 })));
         edited.host.render(editAt);
         ASSERT_EQ(edited.processor.commandQueue.sizeApprox(), 0u);
         c.edit(edited.processor, edited.host);
@@ -181,7 +181,7 @@ TEST(ProjectEditsWhilePlaying, AnEditThatChangesNothingSendsNothingAndIsNotHeard
         for (auto& fixture : hosts)
         {
             fixture = std::make_unique<PlayingHost>(44100.0, blockSize);
-            fillPad(fixture->processor, 0, initialContent());
+            fillPadWith(fixture->processor, 0, initialContent());
             if (c.before)
                 c.before(fixture->processor);
             startPlayingPad(*fixture, 0);
@@ -220,7 +220,7 @@ TEST(ProjectEditsWhilePlaying, AHundredEditsInARowLeaveNoClickGapOrStuckNote)
 
     PlayingHost edited(44100.0, blockSize);
     routeToMidi(edited.processor);
-    fillPad(edited.processor, 0, content(60));
+    fillPadWith(edited.processor, 0, content(60));
     startPlayingPad(edited, 0);
     const auto framesBefore = edited.processor.liveEngine.framesPerformed.load();
 
@@ -249,7 +249,7 @@ TEST(ProjectEditsWhilePlaying, AHundredEditsInARowLeaveNoClickGapOrStuckNote)
     // The same final content, played without edits.
     PlayingHost always(44100.0, blockSize);
     routeToMidi(always.processor);
-    fillPad(always.processor, 0, content(20 + edits - 1));
+    fillPadWith(always.processor, 0, content(20 + edits - 1));
     startPlayingPad(always, 0);
     always.host.render(rendered);
 

@@ -70,7 +70,7 @@ namespace
         cuePad(fixture.processor, 0);
     }
 
-    juce::MidiBuffer oneMessage(const juce::MidiMessage& message, int sample)
+    juce::MidiBuffer oneMessageAt(const juce::MidiMessage& message, int sample)
     {
         juce::MidiBuffer buffer;
         buffer.addEvent(message, sample);
@@ -318,7 +318,7 @@ TEST(QuillonAudioProcessorAudio, MidiInputSelectsPadsAndEchoesNotesWhileAPitchIs
         fixture.host.processBlock(64);
         fixture.host.clearOutput();
 
-        fixture.host.processBlock(64, oneMessage(c.in, 17));
+        fixture.host.processBlock(64, oneMessageAt(c.in, 17));
 
         EXPECT_EQ(processor.player.playingBeat.load(), c.expectedBeat) << c.name;
         EXPECT_EQ(processor.lastNoteOn.load(), c.lastNoteOn) << c.name;
@@ -339,8 +339,8 @@ TEST(QuillonAudioProcessorAudio, AnEchoedNoteEndsWithItsNoteOff)
     processor.onDidChangeTrackMidiChannel(5, 3);
     processor.pitchListen = 0x105;
 
-    fixture.host.processBlock(64, oneMessage(juce::MidiMessage::noteOn(1, 61, (juce::uint8) 80), 5));
-    fixture.host.processBlock(64, oneMessage(juce::MidiMessage::noteOff(1, 61), 9));
+    fixture.host.processBlock(64, oneMessageAt(juce::MidiMessage::noteOn(1, 61, (juce::uint8) 80), 5));
+    fixture.host.processBlock(64, oneMessageAt(juce::MidiMessage::noteOff(1, 61), 9));
 
     ASSERT_EQ(fixture.host.midiOutput().size(), 2u);
     EXPECT_TRUE(fixture.host.midiOutput()[0].message.isNoteOn());

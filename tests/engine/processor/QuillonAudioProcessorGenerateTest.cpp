@@ -19,7 +19,7 @@ namespace quillon::test
 {
 namespace
 {
-std::unique_ptr<QuillonAudioProcessor> makeProcessor()
+std::unique_ptr<QuillonAudioProcessor> makeQuietProcessor()
 {
     CapturedOutput quiet;
     return std::make_unique<QuillonAudioProcessor>();
@@ -37,7 +37,7 @@ int generatedCount(ProjectStateService& project)
     return (int) project.superTemporaryState.getProperty(keys::IsBeatGeneratedKey);
 }
 
-juce::String statusText(ProjectStateService& project)
+juce::String generationStatus(ProjectStateService& project)
 {
     return project.superTemporaryState.getProperty(keys::MessageLabel).toString();
 }
@@ -99,7 +99,7 @@ bool anyLock(const LockBlock& block) { return block != LockBlock(); }
 
 // A pad that already holds notes, a full FX row 0 and a full pitch lane on the kick, with an empty
 // undo history: every layer that is regenerated visibly changes.
-void fillPad(ProjectStateService& project, int beat)
+void fillPadOnEveryLayer(ProjectStateService& project, int beat)
 {
     BeatTracks tracks;
     tracks[kickTrack] = { hit(0, 99), hit(33, 99) };
@@ -136,7 +136,7 @@ TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUnnam
     for (const auto* genre : { "Hip-Hop", "Techno", "Drum'n'Bass", "Random", "Mixed" })
     {
         SCOPED_TRACE(genre);
-        auto processor = makeProcessor();
+        auto processor = makeQuietProcessor();
         auto& project = projectOf(*processor);
         setGenre(project, genre);
         setHighLockAndFXLevels(project);
@@ -149,14 +149,14 @@ TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUnnam
         const auto counter = generatedCount(project);
         ASSERT_TRUE(processor->requestGenerate());
         EXPECT_TRUE(isRunning(project));
-        EXPECT_EQ(statusText(project), juce::String("Generating 12 tracks..."));
+        EXPECT_EQ(generationStatus(project), juce::String("Generating 12 tracks..."));
         EXPECT_EQ(processor->generationLayers, 7);
         EXPECT_TRUE(project.workingSelection.isEmpty());
 
         ASSERT_TRUE(waitForCommit(*processor));
         EXPECT_FALSE(isRunning(project));
         EXPECT_EQ(generatedCount(project), counter + 1);
-        EXPECT_EQ(statusText(project), juce::String());
+        EXPECT_EQ(generationStatus(project), juce::String());
         EXPECT_EQ(processor->generationLayers, 0);
 
         const auto notes = notesOf(project, 3);
@@ -209,7 +209,7 @@ PadSends takePadSends(QuillonAudioProcessor& processor, int beat)
     return sends;
 }
 
-bool sameEvents(const engine::EventList& a, const engine::EventList& b)
+bool sameEngineEvents(const engine::EventList& a, const engine::EventList& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
         return x.flags == y.flags && x.startTick == y.startTick && x.noteOffTick == y.noteOffTick
@@ -223,7 +223,7 @@ bool sameEvents(const engine::EventList& a, const engine::EventList& b)
 // as it stands after the commit.
 TEST(QuillonAudioProcessorGenerate, TheEngineGetsThePadOnceAsCommitted)
 {
-    auto processor = makeProcessor();
+    auto processor = makeQuietProcessor();
     auto& project = projectOf(*processor);
     setHighLockAndFXLevels(project);
     project.setSelectedBeat(3);
@@ -239,7 +239,7 @@ TEST(QuillonAudioProcessorGenerate, TheEngineGetsThePadOnceAsCommitted)
     {
         SCOPED_TRACE(t);
         EXPECT_EQ(committed.trackSends[(size_t) t], 1);
-        EXPECT_TRUE(sameEvents(committed.events[(size_t) t], expected.events[(size_t) t]));
+        EXPECT_TRUE(sameEngineEvents(committed.events[(size_t) t], expected.events[(size_t) t]));
     }
     EXPECT_TRUE(anyNotes(notesOf(project, 3)));
 }
@@ -254,12 +254,12 @@ TEST(QuillonAudioProcessorGenerate, TheLayerMaskChoosesWhatIsRegenerated)
     for (const auto& c : cases)
     {
         SCOPED_TRACE("layers " + std::to_string(c.layers));
-        auto processor = makeProcessor();
+        auto processor = makeQuietProcessor();
         auto& project = projectOf(*processor);
         setHighLockAndFXLevels(project);
         project.setSelectedBeat(5);
-        fillPad(project, 5);
-        fillPad(project, 6);
+        fillPadOnEveryLayer(project, 5);
+        fillPadOnEveryLayer(project, 6);
         setLayers(project, c.layers);
 
         const auto notes = notesOf(project, 5);
@@ -282,7 +282,7 @@ TEST(QuillonAudioProcessorGenerate, TheLayerMaskChoosesWhatIsRegenerated)
             EXPECT_FALSE(processor->generator->isGenerationPending());
             EXPECT_FALSE(isRunning(project));
             EXPECT_EQ(generatedCount(project), counter);
-            EXPECT_EQ(statusText(project), juce::String());
+            EXPECT_EQ(generationStatus(project), juce::String());
             EXPECT_EQ(project.undoManager.getUndoDescriptions(), juce::StringArray { "Generate" });
         }
         EXPECT_EQ(processor->generationLayers, 0);
@@ -318,11 +318,11 @@ TEST(QuillonAudioProcessorGenerate, ARenderedPadKeepsItsFXRowsAndLocks)
     };
     for (const auto& c : cases)
     {
-        auto processor = makeProcessor();
+        auto processor = makeQuietProcessor();
         auto& project = projectOf(*processor);
         setHighLockAndFXLevels(project);
         project.setSelectedBeat(1);
-        fillPad(project, 1);
+        fillPadOnEveryLayer(project, 1);
         project.renderedBeatFiles[1] = c.path;
         setLayers(project, c.layers);
 
@@ -352,11 +352,11 @@ TEST(QuillonAudioProcessorGenerate, ARenderedPadKeepsItsFXRowsAndLocks)
 
 TEST(QuillonAudioProcessorGenerate, ASecondGenerateWhileOneIsPendingDoesNothing)
 {
-    auto processor = makeProcessor();
+    auto processor = makeQuietProcessor();
     auto& project = projectOf(*processor);
     setHighLockAndFXLevels(project);
     project.setSelectedBeat(0);
-    fillPad(project, 9);
+    fillPadOnEveryLayer(project, 9);
     const auto counter = generatedCount(project);
 
     ASSERT_TRUE(processor->requestGenerate());
@@ -386,18 +386,18 @@ TEST(QuillonAudioProcessorGenerate, ASecondGenerateWhileOneIsPendingDoesNothing)
 
 TEST(QuillonAudioProcessorGenerate, AMissingLibraryOnlySaysSo)
 {
-    auto processor = makeProcessor();
+    auto processor = makeQuietProcessor();
     processor->generator = std::make_unique<EventGeneratorService>(static_cast<juce::AsyncUpdater&>(*processor), "");
     auto& project = projectOf(*processor);
     setHighLockAndFXLevels(project);
-    fillPad(project, 0);
+    fillPadOnEveryLayer(project, 0);
     const auto notes = notesOf(project, 0);
     const auto fx = fxOf(project, 0);
     const auto lanes = locksOf(project, 0);
     const auto counter = generatedCount(project);
 
     generateAndCommit(*processor);
-    EXPECT_EQ(statusText(project), juce::String("The beat library is missing."));
+    EXPECT_EQ(generationStatus(project), juce::String("The beat library is missing."));
     EXPECT_EQ(notesOf(project, 0), notes);
     EXPECT_EQ(fxOf(project, 0), fx);
     EXPECT_TRUE(locksOf(project, 0) == lanes);
@@ -419,10 +419,10 @@ TEST(QuillonAudioProcessorGenerate, SelectedTracksAreTheOnlyOnesWritten)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.status);
-        auto processor = makeProcessor();
+        auto processor = makeQuietProcessor();
         auto& project = projectOf(*processor);
         project.setSelectedBeat(2);
-        fillPad(project, 2);
+        fillPadOnEveryLayer(project, 2);
         for (auto t : c.selected)
             project.setTrackSelected(t, true);
         int held = 0;
@@ -432,7 +432,7 @@ TEST(QuillonAudioProcessorGenerate, SelectedTracksAreTheOnlyOnesWritten)
         const auto before = notesOf(project, 2);
 
         ASSERT_TRUE(processor->requestGenerate());
-        EXPECT_EQ(statusText(project), juce::String(c.status));
+        EXPECT_EQ(generationStatus(project), juce::String(c.status));
         ASSERT_TRUE(waitForCommit(*processor));
 
         const auto tracks = project.getTracksToGenerate();

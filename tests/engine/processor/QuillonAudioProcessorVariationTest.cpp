@@ -24,14 +24,14 @@ namespace
     constexpr int pad = 5;
 
     // No audio thread drains the queue here: the test takes the commands itself.
-    struct UnpreparedHost
+    struct UnpreparedHostWithFilledPad
     {
         TemporaryUserFolder userFolder;
         CapturedOutput quiet;
         HeadlessHost host { 44100.0, 64, HeadlessHost::Preparation::none };
         QuillonAudioProcessor& processor = host.processor();
 
-        UnpreparedHost()
+        UnpreparedHostWithFilledPad()
         {
             auto& project = *processor.projectState;
             BeatTracks tracks;
@@ -117,7 +117,7 @@ namespace
         }
     };
 
-    bool sameEvents(const engine::EventList& a, const engine::EventList& b)
+    bool sameVariedEvents(const engine::EventList& a, const engine::EventList& b)
     {
         if (a.size() != b.size())
             return false;
@@ -131,7 +131,7 @@ namespace
     bool sameRecord(const engine::BeatRecord& a, const engine::BeatRecord& b)
     {
         for (size_t t = 0; t < (size_t) kNumTracks; ++t)
-            if (! sameEvents(*a.tracks[t].events, *b.tracks[t].events))
+            if (! sameVariedEvents(*a.tracks[t].events, *b.tracks[t].events))
                 return false;
         return a.fxRowsVaried == b.fxRowsVaried && a.fxBlock.steps == b.fxBlock.steps;
     }
@@ -139,7 +139,7 @@ namespace
     bool playsOwnLists(const engine::BeatRecord& record, const std::vector<engine::EventList>& own)
     {
         for (size_t t = 0; t < (size_t) kNumTracks; ++t)
-            if (! sameEvents(*record.tracks[t].events, own[t]))
+            if (! sameVariedEvents(*record.tracks[t].events, own[t]))
                 return false;
         return true;
     }
@@ -147,7 +147,7 @@ namespace
 
 TEST(QuillonAudioProcessorVariation, WithEveryControlAtZeroTheCopyIsTheStoredPad)
 {
-    UnpreparedHost fixture;
+    UnpreparedHostWithFilledPad fixture;
     fixture.setLevels(true, 0, 0);
     const auto own = fixture.ownLists();
     ASSERT_EQ(own.size(), (size_t) kNumTracks);
@@ -184,7 +184,7 @@ TEST(QuillonAudioProcessorVariation, StoredLevelsAboveFourActAsFourAndTheProject
     };
     const Case cases[] { { true, 9, 0, 4, 0 }, { true, 0, 12, 0, 4 }, { false, 5, 7, 4, 4 } };
 
-    UnpreparedHost fixture;
+    UnpreparedHostWithFilledPad fixture;
     auto& processor = fixture.processor;
     const auto own = fixture.ownLists();
     BeatFXRows storedRows {};
@@ -235,13 +235,13 @@ TEST(QuillonAudioProcessorVariation, StoredLevelsAboveFourActAsFourAndTheProject
         const auto ownAfter = fixture.ownLists();
         ASSERT_EQ(ownAfter.size(), own.size());
         for (size_t t = 0; t < own.size(); ++t)
-            EXPECT_TRUE(sameEvents(ownAfter[t], own[t])) << "the pad itself plays as before, track " << t;
+            EXPECT_TRUE(sameVariedEvents(ownAfter[t], own[t])) << "the pad itself plays as before, track " << t;
     }
 }
 
 TEST(QuillonAudioProcessorVariation, ACopyTheFullQueueRefusesIsFreedOnTheSendingThread)
 {
-    UnpreparedHost fixture;
+    UnpreparedHostWithFilledPad fixture;
     auto& processor = fixture.processor;
     fixture.setLevels(false, 4, 4);
 
@@ -270,7 +270,7 @@ TEST(QuillonAudioProcessorVariation, ACopyTheFullQueueRefusesIsFreedOnTheSending
 }
 TEST(QuillonAudioProcessorVariation, ThePlayersRequestAndSwitchingTheRandomiserOnPrepareACopy)
 {
-    UnpreparedHost fixture;
+    UnpreparedHostWithFilledPad fixture;
     auto& processor = fixture.processor;
     fixture.setLevels(true, 0, 0);
     processor.projectState->setSelectedBeat(pad);

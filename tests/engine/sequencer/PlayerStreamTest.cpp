@@ -22,13 +22,13 @@ using quillon::test::SequencerRig;
 
 namespace
 {
-constexpr int64_t step = 24000;
-constexpr int64_t bar = 16 * step;
+constexpr int64_t stepTicks = 24000;
+constexpr int64_t barTicks = 16 * stepTicks;
 
 // `count` hits spread over one step from `startTick`, ratchet style: each note-off before the next.
 void addRatchet (std::vector<NoteEvent>& events, int64_t startTick, int count, int velocity)
 {
-    const int64_t spacing = step / count;
+    const int64_t spacing = stepTicks / count;
     for (int k = 0; k < count; ++k)
     {
         NoteEvent e;
@@ -49,7 +49,7 @@ std::vector<NoteEvent> pattern (int bars, int first, int every, int64_t offset, 
     int n = 0;
     for (int s = first; s < 16 * bars; s += every, ++n)
     {
-        const int64_t at = s * step + offset;
+        const int64_t at = s * stepTicks + offset;
         if (ratchetEvery > 0 && n % ratchetEvery == ratchetEvery - 1)
         {
             addRatchet (events, at, 3, velocity);
@@ -62,7 +62,7 @@ std::vector<NoteEvent> pattern (int bars, int first, int every, int64_t offset, 
     return events;
 }
 
-void setFX (SequencerRig& rig, int beat, int firstStep)
+void setFXRows (SequencerRig& rig, int beat, int firstStep)
 {
     auto command = quillon::EngineCommand::make (quillon::EngineCommand::SetBeatFX);
     command.beat = beat;
@@ -198,7 +198,7 @@ struct Session
             play ((int64_t) std::ceil (remaining));
     }
 
-    void playBars (double bars) { play ((int64_t) std::llround (bars * (double) bar / rig.ticksPerSample())); }
+    void playBars (double bars) { play ((int64_t) std::llround (bars * (double) barTicks / rig.ticksPerSample())); }
 
     // A host looping quarter notes loopStart..loopEnd from `startPpq`, reporting the wrapped
     // position in the block after each wrap.
@@ -233,7 +233,7 @@ std::string busySessionStream()
     rig.setTrack (0, 6, pattern (1, 2, 3, 3000, 2, 100));
     rig.setTrack (0, 7, pattern (1, 1, 2, 4800, 4, 70));
     rig.setTrack (0, 11, pattern (1, 3, 5, 7000, 0, 60));
-    setFX (rig, 0, 4);
+    setFXRows (rig, 0, 4);
     // Pad 1: one bar, another groove.
     rig.setLoopLength (1, 4);
     rig.setTrack (1, 0, pattern (1, 0, 3, 0, 2, 115));
@@ -244,7 +244,7 @@ std::string busySessionStream()
     rig.setTrack (2, 3, pattern (4, 2, 7, 11000, 2, 100));
     rig.setTrack (2, 7, pattern (4, 0, 4, 0, 3, 95));
     rig.setTrack (2, 9, pattern (4, 5, 6, 0, 0, 85));
-    setFX (rig, 2, 9);
+    setFXRows (rig, 2, 9);
 
     auto& settings = rig.settings;
     settings.trackMidiRouting[6] = settings.trackMidiRouting[7] = 1;
@@ -288,10 +288,10 @@ std::string busySessionStream()
     s.playBars (1.7);
 
     // The "Pad" parameter just after a bar line switches at once; later in the bar it waits.
-    s.playToTick (std::ceil (s.positionTicks() / (double) bar) * (double) bar + 3000.0);
+    s.playToTick (std::ceil (s.positionTicks() / (double) barTicks) * (double) barTicks + 3000.0);
     rig.player.cueBeat (2, true);
     s.playBars (2.5);
-    s.playToTick (std::floor (s.positionTicks() / (double) bar) * (double) bar + (double) bar + 30000.0);
+    s.playToTick (std::floor (s.positionTicks() / (double) barTicks) * (double) barTicks + (double) barTicks + 30000.0);
     rig.player.cueBeat (0, true);
     s.playBars (1.6);
 
@@ -317,14 +317,14 @@ std::string busySessionStream()
     // A sparse pad: nothing else happens between a track's unmuting and its one hit, and the
     // hit of a muted track is never heard.
     rig.setLoopLength (3, 4);
-    rig.setTrack (3, 2, { quillon::test::noteAt (0, 100), quillon::test::noteAt (4 * step, 100) });
-    rig.setTrack (3, 10, { quillon::test::noteAt (8 * step, 90), quillon::test::noteAt (13 * step, 80) });
+    rig.setTrack (3, 2, { quillon::test::noteAt (0, 100), quillon::test::noteAt (4 * stepTicks, 100) });
+    rig.setTrack (3, 10, { quillon::test::noteAt (8 * stepTicks, 90), quillon::test::noteAt (13 * stepTicks, 80) });
     rig.cue (3);
-    s.playToTick (std::ceil (s.positionTicks() / (double) bar) * (double) bar + 0.5 * step);
+    s.playToTick (std::ceil (s.positionTicks() / (double) barTicks) * (double) barTicks + 0.5 * stepTicks);
     rig.target.setTrackAudible (10, false);
-    s.playToTick (std::floor (s.positionTicks() / (double) bar) * (double) bar + 7.5 * step);
+    s.playToTick (std::floor (s.positionTicks() / (double) barTicks) * (double) barTicks + 7.5 * stepTicks);
     rig.target.setTrackAudible (10, true);
-    s.playToTick (std::floor (s.positionTicks() / (double) bar) * (double) bar + 12.5 * step);
+    s.playToTick (std::floor (s.positionTicks() / (double) barTicks) * (double) barTicks + 12.5 * stepTicks);
     rig.target.setTrackAudible (10, false);
     s.playBars (0.5);
     rig.target.setTrackAudible (10, true);

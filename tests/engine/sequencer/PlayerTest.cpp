@@ -11,7 +11,7 @@ using quillon::test::SequencerRig;
 namespace
 {
 constexpr int kickInstrument = 2;
-constexpr int64_t bar = 384000;
+constexpr int64_t ticksPerBar = 384000;
 
 // Absolute samples of the engine notes of one instrument.
 std::vector<int64_t> noteSamples (const SequencerRig& rig, int instrument)
@@ -51,7 +51,7 @@ TEST(Player, AHitFiresAtTheFirstSampleWhosePositionReachesIt)
         int64_t sample;
     };
     // At 120 BPM a step lasts 5,512.5 samples, so step 1 fires at sample 5,513.
-    const Case cases[] { { 120.0, 0, 0 }, { 120.0, 24000, 5513 }, { 60.0, 24000, 11025 }, { 120.0, bar, 88200 } };
+    const Case cases[] { { 120.0, 0, 0 }, { 120.0, 24000, 5513 }, { 60.0, 24000, 11025 }, { 120.0, ticksPerBar, 88200 } };
 
     for (const auto& c : cases)
     {
@@ -80,7 +80,7 @@ TEST(Player, AHostLoopThatWrapsInsideABlockFiresTheLoopStartInThatBlock)
 {
     // The host loops bars 2 to 3 (quarter notes 8 to 12) and starts at 11.8.
     SequencerRig rig;
-    rig.setTrack (0, 0, { noteAt (2 * bar, 30), noteAt (1100000, 50), noteAt (3 * bar, 40) });
+    rig.setTrack (0, 0, { noteAt (2 * ticksPerBar, 30), noteAt (1100000, 50), noteAt (3 * ticksPerBar, 40) });
     rig.cue (0);
 
     const double beatsPerSample = 120.0 / (60.0 * 44100.0);
@@ -144,7 +144,7 @@ TEST(Player, APadChangeJustAfterABarLineSwitchesAtOnceAndPlaysFromTheBarLine)
         }
         rig.cue (0);
 
-        const auto arrival = (firstSampleAt (bar + c.ticksAfterBarLine, 120, 1) + 31) / 32 * 32;
+        const auto arrival = (firstSampleAt (ticksPerBar + c.ticksAfterBarLine, 120, 1) + 31) / 32 * 32;
         rig.runSamples (arrival, 32);
         rig.player.cueBeat (1, true); // the "Pad" parameter
         rig.runBlock (32);
@@ -169,7 +169,7 @@ TEST(Player, ANextBarRequestContinuesAtThatBarAndMovesTheTransport)
     SequencerRig rig;
     std::vector<NoteEvent> bars;
     for (int k = 0; k < 8; ++k)
-        bars.push_back (noteAt (k * bar, 10 + k));
+        bars.push_back (noteAt (k * ticksPerBar, 10 + k));
     rig.setTrack (0, 0, bars);
     rig.cue (0);
 
@@ -325,8 +325,8 @@ TEST(Player, EveryHitFiresAtTheSameSampleWhateverTheBlockSize)
     };
     const Tempo tempos[] { { 60.0, 60, 1 }, { 97.3, 973, 10 }, { 120.0, 120, 1 }, { 174.0, 174, 1 } };
     const int blockSizes[] { 1, 32, 128, 441, 4096 };
-    const int64_t loopTicks = 8 * bar;
-    const int64_t totalTicks = 64 * bar;
+    const int64_t loopTicks = 8 * ticksPerBar;
+    const int64_t totalTicks = 64 * ticksPerBar;
 
     for (const auto& tempo : tempos)
     {
@@ -465,13 +465,13 @@ TEST(Player, APublishedPlayheadNamesTheBeatAndTheStep)
 
     EXPECT_EQ (rig.player.playhead.load(), (3 << 8) | 6);
     EXPECT_NEAR (rig.player.beatPosition.load(), lastSample * rig.ticksPerSample() / 96000.0, 1e-9);
-    EXPECT_NEAR (rig.player.loopProgress.load(), lastSample * rig.ticksPerSample() / (8 * bar), 1e-7);
+    EXPECT_NEAR (rig.player.loopProgress.load(), lastSample * rig.ticksPerSample() / (8 * ticksPerBar), 1e-7);
     EXPECT_EQ (rig.player.loopBeats.load(), 32.0);
 }
 
 namespace
 {
-void setFX (SequencerRig& rig, int beat, bool muted)
+void setStepEffectRun (SequencerRig& rig, int beat, bool muted)
 {
     auto command = quillon::EngineCommand::make (quillon::EngineCommand::SetBeatFX);
     command.beat = beat;
@@ -488,7 +488,7 @@ void setFX (SequencerRig& rig, int beat, bool muted)
 TEST(Player, AStepEffectRunIsSentAheadOfEachStepWithWhatIsLeftOfIt)
 {
     SequencerRig rig;
-    setFX (rig, 0, false);
+    setStepEffectRun (rig, 0, false);
     rig.cue (0);
     rig.runSamples (9 * 5513, 441);
 
@@ -513,10 +513,10 @@ TEST(Player, AStepEffectRunIsSentAheadOfEachStepWithWhatIsLeftOfIt)
 TEST(Player, MutingTheEffectsWhilePlayingStopsThemOnceAndSendsNoneAfterwards)
 {
     SequencerRig rig;
-    setFX (rig, 0, false);
+    setStepEffectRun (rig, 0, false);
     rig.cue (0);
     rig.runSamples (2 * 5513, 441);
-    setFX (rig, 0, true);
+    setStepEffectRun (rig, 0, true);
     rig.runSamples (9 * 5513, 441);
 
     EXPECT_TRUE (rig.engine.withInstrument (205).empty());

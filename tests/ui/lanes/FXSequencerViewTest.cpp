@@ -18,12 +18,12 @@ namespace quillon
 {
 namespace
 {
-constexpr int kPad = 3;
+constexpr int kSequencerPad = 3;
 
-const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
-const juce::ModifierKeys right { juce::ModifierKeys::rightButtonModifier };
-const juce::ModifierKeys command { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier };
-const juce::ModifierKeys shift { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
+const juce::ModifierKeys leftClick { juce::ModifierKeys::leftButtonModifier };
+const juce::ModifierKeys rightClick { juce::ModifierKeys::rightButtonModifier };
+const juce::ModifierKeys commandClick { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier };
+const juce::ModifierKeys shiftClick { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
 
 struct FXSequencerViewTest : ::testing::Test
 {
@@ -34,7 +34,7 @@ struct FXSequencerViewTest : ::testing::Test
 
     void SetUp() override
     {
-        state.setSelectedBeat(kPad);
+        state.setSelectedBeat(kSequencerPad);
         state.setSelectedBar(0);
         state.undoManager.clearUndoHistory();
         view = std::make_unique<FXSequencerView>(state);
@@ -54,19 +54,19 @@ struct FXSequencerViewTest : ::testing::Test
     }
     juce::Point<float> headerPoint(int row, float x) const { return { x, view->layout().rowCentre(row) }; }
 
-    void press(juce::Point<float> at, juce::ModifierKeys mods = left) { test::ViewClicks { *view }.press(at, mods); }
-    void drag(juce::Point<float> at, juce::ModifierKeys mods = left) { test::ViewClicks { *view }.drag(at, mods); }
-    void release(juce::Point<float> at, juce::ModifierKeys mods = left) { test::ViewClicks { *view }.release(at, mods); }
-    void click(juce::Point<float> at, juce::ModifierKeys mods = left) { test::ViewClicks { *view }.click(at, mods); }
+    void press(juce::Point<float> at, juce::ModifierKeys mods = leftClick) { test::ViewClicks { *view }.press(at, mods); }
+    void drag(juce::Point<float> at, juce::ModifierKeys mods = leftClick) { test::ViewClicks { *view }.drag(at, mods); }
+    void release(juce::Point<float> at, juce::ModifierKeys mods = leftClick) { test::ViewClicks { *view }.release(at, mods); }
+    void click(juce::Point<float> at, juce::ModifierKeys mods = leftClick) { test::ViewClicks { *view }.click(at, mods); }
 
     juce::String stored(int row) const
     {
-        return state.getProjectState().getChildWithName(keys::FXLanes).getProperty(fxLaneKey(kPad, row)).toString();
+        return state.getProjectState().getChildWithName(keys::FXLanes).getProperty(fxLaneKey(kSequencerPad, row)).toString();
     }
     std::vector<int> storedSteps(int row) const
     {
         BeatFXRows rows;
-        state.readBeatFXLanes(rows, kPad);
+        state.readBeatFXLanes(rows, kSequencerPad);
         std::vector<int> steps;
         for (int s = 0; s < kNumSteps; ++s)
             if (rows[(size_t) row][(size_t) s] != 0)
@@ -75,7 +75,7 @@ struct FXSequencerViewTest : ::testing::Test
     }
     void setLoop(int start, int end)
     {
-        auto beat = state.getBeat(kPad);
+        auto beat = state.getBeat(kSequencerPad);
         beat.setProperty(keys::StartBeatKey, start, nullptr);
         beat.setProperty(keys::EndBeatKey, end, nullptr);
     }
@@ -94,9 +94,9 @@ TEST_F(FXSequencerViewTest, ACellClickReachesTheProjectOnlyAtTheRelease)
     click(cellPoint(1, 2));
     EXPECT_EQ(stored(1), "") << "a click on a set cell clears it";
     click(cellPoint(1, 5));
-    click(cellPoint(1, 5), right);
+    click(cellPoint(1, 5), rightClick);
     EXPECT_EQ(stored(1), "") << "a pop-up click clears";
-    click(cellPoint(1, 7), right);
+    click(cellPoint(1, 7), rightClick);
     EXPECT_EQ(test::undoAllNames(state.undoManager),
               juce::StringArray({ "Edit FX steps", "Edit FX steps", "Edit FX steps", "Edit FX steps" }))
         << "clearing a clear step adds no step";
@@ -121,12 +121,12 @@ TEST_F(FXSequencerViewTest, CommandClickRepeatsTheStepInEveryLoopBar)
     setLoop(1, 3);
     state.setSelectedBar(2);
     view->reload();
-    click(cellPoint(2, 5), command);
+    click(cellPoint(2, 5), commandClick);
     EXPECT_EQ(storedSteps(2), (std::vector<int> { 21, 37, 53 }));
 
     state.setSelectedBar(4);
     view->reload();
-    click(cellPoint(3, 6), command);
+    click(cellPoint(3, 6), commandClick);
     EXPECT_EQ(storedSteps(3), std::vector<int> { 70 }) << "outside the loop range";
 }
 
@@ -148,16 +148,16 @@ TEST_F(FXSequencerViewTest, ARenderedPadTakesNoStepEdits)
 {
     juce::TemporaryFile rendered(".wav");
     ASSERT_TRUE(rendered.getFile().replaceWithText("RIFF"));
-    state.renderedBeatFiles[kPad] = rendered.getFile().getFullPathName();
+    state.renderedBeatFiles[kSequencerPad] = rendered.getFile().getFullPathName();
     view->reload();
     click(cellPoint(0, 0));
     EXPECT_FALSE(view->isDragging);
     EXPECT_EQ(view->fxRows[0][0], 0);
 
-    state.renderedBeatFiles[kPad].clear();
+    state.renderedBeatFiles[kSequencerPad].clear();
     view->reload();
     press(cellPoint(0, 0));
-    state.renderedBeatFiles[kPad] = rendered.getFile().getFullPathName();
+    state.renderedBeatFiles[kSequencerPad] = rendered.getFile().getFullPathName();
     release(cellPoint(0, 0));
     EXPECT_EQ(stored(0), "") << "the release checks the pad again";
     EXPECT_EQ(view->fxRows[0][0], 0) << "and the refused edit leaves the screen";
@@ -176,7 +176,7 @@ TEST_F(FXSequencerViewTest, AReloadDuringADragDropsIt)
     press(cellPoint(0, 1));
     BeatFXRows other {};
     other[0][9] = 2;
-    state.writeBeatFXLanes(kPad, {}, other, "elsewhere", true);
+    state.writeBeatFXLanes(kSequencerPad, {}, other, "elsewhere", true);
     EXPECT_TRUE(view->isDragging) << "the pad's own change waits for the gesture";
     release(cellPoint(0, 1));
     EXPECT_EQ(stored(0), "0100000002");
@@ -198,16 +198,16 @@ TEST_F(FXSequencerViewTest, RowNamesFocusFirstThenSelect)
     EXPECT_EQ(calls.strings.getLast(), "cleared");
 
     click(headerPoint(0, 50.0f));
-    click(headerPoint(2, 50.0f), shift);
+    click(headerPoint(2, 50.0f), shiftClick);
     EXPECT_EQ(view->selectedRowIndices(), (std::vector<int> { 0, 1, 2 }));
     EXPECT_EQ(view->selectionAnchor, 0);
-    click(headerPoint(1, 50.0f), command);
+    click(headerPoint(1, 50.0f), commandClick);
     EXPECT_EQ(view->selectedRowIndices(), (std::vector<int> { 0, 2 }));
     EXPECT_EQ(view->selectionAnchor, 1);
 
     view->selectionMode = false;
     calls.clear();
-    click(headerPoint(3, 50.0f), shift);
+    click(headerPoint(3, 50.0f), shiftClick);
     EXPECT_EQ(view->selectedRowIndices(), (std::vector<int> { 1, 2, 3 })) << "a range from the anchor";
 }
 
@@ -257,7 +257,7 @@ TEST_F(FXSequencerViewTest, EffectMenuFromThePickAreaAndAPopUpClick)
     EXPECT_EQ(presenter.shown[0].entries[0].text, "Row 2 effect");
     EXPECT_EQ(view->currentRow, 1);
 
-    click(headerPoint(3, 40.0f), right);
+    click(headerPoint(3, 40.0f), rightClick);
     ASSERT_EQ(presenter.shown.size(), 2u);
     EXPECT_EQ(presenter.shown[1].entries[0].text, "Row 4 effect");
 
@@ -291,13 +291,13 @@ TEST_F(FXSequencerViewTest, SelectionModePicksRowsAndAStepRange)
     EXPECT_EQ(stored(1), "") << "selection clicks edit nothing";
 
     calls.clear();
-    click(cellPoint(1, 4), right);  // step 36, inside 32..39
-    click(cellPoint(1, 9), right);  // step 41, outside
-    click(cellPoint(0, 4), right);  // row 0 not selected
+    click(cellPoint(1, 4), rightClick);  // step 36, inside 32..39
+    click(cellPoint(1, 9), rightClick);  // step 41, outside
+    click(cellPoint(0, 4), rightClick);  // row 0 not selected
     EXPECT_EQ(calls, juce::StringArray { "menu" });
 
     calls.clear();
-    click(headerPoint(0, 50.0f), right);
+    click(headerPoint(0, 50.0f), rightClick);
     EXPECT_EQ(view->selectedRowIndices(), std::vector<int> { 0 });
     EXPECT_EQ(calls, (juce::StringArray { "focus 0 0", "menu" }));
 }
@@ -307,7 +307,7 @@ TEST_F(FXSequencerViewTest, RowsPaintAtTheirAlpha)
     BeatFXRows rows {};
     rows[0][1] = 1;
     rows[1][1] = 1;
-    state.writeBeatFXLanes(kPad, {}, rows, "fill", true);
+    state.writeBeatFXLanes(kSequencerPad, {}, rows, "fill", true);
     FXSequencerView::setRowOn(state, 1, false);
 
     const auto expected = [](int column, float alpha) {
@@ -324,7 +324,7 @@ TEST_F(FXSequencerViewTest, RowsPaintAtTheirAlpha)
 
     juce::TemporaryFile rendered(".wav");
     ASSERT_TRUE(rendered.getFile().replaceWithText("RIFF"));
-    state.renderedBeatFiles[kPad] = rendered.getFile().getFullPathName();
+    state.renderedBeatFiles[kSequencerPad] = rendered.getFile().getFullPathName();
     view->reload();
     EXPECT_LE(test::colourDistance(probe(0), expected(1, 0.4f)), 6);
     EXPECT_LE(test::colourDistance(probe(1), expected(1, 0.14f)), 6);
@@ -337,7 +337,7 @@ TEST_F(FXSequencerViewTest, OutOfRangeInputIsHarmless)
     view->mouseMove(test::mouseEventAt(*view, { 200.0f, 2000.0f }));
     EXPECT_EQ(view->getTooltip(), "");
 
-    view->reload(kPad, 9); // a bar past the pad
+    view->reload(kSequencerPad, 9); // a bar past the pad
     click(cellPoint(0, 0));
     view->reload(-1, 0);
     click(cellPoint(0, 0));

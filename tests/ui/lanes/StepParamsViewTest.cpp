@@ -17,17 +17,17 @@ namespace quillon
 {
 namespace
 {
-constexpr int kPad = 3;
+constexpr int kParamsPad = 3;
 constexpr int kTrack = 4;
 constexpr int kBar = 2;
 
-using Lane = stepedit::ParameterLane;
+using ParamLane = stepedit::ParameterLane;
 
-const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
-const juce::ModifierKeys right { juce::ModifierKeys::rightButtonModifier };
-const juce::ModifierKeys shift { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
-const juce::ModifierKeys command { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier };
-const juce::ModifierKeys alt { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier };
+const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
+const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+const juce::ModifierKeys shiftLeftButton { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
+const juce::ModifierKeys commandLeftButton { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier };
+const juce::ModifierKeys altLeftButton { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier };
 
 struct StepParamsViewTest : ::testing::Test
 {
@@ -39,11 +39,11 @@ struct StepParamsViewTest : ::testing::Test
 
     void SetUp() override
     {
-        state.setSelectedBeat(kPad);
+        state.setSelectedBeat(kParamsPad);
         state.setSelectedBar(kBar);
         processor.selectedInstrument = kTrack;
         // Columns 0..4 of bar 2: plain hits, one late, one ratchet (with a stray offset), column 3 empty.
-        state.getBeatSlot(kPad).tracks[kTrack] = { test::hit(32, 80), test::hit(33, 60, 12), test::hit(34, 90, 5, true, 3),
+        state.getBeatSlot(kParamsPad).tracks[kTrack] = { test::hit(32, 80), test::hit(33, 60, 12), test::hit(34, 90, 5, true, 3),
                                                    test::hit(36, 100) };
         state.writeBeatsToState();
         state.undoManager.clearUndoHistory();
@@ -66,14 +66,14 @@ struct StepParamsViewTest : ::testing::Test
     juce::Point<float> namePoint(int lane) const { return { 40.0f, view->layout().laneCell(lane, 0).getCentreY() }; }
     juce::Point<float> stepPoint(int column) const { return view->layout().stepCell(column).getCentre(); }
 
-    void press(juce::Point<float> at, juce::ModifierKeys mods = left) { test::ViewClicks { *view }.press(at, mods); }
-    void drag(juce::Point<float> at, juce::ModifierKeys mods = left) { test::ViewClicks { *view }.drag(at, mods); }
-    void release(juce::Point<float> at, juce::ModifierKeys mods = left) { test::ViewClicks { *view }.release(at, mods); }
-    void click(juce::Point<float> at, juce::ModifierKeys mods = left) { test::ViewClicks { *view }.click(at, mods); }
+    void press(juce::Point<float> at, juce::ModifierKeys mods = leftButton) { test::ViewClicks { *view }.press(at, mods); }
+    void drag(juce::Point<float> at, juce::ModifierKeys mods = leftButton) { test::ViewClicks { *view }.drag(at, mods); }
+    void release(juce::Point<float> at, juce::ModifierKeys mods = leftButton) { test::ViewClicks { *view }.release(at, mods); }
+    void click(juce::Point<float> at, juce::ModifierKeys mods = leftButton) { test::ViewClicks { *view }.click(at, mods); }
 
     const BeatEventV3* eventAt(int step) const
     {
-        for (const auto& e : state.getBeatSlot(kPad).tracks[kTrack])
+        for (const auto& e : state.getBeatSlot(kParamsPad).tracks[kTrack])
             if (e.step == step)
                 return &e;
         return nullptr;
@@ -110,29 +110,29 @@ TEST(StepParamsLayout, DrawValuesPerLane)
 {
     const auto plain = test::hit(0, 64, 7);
     const auto ratchet = test::hit(0, 64, 0, true, 3);
-    struct Case { const char* name; Lane lane; BeatEventV3 hit; double height; bool reset; std::optional<int> value; };
+    struct Case { const char* name; ParamLane lane; BeatEventV3 hit; double height; bool reset; std::optional<int> value; };
     const Case cases[] = {
-        { "velocity at the top", Lane::velocity, plain, 1.0, false, 127 },
-        { "velocity at the bottom is never 0", Lane::velocity, plain, 0.0, false, 1 },
-        { "velocity reset", Lane::velocity, plain, 0.2, true, 100 },
-        { "timing half way", Lane::timing, plain, 0.5, false, 10 },
-        { "timing reset", Lane::timing, plain, 0.9, true, 0 },
-        { "a ratchet's timing is fixed", Lane::timing, ratchet, 0.5, false, std::nullopt },
-        { "a ratchet's timing is not reset", Lane::timing, ratchet, 0.5, true, std::nullopt },
-        { "ratchet bottom sixth", Lane::ratchet, plain, 0.16, false, 1 },
-        { "ratchet top sixth", Lane::ratchet, plain, 0.84, false, 4 },
-        { "ratchet middle", Lane::ratchet, plain, 0.4, false, 2 },
-        { "ratchet reset", Lane::ratchet, ratchet, 0.9, true, 1 },
+        { "velocity at the top", ParamLane::velocity, plain, 1.0, false, 127 },
+        { "velocity at the bottom is never 0", ParamLane::velocity, plain, 0.0, false, 1 },
+        { "velocity reset", ParamLane::velocity, plain, 0.2, true, 100 },
+        { "timing half way", ParamLane::timing, plain, 0.5, false, 10 },
+        { "timing reset", ParamLane::timing, plain, 0.9, true, 0 },
+        { "a ratchet's timing is fixed", ParamLane::timing, ratchet, 0.5, false, std::nullopt },
+        { "a ratchet's timing is not reset", ParamLane::timing, ratchet, 0.5, true, std::nullopt },
+        { "ratchet bottom sixth", ParamLane::ratchet, plain, 0.16, false, 1 },
+        { "ratchet top sixth", ParamLane::ratchet, plain, 0.84, false, 4 },
+        { "ratchet middle", ParamLane::ratchet, plain, 0.4, false, 2 },
+        { "ratchet reset", ParamLane::ratchet, ratchet, 0.9, true, 1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(laneDrawValue(c.lane, c.hit, c.height, c.reset), c.value) << c.name;
-    EXPECT_EQ(laneCurrentValue(Lane::ratchet, plain), 1);
-    EXPECT_EQ(laneCurrentValue(Lane::ratchet, test::hit(0, 64, 0, true, 9)), 4);
+    EXPECT_EQ(laneCurrentValue(ParamLane::ratchet, plain), 1);
+    EXPECT_EQ(laneCurrentValue(ParamLane::ratchet, test::hit(0, 64, 0, true, 9)), 4);
 }
 
 TEST_F(StepParamsViewTest, ReloadPlacesTheShownBarsHitsByColumn)
 {
-    EXPECT_EQ(view->beat, kPad);
+    EXPECT_EQ(view->beat, kParamsPad);
     EXPECT_EQ(view->bar, kBar);
     EXPECT_EQ(view->track, kTrack);
     EXPECT_EQ(view->cells[1].offset, 12);
@@ -162,15 +162,15 @@ TEST_F(StepParamsViewTest, DrawingVelocityIsOneUndoStep)
 
 TEST_F(StepParamsViewTest, ResetGesturesPutValuesBack)
 {
-    press(lanePoint(0, 0, 0.7f), right);
-    drag(lanePoint(0, 1, 0.2f), right);
-    release(lanePoint(0, 1, 0.2f), right);
+    press(lanePoint(0, 0, 0.7f), rightButton);
+    drag(lanePoint(0, 1, 0.2f), rightButton);
+    release(lanePoint(0, 1, 0.2f), rightButton);
     EXPECT_EQ(velocityAt(32), 100);
     EXPECT_EQ(velocityAt(33), 100);
 
-    press(lanePoint(1, 1, 0.7f), alt);
-    drag(lanePoint(1, 2, 0.7f), alt);
-    release(lanePoint(1, 2, 0.7f), alt);
+    press(lanePoint(1, 1, 0.7f), altLeftButton);
+    drag(lanePoint(1, 2, 0.7f), altLeftButton);
+    release(lanePoint(1, 2, 0.7f), altLeftButton);
     EXPECT_EQ(eventAt(33)->offset, 0);
     EXPECT_EQ(eventAt(34)->offset, 5) << "a ratchet keeps its timing";
     EXPECT_EQ(test::undoAllNames(state.undoManager), (juce::StringArray { "Reset timing", "Reset velocity" }));
@@ -191,10 +191,10 @@ TEST_F(StepParamsViewTest, RatchetLaneSetsAndRemovesRepeats)
 
 TEST_F(StepParamsViewTest, CommandWritesEveryLoopBarEvenForAnEqualValue)
 {
-    auto beat = state.getBeat(kPad);
+    auto beat = state.getBeat(kParamsPad);
     beat.setProperty(keys::StartBeatKey, 1, nullptr);
     beat.setProperty(keys::EndBeatKey, 3, nullptr);
-    auto& events = state.getBeatSlot(kPad).tracks[kTrack];
+    auto& events = state.getBeatSlot(kParamsPad).tracks[kTrack];
     events.insert(events.begin(), test::hit(20, 30));
     events.push_back(test::hit(52, 40));
     events.push_back(test::hit(68, 50)); // bar 4, outside the loop
@@ -202,9 +202,9 @@ TEST_F(StepParamsViewTest, CommandWritesEveryLoopBarEvenForAnEqualValue)
     state.undoManager.clearUndoHistory();
     view->reload();
 
-    click(lanePoint(0, 4, 0.5f), alt); // step 36 already has 100
+    click(lanePoint(0, 4, 0.5f), altLeftButton); // step 36 already has 100
     EXPECT_FALSE(state.undoManager.canUndo()) << "an equal value without Command writes nothing";
-    click(lanePoint(0, 4, 0.5f), alt.withFlags(juce::ModifierKeys::commandModifier));
+    click(lanePoint(0, 4, 0.5f), altLeftButton.withFlags(juce::ModifierKeys::commandModifier));
     EXPECT_EQ(velocityAt(20), 100);
     EXPECT_EQ(velocityAt(52), 100);
     EXPECT_EQ(velocityAt(68), 50);
@@ -222,7 +222,7 @@ TEST_F(StepParamsViewTest, StepRowTogglesAndPaintsHits)
     release({ 20.0f, stepPoint(8).y });
     EXPECT_EQ(eventAt(32), nullptr) << "dragging left clears";
     EXPECT_EQ(eventAt(38), nullptr);
-    click(stepPoint(6), right);
+    click(stepPoint(6), rightButton);
     EXPECT_EQ(test::undoAllNames(state.undoManager), (juce::StringArray { "Draw steps", "Toggle step" }))
         << "a pop-up click toggles nothing";
 }
@@ -231,7 +231,7 @@ TEST_F(StepParamsViewTest, ARenderedPadIsDrawnFaintlyAndTakesNoEdits)
 {
     juce::TemporaryFile rendered(".wav");
     ASSERT_TRUE(rendered.getFile().replaceWithText("RIFF"));
-    state.renderedBeatFiles[kPad] = rendered.getFile().getFullPathName();
+    state.renderedBeatFiles[kParamsPad] = rendered.getFile().getFullPathName();
     view->reload();
     EXPECT_TRUE(view->renderedPad);
     click(lanePoint(0, 0, 1.0f));
@@ -242,7 +242,7 @@ TEST_F(StepParamsViewTest, ARenderedPadIsDrawnFaintlyAndTakesNoEdits)
     EXPECT_EQ(eventAt(35), nullptr);
 
     // Velocity 127 fills its whole lane cell, at 0x66 of its alpha.
-    state.getBeatSlot(kPad).tracks[kTrack][3].velocity = 127;
+    state.getBeatSlot(kParamsPad).tracks[kTrack][3].velocity = 127;
     view->reload();
     const auto at = lanePoint(0, 4, 0.5f);
     auto image = test::paintImage(456, 226, [&](juce::Graphics& g) { view->paint(g); });
@@ -273,15 +273,15 @@ TEST_F(StepParamsViewTest, SelectionModePicksLanesAndARange)
     EXPECT_FALSE(state.undoManager.canUndo());
 
     calls.clear();
-    click(lanePoint(0, 2, 0.5f), right); // step 34, inside 33..35
-    click(lanePoint(0, 6, 0.5f), right); // outside
-    click(lanePoint(1, 2, 0.5f), right); // lane not selected
+    click(lanePoint(0, 2, 0.5f), rightButton); // step 34, inside 33..35
+    click(lanePoint(0, 6, 0.5f), rightButton); // outside
+    click(lanePoint(1, 2, 0.5f), rightButton); // lane not selected
     click(stepPoint(2));                  // the step row is idle in selection mode
     EXPECT_EQ(calls, juce::StringArray { "menu" });
     EXPECT_EQ(eventAt(34)->velocity, 90);
 
     calls.clear();
-    click(namePoint(2), right);
+    click(namePoint(2), rightButton);
     EXPECT_EQ(view->selectedLaneIndices(), std::vector<int> { 2 });
     EXPECT_EQ(calls, (juce::StringArray { "changed", "menu" }));
 }
@@ -298,15 +298,15 @@ TEST_F(StepParamsViewTest, LaneNamesSwitchTheEditorsSelectionMode)
         lanes.mouseUp(test::mouseEventAt(lanes, at, mods));
     };
 
-    name(1, left);
+    name(1, leftButton);
     EXPECT_TRUE(editor.regionModeButton.getToggleState());
     EXPECT_EQ(lanes.selectedLaneIndices(), std::vector<int> { 1 });
-    name(2, shift);
+    name(2, shiftLeftButton);
     EXPECT_EQ(lanes.selectedLaneIndices(), (std::vector<int> { 1, 2 })) << "the first click is the range's anchor";
-    name(0, command);
+    name(0, commandLeftButton);
     EXPECT_EQ(lanes.selectedLaneIndices(), (std::vector<int> { 0, 1, 2 }));
-    name(0, left);
-    name(0, left);
+    name(0, leftButton);
+    name(0, leftButton);
     EXPECT_TRUE(lanes.selectedLaneIndices().empty());
     EXPECT_FALSE(editor.regionModeButton.getToggleState()) << "the last lane released ends the mode";
 }
@@ -321,7 +321,7 @@ TEST_F(StepParamsViewTest, AReloadOfAnotherPadDropsTheGesture)
     EXPECT_EQ(velocityAt(32), 127) << "the press landed before the pad changed";
     EXPECT_EQ(test::undoAllNames(state.undoManager), juce::StringArray { "Draw velocity" });
 
-    view->reload(kPad, 9, kTrack); // a bar past the pad shows nothing
+    view->reload(kParamsPad, 9, kTrack); // a bar past the pad shows nothing
     for (const auto& cell : view->cells)
         EXPECT_EQ(cell.velocity, 0);
     view->reload(-1, 0, -3);

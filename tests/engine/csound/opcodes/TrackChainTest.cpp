@@ -10,7 +10,7 @@ namespace
 using quillon::dsp::TrackChain;
 using quillon::dsp::TrackChainSettings;
 
-constexpr double rate = 44100.0;
+constexpr double sampleRate = 44100.0;
 constexpr int period = 32;
 
 // A loud, noisy test signal, different per seed, so drive, crush and the filters all work on it.
@@ -72,14 +72,14 @@ TEST(TrackChain, EachSideOfAStereoTrackSoundsAsAMonoTrackWithItsSignal)
         { "everything", true, 1, true, true, true },
     };
     constexpr int frames = 64 * period;
-    const int fadeFrames = (int) (0.006 * rate);
+    const int fadeFrames = (int) (0.006 * sampleRate);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         const auto s = settingsFor (c.driveOn, c.driveMode, c.crushOn, c.filterOn, c.bands);
 
         TrackChain stereo;
-        stereo.reset (rate);
+        stereo.reset (sampleRate);
         auto left = signal (frames, 1.0), right = signal (frames, 2.3);
         run (stereo, s, left, right, true);
 
@@ -87,7 +87,7 @@ TEST(TrackChain, EachSideOfAStereoTrackSoundsAsAMonoTrackWithItsSignal)
         {
             SCOPED_TRACE (side == 0 ? "left" : "right");
             TrackChain mono;
-            mono.reset (rate);
+            mono.reset (sampleRate);
             auto alone = signal (frames, side == 0 ? 1.0 : 2.3), copy = alone;
             run (mono, s, alone, copy, false);
             const auto& heard = side == 0 ? left : right;

@@ -49,8 +49,8 @@ struct OverlayRig
     void press(juce::Point<int> down, juce::Point<int> up) { pressAndRelease(overlay, down, up); }
 };
 
-const juce::Point<int> audioPoint { 40, 80 }, midiPoint { 110, 80 };
-juce::Point<int> stemPoint(int track) { return { 288 + 64 * track + 20, 80 }; }
+const juce::Point<int> audioCardPoint { 40, 80 }, midiCardPoint { 110, 80 };
+juce::Point<int> stemCardPoint(int track) { return { 288 + 64 * track + 20, 80 }; }
 } // namespace
 
 TEST(ExportOverlayGeometry, CardsAtTheEditorsWidth)
@@ -62,7 +62,7 @@ TEST(ExportOverlayGeometry, CardsAtTheEditorsWidth)
     for (int t = 0; t < kNumTracks; ++t)
     {
         EXPECT_EQ(g.stemCard(t), juce::Rectangle<int>(288 + 64 * t, 63, 58, 44)) << t;
-        EXPECT_EQ(g.stemAt(stemPoint(t)), t);
+        EXPECT_EQ(g.stemAt(stemCardPoint(t)), t);
     }
     EXPECT_EQ(g.stemAt({ 288 + 60, 80 }), -1) << "the gap between cards";
     EXPECT_EQ(g.stemAt({ 300, 62 }), -1);
@@ -86,14 +86,14 @@ TEST(WaveformExportOverlay, AudioClickRendersAndARetryFollowsAFailure)
     OverlayRig rig;
     auto& overlay = rig.overlay;
 
-    rig.press(audioPoint, audioPoint + juce::Point<int>(5, 0)); // a drag with no file does nothing
+    rig.press(audioCardPoint, audioCardPoint + juce::Point<int>(5, 0)); // a drag with no file does nothing
     EXPECT_EQ(rig.audioRequests, 0);
     EXPECT_EQ(overlay.audioState, WaveformExportOverlay::idle);
 
-    rig.press(audioPoint, audioPoint + juce::Point<int>(4, 0)); // 4 px is still a click
+    rig.press(audioCardPoint, audioCardPoint + juce::Point<int>(4, 0)); // 4 px is still a click
     EXPECT_EQ(rig.audioRequests, 1);
     EXPECT_EQ(overlay.audioState, WaveformExportOverlay::rendering);
-    rig.press(audioPoint, audioPoint);
+    rig.press(audioCardPoint, audioCardPoint);
     EXPECT_EQ(rig.audioRequests, 1) << "a click while rendering does nothing";
 
     overlay.showFailedExport(3, -1, "Failed"); // another pad
@@ -102,14 +102,14 @@ TEST(WaveformExportOverlay, AudioClickRendersAndARetryFollowsAFailure)
     EXPECT_EQ(overlay.audioState, WaveformExportOverlay::failed);
     EXPECT_EQ(overlay.audioStatus, "Muted");
 
-    rig.press(audioPoint, audioPoint);
+    rig.press(audioCardPoint, audioCardPoint);
     EXPECT_EQ(rig.audioRequests, 2);
     overlay.showExportedFile(2, -1, rig.audio.getFile().getFullPathName());
     EXPECT_EQ(overlay.audioState, WaveformExportOverlay::ready);
-    rig.press(audioPoint, audioPoint);
+    rig.press(audioCardPoint, audioCardPoint);
     EXPECT_EQ(rig.audioRequests, 2) << "a click on a ready card does nothing";
 
-    rig.press(audioPoint, audioPoint + juce::Point<int>(0, 8));
+    rig.press(audioCardPoint, audioCardPoint + juce::Point<int>(0, 8));
     ASSERT_EQ(rig.drag.dragged.size(), 1);
     EXPECT_EQ(rig.drag.dragged[0], rig.audio.getFile());
 }
@@ -117,21 +117,21 @@ TEST(WaveformExportOverlay, AudioClickRendersAndARetryFollowsAFailure)
 TEST(WaveformExportOverlay, MidiDraggedFromIdleIsWrittenAndDraggedInOneGesture)
 {
     OverlayRig rig;
-    rig.press(midiPoint, midiPoint + juce::Point<int>(10, 0));
+    rig.press(midiCardPoint, midiCardPoint + juce::Point<int>(10, 0));
     EXPECT_EQ(rig.midiWrites, 1);
     EXPECT_EQ(rig.overlay.midiState, WaveformExportOverlay::ready);
     ASSERT_EQ(rig.drag.dragged.size(), 1);
     EXPECT_EQ(rig.drag.dragged[0], rig.midi.getFile());
 
     // The file exists now: a second drag reuses it without writing.
-    rig.press(midiPoint, midiPoint + juce::Point<int>(10, 0));
+    rig.press(midiCardPoint, midiCardPoint + juce::Point<int>(10, 0));
     EXPECT_EQ(rig.midiWrites, 1);
     EXPECT_EQ(rig.drag.dragged.size(), 2);
 
     // Nothing to write: the card says "Empty".
     OverlayRig empty;
     empty.midiResult = {};
-    empty.press(midiPoint, midiPoint);
+    empty.press(midiCardPoint, midiCardPoint);
     EXPECT_EQ(empty.overlay.midiState, WaveformExportOverlay::failed);
     EXPECT_EQ(empty.overlay.midiStatus, "Empty");
     EXPECT_TRUE(empty.drag.dragged.isEmpty());
@@ -141,15 +141,15 @@ TEST(WaveformExportOverlay, StemsRenderOnceDimmedOnesDoNothingAndTheSendsToggleE
 {
     OverlayRig rig;
     auto& overlay = rig.overlay;
-    rig.press(stemPoint(5), stemPoint(5));
+    rig.press(stemCardPoint(5), stemCardPoint(5));
     EXPECT_TRUE(rig.stemRequests.empty()) << "a track without notes";
 
-    rig.press(stemPoint(0), stemPoint(0));
-    rig.press(stemPoint(0), stemPoint(0));
+    rig.press(stemCardPoint(0), stemCardPoint(0));
+    rig.press(stemCardPoint(0), stemCardPoint(0));
     EXPECT_EQ(rig.stemRequests, (std::vector<int> { 0 }));
     EXPECT_TRUE(overlay.stemRendering[0]);
 
-    rig.press(stemPoint(0), stemPoint(0) + juce::Point<int>(6, 0));
+    rig.press(stemCardPoint(0), stemCardPoint(0) + juce::Point<int>(6, 0));
     EXPECT_TRUE(rig.drag.dragged.isEmpty()) << "a stem that is not ready cannot be dragged";
 
     overlay.showExportedFile(2, 0, rig.stem.getFile().getFullPathName());
@@ -158,9 +158,9 @@ TEST(WaveformExportOverlay, StemsRenderOnceDimmedOnesDoNothingAndTheSendsToggleE
     EXPECT_FALSE(overlay.stemRendering[0]);
     EXPECT_EQ(overlay.stemStatus[1], "Empty");
 
-    rig.press(stemPoint(0), stemPoint(0));
+    rig.press(stemCardPoint(0), stemCardPoint(0));
     EXPECT_EQ(rig.stemRequests.size(), 1u) << "a ready stem does nothing on a click";
-    rig.press(stemPoint(0), stemPoint(0) + juce::Point<int>(0, 6));
+    rig.press(stemCardPoint(0), stemCardPoint(0) + juce::Point<int>(0, 6));
     ASSERT_EQ(rig.drag.dragged.size(), 1);
     EXPECT_EQ(rig.drag.dragged[0], rig.stem.getFile());
 
