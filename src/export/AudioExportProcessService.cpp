@@ -32,6 +32,35 @@ namespace
 
 using Form = AudioExportProcessService::ScoreForm;
 
+struct AudioExportProcessService::Work
+{
+    // The request, copied when the run starts.
+    int mode = process, category = 1, processorIndex = 0;
+    float amount = 0.0f;
+    int lengthInBeats = 32;
+    juce::File beatFolder;
+
+    const juce::File processedFile;
+    juce::AudioFormatManager formatManager;
+    std::unique_ptr<juce::AudioBuffer<float>> result;
+    double resultSampleRate = 44100.0;
+    SliceChooser shiftChooser, markChooser;
+
+    explicit Work(const juce::File& processed) : processedFile(processed)
+    {
+        quillon::sample::registerSoundFormats(formatManager);
+    }
+
+    // True when the run ends with an update for the service.
+    bool run(QuillonAudioProcessor& processor);
+    bool processEffect(QuillonAudioProcessor& processor);
+    bool restore(const char* source, bool alsoUndo);
+    juce::String buildScore(const EffectProcessor& effect, double tempo, const juce::File& current);
+    void takeResult(std::unique_ptr<juce::AudioBuffer<float>> audio, double rate);
+
+    static bool shouldExit() { return juce::Thread::currentThreadShouldExit(); }
+};
+
 const std::vector<AudioExportProcessService::EffectProcessor>& AudioExportProcessService::kEffectProcessorCsds()
 {
     static const std::vector<EffectProcessor> table {
@@ -82,29 +111,52 @@ const AudioExportProcessService::EffectProcessor* AudioExportProcessService::fin
 }
 
 AudioExportProcessService::AudioExportProcessService(QuillonAudioProcessor& p, const juce::File& processed)
-    : juce::Thread("com.ostrel.quillonmachine.AudioExportProcessService"), processor(p), processedFile(processed)
+    : processor(p), work(std::make_shared<Work>(processed))
 {
-    quillon::sample::registerSoundFormats(formatManager);
 }
 
 AudioExportProcessService::~AudioExportProcessService()
 {
     cancelPendingUpdate();
-    signalThreadShouldExit();
-    waitForThreadToExit(-1);
-    result.reset();
+    // A run stuck in a read past the time-out is left to end alone, cut off from the service.
+    thread.signalStop();
+    thread.waitForExit(kStopTimeoutMs);
+    link.cut();
 }
 
-void AudioExportProcessService::run()
+bool AudioExportProcessService::startThread()
+{
+    if (thread.isRunning())
+        return true;
+    work->mode = mode;
+    work->category = category;
+    work->processorIndex = processorIndex;
+    work->amount = amount;
+    work->lengthInBeats = lengthInBeats;
+    work->beatFolder = beatFolder;
+    return thread.start([&processor = processor, work = work, link = link, hold = processor.preloadTasks.holdOpen()] {
+        juce::Thread::setCurrentThreadName("com.ostrel.quillonmachine.AudioExportProcessService");
+        if (work->run(processor))
+            link.call([](AudioExportProcessService& service) { service.triggerAsyncUpdate(); });
+    });
+}
+
+void AudioExportProcessService::signalThreadShouldExit() { thread.signalStop(); }
+
+bool AudioExportProcessService::waitForThreadToExit(int timeoutMs) { return thread.waitForExit(timeoutMs); }
+
+bool AudioExportProcessService::isThreadRunning() const { return thread.isRunning(); }
+
+bool AudioExportProcessService::Work::run(QuillonAudioProcessor& processor)
 {
     try
     {
         switch (mode)
         {
-            case process: _process(); break;
-            case undo: _restore("undo.wav", false); break;
-            case revert: _restore("original.wav", true); break;
-            default: return;
+            case process: return processEffect(processor);
+            case undo: return restore("undo.wav", false);
+            case revert: return restore("original.wav", true);
+            default: return false;
         }
     }
     catch (...)
@@ -112,24 +164,21 @@ void AudioExportProcessService::run()
         // Out of memory or a failing writer: finished with nothing to hand over, as for a file
         // that cannot be read.
         result.reset();
-        triggerAsyncUpdate();
+        return true;
     }
 }
 
-void AudioExportProcessService::takeResult(std::unique_ptr<juce::AudioBuffer<float>> audio, double rate)
+void AudioExportProcessService::Work::takeResult(std::unique_ptr<juce::AudioBuffer<float>> audio, double rate)
 {
     result = std::move(audio);
     if (result != nullptr)
         resultSampleRate = rate;
 }
 
-void AudioExportProcessService::_restore(const char* sourceName, bool alsoUndo)
+bool AudioExportProcessService::Work::restore(const char* sourceName, bool alsoUndo)
 {
-    if (threadShouldExit())
-    {
-        triggerAsyncUpdate();
-        return;
-    }
+    if (shouldExit())
+        return true;
 
     const auto current = beatFolder.getChildFile("current.wav");
     const auto source = beatFolder.getChildFile(sourceName);
@@ -150,11 +199,11 @@ void AudioExportProcessService::_restore(const char* sourceName, bool alsoUndo)
     if (audio != nullptr)
         renderedaudio::writeWav16(processedFile, *audio, rate);
     takeResult(std::move(audio), rate);
-    triggerAsyncUpdate();
+    return true;
 }
 
-juce::String AudioExportProcessService::buildScore(const EffectProcessor& effect, double tempo,
-                                                   const juce::File& current)
+juce::String AudioExportProcessService::Work::buildScore(const EffectProcessor& effect, double tempo,
+                                                         const juce::File& current)
 {
     using namespace processscore;
     const int n = lengthInBeats;
@@ -185,7 +234,7 @@ juce::String AudioExportProcessService::buildScore(const EffectProcessor& effect
     return {};
 }
 
-void AudioExportProcessService::_process()
+bool AudioExportProcessService::Work::processEffect(QuillonAudioProcessor& processor)
 {
     const auto current = beatFolder.getChildFile("current.wav");
     const auto preview = beatFolder.getChildFile("preview.wav");
@@ -194,21 +243,18 @@ void AudioExportProcessService::_process()
     if (effect == nullptr)
     {
         writeLine("AudioExportProcessService: no CSD for selected processor");
-        triggerAsyncUpdate();
-        return;
+        return true;
     }
     if (beatFolder == juce::File() || ! current.existsAsFile())
     {
         writeLine("AudioExportProcessService: input file not found: " + current.getFullPathName());
-        triggerAsyncUpdate();
-        return;
+        return true;
     }
     // The input's path is spliced into the document's text: only safe characters may stand there.
     if (! isSafeScorePath(current.getFullPathName()))
     {
         writeLine("AudioExportProcessService: unsafe input path");
-        triggerAsyncUpdate();
-        return;
+        return true;
     }
 
     const auto bytes = readEmbeddedResource(effect->resource);
@@ -223,8 +269,7 @@ void AudioExportProcessService::_process()
     if (scoreStart < 0)
     {
         writeLine("AudioExportProcessService: Csound compile failed");
-        triggerAsyncUpdate();
-        return;
+        return true;
     }
     text = text.substring(0, scoreStart + 9) + "\n" + score + "e\n</CsScore>\n</CsoundSynthesizer>\n";
 
@@ -238,30 +283,25 @@ void AudioExportProcessService::_process()
         if (! engineRun.compile(text, preview))
         {
             writeLine("AudioExportProcessService: Csound compile failed");
-            triggerAsyncUpdate();
-            return;
+            return true;
         }
-        if (threadShouldExit())
-        {
-            triggerAsyncUpdate();
-            return;
-        }
+        if (shouldExit())
+            return true;
         if (! engineRun.start())
         {
             writeLine("AudioExportProcessService: Csound start failed");
-            triggerAsyncUpdate();
-            return;
+            return true;
         }
-        finished = engineRun.perform([this] { return threadShouldExit(); });
+        finished = engineRun.perform([] { return shouldExit(); });
     }
 
-    if (finished && ! threadShouldExit())
+    if (finished && ! shouldExit())
     {
         double rate = resultSampleRate;
         auto audio = renderedaudio::read(formatManager, preview, rate);
         takeResult(std::move(audio), rate);
     }
-    triggerAsyncUpdate();
+    return true;
 }
 
 void AudioExportProcessService::handleAsyncUpdate()
@@ -272,12 +312,12 @@ void AudioExportProcessService::handleAsyncUpdate()
             listeners[i]->onDidFinishExport();
     }
 
-    if (result != nullptr)
+    if (work->result != nullptr)
     {
         auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
         command.slot = beatSlot;
-        command.slotAudio = result.release();
-        command.slotAudioRate = resultSampleRate;
+        command.slotAudio = work->result.release();
+        command.slotAudioRate = work->resultSampleRate;
         processor.pushCommand(command);
     }
 }

@@ -11,6 +11,8 @@
 #include "export/AudioExportService.h"
 #include "export/ProcessScores.h"
 #include "model/RecursivePriorityMutex.h"
+#include "support/DetachableThread.h"
+#include "support/OwnerLink.h"
 
 class QuillonAudioProcessor;
 
@@ -21,7 +23,11 @@ namespace quillon
 // pad's audio; or brings back the pad's audio from "undo.wav" or "original.wav". The export service
 // builds and owns it; nothing in the program starts it yet: a caller sets the request members and
 // calls startThread.
-class AudioExportProcessService : public juce::Thread, public juce::AsyncUpdater
+//
+// A run stuck in a read is waited for at most kStopTimeoutMs and then left to finish alone: it
+// works on a copy of the request and on state it shares with the service, reaches the service only
+// through a link the service cuts, and counts among the processor's detached tasks.
+class AudioExportProcessService : public juce::AsyncUpdater
 {
 public:
     enum ProcessMode : int { process = 0, undo = 1, revert = 2 };
@@ -42,19 +48,25 @@ public:
         ScoreForm form;
     };
 
+    static constexpr int kStopTimeoutMs = 3000;
+
     static const std::vector<EffectProcessor>& kEffectProcessorCsds();
     // The processor of (category, index), or null.
     static const EffectProcessor* findProcessor(int category, int index);
 
     AudioExportProcessService(QuillonAudioProcessor& processor, const juce::File& processedFile);
-    // Asks a running thread to stop and waits for it; never kills it.
+    // Asks a running thread to stop and waits for it at most kStopTimeoutMs; never kills it.
     ~AudioExportProcessService() override;
 
-    void run() override;
-    void handleAsyncUpdate() override;
+    // As juce::Thread's: starts a run of the request; true when one runs (a run still going is
+    // not started again).
+    bool startThread();
+    void signalThreadShouldExit();
+    // True when no run is left going after at most `timeoutMs` (negative: without limit).
+    bool waitForThreadToExit(int timeoutMs);
+    bool isThreadRunning() const;
 
-    // The score events of the processor's form for this request (no "t" line).
-    juce::String buildScore(const EffectProcessor& effect, double tempo, const juce::File& current);
+    void handleAsyncUpdate() override;
 
     // Request members: set them, then startThread; never while the thread runs.
     int mode = process;
@@ -69,17 +81,14 @@ public:
     std::vector<AudioExportService::Listener*> listeners;
     RecursivePriorityMutex listenerLock;
 
-private:
-    void _process();
-    void _restore(const char* source, bool alsoUndo);
-    void takeResult(std::unique_ptr<juce::AudioBuffer<float>> audio, double rate);
+    // What a run works on, shared with the service.
+    struct Work;
 
+private:
     QuillonAudioProcessor& processor;
-    juce::AudioFormatManager formatManager;
-    const juce::File processedFile;
-    std::unique_ptr<juce::AudioBuffer<float>> result;
-    double resultSampleRate = 44100.0;
-    SliceChooser shiftChooser, markChooser;
+    std::shared_ptr<Work> work;
+    DetachableThread thread;
+    OwnerLink<AudioExportProcessService> link { *this };
 
     JUCE_DECLARE_NON_COPYABLE(AudioExportProcessService)
 };

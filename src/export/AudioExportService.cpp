@@ -18,14 +18,14 @@ AudioExportService::AudioExportService(QuillonAudioProcessor& p, ProjectStateSer
 
 AudioExportService::AudioExportService(QuillonAudioProcessor& p, ProjectStateService& project,
                                        std::unique_ptr<ExportRenderer> customRenderer)
-    : juce::Thread("com.ostrel.quillonmachine.AudioExportService"),
-      processor(p),
+    : processor(p),
       projectState(project),
+      padFolders(std::make_shared<PadAudioFolders>()),
       renderer(std::move(customRenderer))
 {
     if (renderer == nullptr)
-        renderer = std::make_unique<OfflineExportRenderer>(processor);
-    processService = std::make_unique<AudioExportProcessService>(processor, padFolders.processedFile());
+        renderer = std::make_shared<OfflineExportRenderer>(processor);
+    processService = std::make_unique<AudioExportProcessService>(processor, padFolders->processedFile());
     projectState.addListener(this);
 }
 
@@ -33,12 +33,14 @@ AudioExportService::~AudioExportService()
 {
     projectState.removeListener(this);
     cancelPendingUpdate();
-    // The render checks for this every control period, so the wait is short; a killed thread
-    // would leave the offline engine and its lock in an unknown state.
-    signalThreadShouldExit();
-    waitForThreadToExit(-1);
-    // The copies use the pad folders, which go with the service.
-    copyTasks.waitForAll(-1);
+    // The render checks for this every control period, so the wait is short unless a read is stuck
+    // in the kernel; a killed thread would leave the offline engine and its lock in an unknown
+    // state, so such a render is left to end alone.
+    renderThread.signalStop();
+    renderThread.waitForExit(renderStopTimeoutMs);
+    link.cut();
+    // The copies share the pad folders; one stuck on a stalled disk is left like the render.
+    copyTasks.waitForAll(DetachedTasks::kDefaultTimeoutMs);
     processService.reset();
 }
 
@@ -158,22 +160,22 @@ void AudioExportService::_startNextJob()
 
         // The thread triggered the update as its last act, so it is ending; should it still be
         // alive after the wait, the job fails rather than waiting for ever.
-        if (isThreadRunning() && ! waitForThreadToExit(renderThreadWaitMs))
+        if (renderThread.isRunning() && ! renderThread.waitForExit(renderThreadWaitMs))
         {
             notify([&](Listener& l) { l.onDidFailExport(job.beat, job.track, "Failed"); });
             continue;
         }
 
-        snapshot = takeExportSnapshot(projectState, job, processor.getTempo());
+        auto snapshot = std::make_shared<ExportSnapshot>(takeExportSnapshot(projectState, job, processor.getTempo()));
         for (int t = 0; t < kNumTracks; ++t)
-            snapshot.samples[(size_t) t] = trackSampleSource(processor, t);
+            snapshot->samples[(size_t) t] = trackSampleSource(processor, t);
         succeeded = false;
         currentJob = job;
 
         if (job.track < 0)
             notify([](Listener& l) { l.onDidStartExport(); });
 
-        if (! startThread(juce::Thread::Priority::normal))
+        if (! startRender(std::move(snapshot)))
         {
             succeeded = false;
             triggerAsyncUpdate();
@@ -182,18 +184,27 @@ void AudioExportService::_startNextJob()
     }
 }
 
-void AudioExportService::run()
+bool AudioExportService::startRender(std::shared_ptr<const ExportSnapshot> snapshot)
 {
-    try
-    {
-        succeeded = renderer != nullptr && renderer->render(snapshot, padFolders, *this);
-    }
-    catch (...)
-    {
-        // Out of memory or a failing writer: the job fails like one whose file cannot be written.
-        succeeded = false;
-    }
-    triggerAsyncUpdate();
+    // Everything the render uses is shared or copied: it may outlive the service.
+    return renderThread.start([renderer = renderer, folders = padFolders, snapshot = std::move(snapshot),
+                               link = link, hold = processor.preloadTasks.holdOpen()] {
+        juce::Thread::setCurrentThreadName("com.ostrel.quillonmachine.AudioExportService");
+        bool rendered = false;
+        try
+        {
+            rendered = renderer != nullptr && renderer->render(*snapshot, *folders, *juce::Thread::getCurrentThread());
+        }
+        catch (...)
+        {
+            // Out of memory or a failing writer: the job fails like one whose file cannot be written.
+            rendered = false;
+        }
+        link.call([rendered](AudioExportService& service) {
+            service.succeeded = rendered;
+            service.triggerAsyncUpdate();
+        });
+    });
 }
 
 void AudioExportService::handleAsyncUpdate()
@@ -227,11 +238,11 @@ void AudioExportService::onDidSetProjectState()
         if (projectState.renderedBeatFiles[(size_t) n].isEmpty() || ! stored.existsAsFile())
             continue;
 
-        copyTasks.launch([this, n, stored] {
-            const std::lock_guard<std::mutex> lock(padFolders.lockFor(n));
-            if (! padFolders.makeBeatFolder(n))
+        copyTasks.launch([folders = padFolders, n, stored] {
+            const std::lock_guard<std::mutex> lock(folders->lockFor(n));
+            if (! folders->makeBeatFolder(n))
                 return;
-            const auto folder = padFolders.beatFolder(n);
+            const auto folder = folders->beatFolder(n);
             for (const char* name : { "original.wav", "current.wav" })
             {
                 const auto copy = folder.getChildFile(name);

@@ -13,7 +13,9 @@
 #include "export/PadAudioFolders.h"
 #include "model/ProjectStateService.h"
 #include "model/RecursivePriorityMutex.h"
+#include "support/DetachableThread.h"
 #include "support/DetachedTasks.h"
+#include "support/OwnerLink.h"
 
 class QuillonAudioProcessor;
 
@@ -25,8 +27,12 @@ class AudioExportProcessService;
 // its sends. Requests queue first in, first out and render one at a time on the service's thread;
 // a request whose content-named file already exists is answered at once from disk. Outcomes reach
 // the listeners on the message thread.
-class AudioExportService : public juce::Thread,
-                           public juce::AsyncUpdater,
+//
+// A render stuck in a read (a sample on a stalled network folder) is waited for at most the
+// service's time-outs and then left to finish alone: it shares ownership of the renderer, its
+// snapshot and the pad folders, reaches the service only through a link the service cuts, and
+// counts among the processor's detached tasks, which the processor's destruction waits for.
+class AudioExportService : public juce::AsyncUpdater,
                            public ProjectStateService::Listener
 {
 public:
@@ -48,7 +54,7 @@ public:
     // Renders with `renderer`; tests end jobs through it.
     AudioExportService(QuillonAudioProcessor& processor, ProjectStateService& projectState,
                        std::unique_ptr<ExportRenderer> renderer);
-    // Asks the render thread to stop and waits for it; never kills it.
+    // Asks the render thread to stop and waits for it at most renderStopTimeoutMs; never kills it.
     ~AudioExportService() override;
 
     void addListener(Listener* listener);
@@ -64,17 +70,15 @@ public:
     juce::File exportFileFor(int beat, const std::string& stem, const char* extension);
     static std::string stemName(int track, bool withSends);
     static juce::File getExportsFolder();
-    juce::File _beatFolder(int beat) const { return padFolders.beatFolder(beat); }
+    juce::File _beatFolder(int beat) const { return padFolders->beatFolder(beat); }
     juce::String _skipReason(int beat, int track) const;
 
-    PadAudioFolders& getPadFolders() noexcept { return padFolders; }
+    PadAudioFolders& getPadFolders() noexcept { return *padFolders; }
     AudioExportProcessService& getProcessService() noexcept { return *processService; }
     // Whether a job renders now (message thread).
     bool isRendering() const noexcept { return currentJob.has_value(); }
     int queuedJobs() const noexcept { return (int) jobQueue.size(); }
 
-    // Render thread
-    void run() override;
     // Message thread
     void handleAsyncUpdate() override;
 
@@ -83,29 +87,31 @@ public:
     void onDidChangeTrackStates() override {}
     void onDidSetProjectState() override;
 
-    // Load-time copies still running; the destructor waits for them too.
+    // Load-time copies still running; the destructor waits for them too, at most its time-out.
     void waitForPadFolderCopies() { copyTasks.waitForAll(-1); }
 
+    // How long a new job waits for the previous render to end, and the destructor for a render.
     static constexpr int renderThreadWaitMs = 5000;
+    static constexpr int renderStopTimeoutMs = 4000;
 
 private:
     void _startNextJob();
+    // Starts the render thread on the job; false when no thread could be started.
+    bool startRender(std::shared_ptr<const ExportSnapshot> snapshot);
     bool tempoIsUsable() const;
     template <typename Call>
     void notify(Call&& call);
 
     QuillonAudioProcessor& processor;
     ProjectStateService& projectState;
-    PadAudioFolders padFolders;
-    std::unique_ptr<ExportRenderer> renderer;
+    std::shared_ptr<PadAudioFolders> padFolders;
+    std::shared_ptr<ExportRenderer> renderer;
     std::unique_ptr<AudioExportProcessService> processService;
 
     std::vector<Listener*> listeners;
     RecursivePriorityMutex listenerLock;
 
-    // Written by _startNextJob before the thread starts and never while currentJob is set; the
-    // render thread reads it without a lock. succeeded goes the other way before the update.
-    ExportSnapshot snapshot;
+    // Set by the render through the link before the update.
     std::atomic<bool> succeeded { false };
 
     std::deque<ExportJob> jobQueue;
@@ -113,6 +119,8 @@ private:
     int requestNumber = 0;
 
     DetachedTasks copyTasks;
+    DetachableThread renderThread;
+    OwnerLink<AudioExportService> link { *this };
 
     JUCE_DECLARE_NON_COPYABLE(AudioExportService)
 };

@@ -52,6 +52,15 @@ bool DetachedTasks::launch(std::function<void()> job)
     return started;
 }
 
+std::shared_ptr<void> DetachedTasks::holdOpen()
+{
+    {
+        const std::lock_guard<std::mutex> guard(count->lock);
+        ++count->running;
+    }
+    return std::shared_ptr<void>(nullptr, [shared = count](void*) { shared->finished(); });
+}
+
 bool DetachedTasks::waitForAll(int timeoutMs)
 {
     std::unique_lock<std::mutex> guard(count->lock);

@@ -21,6 +21,10 @@ public:
     // False when no thread could be started; the job is then not run.
     bool launch(std::function<void()> job);
 
+    // Counts as one running job until the returned hold is dropped: work on a thread of its own
+    // that this owner's waits must cover as well.
+    std::shared_ptr<void> holdOpen();
+
     // Waits until no job is running, at most `timeoutMs` (negative: without limit). True when none
     // is left running.
     bool waitForAll(int timeoutMs = kDefaultTimeoutMs);

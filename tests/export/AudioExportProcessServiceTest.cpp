@@ -7,6 +7,7 @@
 #include "export/RenderedAudio.h"
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"
+#include "support/HostileFiles.h"
 #include "support/ListeningFolder.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
@@ -173,6 +174,34 @@ TEST_F(ProcessFixture, UndoWithoutAnUndoFileReadsCurrentAgainAndWritesTheProcess
     EXPECT_EQ(processed.frames, 1000);
     EXPECT_NEAR(processed.right[500], 0.25f, 1.0e-3f);
     EXPECT_TRUE(folder.getChildFile("current.wav").existsAsFile());
+}
+
+TEST_F(ProcessFixture, DestroyingTheServiceLeavesARunStuckInAReadAfterItsTimeOut)
+{
+    // The undo copy opens "undo.wav", here a FIFO that waits for a writer whatever the stop says.
+    const auto fifo = folder.getChildFile("undo.wav");
+    ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
+    writeFile("current.wav", sineLoop());
+    auto stuck = std::make_unique<AudioExportProcessService>(processor, root.root().getChildFile("stuck.wav"));
+    stuck->mode = AudioExportProcessService::undo;
+    stuck->beatFolder = folder;
+    ASSERT_TRUE(stuck->startThread());
+    // The copy removes "current.wav" just before it opens the FIFO.
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! folder.getChildFile("current.wav").exists(); }, 10000));
+    juce::Thread::sleep(50);
+
+    const auto destroyed = runWithin(AudioExportProcessService::kStopTimeoutMs + 2000, [&] {
+        stuck.reset();
+        return true;
+    }, { fifo });
+    ASSERT_TRUE(destroyed.has_value()) << "the service's destruction waited past its time-out";
+    EXPECT_FALSE(processor.preloadTasks.waitForAll(0)) << "the run was not stuck";
+
+    // Let go, the run ends alone on what it shares; the processor's tasks count it until then.
+    for (int i = 0; i < 500 && ! processor.preloadTasks.waitForAll(10); ++i)
+        releaseFifoReader(fifo);
+    EXPECT_TRUE(processor.preloadTasks.waitForAll(0));
+    drainMessages();
 }
 
 TEST_F(ProcessFixture, RevertMakesCurrentAndUndoCopiesOfTheOriginal)

@@ -11,6 +11,7 @@
 #include "support/CapturedOutput.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
+#include "support/HostileFiles.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
@@ -50,6 +51,32 @@ namespace
         uint8_t dryLocks = 0;
         std::atomic<bool> succeed { true }, holding { false };
         juce::WaitableEvent started, gate;
+    };
+
+    // A render stuck in a read that no stop request reaches (a sample on a stalled network folder):
+    // it opens a FIFO, which waits for a writer. Once let go it uses what it was given.
+    class ReadStuckRenderer final : public ExportRenderer
+    {
+    public:
+        ReadStuckRenderer(const juce::File& stalled, std::shared_ptr<juce::WaitableEvent> onStart,
+                          std::shared_ptr<std::atomic<int>> onFinish)
+            : fifo(stalled), started(std::move(onStart)), finishedBeat(std::move(onFinish))
+        {
+        }
+
+        bool render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread&) override
+        {
+            started->signal();
+            juce::FileInputStream stuck(fifo);
+            const bool made = folders.makeBeatFolder(job.beat);
+            finishedBeat->store(job.beat);
+            return made;
+        }
+
+    private:
+        const juce::File fifo;
+        const std::shared_ptr<juce::WaitableEvent> started;
+        const std::shared_ptr<std::atomic<int>> finishedBeat;
     };
 
     struct Outcome
@@ -108,6 +135,8 @@ namespace
 
         ~ExportServiceFixture() override
         {
+            if (service == nullptr)
+                return; // a test that failed half-way
             service->removeListener(&listener);
             renderer->holding = false;
             service.reset();
@@ -274,6 +303,38 @@ TEST_F(ExportServiceFixture, DestroyingTheServiceStopsAHeldRenderWithoutAFile)
     service->removeListener(&listener);
     service.reset(); // asks the thread to stop and waits
     EXPECT_FALSE(target.exists());
+    auto owned = std::make_unique<ScriptedRenderer>();
+    renderer = owned.get();
+    service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(owned));
+}
+
+TEST_F(ExportServiceFixture, DestroyingTheServiceLeavesARenderStuckInAReadAfterItsTimeOut)
+{
+    const auto fifo = root.root().getChildFile("stalled/kick.wav");
+    ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
+    auto started = std::make_shared<juce::WaitableEvent>();
+    auto finishedBeat = std::make_shared<std::atomic<int>>(-1);
+    service->removeListener(&listener);
+    service = std::make_unique<AudioExportService>(processor, *processor.projectState,
+                                                   std::make_unique<ReadStuckRenderer>(fifo, started, finishedBeat));
+    setPad(3, 0, { hit(0) });
+    service->requestExport(3, 0, true);
+    ASSERT_TRUE(started->wait(5000));
+
+    const auto destroyed = runWithin(AudioExportService::renderStopTimeoutMs + 2000, [&] {
+        service.reset();
+        return true;
+    }, { fifo });
+    ASSERT_TRUE(destroyed.has_value()) << "the service's destruction waited past its time-out";
+    EXPECT_EQ(finishedBeat->load(), -1) << "the render was not stuck";
+
+    // Let go, the render ends alone on what it shares; the processor's tasks count it until then.
+    for (int i = 0; i < 500 && ! processor.preloadTasks.waitForAll(10); ++i)
+        releaseFifoReader(fifo);
+    EXPECT_TRUE(processor.preloadTasks.waitForAll(0));
+    EXPECT_EQ(finishedBeat->load(), 3);
+    drainMessages();
+
     auto owned = std::make_unique<ScriptedRenderer>();
     renderer = owned.get();
     service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(owned));

@@ -445,8 +445,9 @@ public:
     bool engineReady = false;
     bool customKitPending = false;
 
-    // Pad-audio preloads and kit-import jobs still reading; the destructor waits for them at most
-    // its time-out and leaves the rest to finish alone.
+    // Pad-audio preloads, kit-import jobs, and export renders and processing runs (which hold it
+    // open) still going; the destructor waits for them at most its time-out and leaves the rest
+    // to finish alone.
     quillon::DetachedTasks preloadTasks;
     // How a preload still reading reaches the processor; cut first thing in the destructor.
     quillon::OwnerLink<QuillonAudioProcessor> preloadLink { *this };
