@@ -146,11 +146,11 @@ std::vector<Zone> parseAbletonDrumRack(const juce::File& preset, JobContext& con
         throw ParseError("could not be opened");
 
     throwIfCancelled(context.shouldCancel);
-    const auto text = gunzip(*compressed, maxPresetBytes);
+    auto text = gunzip(*compressed, maxPresetBytes, context.shouldCancel);
     if (!text)
         throw ParseError("not an Ableton preset");
     throwIfCancelled(context.shouldCancel);
-    const auto document = parseOutsideXml(*text);
+    const auto document = parseOutsideXml(std::move(*text), context.shouldCancel);
     if (document == nullptr)
         throw ParseError("not an Ableton preset");
     throwIfCancelled(context.shouldCancel);

@@ -2,16 +2,22 @@
 
 #include <cctype>
 #include <cstring>
+#include <exception>
 
 #include <zlib.h>
 
+#include "kits/import/CancelCheck.h"
 #include "kits/import/ParseError.h"
 #include "kits/import/PresetBytes.h"
+#include "support/DetachableThread.h"
 
 namespace quillon::kitimport
 {
 namespace
 {
+// How often a job waiting for its parse looks at its cancel predicate.
+constexpr int cancelLookMs = 20;
+
 bool startsWithAt(const std::string& text, std::size_t at, const char* prefix)
 {
     return text.compare(at, std::strlen(prefix), prefix) == 0;
@@ -98,7 +104,8 @@ void collect(const juce::XmlElement& element, const juce::String& tag, std::vect
 }
 } // namespace
 
-std::optional<std::string> gunzip(const std::string& compressed, std::size_t limit)
+std::optional<std::string> gunzip(const std::string& compressed, std::size_t limit,
+                                  const std::function<bool()>& shouldCancel)
 {
     if (compressed.empty())
         return std::nullopt;
@@ -124,6 +131,11 @@ std::optional<std::string> gunzip(const std::string& compressed, std::size_t lim
             inflateEnd(&stream);
             throw ParseError("larger than 64 MB when unpacked");
         }
+        if (shouldCancel != nullptr && shouldCancel())
+        {
+            inflateEnd(&stream);
+            throw ParseError("cancelled");
+        }
         // Out of input before the end: a truncated stream.
         if (status == Z_BUF_ERROR || (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0))
             break;
@@ -139,6 +151,40 @@ std::unique_ptr<juce::XmlElement> parseOutsideXml(const std::string& text)
     checkXmlShape(text);
     juce::XmlDocument document(textFromBytes(text.data(), text.size()));
     return document.getDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> parseOutsideXml(std::string text, const std::function<bool()>& shouldCancel)
+{
+    struct Parse
+    {
+        std::string text;
+        std::unique_ptr<juce::XmlElement> document;
+        std::exception_ptr failure;
+    };
+    auto parse = std::make_shared<Parse>();
+    parse->text = std::move(text);
+
+    DetachableThread thread;
+    const bool started = thread.start([parse] {
+        try
+        {
+            parse->document = parseOutsideXml(parse->text);
+        }
+        catch (...)
+        {
+            parse->failure = std::current_exception();
+        }
+        parse->text = {};
+    });
+    if (! started)
+        return parseOutsideXml(parse->text);
+
+    while (! thread.waitForExit(cancelLookMs))
+        throwIfCancelled(shouldCancel);
+    // The thread has ended: what it left is ours alone now.
+    if (parse->failure != nullptr)
+        std::rethrow_exception(parse->failure);
+    return std::move(parse->document);
 }
 
 std::vector<const juce::XmlElement*> findAllDescendants(const juce::XmlElement& element, const juce::String& tag)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,12 +16,20 @@ inline constexpr int maxXmlDepth = 256;
 inline constexpr std::size_t maxXmlElements = 2000000;
 
 // The bytes of a gzip stream, or nothing when `compressed` is not a whole, undamaged gzip stream.
-// Throws ParseError "larger than 64 MB when unpacked" once the output passes `limit`.
-std::optional<std::string> gunzip(const std::string& compressed, std::size_t limit);
+// Throws ParseError "larger than 64 MB when unpacked" once the output passes `limit`, and
+// "cancelled" once `shouldCancel` says so (asked after every 64 KB of output).
+std::optional<std::string> gunzip(const std::string& compressed, std::size_t limit,
+                                  const std::function<bool()>& shouldCancel = {});
 
 // Parses XML text from outside; null when it holds no document element. Throws ParseError
 // "has a DOCTYPE", "nested too deeply" or "too many elements".
 std::unique_ptr<juce::XmlElement> parseOutsideXml(const std::string& text);
+
+// As parseOutsideXml, for a job that can be cancelled: the parse, which cannot be interrupted and
+// takes seconds for tens of megabytes, runs on a thread of its own while the caller keeps asking
+// `shouldCancel`. Once it says so this throws ParseError "cancelled" at once, and the parse is
+// left to finish alone on its own copy of the text.
+std::unique_ptr<juce::XmlElement> parseOutsideXml(std::string text, const std::function<bool()>& shouldCancel);
 
 // Every descendant tagged `tag` (any letter case), at any depth, in document order.
 std::vector<const juce::XmlElement*> findAllDescendants(const juce::XmlElement& element, const juce::String& tag);

@@ -137,6 +137,50 @@ TEST(LongPresetInput, JoiningAPathOfMegabytesIsLinearAndKeepsItsMeaning)
     EXPECT_TRUE(*joined);
 }
 
+TEST(LongPresetInput, ADrumRackOfTensOfMegabytesStopsSoonAfterItsJobIsCancelledMidParse)
+{
+    TemporaryUserFolder user;
+    // About 60 MB of document in 45,000 pads, each with a long name: under the unpacked-size and
+    // element caps, and seconds of parsing.
+    const std::string name(1200, 'n');
+    std::string pads;
+    while (pads.size() < 60000000)
+        pads += "<DrumBranchPreset><Name Value=\"" + name + "\"/><ZoneSettings><ReceivingNote Value=\"92\"/>"
+                "</ZoneSettings></DrumBranchPreset>";
+    const auto document = drumRackXml(pads);
+    const auto preset = user.root().getChildFile("Presets/big.adg");
+    ASSERT_TRUE(writeBytes(preset, gzipped(document)));
+
+    // The view closes once the document is unpacked (asked after every 64 KB) and being parsed;
+    // until it ends the job looks at its cancel predicate often, the parse included.
+    const auto looksWhileUnpacking = document.size() / 65536 + 3;
+    std::size_t asked = 0;
+    auto last = juce::Time::getMillisecondCounter();
+    juce::uint32 longestGap = 0;
+    const auto gapSinceLast = [&] {
+        const auto now = juce::Time::getMillisecondCounter();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+    };
+    kitimport::JobContext context;
+    context.shouldCancel = [&] {
+        gapSinceLast();
+        return ++asked >= looksWhileUnpacking;
+    };
+
+    std::string failure;
+    const auto ended = runWithin(60000, [&] {
+        last = juce::Time::getMillisecondCounter();
+        failure = parseFailure([&] { kitimport::parseAbletonDrumRack(preset, context); });
+        gapSinceLast();
+        return true;
+    }, {});
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(failure, "cancelled");
+    // Generous against the 20 ms between looks; below parsing the whole document.
+    EXPECT_LT(longestGap, 300u) << "the job did not look at its cancel predicate for " << longestGap << " ms";
+}
+
 TEST(LongPresetInput, EveryReaderStopsFromInsideItsLoopsOnceTheJobIsCancelled)
 {
     TemporaryUserFolder user;
