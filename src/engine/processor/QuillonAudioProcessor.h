@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,6 +31,7 @@
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
 #include "engine/samples/TrackRegion.h"
+#include "engine/samples/TrackSampleLoader.h"
 #include "engine/sequencer/BeatStore.h"
 #include "engine/sequencer/MIDIEventRenderer.h"
 #include "engine/sequencer/Player.h"
@@ -195,7 +197,8 @@ public:
     void loadTrackSample(int track, const juce::String& path);
     // Fills one layer's table; false only when the engine's queue was full.
     bool _loadSampleIntoEngine(int track, int layer, const juce::String& path);
-    // The timer's retry of loads that had to wait.
+    // The timer's retry of loads that had to wait. The timer touches no file: a retried load is
+    // read on a worker, and a later tick hands what it read to the engine.
     void retryPendingSampleLoads();
     // Every track's sample by its custom-kit option (0 = its own file, n = factory sample n).
     void applyCustomKitSamples();
@@ -344,6 +347,17 @@ public:
     // A track's sample load that has to wait; the timer retries it.
     quillon::RecursivePriorityMutex sampleLock;
     std::array<std::optional<juce::String>, quillon::kNumTracks> pendingSamples;
+    // Retried loads: whether a worker reads the track's file (message thread), and what the
+    // workers read, waiting for the timer.
+    struct RetriedRead
+    {
+        int track;
+        juce::String path;
+        quillon::TrackSampleLoader::Read read;
+    };
+    std::array<bool, quillon::kNumTracks> retryReading {};
+    std::mutex retriedReadsLock;
+    std::vector<RetriedRead> retriedReads; // guarded by retriedReadsLock
 
     Csound liveEngine;
     Csound offlineEngine; // renders exports; never started for playback
@@ -445,14 +459,22 @@ public:
     bool engineReady = false;
     bool customKitPending = false;
 
-    // Pad-audio preloads, kit-import jobs, and export renders and processing runs (which hold it
-    // open) still going; the destructor waits for them at most its time-out and leaves the rest
+    // Pad-audio preloads, retried sample reads, kit-import jobs, and export renders and
+    // processing runs (which hold it open) still going; the destructor waits for them at most its time-out and leaves the rest
     // to finish alone.
     quillon::DetachedTasks preloadTasks;
     // How a preload still reading reaches the processor; cut first thing in the destructor.
     quillon::OwnerLink<QuillonAudioProcessor> preloadLink { *this };
 
 private:
+    // Queues a load's outcome's bookkeeping (when the layer is ready, its path); false when the
+    // engine's queue was full.
+    bool recordEngineLoad(int track, int layer, const juce::String& path, quillon::TrackSampleLoader::Outcome outcome);
+    // The track plays `layer` from now on; `left` is the layer it played.
+    void switchToLoadedLayer(int track, int layer, int left);
+    void startRetriedRead(int track, const juce::String& path);
+    void handRetriedRead(RetriedRead& done);
+
     // The last position a host gave. Some hosts (LV2) report a position only in some blocks; in
     // the blocks between, the processor goes on from this one.
     struct HostPosition

@@ -9,6 +9,7 @@
 
 #include "engine/samples/AuditionEvent.h"
 #include "engine/samples/LayerReservations.h"
+#include "engine/samples/SampleTablePaths.h"
 #include "support/OutsideAudio.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "support/SoundFormats.h"
@@ -57,15 +58,21 @@ void QuillonAudioProcessor::loadTrackSample(int track, const juce::String& path)
 
     if (layer >= 0 && _loadSampleIntoEngine(track, layer, path))
     {
-        pendingSamples[t].reset();
-        quillon::layers::holdAfterSwitch(liveEngine, track, layer, current);
-        // After its ready count: the audio thread that sees the layer also sees when it is ready.
-        trackLayer[t].store(layer, std::memory_order_release);
+        switchToLoadedLayer(track, layer, current);
         return;
     }
 
     // No free layer yet, or the engine's queue is full: the timer tries again.
     pendingSamples[t] = path;
+}
+
+void QuillonAudioProcessor::switchToLoadedLayer(int track, int layer, int left)
+{
+    const auto t = (size_t) track;
+    pendingSamples[t].reset();
+    quillon::layers::holdAfterSwitch(liveEngine, track, layer, left);
+    // After its ready count: the audio thread that sees the layer also sees when it is ready.
+    trackLayer[t].store(layer, std::memory_order_release);
 }
 
 bool QuillonAudioProcessor::_loadSampleIntoEngine(int track, int layer, const juce::String& path)
@@ -75,7 +82,12 @@ bool QuillonAudioProcessor::_loadSampleIntoEngine(int track, int layer, const ju
 
     const SampleGuard guard(sampleLock);
     quillon::TrackSampleLoader loader(liveEngine, offlineEngine, formatManager, conversionFolder);
-    const auto outcome = loader.load(track, layer, path);
+    return recordEngineLoad(track, layer, path, loader.load(track, layer, path));
+}
+
+bool QuillonAudioProcessor::recordEngineLoad(int track, int layer, const juce::String& path,
+                                             quillon::TrackSampleLoader::Outcome outcome)
+{
     if (outcome == quillon::TrackSampleLoader::Outcome::queueFull)
         return false;
 
@@ -88,9 +100,61 @@ bool QuillonAudioProcessor::_loadSampleIntoEngine(int track, int layer, const ju
 void QuillonAudioProcessor::retryPendingSampleLoads()
 {
     const SampleGuard guard(sampleLock);
+    std::vector<RetriedRead> done;
+    {
+        const std::lock_guard<std::mutex> hold(retriedReadsLock);
+        done.swap(retriedReads);
+    }
+    for (auto& read : done)
+    {
+        retryReading[(size_t) read.track] = false;
+        // A load made since, or an engine start, has taken the track's wait away.
+        if (pendingSamples[(size_t) read.track] == read.path)
+            handRetriedRead(read);
+    }
+
+    // A read starts only once a layer is free to take it.
     for (int t = 0; t < quillon::kNumTracks; ++t)
-        if (const auto& pending = pendingSamples[(size_t) t])
-            loadTrackSample(t, juce::String(*pending));
+        if (const auto& pending = pendingSamples[(size_t) t]; pending && ! retryReading[(size_t) t]
+            && quillon::layers::findFreeLayer(liveEngine, t, trackLayer[(size_t) t]) >= 0)
+            startRetriedRead(t, *pending);
+}
+
+void QuillonAudioProcessor::startRetriedRead(int track, const juce::String& path)
+{
+    // The read may outlive the processor (a stalled disk): it reaches it only through the link.
+    retryReading[(size_t) track] = preloadTasks.launch([link = preloadLink, track, path, folder = conversionFolder] {
+        juce::AudioFormatManager formats;
+        quillon::sample::registerSoundFormats(formats);
+        RetriedRead done { track, path, {} };
+        try
+        {
+            const auto target = quillon::retryConversionTarget(folder, track, juce::File(path));
+            done.read = quillon::TrackSampleLoader::read(path, formats, folder, target);
+        }
+        catch (...)
+        {
+            // Out of memory or a failing reader: refused as a file that cannot be read, so the
+            // track does not wait for a read that never comes back.
+            done.read = { nullptr, "cannot read the file" };
+        }
+        link.call([&done](QuillonAudioProcessor& processor) {
+            const std::lock_guard<std::mutex> hold(processor.retriedReadsLock);
+            processor.retriedReads.push_back(std::move(done));
+        });
+    });
+}
+
+void QuillonAudioProcessor::handRetriedRead(RetriedRead& done)
+{
+    const int current = trackLayer[(size_t) done.track];
+    const int layer = quillon::layers::findFreeLayer(liveEngine, done.track, current);
+    if (layer < 0)
+        return; // still waiting; read again once a layer is free
+
+    quillon::TrackSampleLoader loader(liveEngine, offlineEngine, formatManager, conversionFolder);
+    if (recordEngineLoad(done.track, layer, done.path, loader.hand(done.track, layer, done.path, done.read)))
+        switchToLoadedLayer(done.track, layer, current);
 }
 
 void QuillonAudioProcessor::reloadTrackSamples()

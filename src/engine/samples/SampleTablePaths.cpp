@@ -61,6 +61,11 @@ juce::File exportConversionTarget(const juce::File& folder, int track, const juc
     return folder.getChildFile("t" + juce::String(track) + "_export_" + sanitisedBaseName(source) + "_conv.wav");
 }
 
+juce::File retryConversionTarget(const juce::File& folder, int track, const juce::File& source)
+{
+    return folder.getChildFile("t" + juce::String(track) + "_retry_" + sanitisedBaseName(source) + "_conv.wav");
+}
+
 juce::File aliasTarget(const juce::File& folder, int track, int layer, const juce::File& source)
 {
     const bool wav = source.getFileExtension().equalsIgnoreCase(".wav");

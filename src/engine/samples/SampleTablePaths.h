@@ -23,6 +23,10 @@ juce::File conversionTarget(const juce::File& folder, int track, int layer, cons
 // An export's own converted copy of `source` for a track, apart from the live engine's layers.
 juce::File exportConversionTarget(const juce::File& folder, int track, const juce::File& source);
 
+// A retried load's converted copy of `source` for a track, made on a worker apart from the copies
+// of the loads made on the spot.
+juce::File retryConversionTarget(const juce::File& folder, int track, const juce::File& source);
+
 // The stand-in name of `source` for a track's layer: "t<track>_s<layer>_<base>_src.wav" for a WAV
 // file, "..._src.aif" for anything else.
 juce::File aliasTarget(const juce::File& folder, int track, int layer, const juce::File& source);

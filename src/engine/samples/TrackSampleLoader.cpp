@@ -21,7 +21,9 @@ TrackSampleLoader::TrackSampleLoader(Csound& liveEngine, Csound& offlineEngine, 
 
 juce::String TrackSampleLoader::printablePath(const juce::String& path)
 {
-    juce::String out;
+    // Built in a stream: a string grown one character at a time is copied at every step, which
+    // made a path of megabytes take minutes.
+    juce::MemoryOutputStream out;
     for (auto p = path.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
@@ -32,9 +34,9 @@ juce::String TrackSampleLoader::printablePath(const juce::String& path)
         else if (c < 0x20 || c == 0x7f)
             out << "\\x" << juce::String::toHexString((int) c).paddedLeft('0', 2);
         else
-            out += c;
+            out.appendUTF8Char(c);
     }
-    return out;
+    return out.toUTF8();
 }
 
 std::unique_ptr<SampleTable> TrackSampleLoader::readSampleTable(juce::AudioFormatReader& reader)
@@ -104,50 +106,63 @@ TrackSampleLoader::Outcome TrackSampleLoader::load(int track, int layer, const j
 {
     if (path.isEmpty())
         return empty(track, layer);
+    auto done = read(path, formatManager, folder, conversionTarget(folder, track, layer, juce::File(path)));
+    return hand(track, layer, path, done);
+}
 
+TrackSampleLoader::Read TrackSampleLoader::read(const juce::String& path, juce::AudioFormatManager& formats,
+                                                const juce::File& conversionFolder, const juce::File& convertTo)
+{
+    const auto fail = [](const char* reason) { return Read { nullptr, reason }; };
     const juce::File file(path);
     // Another instance or layer already holds this unchanged file: nothing is read again. The file
     // is known by its state before the read, so a change during the read is never taken for it.
     const auto identity = SharedSampleCache::identify(file);
     if (identity)
         if (auto shared = SharedSampleCache::find(*identity))
-            return hand(track, layer, shared);
+            return { std::move(shared) };
 
-    auto reader = sample::openOutsideAudio(formatManager, file);
+    auto reader = sample::openOutsideAudio(formats, file);
     if (reader == nullptr)
-        return refuse(track, layer, path, "cannot read the file");
+        return fail("cannot read the file");
     if (reader->lengthInSamples <= 0 || ! (reader->sampleRate > 0.0))
-        return refuse(track, layer, path, "the file holds no audio");
+        return fail("the file holds no audio");
     if (reader->lengthInSamples > sample::kMaxWholeFileFrames)
-        return refuse(track, layer, path, "the file is too long");
+        return fail("the file is too long");
 
     juce::String current = path;
 
     if (! sampleconversion::isEngineReady(*reader))
     {
-        if (! conversionfolder::makePrivate(folder))
-            return refuse(track, layer, path, "the conversion folder cannot be used");
+        if (! conversionfolder::makePrivate(conversionFolder))
+            return fail("the conversion folder cannot be used");
 
-        const auto target = conversionTarget(folder, track, layer, file);
-        const auto written = sampleconversion::writeEngineCopy(*reader, target);
+        const auto written = sampleconversion::writeEngineCopy(*reader, convertTo);
         if (! written)
-            return refuse(track, layer, path, "the file cannot be converted");
-        current = target.getFullPathName();
+            return fail("the file cannot be converted");
+        current = convertTo.getFullPathName();
     }
 
     // The whole table is read and scaled here, so the engine never opens a file.
     std::unique_ptr<SampleTable> table;
     if (current != path)
-        reader.reset(formatManager.createReaderFor(juce::File(current)));
+        reader.reset(formats.createReaderFor(juce::File(current)));
     if (reader != nullptr)
         table = readSampleTable(*reader);
     reader.reset();
     if (table == nullptr)
-        return refuse(track, layer, path, "the file cannot be read");
+        return fail("the file cannot be read");
     // A converted copy belongs to this instance's folder alone; the file read as it is is shared.
     if (identity && current == path)
         SharedSampleCache::share(*identity, *table);
-    return hand(track, layer, table);
+    return { std::move(table) };
+}
+
+TrackSampleLoader::Outcome TrackSampleLoader::hand(int track, int layer, const juce::String& path, Read& done)
+{
+    if (done.table == nullptr)
+        return refuse(track, layer, path, done.failure != nullptr ? done.failure : "cannot read the file");
+    return hand(track, layer, done.table);
 }
 
 TrackSampleLoader::Outcome TrackSampleLoader::hand(int track, int layer, std::unique_ptr<SampleTable>& table)

@@ -27,9 +27,24 @@ public:
     TrackSampleLoader(Csound& liveEngine, Csound& offlineEngine, juce::AudioFormatManager& formats,
                       const juce::File& conversionFolder);
 
+    // What reading a file gave: its table, or why there is none.
+    struct Read
+    {
+        std::unique_ptr<SampleTable> table;
+        const char* failure = nullptr; // when there is no table
+    };
+
     // Every failure but a full queue empties the layer and writes one line to standard error; an
     // empty path empties it without a word (a track without a sample).
     Outcome load(int track, int layer, const juce::String& path);
+
+    // The reading half of load(): opens, converts (to `convertTo` in `conversionFolder` when the
+    // engine cannot take the file as it is) and reads the file. It touches no engine, so a worker
+    // may run it while the engine half waits on another thread.
+    static Read read(const juce::String& path, juce::AudioFormatManager& formats, const juce::File& conversionFolder,
+                     const juce::File& convertTo);
+    // The engine half: queues what read() gave, or empties the layer and says why.
+    Outcome hand(int track, int layer, const juce::String& path, Read& done);
 
     // Standard error lines name the path with control characters spelled out, so that each stays
     // one line.

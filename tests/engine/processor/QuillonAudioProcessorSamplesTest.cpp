@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "support/CapturedOutput.h"
 #include "support/DeletionWatch.h"
 #include "support/HeadlessHost.h"
+#include "support/HostileFiles.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -17,6 +19,26 @@ namespace quillon::test
 namespace
 {
     int lineCount(const std::string& text) { return (int) std::count(text.begin(), text.end(), '\n'); }
+
+    // A retried load is read on a worker and handed to the engine at a later tick.
+    void tickUntilRetriesSettle(QuillonAudioProcessor& p)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            p.timerCallback();
+            p.preloadTasks.waitForAll(10000);
+        }
+    }
+
+    // The bytes the calling thread has read from files (and pipes) so far.
+    juce::int64 bytesReadOnThisThread()
+    {
+        std::ifstream io("/proc/thread-self/io");
+        for (std::string line; std::getline(io, line);)
+            if (line.rfind("rchar:", 0) == 0)
+                return juce::String(line).fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue();
+        return -1;
+    }
 
     std::vector<juce::String> takeScoreStrings(Csound& engine)
     {
@@ -117,12 +139,57 @@ TEST_F(HostFixture, EightQuickLoadsFillLayersOneToSevenAndTheEighthWaitsForLayer
 
     render(4096);
     ASSERT_GE(p.liveEngine.framesPerformed.load(), startFrames + 11026);
-    p.timerCallback();
+    tickUntilRetriesSettle(p);
     EXPECT_EQ(p.trackLayer[3], 0);
     EXPECT_FALSE(p.pendingSamples[3].has_value());
     EXPECT_EQ(p.liveEngine.tableFrames[3][0], 441 * 8);
     EXPECT_EQ(p.layerPaths[3][0], files[7].getFullPathName());
     EXPECT_EQ(p.trackLayer[2], 0) << "other tracks keep their layer";
+}
+
+TEST_F(HostFixture, TheTimerHandsOverARetriedLoadReadOnAWorkerAndNeverReadsTheFileItself)
+{
+    start();
+    auto& p = processor();
+    render(256);
+    const auto big = sample("ten seconds.wav", 441000); // 1.7 MB
+    const auto fifo = root.root().getChildFile("samples/stuck.wav");
+    ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
+
+    struct Case { juce::File file; int frames; };
+    const Case cases[] = { { big, 441000 }, { fifo, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file.getFileName().toStdString());
+        // Every other layer still sounds: the load waits for the timer.
+        const int current = p.trackLayer[5];
+        for (int layer = 0; layer < kNumSampleLayers; ++layer)
+            p.liveEngine.layerFreeAt[5][layer].store(layer == current ? 0 : (1 << 30));
+        p.loadTrackSample(5, c.file.getFullPathName());
+        ASSERT_TRUE(p.pendingSamples[5].has_value());
+        for (int layer = 0; layer < kNumSampleLayers; ++layer)
+            p.liveEngine.layerFreeAt[5][layer].store(0);
+
+        // The ticks run on a thread of their own, standing for the message thread.
+        CapturedOutput quiet;
+        juce::int64 readByTicks = -1;
+        const auto settled = runWithin(10000, [&] {
+            const auto before = bytesReadOnThisThread();
+            for (int i = 0; i < 1000 && p.pendingSamples[5].has_value(); ++i)
+            {
+                p.timerCallback();
+                juce::Thread::sleep(2);
+            }
+            readByTicks = bytesReadOnThisThread() - before;
+            return ! p.pendingSamples[5].has_value();
+        }, { c.file });
+        ASSERT_TRUE(settled.has_value()) << "a timer tick waited on the file";
+        EXPECT_TRUE(*settled);
+        EXPECT_GE(readByTicks, 0);
+        EXPECT_LT(readByTicks, 64 * 1024) << "the timer's thread read the file";
+        EXPECT_EQ(p.liveEngine.tableFrames[5][p.trackLayer[5]], c.frames);
+        EXPECT_EQ(p.layerPaths[5][(size_t) p.trackLayer[5]], c.frames > 0 ? c.file.getFullPathName() : juce::String());
+    }
 }
 
 TEST_F(HostFixture, WhileTheEngineIsStoppedHeldLayersStayHeldUntilTheNextStartClearsThem)
