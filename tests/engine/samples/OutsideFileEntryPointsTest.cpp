@@ -3,7 +3,9 @@
 // FIFO included), keep the process's memory bounded and write nothing outside the import folder.
 #include <gtest/gtest.h>
 
+#include "engine/commands/EngineCommand.h"
 #include "engine/csound/Csound.h"
+#include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/samples/TrackSampleAcceptance.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "kits/DrumNameClassification.h"
@@ -13,6 +15,7 @@
 #include "kits/import/ImportedSampleFiles.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
+#include "support/HeadlessHost.h"
 #include "support/HostileFiles.h"
 #include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
@@ -51,8 +54,17 @@ namespace
         Csound live, offline;
         juce::AudioFormatManager formats;
         juce::File conversionFolder = user.root().getChildFile("conversion");
+        // Made here, on the message thread; the entry points run on threads of their own.
+        std::unique_ptr<HeadlessHost> host;
 
-        Rig() { quillon::sample::registerSoundFormats(formats); }
+        Rig()
+        {
+            quillon::sample::registerSoundFormats(formats);
+            CapturedOutput quiet;
+            host = std::make_unique<HeadlessHost>(44100.0, 256, HeadlessHost::Preparation::none);
+        }
+
+        QuillonAudioProcessor& processor() { return host->processor(); }
     };
 
     // An entry point: true when it refused `file` (alone in its folder) as it refuses a bad file.
@@ -123,6 +135,21 @@ namespace
               return files.fileFor(soundOf(file)) == juce::File();
           },
           convertedFormat },
+        { "pad preload",
+          [](Rig& rig, const juce::File& file) {
+              auto& processor = rig.processor();
+              processor.preloadAudioBufferForSlot(3, file);
+              processor.preloadTasks.waitForAll(-1);
+              bool handed = false;
+              EngineCommand command;
+              while (processor.commandQueue.tryDequeue(command))
+              {
+                  handed = handed || command.kind == EngineCommand::SetSlotAudio;
+                  freeOwnedObjects(command);
+              }
+              return ! handed;
+          },
+          always },
     };
 } // namespace
 
@@ -151,6 +178,22 @@ TEST(OutsideFileEntryPoints, EveryReaderRefusesHostileFilesQuicklyWithinBoundedM
             ASSERT_TRUE(refused.has_value()) << "still reading after " << kCallTimeoutMs << " ms";
             EXPECT_TRUE(*refused) << "not refused as a bad file";
         }
+
+    // A path no disk holds (a project or preset naming megabytes of folders) is refused as quickly.
+    std::string folders = root.getFullPathName().toStdString();
+    while (folders.size() < 2000000)
+        folders += "/folder";
+    const auto oversize = juce::String(folders);
+    for (const auto& entry : entryPoints)
+    {
+        if (! entry.appliesTo(".wav"))
+            continue;
+        SCOPED_TRACE(std::string(entry.name) + ": a path of 2 MB");
+        const juce::File file(oversize + "/" + kStem + ".wav");
+        const auto refused = runWithin(kCallTimeoutMs, [&] { return entry.refuses(rig, file); }, {});
+        ASSERT_TRUE(refused.has_value()) << "still reading after " << kCallTimeoutMs << " ms";
+        EXPECT_TRUE(*refused) << "not refused as a bad file";
+    }
 
     const auto memoryAfter = peakMemoryBytes();
     if (memoryBefore > 0)
