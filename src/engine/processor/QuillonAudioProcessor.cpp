@@ -54,7 +54,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
       factorySamplesFolder(quillon::paths::factorySamplesFolder()),
       parameters(layout),
       parameterState(*this, nullptr, "parameterState", std::move(layout)),
-      channelValues(quillon::initialTrackChannelValues()),
       trackChannelNames(quillon::makeTrackChannelNames()),
       rng(quillon::randomDeviceSeed()),
       projectState(std::make_unique<quillon::ProjectStateService>(this)),
@@ -74,7 +73,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     parameterState.state.addListener(this);
     // The engine gets the parameters' own values from its first block, not zeros, even when the
     // host plays before the parameter tree first reports.
-    quillon::readTrackChannelValues(parameters, channelValues);
+    storeChannelValuesFromParameters();
 
     quillon::sample::registerSoundFormats(formatManager);
 
@@ -266,7 +265,6 @@ void QuillonAudioProcessor::onDidChangeTrackPitch(int track, int note)
     if (! ProjectService::isTrack(track))
         return;
     trackPitch[(size_t) track].store(note);
-    trackSettings.trackPitch[(size_t) track] = note;
 }
 
 void QuillonAudioProcessor::onDidChangeTrackMidiRouting(int track, int routing)
@@ -274,7 +272,6 @@ void QuillonAudioProcessor::onDidChangeTrackMidiRouting(int track, int routing)
     if (! ProjectService::isTrack(track))
         return;
     trackMidiRouting[(size_t) track].store(routing);
-    trackSettings.trackMidiRouting[(size_t) track] = routing;
 }
 
 void QuillonAudioProcessor::onDidChangeTrackMidiChannel(int track, int channel)
@@ -282,7 +279,6 @@ void QuillonAudioProcessor::onDidChangeTrackMidiChannel(int track, int channel)
     if (! ProjectService::isTrack(track))
         return;
     trackMidiChannel[(size_t) track].store(channel);
-    trackSettings.trackMidiChannel[(size_t) track] = channel;
 }
 
 void QuillonAudioProcessor::onDidChangeBeatFX(int beat)
@@ -301,14 +297,21 @@ void QuillonAudioProcessor::onDidChangeSampleRegion(int track)
     const auto regions = projectState->getProjectState().getChildWithName(quillon::keys::SampleRegions);
     const auto region = quillon::sample::readSampleRegion(regions, track);
     sampleRegions[(size_t) track] = quillon::TrackRegion::from(region);
-    trackSettings.sampleRegions[(size_t) track] = region;
+    publishedRegions[(size_t) track].publish(region);
+}
+
+void QuillonAudioProcessor::storeChannelValuesFromParameters()
+{
+    quillon::TrackChannelValues values = quillon::initialTrackChannelValues();
+    quillon::readTrackChannelValues(parameters, values);
+    quillon::storeTrackChannelValues(values, channelValues);
 }
 
 void QuillonAudioProcessor::onDidChangeMidiMode() { midiMode.store(projectState->getMidiMode()); }
 
 void QuillonAudioProcessor::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&)
 {
-    quillon::readTrackChannelValues(parameters, channelValues);
+    storeChannelValuesFromParameters();
     channelsDirty.store(true);
 }
 

@@ -31,6 +31,7 @@
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
 #include "engine/samples/TrackRegion.h"
+#include "support/LatestValue.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "engine/sequencer/BeatStore.h"
 #include "engine/sequencer/MIDIEventRenderer.h"
@@ -340,7 +341,7 @@ public:
     std::atomic<double> internalTempo { 120.0 };
     std::atomic<float> tempoValue { 120.0f };
     std::array<std::atomic<float>, 2> outputLevel {};
-    quillon::TrackChannelValues channelValues;
+    quillon::SharedTrackChannelValues channelValues {};
 
     const quillon::TrackChannelNames trackChannelNames;
 
@@ -367,6 +368,9 @@ public:
     // after construction (commands bring what the message thread builds).
     quillon::engine::BeatStore beatStore;
     quillon::engine::TrackPlaybackSettings trackSettings;
+    // Each track's sample region as the message thread last set it; the audio thread copies it into
+    // trackSettings at the start of a block.
+    std::array<quillon::LatestValue<quillon::sample::Region>, quillon::kNumTracks> publishedRegions;
     quillon::engine::Transport transport;
     quillon::engine::CsoundEngineOutput engineOutput { liveEngine };
     quillon::engine::Player player { beatStore, engineOutput, *this, trackSettings };
@@ -534,6 +538,7 @@ private:
     void writeTrackSettingsFromProject();
 
     void sendTrackChannels() noexcept;
+    void storeChannelValuesFromParameters();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuillonAudioProcessor)
 };

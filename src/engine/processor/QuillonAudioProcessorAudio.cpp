@@ -90,6 +90,12 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
             playableLayer[ti] = wanted;
         trackSettings.trackLayer[ti] = playableLayer[ti];
         trackSettings.chokeGroup[ti] = parameters.choke[ti] != nullptr ? parameters.choke[ti]->getIndex() : 0;
+        // What the message thread (or a host's load) last set; a region being rewritten right now
+        // keeps its last whole value for this block.
+        trackSettings.trackPitch[ti] = trackPitch[ti].load(std::memory_order_relaxed);
+        trackSettings.trackMidiRouting[ti] = trackMidiRouting[ti].load(std::memory_order_relaxed);
+        trackSettings.trackMidiChannel[ti] = trackMidiChannel[ti].load(std::memory_order_relaxed);
+        publishedRegions[ti].tryRead(trackSettings.sampleRegions[ti]);
     }
 
     const bool engineRuns = liveEngine.running.load(std::memory_order_acquire);
@@ -236,7 +242,8 @@ void QuillonAudioProcessor::sendTrackChannels() noexcept
 {
     for (size_t t = 0; t < (size_t) quillon::kNumTracks; ++t)
         for (size_t k = 0; k < (size_t) quillon::kNumTrackChannels; ++k)
-            liveEngine.setControlChannel(trackChannelNames[t][k].c_str(), channelValues[t][k]);
+            liveEngine.setControlChannel(trackChannelNames[t][k].c_str(),
+                                         channelValues[t][k].load(std::memory_order_relaxed));
 }
 
 void QuillonAudioProcessor::sendChangedChannels() noexcept

@@ -158,9 +158,6 @@ void QuillonAudioProcessor::writeTrackSettingsFromProject()
         trackMidiChannel[ti].store(channel);
         sampleRegions[ti] = quillon::TrackRegion::from(region);
 
-        trackSettings.trackPitch[ti] = pitch;
-        trackSettings.trackMidiRouting[ti] = routing;
-        trackSettings.trackMidiChannel[ti] = channel;
-        trackSettings.sampleRegions[ti] = region;
+        publishedRegions[ti].publish(region);
     }
 }

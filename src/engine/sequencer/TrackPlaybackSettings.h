@@ -7,8 +7,8 @@
 
 namespace quillon::engine
 {
-// The processor's copies of per-track settings that playback reads: written by the message thread
-// with plain stores, read by the audio thread.
+// The per-track settings playback reads: the audio thread's own copy, which it refreshes at the
+// start of each block from what the message thread published.
 struct TrackPlaybackSettings
 {
     std::array<int, kNumTracks> trackPitch { 36, 37, 38, 39, 42, 46, 41, 47, 43, 51, 49, 69 };

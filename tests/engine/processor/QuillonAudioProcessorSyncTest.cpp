@@ -291,7 +291,7 @@ TEST(QuillonAudioProcessorSync, SentPadsCarryTheirNotesAndAResyncBringsEveryPadA
     project.getProjectState().setProperty(keys::MidiModeKey, true, nullptr);
     drainMessages();
     takeDescribed(processor);
-    EXPECT_EQ(processor.trackSettings.trackMidiChannel[4], 9) << "the listener keeps the sequencer's copy";
+    EXPECT_EQ(processor.trackMidiChannel[4].load(), 9) << "the listener publishes it to the sequencer";
 
     processor.sendBeatTrackToEngine(2, 4);
     auto commands = takeCommands(processor);
@@ -306,9 +306,9 @@ TEST(QuillonAudioProcessorSync, SentPadsCarryTheirNotesAndAResyncBringsEveryPadA
     freeOwnedObjects(commands[0]);
 
     // The resync brings every copy back from the project, whatever they held.
-    processor.trackSettings.trackPitch[4] = 0;
-    processor.trackSettings.trackMidiRouting[4] = 0;
-    processor.trackSettings.trackMidiChannel[4] = 1;
+    processor.trackPitch[4].store(0);
+    processor.trackMidiRouting[4].store(0);
+    processor.trackMidiChannel[4].store(1);
     processor.padNotes[9].store(0);
     processor.midiMode.store(false);
     processor.player.resetRequest.store(false);
@@ -330,9 +330,9 @@ TEST(QuillonAudioProcessorSync, SentPadsCarryTheirNotesAndAResyncBringsEveryPadA
     freeOwnedObjects(commands[0]);
 
     EXPECT_EQ(processor.getBeatMidiPitches()[9], 71);
-    EXPECT_EQ(processor.trackSettings.trackPitch[4], 60);
-    EXPECT_EQ(processor.trackSettings.trackMidiRouting[4], 1);
-    EXPECT_EQ(processor.trackSettings.trackMidiChannel[4], 9);
+    EXPECT_EQ(processor.trackPitch[4].load(), 60);
+    EXPECT_EQ(processor.trackMidiRouting[4].load(), 1);
+    EXPECT_EQ(processor.trackMidiChannel[4].load(), 9);
     EXPECT_TRUE(processor.midiMode.load());
     EXPECT_TRUE(processor.player.resetRequest.load());
 }
