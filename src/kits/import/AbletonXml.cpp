@@ -1,5 +1,6 @@
 #include "kits/import/AbletonXml.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -118,6 +119,15 @@ std::optional<std::string> gunzip(const std::string& compressed, std::size_t lim
     stream.avail_in = static_cast<uInt>(compressed.size());
 
     std::string out;
+    // The trailer's size, when the stream tells the truth, spares the copies of a growing text:
+    // a copy of tens of megabytes is a long stretch in which the job cannot look at its cancel
+    // predicate. A false one costs at most the limit in untouched address space.
+    if (compressed.size() >= 18)
+    {
+        const auto* trailer = reinterpret_cast<const unsigned char*>(compressed.data() + compressed.size() - 4);
+        const std::size_t told = trailer[0] | (trailer[1] << 8) | (trailer[2] << 16) | (std::size_t(trailer[3]) << 24);
+        out.reserve(std::min(told, limit + 1));
+    }
     char buffer[65536];
     int status = Z_OK;
     while (status == Z_OK)

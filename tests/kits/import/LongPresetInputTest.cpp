@@ -3,6 +3,8 @@
 // inside their loops.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "kits/import/AbletonDrumRackReader.h"
 #include "kits/import/ExsReader.h"
 #include "kits/import/ImportJob.h"
@@ -21,6 +23,14 @@ using kitimport::Zone;
 // Far above what a linear reader takes, far below the minutes the 2 MB path took when joining
 // was quadratic.
 constexpr int kParseTimeoutMs = 8000;
+
+// Processor time the calling thread has used, in milliseconds.
+double threadProcessorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
 
 // About 2 MB of path in half a million parts.
 std::string hugePath()
@@ -111,7 +121,9 @@ TEST(LongPresetInput, ASamplePathOfMegabytesGivesAnUnplayableZoneAndARefusedImpo
         ASSERT_TRUE(zones.has_value()) << "still reading after " << kParseTimeoutMs << " ms";
         // The EXS format holds at most 256 bytes of folder: its zone is an ordinary miss.
         if (juce::String(c.name) != "preset.exs")
+        {
             EXPECT_TRUE(*zones) << "the zone must be unplayable";
+        }
 
         const auto refused = runWithin(kParseTimeoutMs, [&] {
             const auto result = kitimport::parsePreset(preset, [] { return false; }, [](const juce::String&) {});
@@ -152,14 +164,17 @@ TEST(LongPresetInput, ADrumRackOfTensOfMegabytesStopsSoonAfterItsJobIsCancelledM
     ASSERT_TRUE(writeBytes(preset, gzipped(document)));
 
     // The view closes once the document is unpacked (asked after every 64 KB) and being parsed;
-    // until it ends the job looks at its cancel predicate often, the parse included.
+    // until it ends the job looks at its cancel predicate often, the parse included. The gaps are
+    // counted in the job thread's own processor time: a job that parses the whole document before
+    // it looks again spends most of a second of it, while a job waiting on a parse it can leave
+    // spends next to none, however busy the machine is.
     const auto looksWhileUnpacking = document.size() / 65536 + 3;
     std::size_t asked = 0;
-    auto last = juce::Time::getMillisecondCounter();
-    juce::uint32 longestGap = 0;
+    double last = 0.0;
+    double longestGapMs = 0.0;
     const auto gapSinceLast = [&] {
-        const auto now = juce::Time::getMillisecondCounter();
-        longestGap = std::max(longestGap, now - last);
+        const auto now = threadProcessorMs();
+        longestGapMs = std::max(longestGapMs, now - last);
         last = now;
     };
     kitimport::JobContext context;
@@ -170,15 +185,15 @@ TEST(LongPresetInput, ADrumRackOfTensOfMegabytesStopsSoonAfterItsJobIsCancelledM
 
     std::string failure;
     const auto ended = runWithin(60000, [&] {
-        last = juce::Time::getMillisecondCounter();
+        last = threadProcessorMs();
         failure = parseFailure([&] { kitimport::parseAbletonDrumRack(preset, context); });
         gapSinceLast();
         return true;
     }, {});
     ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(failure, "cancelled");
-    // Generous against the 20 ms between looks; below parsing the whole document.
-    EXPECT_LT(longestGap, 300u) << "the job did not look at its cancel predicate for " << longestGap << " ms";
+    EXPECT_LT(longestGapMs, 100.0) << "the job worked " << longestGapMs
+                                   << " ms without looking at its cancel predicate";
 }
 
 TEST(LongPresetInput, EveryReaderStopsFromInsideItsLoopsOnceTheJobIsCancelled)
