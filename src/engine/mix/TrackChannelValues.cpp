@@ -4,19 +4,6 @@
 
 namespace quillon
 {
-namespace
-{
-    constexpr int decayChannel = 7;
-}
-
-TrackChannelValues initialTrackChannelValues()
-{
-    TrackChannelValues values {};
-    for (auto& track : values)
-        track[(size_t) decayChannel] = 1.0f;
-    return values;
-}
-
 void readTrackChannelValues(const Parameters& p, TrackChannelValues& values)
 {
     for (size_t t = 0; t < (size_t) kNumTracks; ++t)

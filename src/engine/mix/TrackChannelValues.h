@@ -11,9 +11,6 @@ namespace quillon
 // The value sent on each per-track engine channel, in the order of kTrackChannelBaseNames.
 using TrackChannelValues = std::array<std::array<float, kNumTrackChannels>, kNumTracks>;
 
-// Every value 0 except each track's decay, which is 1.
-TrackChannelValues initialTrackChannelValues();
-
 // The current value of the host parameter behind each channel, in the parameter's own units (a
 // choice as its index).
 void readTrackChannelValues(const Parameters& parameters, TrackChannelValues& values);

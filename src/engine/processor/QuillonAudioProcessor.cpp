@@ -302,7 +302,7 @@ void QuillonAudioProcessor::onDidChangeSampleRegion(int track)
 
 void QuillonAudioProcessor::storeChannelValuesFromParameters()
 {
-    quillon::TrackChannelValues values = quillon::initialTrackChannelValues();
+    quillon::TrackChannelValues values {};
     quillon::readTrackChannelValues(parameters, values);
     quillon::storeTrackChannelValues(values, channelValues);
 }
