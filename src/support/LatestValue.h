@@ -41,7 +41,7 @@ public:
         std::atomic_thread_fence(std::memory_order_acquire);
         if (sequence.load(std::memory_order_relaxed) != before)
             return false;
-        std::memcpy(&out, copy.data(), sizeof(T));
+        std::memcpy(static_cast<void*>(&out), copy.data(), sizeof(T));
         return true;
     }
 
