@@ -4,28 +4,51 @@
 #include "model/EmbeddedResources.h"
 #include "support/RandomSeed.h"
 
+#include <mutex>
+
 namespace quillon
 {
 namespace
 {
-std::string embeddedLibraryText()
+// A missing or damaged resource leaves the library without patterns; every Generate then says so.
+std::shared_ptr<const BeatLibrary> parseBeatLibrary(std::string_view text)
 {
-    const auto block = readEmbeddedResource("beat_library_txt_sealed");
-    return std::string(static_cast<const char*>(block.getData()), block.getSize());
+    auto library = std::make_shared<BeatLibrary>();
+    library->parse(text);
+    return library;
+}
+
+// Parsed once while any service uses it: every instance of the plug-in reads the same text.
+std::shared_ptr<const BeatLibrary> sharedEmbeddedBeatLibrary()
+{
+    static std::mutex lock;
+    static std::weak_ptr<const BeatLibrary> shared;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto library = shared.lock();
+    if (library == nullptr)
+    {
+        const auto block = readEmbeddedResource("beat_library_txt_sealed");
+        library = parseBeatLibrary(std::string_view(static_cast<const char*>(block.getData()), block.getSize()));
+        shared = library;
+    }
+    return library;
 }
 } // namespace
 
 EventGeneratorService::EventGeneratorService(juce::AsyncUpdater& updater)
-    : EventGeneratorService(updater, embeddedLibraryText())
+    : EventGeneratorService(updater, sharedEmbeddedBeatLibrary())
 {
 }
 
 EventGeneratorService::EventGeneratorService(juce::AsyncUpdater& updater, std::string_view libraryText)
-    : juce::Thread(threadName), asyncUpdater(&updater), rng(randomDeviceSeed())
+    : EventGeneratorService(updater, parseBeatLibrary(libraryText))
 {
-    // A missing or damaged resource leaves the library without patterns; every Generate then says so.
-    library.parse(libraryText);
-    workspace = std::make_unique<GeneratorWorkspace>(&library);
+}
+
+EventGeneratorService::EventGeneratorService(juce::AsyncUpdater& updater, std::shared_ptr<const BeatLibrary> parsedLibrary)
+    : juce::Thread(threadName), asyncUpdater(&updater), library(std::move(parsedLibrary)), rng(randomDeviceSeed())
+{
+    workspace = std::make_unique<GeneratorWorkspace>(library.get());
 }
 
 EventGeneratorService::~EventGeneratorService()

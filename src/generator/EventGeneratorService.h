@@ -15,10 +15,11 @@
 
 namespace quillon
 {
-// The generator thread: owns the parsed beat library, the pick histories and the random engine of
-// every generation. It starts with the first request and then waits for the next: each start runs
-// one generation of the request, hands the result over and triggers the owner's asynchronous
-// update, whose commit then reads the result on the message thread. A generation stays pending from its start until the commit says it is done; no other
+// The generator thread: holds the parsed (read-only, maybe shared) beat library and owns the pick
+// histories and the random engine of every generation. It starts with the first request and then
+// waits for the next: each start runs one generation of the request, hands the result over and
+// triggers the owner's asynchronous update, whose commit then reads the result on the message
+// thread. A generation stays pending from its start until the commit says it is done; no other
 // starts meanwhile, so the request and the result are never rewritten while someone reads them.
 class EventGeneratorService : public juce::Thread
 {
@@ -26,7 +27,7 @@ public:
     static constexpr const char* threadName = "com.ostrel.quillonmachine.eventgeneratorthread";
     static constexpr int stopTimeoutMs = 4000;
 
-    // Reads the library from the program's embedded resource.
+    // The library of the program's embedded resource, parsed once for all services that use it.
     explicit EventGeneratorService(juce::AsyncUpdater& updater);
     // Reads the library from the given text (empty: no library).
     EventGeneratorService(juce::AsyncUpdater& updater, std::string_view libraryText);
@@ -52,13 +53,15 @@ public:
     const GenerationResult& getResult() const noexcept { return result; }
 
     // Never changed after construction; the beat variation reads it on the message thread.
-    const BeatLibrary& getLibrary() const noexcept { return library; }
+    const BeatLibrary& getLibrary() const noexcept { return *library; }
 
     void run() override;
 
 private:
+    EventGeneratorService(juce::AsyncUpdater& updater, std::shared_ptr<const BeatLibrary> parsedLibrary);
+
     juce::AsyncUpdater* asyncUpdater;
-    BeatLibrary library;
+    std::shared_ptr<const BeatLibrary> library;
     std::unique_ptr<GeneratorWorkspace> workspace;
     std::mt19937 rng;
     GenerationResult result;

@@ -40,6 +40,24 @@ TEST(EventGeneratorService, RunsOnItsOwnNamedThreadAndParsesTheEmbeddedLibrary)
     EXPECT_FALSE(service.getLibrary().patterns.empty());
 }
 
+TEST(EventGeneratorService, ServicesOfTheEmbeddedLibraryShareOneParsedCopyAndATextGetsItsOwn)
+{
+    CountingUpdater updater;
+    auto first = std::make_unique<EventGeneratorService>(updater);
+    EventGeneratorService second(updater);
+    EventGeneratorService fromText(updater, shipped::libraryText());
+    EXPECT_EQ(&first->getLibrary(), &second.getLibrary());
+    EXPECT_NE(&fromText.getLibrary(), &second.getLibrary());
+    EXPECT_EQ(fromText.getLibrary().patterns.size(), second.getLibrary().patterns.size());
+
+    // The shared copy outlives the service that parsed it while another still uses it.
+    const auto patterns = second.getLibrary().patterns.size();
+    first.reset();
+    EXPECT_EQ(second.getLibrary().patterns.size(), patterns);
+    ASSERT_TRUE(generateAndWait(second, updater, test::generateRequest(0, generationLevelMid, generationLevelMid, 2)));
+    EXPECT_FALSE(second.getResult().beats.empty());
+}
+
 TEST(EventGeneratorService, GeneratesEveryGenreAndLevelPairWithTheEmbeddedLibrary)
 {
     CountingUpdater updater;

@@ -123,10 +123,14 @@ void Csound::applyScoreString (const ScoreString& s) noexcept
 void Csound::reset()
 {
     started.store (false, std::memory_order_release);
-    quillon::resetCsoundWithoutPluginLibraries (cs, silentMessageCallback);
-    // The reset brings back the default message callback and drops the engine's own opcodes.
-    csoundSetMessageCallback (cs, silentMessageCallback);
-    quillon::opcodes::registerEngineOpcodes (cs, &tableSlots);
+    // A new engine is as a reset leaves it: a reset of its own would only make it all again.
+    if (changedSinceReset.exchange (false))
+    {
+        quillon::resetCsoundWithoutPluginLibraries (cs, silentMessageCallback);
+        // The reset brings back the default message callback and drops the engine's own opcodes.
+        csoundSetMessageCallback (cs, silentMessageCallback);
+        quillon::opcodes::registerEngineOpcodes (cs, &tableSlots);
+    }
     // The next start hands every track's table again.
     freeHeldSampleTables();
     freeRetiredSampleTables();
@@ -135,6 +139,7 @@ void Csound::reset()
 bool Csound::compile (const juce::String& document)
 {
     started.store (false, std::memory_order_release);
+    changedSinceReset.store (true);
     // The engine would otherwise pace itself to real time inside every control period.
     csoundSetHostImplementedAudioIO (cs, 1, 0);
     // Nobody reads its notes on every event and new instance, so it need not make them on the

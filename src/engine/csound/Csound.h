@@ -49,7 +49,13 @@ public:
     Csound();
     ~Csound();
 
-    CSOUND* instance() const noexcept { return cs; }
+    // The engine itself, for callers that drive it through Csound's own calls: whatever they do,
+    // the next reset undoes.
+    CSOUND* instance() const noexcept
+    {
+        changedSinceReset.store (true);
+        return cs;
+    }
 
     // Any thread but the audio thread. The text is cut to 511 characters; false when 511 strings wait.
     bool queueScoreEvent (const char* text);
@@ -147,6 +153,9 @@ private:
     quillon::SpscQueue<quillon::SampleTable*> retiredTables { 2, 1024 };
     juce::CriticalSection retiredTablesLock;
     std::atomic<bool> started { false };
+    // A compile (even a failed one) ran, or the engine was handed out, since it was made or last
+    // reset: only then does a reset have anything to undo.
+    mutable std::atomic<bool> changedSinceReset { false };
     float periodOutput[2][maxPeriodFrames] = {};
 
     JUCE_DECLARE_NON_COPYABLE (Csound)
