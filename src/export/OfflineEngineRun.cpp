@@ -20,6 +20,8 @@ OfflineEngineRun::~OfflineEngineRun()
 bool OfflineEngineRun::compile(const juce::String& document, const juce::File& output)
 {
     auto* cs = engine.instance();
+    if (cs == nullptr)
+        return false;
     csoundSetHostImplementedAudioIO(cs, 0, 0);
     // Csound takes the output only before the compile; "-o" and "-s16bit" fail on 6.18.
     csoundSetOutput(cs, output.getFullPathName().toRawUTF8(), "wav", "short");

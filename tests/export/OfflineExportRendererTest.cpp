@@ -113,6 +113,21 @@ TEST_F(OfflineRender, TwoBarsAt120AreExactlyTheirLengthAndFadeOutAtTheCut)
     EXPECT_FALSE(partFileFor(juce::File(result.file)).exists());
 }
 
+TEST_F(OfflineRender, TheOfflineEngineIsMadeByTheFirstRenderNotByTheStart)
+{
+    // The instance is made, prepared and playing: only the live engine exists yet.
+    EXPECT_TRUE(processor.liveEngine.hasEngine());
+    EXPECT_FALSE(processor.offlineEngine.hasEngine());
+
+    fillPad(processor, 0, 0, { 0, 8, 16, 24 }, 0, 0);
+    const auto result = exportPad(0, 0);
+    ASSERT_TRUE(result.file.isNotEmpty()) << result.failure;
+    EXPECT_TRUE(processor.offlineEngine.hasEngine());
+    const auto wav = readWav(juce::File(result.file));
+    EXPECT_EQ(wav.frames, 88200);
+    EXPECT_GT(rms(wav.left, 0, 88200), 0.01);
+}
+
 TEST_F(OfflineRender, OneBarAt90IsItsLengthAsAStemToo)
 {
     processor.tempoValue.store(90.0f);

@@ -33,14 +33,29 @@ void Csound::Resampler::reset (double hostRate) noexcept
     currentFrame[0] = currentFrame[1] = 0.0f;
 }
 
-Csound::Csound()
+Csound::Csound() = default;
+
+bool Csound::createEngineIfNone()
 {
+    if (cs != nullptr)
+        return true;
+
+    // Made on first use, so that an engine nobody runs (the offline one of an instance that never
+    // exports) costs nothing at start.
     initialiseCsoundOnce();
     cs = quillon::createCsoundWithoutPluginLibraries (silentMessageCallback);
     if (cs == nullptr)
-        throw std::bad_alloc();
+        return false;
     csoundSetMessageCallback (cs, silentMessageCallback);
     quillon::opcodes::registerEngineOpcodes (cs, &tableSlots);
+    return true;
+}
+
+CSOUND* Csound::instance()
+{
+    createEngineIfNone();
+    changedSinceReset.store (true);
+    return cs;
 }
 
 Csound::~Csound()
@@ -124,7 +139,7 @@ void Csound::reset()
 {
     started.store (false, std::memory_order_release);
     // A new engine is as a reset leaves it: a reset of its own would only make it all again.
-    if (changedSinceReset.exchange (false))
+    if (createEngineIfNone() && changedSinceReset.exchange (false))
     {
         quillon::resetCsoundWithoutPluginLibraries (cs, silentMessageCallback);
         // The reset brings back the default message callback and drops the engine's own opcodes.
@@ -139,6 +154,8 @@ void Csound::reset()
 bool Csound::compile (const juce::String& document)
 {
     started.store (false, std::memory_order_release);
+    if (! createEngineIfNone())
+        return false;
     changedSinceReset.store (true);
     // The engine would otherwise pace itself to real time inside every control period.
     csoundSetHostImplementedAudioIO (cs, 1, 0);
@@ -150,6 +167,9 @@ bool Csound::compile (const juce::String& document)
 
 bool Csound::start()
 {
+    if (cs == nullptr)
+        return false;
+    changedSinceReset.store (true);
     if (csoundStart (cs) != 0)
         return false;
 

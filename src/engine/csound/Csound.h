@@ -49,13 +49,12 @@ public:
     Csound();
     ~Csound();
 
-    // The engine itself, for callers that drive it through Csound's own calls: whatever they do,
-    // the next reset undoes.
-    CSOUND* instance() const noexcept
-    {
-        changedSinceReset.store (true);
-        return cs;
-    }
+    // The engine itself (made here if none was yet; null only when Csound could not make one), for
+    // callers that drive it through Csound's own calls: whatever they do, the next reset undoes.
+    // Never on the audio thread.
+    CSOUND* instance();
+    // Whether the Csound engine was made yet: not before the first reset, compile or instance().
+    bool hasEngine() const noexcept { return cs != nullptr; }
 
     // Any thread but the audio thread. The text is cut to 511 characters; false when 511 strings wait.
     bool queueScoreEvent (const char* text);
@@ -142,6 +141,9 @@ private:
     void applyScoreString (const ScoreString& s) noexcept;
     void freeHeldSampleTables() noexcept;
     void writeEqTap() noexcept;
+    // Makes the Csound engine on first need (never on the audio thread, which only runs a started
+    // one); false when it cannot be made.
+    bool createEngineIfNone();
     void copyPeriodOutput() noexcept;
 
     CSOUND* cs = nullptr;
@@ -153,9 +155,9 @@ private:
     quillon::SpscQueue<quillon::SampleTable*> retiredTables { 2, 1024 };
     juce::CriticalSection retiredTablesLock;
     std::atomic<bool> started { false };
-    // A compile (even a failed one) ran, or the engine was handed out, since it was made or last
-    // reset: only then does a reset have anything to undo.
-    mutable std::atomic<bool> changedSinceReset { false };
+    // A compile (even a failed one) or a start ran, or the engine was handed out, since it was made
+    // or last reset: only then does a reset have anything to undo.
+    std::atomic<bool> changedSinceReset { false };
     float periodOutput[2][maxPeriodFrames] = {};
 
     JUCE_DECLARE_NON_COPYABLE (Csound)
