@@ -223,68 +223,23 @@ endin
 ; Pitch, Filter, Decay, Crush, Pan, Volume, Attack, Reso, Drive, Low, Mid, High, Send 1..3.
 instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     iTrack = p1 - 1
-    iFn = p5
-    ; The host's table (or the score's): an empty one ends the note silently, with no init error.
-    iFrames sampleframes iFn
-    if iFrames < 2 || p4 <= 0 then
+    ; What the note works out at its start, in one native opcode (the same sums here would put
+    ; hundreds of small opcodes into every note instance): the region of the host's table (or the
+    ; score's) from p6/p7, the speed from the track's pitch (-1..1 is 50 % .. 200 %) or its lock in
+    ; octaves, the gain from velocity and volume, decay and attack with their LFOs, and the length:
+    ; the region at the played speed, or the loop length the sequencer gave. It also writes what the
+    ; bus takes from this hit while it sounds (giHit) and counts the hit (giHits).
+    iSilent, iAmp, iDur, iRise, iHold, iFall, iEndFade, iBent, iSpeed, iRatio, iFirst, iLoop, iStart, iEnd \
+        tracknote p1, p3, p4, p5, p6, p7, p8, p9, p11, p12, p13, p14, p15, p16, p17, p18, p23, p24, p25, \
+        giMod, giHit, giHits
+    ; An empty table ends the note silently, with no init error.
+    if iSilent == 1 then
         turnoff
     endif
 
-    iStart = p6
-    iEnd = p7
-    if iEnd <= iStart || iEnd > iFrames then
-        iEnd = iFrames
-    endif
-    if iStart < 0 || iStart >= iEnd - 1 then
-        iStart = 0
-    endif
-    iLength = iEnd - iStart
-    iReverse = p8 == 1 ? 1 : 0
-    iLoop = p9 == 1 ? 1 : 0
-    iModBase = iTrack * $LFO_TARGETS
-
-    ; Pitch: the track's -1..1 is 50 % .. 200 % speed; a lock gives octaves. trackvalue reads the
-    ; track's channel without formatting its name, which would allocate on every note.
-    iPitch trackvalue "macroC", iTrack
-    iRatio = iPitch <= 0 ? 1 + 0.5 * iPitch : 1 + iPitch
-    iRatio = p11 > 0 ? 2 ^ (p11 - 2) : iRatio
-    iRatio limit iRatio, 0.125, 8
-
-    iVolumeDb trackvalue "volume", iTrack
-    iGain = iVolumeDb <= -119.5 ? 0 : ampdb(iVolumeDb)
-    iGain = p16 > 0 ? (p16 - 2 <= -1.5 ? 0 : ampdb((p16 - 2) * 24)) : iGain
-    iAmp = limit(p4, 0, 1) * iGain
-
-    iDecay trackvalue "decay", iTrack
-    iDecay limit $LOCKED(p13'iDecay) + tab_i(iModBase + $LFO_DECAY, giMod), 0.05, 1
-    iAttack trackvalue "attack", iTrack
-    iAttack limit $LOCKED(p17'iAttack) + tab_i(iModBase + $LFO_ATTACK, giMod), 0, 0.95
-
-    ; What the bus takes from this hit while it sounds.
-    iHit = iTrack * 8
-    tablew p12 > 0 ? limit(p12 - 2, -1, 1) : -100, iHit + $HIT_FILTER, giHit
-    tablew p18 > 0 ? limit(p18 - 2, 0, 1) : -100, iHit + $HIT_RESO, giHit
-    tablew p14 > 0 ? limit(p14 - 2, 0, 1) : -100, iHit + $HIT_CRUSH, giHit
-    tablew p15 > 0 ? limit(p15 - 2, -1, 1) : -100, iHit + $HIT_PAN, giHit
-    tablew p23 > 0 ? limit(p23 - 2, 0, 1) : -100, iHit + $HIT_SEND1, giHit
-    tablew p24 > 0 ? limit(p24 - 2, 0, 1) : -100, iHit + $HIT_SEND2, giHit
-    tablew p25 > 0 ? limit(p25 - 2, 0, 1) : -100, iHit + $HIT_SEND3, giHit
-    tablew (p12 > 0 || p18 > 0 || p14 > 0 || p15 > 0 || p23 > 0 || p24 > 0 || p25 > 0) ? 1 : 0, iHit + $HIT_ANY, giHit
-    tablew tab_i(iTrack, giHits) + 1, iTrack, giHits
-
-    ; Length: the region at the played speed, or the loop length the sequencer gave. Decay
-    ; shortens the note and bends its tail down exponentially.
-    iNatural = iLoop == 1 ? p3 : iLength / (sr * iRatio)
-    iDur = iDecay < 0.999 ? iNatural * iDecay : iNatural
-    iDur = iDur < 0.004 ? 0.004 : iDur
-    iRise = 0.0005 + iAttack * 0.1
-    iRise = iRise > iDur * 0.8 ? iDur * 0.8 : iRise
-    iEndFade = 0.003 > iDur - iRise ? iDur - iRise : 0.003
+    ; Decay shortens the note and bends its tail down exponentially.
     p3 = iDur
-    if iDecay < 0.999 then
-        iHold = (iDur - iRise) * 0.2
-        iFall = iDur - iRise - iHold - iEndFade
-        iFall = iFall < 0.0005 ? 0.0005 : iFall
+    if iBent == 1 then
         aAmp transeg 0, iRise, 0, iAmp, iHold, 0, iAmp, iFall, -5, 0.03 * iAmp, iEndFade, 0, 0
     else
         aAmp linseg 0, iRise, iAmp, iDur - iRise - iEndFade, iAmp, iEndFade, 0
@@ -292,9 +247,7 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
 
     ; trackvoice plays the sample at the played speed, which follows the pitch LFO, into the
     ; track's audio; a newer hit or a choke fades it out in 3 ms and ends the note.
-    iSpeed = iReverse == 1 ? -iRatio : iRatio
-    iFirst = iReverse == 1 ? iEnd - 1 : iStart
-    kAlive trackvoice aAmp, gaTrackL, gaTrackR, gkTick, p1, iTrack, iSpeed, iRatio, iFn, iFirst, iLoop, iStart, iEnd, \
+    kAlive trackvoice aAmp, gaTrackL, gaTrackR, gkTick, p1, iTrack, iSpeed, iRatio, p5, iFirst, iLoop, iStart, iEnd, \
         giCut, giMod, giModAny, giLast, giStereo
     if kAlive == 0 then
         turnoff

@@ -11,8 +11,7 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addLfos (csound) && ok;
     ok = addTrackVoice (csound) && ok;
     ok = addFdnReverb (csound) && ok;
-    ok = addSampleFrames (csound) && ok;
-    ok = addTrackValue (csound) && ok;
+    ok = addTrackNote (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

@@ -46,6 +46,5 @@ bool addTrackBus (csnd::Csound* csound);
 bool addTrackVoice (csnd::Csound* csound);
 bool addLfos (csnd::Csound* csound);
 bool addFdnReverb (csnd::Csound* csound);
-bool addSampleFrames (csnd::Csound* csound);
-bool addTrackValue (csnd::Csound* csound);
+bool addTrackNote (csnd::Csound* csound);
 } // namespace quillon::opcodes
