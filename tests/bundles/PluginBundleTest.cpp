@@ -658,7 +658,10 @@ TEST_P(PluginBundle, ProjectsLoadedAndSavedOnTheHostsThreadWhileItsMessageThread
     auto* kickVolume = hostedParameter(GetParam(), plugin, "Volume0");
     ASSERT_TRUE(swing != nullptr && pad != nullptr && kickVolume != nullptr);
 
-    quillon::test::RealtimeAudioThread audio(plugin, 48000.0, 256);
+    // The thread plays until its record is full. A sanitized debug build takes longer over the
+    // thousand loads than the three minutes the default record holds: the thread stopped, and the
+    // kicks after them were never heard.
+    quillon::test::RealtimeAudioThread audio(plugin, 48000.0, 256, 1 << 18);
     plugin.setRateAndBufferSizeDetails(48000.0, 256);
     plugin.prepareToPlay(48000.0, 256);
     audio.setPlaying(true);
