@@ -99,6 +99,17 @@ void* operator new (std::size_t size)
     throw std::bad_alloc();
 }
 
+// std::stable_sort takes its buffer from this form and gives it back through the plain operator
+// delete, which counts the release. The C++ library's own form calls the operator new above; a
+// sanitizer's runtime brings a form of its own that would not count the allocation.
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+#if KORVANTA_SANITIZED
+    countAllocation();
+#endif
+    return std::malloc (size == 0 ? 1 : size);
+}
+
 namespace quillon::test
 {
 ScopedAllocationCount::ScopedAllocationCount() noexcept : previous (activeCount), previousFrees (activeFrees)
