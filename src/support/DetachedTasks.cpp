@@ -13,18 +13,34 @@ struct DetachedTasks::Count
     std::mutex lock;
     std::condition_variable allDone;
     int running = 0; // guarded by lock
+    // A wait of the whole time-out has run out with jobs still running: they are stuck, and are
+    // left to finish alone without a second wait. Guarded by lock.
+    bool waitedOut = false;
 
     void finished()
     {
         const std::lock_guard<std::mutex> guard(lock);
         if (--running == 0)
+        {
+            waitedOut = false;
             allDone.notify_all();
+        }
     }
 };
 
 DetachedTasks::DetachedTasks() : count(std::make_shared<Count>()) {}
 
-DetachedTasks::~DetachedTasks() { waitForAll(kDefaultTimeoutMs); }
+DetachedTasks::~DetachedTasks()
+{
+    // An owner that has already waited the time-out in its own destructor is not made to wait
+    // as long again.
+    {
+        const std::lock_guard<std::mutex> guard(count->lock);
+        if (count->waitedOut)
+            return;
+    }
+    waitForAll(kDefaultTimeoutMs);
+}
 
 bool DetachedTasks::launch(std::function<void()> job)
 {
@@ -70,6 +86,9 @@ bool DetachedTasks::waitForAll(int timeoutMs)
         count->allDone.wait(guard, done);
         return true;
     }
-    return count->allDone.wait_for(guard, std::chrono::milliseconds(timeoutMs), done);
+    const bool none = count->allDone.wait_for(guard, std::chrono::milliseconds(timeoutMs), done);
+    if (! none && timeoutMs >= kDefaultTimeoutMs)
+        count->waitedOut = true;
+    return none;
 }
 } // namespace quillon

@@ -1,5 +1,7 @@
 #include "support/HostileFiles.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fcntl.h>
 #include <fstream>
@@ -147,6 +149,28 @@ std::optional<bool> runWithin(int timeoutMs, const std::function<bool()>& fn, co
             releaseFifoReader(fifo);
     runner.join();
     return std::nullopt;
+}
+
+bool returnsWithin(int timeoutMs, const std::function<void()>& fn, const std::vector<juce::File>& fifos)
+{
+    std::atomic<bool> done { false }, late { false };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::thread watchdog([&] {
+        while (! done.load())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+            {
+                late = true;
+                for (const auto& fifo : fifos)
+                    releaseFifoReader(fifo);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    fn();
+    done = true;
+    watchdog.join();
+    return ! late.load();
 }
 
 juce::int64 peakMemoryBytes()

@@ -38,6 +38,11 @@ juce::MemoryBlock forgedAiffBytes(double rate, juce::uint32 frames);
 // test of a reader that would block on a FIFO fails instead of hanging.
 std::optional<bool> runWithin(int timeoutMs, const std::function<bool()>& fn, const std::vector<juce::File>& fifos);
 
+// Runs fn on this thread (the message thread's waits and locks stay as they are). Should it take
+// longer than `timeoutMs`, a watchdog lets every reader blocked on a FIFO in `fifos` go on meanwhile,
+// so a test never hangs. True when fn returned in time.
+bool returnsWithin(int timeoutMs, const std::function<void()>& fn, const std::vector<juce::File>& fifos);
+
 // Opens the FIFO for writing without blocking and closes it again: a reader blocked in its open
 // goes on and reads an end of file. False when no reader was waiting.
 bool releaseFifoReader(const juce::File& fifo);
