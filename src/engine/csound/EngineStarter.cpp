@@ -175,8 +175,17 @@ bool EngineStarter::reloadMachineEngine()
         return false;
 
     const bool launched = juce::Thread::launch ([this] {
-        stopEngine();
-        startEngine();
+        try
+        {
+            stopEngine();
+            startEngine();
+        }
+        catch (...)
+        {
+            // Out of memory while the engine or the kit's samples load: the engine stays down, as
+            // after a failed start, and the host goes on.
+            writeLine (stderr, "Fatal: Csound could not be reloaded");
+        }
         reloading.store (false);
     });
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -376,6 +377,32 @@ TEST_F(EngineFixture, ATrackNotePlaysItsSampleAtTheRightPitchVelocityAndRegion)
         EXPECT_LT (peakOf (left, left.size() - 2205, left.size()), 1e-4f);
     }
     sample.deleteFile();
+}
+
+TEST_F(EngineFixture, AReloadThatThrowsOnItsThreadSaysSoAndLetsTheNextReloadRun)
+{
+    quillon::EngineStarter starter (engine, client);
+    // Out of memory on the reload's own thread, while the engine goes down for the start.
+    client.onStopping = [] { throw std::bad_alloc(); };
+    {
+        quillon::test::CapturedOutput captured;
+        ASSERT_TRUE (starter.reloadMachineEngine());
+        for (int i = 0; i < 10000 && starter.isReloading(); ++i)
+            juce::Thread::sleep (1);
+        EXPECT_NE (captured.err().find ("Fatal: Csound could not be reloaded\n"), std::string::npos);
+    }
+    ASSERT_FALSE (starter.isReloading()) << "the failed reload never ended";
+    EXPECT_FALSE (engine.isStarted());
+
+    client.onStopping = nullptr;
+    {
+        quillon::test::CapturedOutput quiet;
+        ASSERT_TRUE (starter.reloadMachineEngine());
+        for (int i = 0; i < 10000 && starter.isReloading(); ++i)
+            juce::Thread::sleep (1);
+    }
+    EXPECT_FALSE (starter.isReloading());
+    EXPECT_TRUE (engine.isStarted());
 }
 
 TEST_F(EngineFixture, TwoQuickReloadsStartOneReload)
