@@ -1,4 +1,5 @@
 #include "support/DetachableThread.h"
+#include "support/ThreadLaunch.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -21,7 +22,7 @@ DetachableThread::~DetachableThread() { signalStop(); }
 bool DetachableThread::start(std::function<void()> body)
 {
     auto fresh = std::make_shared<State>();
-    const bool started = juce::Thread::launch([fresh, body = std::move(body)]() mutable {
+    const bool started = launchThread([fresh, body = std::move(body)]() mutable {
         {
             const std::lock_guard<std::mutex> hold(fresh->lock);
             fresh->thread = juce::Thread::getCurrentThread();

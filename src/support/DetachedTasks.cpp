@@ -1,4 +1,5 @@
 #include "support/DetachedTasks.h"
+#include "support/ThreadLaunch.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -49,7 +50,7 @@ bool DetachedTasks::launch(std::function<void()> job)
         ++count->running;
     }
 
-    const bool started = juce::Thread::launch([shared = count, job = std::move(job)]() mutable {
+    const bool started = launchThread([shared = count, job = std::move(job)]() mutable {
         try
         {
             job();

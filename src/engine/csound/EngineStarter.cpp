@@ -4,6 +4,7 @@
 
 #include "engine/csound/Csound.h"
 #include "model/EmbeddedResources.h"
+#include "support/ThreadLaunch.h"
 
 namespace quillon
 {
@@ -174,7 +175,7 @@ bool EngineStarter::reloadMachineEngine()
     if (reloading.exchange (true))
         return false;
 
-    const bool launched = juce::Thread::launch ([this] {
+    const bool launched = launchThread ([this] {
         try
         {
             stopEngine();

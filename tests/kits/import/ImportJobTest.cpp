@@ -5,6 +5,7 @@
 #include "support/MessageLoop.h"
 #include "support/PresetFixtures.h"
 #include "support/TemporaryUserFolder.h"
+#include "support/ThreadLaunch.h"
 #include "support/TestWavFiles.h"
 
 namespace quillon::test
@@ -141,7 +142,7 @@ TEST_F(ImportJobTest, ResultsReachOnlyALiveListener)
     Listener live;
     auto alive = std::make_shared<std::atomic<bool>>(true);
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    juce::Thread::launch([=, &live] { kitimport::runImportJob(file, alive, cancelled, &live, categoryFromFileName); });
+    launchThread([=, &live] { kitimport::runImportJob(file, alive, cancelled, &live, categoryFromFileName); });
     ASSERT_TRUE(runMessageLoopUntil([&] { return live.result != nullptr; }, 10000));
     EXPECT_EQ(live.result->sounds.size(), 1u);
     EXPECT_EQ(live.texts[0], "Reading the preset...");
@@ -149,7 +150,7 @@ TEST_F(ImportJobTest, ResultsReachOnlyALiveListener)
     auto gone = std::make_unique<Listener>();
     auto goneAlive = std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> ran { false };
-    juce::Thread::launch([=, &ran, listener = gone.get()] {
+    launchThread([=, &ran, listener = gone.get()] {
         kitimport::runImportJob(file, goneAlive, cancelled, listener, categoryFromFileName);
         ran = true;
     });
