@@ -17,7 +17,7 @@
 ; The voices stay cheap (about a table read and an envelope each); filters, EQ and drive cost once
 ; per track. Every always-on stage sleeps while its input and its tail are silent.
 ; The work done every period runs in the engine's own opcodes (trackvoice, trackbus, lfos,
-; fdnreverb), which the host adds to Csound before it compiles this document: the engine's
+; fdnreverb, sendcuts), which the host adds to Csound before it compiles this document: the engine's
 ; dispatch of many small opcodes per period would otherwise cost more than the sound itself.
 sr = 44100
 ksmps = 32
@@ -579,14 +579,8 @@ run:
         aOutL = aBL * kGainB + aAL * kKeepGain
         aOutR = aBR * kGainB + aAR * kKeepGain
     endif
-    if kLowCut >= 10 then
-        aOutL buthp aOutL, kLowCutHz
-        aOutR buthp aOutR, kLowCutHz
-    endif
-    if kHighCut >= 200 then
-        aOutL butlp aOutL, kHighCutHz
-        aOutR butlp aOutR, kHighCutHz
-    endif
+    ; Low cut while kLowCut >= 10, high cut while kHighCut >= 200: buthp and butlp on each side.
+    aOutL, aOutR sendcuts aOutL, aOutR, kLowCut, kLowCutHz, kHighCut, kHighCutHz
     ; Nothing may run away: a guard far above the normal level, linear up to 2, soft towards 3.
     kGain portk kGainTo, 0.002
     aOutL clip aOutL, 0, 4

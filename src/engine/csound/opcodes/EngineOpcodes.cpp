@@ -12,6 +12,7 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addTrackVoice (csound) && ok;
     ok = addFdnReverb (csound) && ok;
     ok = addTrackNote (csound) && ok;
+    ok = addSendCuts (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

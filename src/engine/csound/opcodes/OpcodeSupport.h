@@ -46,5 +46,6 @@ bool addTrackBus (csnd::Csound* csound);
 bool addTrackVoice (csnd::Csound* csound);
 bool addLfos (csnd::Csound* csound);
 bool addFdnReverb (csnd::Csound* csound);
+bool addSendCuts (csnd::Csound* csound);
 bool addTrackNote (csnd::Csound* csound);
 } // namespace quillon::opcodes
