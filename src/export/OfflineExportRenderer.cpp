@@ -173,16 +173,16 @@ bool OfflineExportRenderer::finishStem(const ExportSnapshot& job, const juce::Fi
         return false;
 
     double rate = 44100.0;
-    auto audio = renderedaudio::read(formatManager, part, rate);
-    if (audio == nullptr)
+    const std::lock_guard<std::mutex> lock(renderedLock);
+    if (! renderedaudio::readInto(formatManager, part, rate, rendered))
     {
         part.deleteFile();
         return false;
     }
     if (! (rate > 0.0))
         rate = 44100.0;
-    renderedaudio::fitLength(job.quarterNotes, *audio, job.tempo, rate);
-    if (! renderedaudio::writeWav16(part, *audio, rate) || ! part.moveFileTo(job.target))
+    renderedaudio::fitLength(job.quarterNotes, rendered, job.tempo, rate);
+    if (! renderedaudio::writeWav16(part, rendered, rate) || ! part.moveFileTo(job.target))
     {
         part.deleteFile();
         return false;
@@ -199,17 +199,17 @@ bool OfflineExportRenderer::finishMix(const ExportSnapshot& job, const juce::Fil
     }
 
     double rate = 44100.0;
-    auto audio = renderedaudio::read(formatManager, original, rate);
-    if (audio == nullptr)
+    const std::lock_guard<std::mutex> lock(renderedLock);
+    if (! renderedaudio::readInto(formatManager, original, rate, rendered))
         return false;
 
     const auto& p = processor.parameters;
-    if (audio->getNumChannels() >= 2)
-        MasterBus::applyMasterToBuffer(audio->getWritePointer(0), audio->getWritePointer(1), audio->getNumSamples(),
+    if (rendered.getNumChannels() >= 2)
+        MasterBus::applyMasterToBuffer(rendered.getWritePointer(0), rendered.getWritePointer(1), rendered.getNumSamples(),
                                        p.masterLow->get(), p.masterMid->get(), p.masterHigh->get(),
                                        p.masterPunch->get(), p.masterVolume->get(), rate);
-    renderedaudio::fitLength(job.quarterNotes, *audio, job.tempo, rate);
-    if (! renderedaudio::writeWav16(original, *audio, rate))
+    renderedaudio::fitLength(job.quarterNotes, rendered, job.tempo, rate);
+    if (! renderedaudio::writeWav16(original, rendered, rate))
         return false;
 
     const auto part = partFileFor(job.target);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "export/ExportRenderer.h"
@@ -38,5 +40,9 @@ private:
     QuillonAudioProcessor& processor;
     const juce::String csdHead;
     juce::AudioFormatManager formatManager;
+    // The rendered audio read back for its finish, kept between renders: a fresh buffer of a long
+    // render costs more in page faults than reading the file into it.
+    std::mutex renderedLock;
+    juce::AudioBuffer<float> rendered;
 };
 } // namespace quillon

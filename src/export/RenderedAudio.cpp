@@ -8,27 +8,40 @@ namespace quillon::renderedaudio
 std::unique_ptr<juce::AudioBuffer<float>> read(juce::AudioFormatManager& formats, const juce::File& file,
                                                double& sampleRate)
 {
+    auto buffer = std::make_unique<juce::AudioBuffer<float>>();
+    if (! readInto(formats, file, sampleRate, *buffer))
+        return nullptr;
+    return buffer;
+}
+
+bool readInto(juce::AudioFormatManager& formats, const juce::File& file, double& sampleRate,
+              juce::AudioBuffer<float>& buffer)
+{
     std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
     if (reader == nullptr)
-        return nullptr;
+        return false;
 
     sampleRate = reader->sampleRate;
     const auto frames = (int) std::clamp<juce::int64>(reader->lengthInSamples, 0, std::numeric_limits<int>::max());
     const int fileChannels = std::max(1, (int) reader->numChannels);
 
-    auto buffer = std::make_unique<juce::AudioBuffer<float>>(std::max(2, fileChannels), frames);
-    buffer->clear();
+    const int channels = std::max(2, fileChannels);
+    buffer.setSize(channels, frames, false, false, true);
+    // Into one or two channels the reader writes every frame (past the file's end, zeros); beyond
+    // two it fills only the first two.
+    if (frames == 0 || channels > 2)
+        buffer.clear();
     if (frames > 0)
-        reader->read(buffer.get(), 0, frames, 0, true, fileChannels > 1);
+        reader->read(&buffer, 0, frames, 0, true, fileChannels > 1);
 
     if (fileChannels == 1)
     {
-        if (buffer->hasBeenCleared())
-            buffer->clear();
+        if (buffer.hasBeenCleared())
+            buffer.clear();
         else
-            buffer->copyFrom(1, 0, *buffer, 0, 0, frames);
+            buffer.copyFrom(1, 0, buffer, 0, 0, frames);
     }
-    return buffer;
+    return true;
 }
 
 int fittedLength(int quarterNotes, double tempo, double sampleRate) noexcept
@@ -47,7 +60,7 @@ void fitLength(int quarterNotes, juce::AudioBuffer<float>& buffer, double tempo,
         return;
 
     const bool silent = buffer.hasBeenCleared();
-    buffer.setSize(buffer.getNumChannels(), n, true, true, false);
+    buffer.setSize(buffer.getNumChannels(), n, true, true, true);
     if (n > had)
     {
         if (! silent)

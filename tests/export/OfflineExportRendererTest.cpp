@@ -311,4 +311,33 @@ TEST_F(OfflineRender, AGeneratedPadExportsItsKickOnItsStepsAtTheLiveLevel)
     ASSERT_GT(live, 1.0e-3);
     EXPECT_NEAR(20.0 * std::log10(exported / live), 0.0, 3.0);
 }
+// The renderer keeps the audio it reads back between renders: a shorter render after a longer one,
+// and a stem after a mix, must give the bytes a fresh renderer gives.
+TEST_F(OfflineRender, ARendererUsedAgainWritesWhatAFreshOneWrites)
+{
+    fillPad(processor, 0, 0, { 0, 8, 16, 24 }, 0, 1);
+    fillPad(processor, 0, 4, stepRange(0, 31), 0, 1);
+    processor.tempoValue.store(90.0f);
+    fillPad(processor, 1, 2, { 0, 4, 8, 12 }, 3, 3);
+    processor.projectState->getBeatSlot(1).tracks[2] = hitsAt({ 48, 52, 56, 60 });
+
+    const auto bytesOf = [this](int beat, int track) {
+        const auto result = exportPad(beat, track);
+        EXPECT_TRUE(result.file.isNotEmpty()) << result.failure;
+        juce::MemoryBlock data;
+        juce::File(result.file).loadFileAsData(data);
+        return data;
+    };
+    const auto longMix = bytesOf(0, -1);
+    const auto shortStem = bytesOf(1, 2);
+    const auto shortMix = bytesOf(1, -1);
+    EXPECT_GT(longMix.getSize(), shortMix.getSize());
+    EXPECT_TRUE(bytesOf(0, -1) == longMix);
+
+    makeService();
+    EXPECT_TRUE(bytesOf(1, -1) == shortMix);
+    makeService();
+    EXPECT_TRUE(bytesOf(1, 2) == shortStem);
+}
+
 } // namespace quillon::test
