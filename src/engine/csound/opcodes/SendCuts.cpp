@@ -7,7 +7,8 @@ namespace quillon::dsp
 {
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+// Csound's own value of pi, which its filters' coefficients start from.
+constexpr double csoundPi = 3.14159265358979323846;
 constexpr double root2 = 1.4142135623730950488;
 
 using Pair = double __attribute__ ((vector_size (16)));
@@ -95,7 +96,7 @@ void SendCuts::reset (double sampleRate) noexcept
         s->madeFor = 0.0;
         s->past1[0] = s->past1[1] = s->past2[0] = s->past2[1] = 0.0;
     }
-    piOverRate = pi / sampleRate;
+    piOverRate = csoundPi / sampleRate;
 }
 
 void SendCuts::process (double* left, double* right, int frames, bool lowCutOn, double lowCutHz, bool highCutOn,
