@@ -192,7 +192,13 @@ TEST(LongPresetInput, ADrumRackOfTensOfMegabytesStopsSoonAfterItsJobIsCancelledM
     }, {});
     ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(failure, "cancelled");
-    EXPECT_LT(longestGapMs, 100.0) << "the job worked " << longestGapMs
+    // Under a sanitizer every memory access of the unpacking costs many times more.
+#if KORVANTA_SANITIZED
+    constexpr double boundMs = 1000.0;
+#else
+    constexpr double boundMs = 100.0;
+#endif
+    EXPECT_LT(longestGapMs, boundMs) << "the job worked " << longestGapMs
                                    << " ms without looking at its cancel predicate";
 }
 
