@@ -55,7 +55,8 @@ void BM_DenseMixExport(benchmark::State& state)
     job.beat = 1;
     job.track = -1;
     job.file = quillon::paths::exportsFolder().getChildFile("bench.wav").getFullPathName();
-    const auto snapshot = quillon::takeExportSnapshot(*processor->projectState, job, 120.0);
+    auto snapshot = quillon::takeExportSnapshot(*processor->projectState, job, 120.0);
+    snapshot.mix = quillon::takeExportMixSettings(*processor, false);
     const double seconds = snapshot.quarterNotes * 60.0 / 120.0;
 
     quillon::OfflineExportRenderer renderer(*processor);

@@ -39,21 +39,25 @@ struct AudioExportProcessService::Work
     float amount = 0.0f;
     int lengthInBeats = 32;
     juce::File beatFolder;
+    double hostTempo = 120.0;
 
+    // Shared with the processor: a run left to finish alone never reaches it.
+    const std::shared_ptr<OfflineEngine> offline;
     const juce::File processedFile;
     juce::AudioFormatManager formatManager;
     std::unique_ptr<juce::AudioBuffer<float>> result;
     double resultSampleRate = 44100.0;
     SliceChooser shiftChooser, markChooser;
 
-    explicit Work(const juce::File& processed) : processedFile(processed)
+    Work(std::shared_ptr<OfflineEngine> engine, const juce::File& processed)
+        : offline(std::move(engine)), processedFile(processed)
     {
         quillon::sample::registerSoundFormats(formatManager);
     }
 
     // True when the run ends with an update for the service.
-    bool run(QuillonAudioProcessor& processor);
-    bool processEffect(QuillonAudioProcessor& processor);
+    bool run();
+    bool processEffect();
     bool restore(const char* source, bool alsoUndo);
     juce::String buildScore(const EffectProcessor& effect, double tempo, const juce::File& current);
     void takeResult(std::unique_ptr<juce::AudioBuffer<float>> audio, double rate);
@@ -111,7 +115,7 @@ const AudioExportProcessService::EffectProcessor* AudioExportProcessService::fin
 }
 
 AudioExportProcessService::AudioExportProcessService(QuillonAudioProcessor& p, const juce::File& processed)
-    : processor(p), work(std::make_shared<Work>(processed))
+    : processor(p), work(std::make_shared<Work>(p.offlineEngine, processed))
 {
 }
 
@@ -134,9 +138,10 @@ bool AudioExportProcessService::startThread()
     work->amount = amount;
     work->lengthInBeats = lengthInBeats;
     work->beatFolder = beatFolder;
-    return thread.start([&processor = processor, work = work, link = link, hold = processor.preloadTasks.holdOpen()] {
+    work->hostTempo = processor.getTempo();
+    return thread.start([work = work, link = link, hold = processor.preloadTasks.holdOpen()] {
         juce::Thread::setCurrentThreadName("com.ostrel.quillonmachine.AudioExportProcessService");
-        if (work->run(processor))
+        if (work->run())
             link.call([](AudioExportProcessService& service) { service.triggerAsyncUpdate(); });
     });
 }
@@ -147,13 +152,13 @@ bool AudioExportProcessService::waitForThreadToExit(int timeoutMs) { return thre
 
 bool AudioExportProcessService::isThreadRunning() const { return thread.isRunning(); }
 
-bool AudioExportProcessService::Work::run(QuillonAudioProcessor& processor)
+bool AudioExportProcessService::Work::run()
 {
     try
     {
         switch (mode)
         {
-            case process: return processEffect(processor);
+            case process: return processEffect();
             case undo: return restore("undo.wav", false);
             case revert: return restore("original.wav", true);
             default: return false;
@@ -234,7 +239,7 @@ juce::String AudioExportProcessService::Work::buildScore(const EffectProcessor& 
     return {};
 }
 
-bool AudioExportProcessService::Work::processEffect(QuillonAudioProcessor& processor)
+bool AudioExportProcessService::Work::processEffect()
 {
     const auto current = beatFolder.getChildFile("current.wav");
     const auto preview = beatFolder.getChildFile("preview.wav");
@@ -259,9 +264,7 @@ bool AudioExportProcessService::Work::processEffect(QuillonAudioProcessor& proce
 
     const auto bytes = readEmbeddedResource(effect->resource);
     auto text = juce::String::fromUTF8(static_cast<const char*>(bytes.getData()), (int) bytes.getSize());
-    double tempo = processor.getTempo();
-    if (! (tempo > 0.0) || ! std::isfinite(tempo))
-        tempo = 120.0;
+    const double tempo = hostTempo > 0.0 && std::isfinite(hostTempo) ? hostTempo : 120.0;
 
     text = text.replace("{{INPUT}}", current.getFullPathName());
     const auto score = "t 0 " + processscore::fixed(tempo, 4) + "\n" + buildScore(*effect, tempo, current);
@@ -279,7 +282,7 @@ bool AudioExportProcessService::Work::processEffect(QuillonAudioProcessor& proce
 
     bool finished = false;
     {
-        OfflineEngineRun engineRun(processor.offlineEngine, processor.offlineEngineLock);
+        OfflineEngineRun engineRun(*offline);
         if (! engineRun.compile(text, preview))
         {
             writeLine("AudioExportProcessService: Csound compile failed");

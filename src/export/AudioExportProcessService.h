@@ -25,8 +25,9 @@ namespace quillon
 // calls startThread.
 //
 // A run stuck in a read is waited for at most kStopTimeoutMs and then left to finish alone: it
-// works on a copy of the request and on state it shares with the service, reaches the service only
-// through a link the service cuts, and counts among the processor's detached tasks.
+// works on a copy of the request (the host's tempo included), on state it shares with the service
+// and on the offline engine it shares with the processor, reaches the service only through a link
+// the service cuts, and counts among the processor's detached tasks.
 class AudioExportProcessService : public juce::AsyncUpdater
 {
 public:

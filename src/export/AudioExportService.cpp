@@ -169,6 +169,7 @@ void AudioExportService::_startNextJob()
         auto snapshot = std::make_shared<ExportSnapshot>(takeExportSnapshot(projectState, job, processor.getTempo()));
         for (int t = 0; t < kNumTracks; ++t)
             snapshot->samples[(size_t) t] = trackSampleSource(processor, t);
+        snapshot->mix = takeExportMixSettings(processor, snapshot->isStem && ! snapshot->withSends);
         succeeded = false;
         currentJob = job;
 

@@ -29,9 +29,10 @@ class AudioExportProcessService;
 // the listeners on the message thread.
 //
 // A render stuck in a read (a sample on a stalled network folder) is waited for at most the
-// service's time-outs and then left to finish alone: it shares ownership of the renderer, its
-// snapshot and the pad folders, reaches the service only through a link the service cuts, and
-// counts among the processor's detached tasks, which the processor's destruction waits for.
+// service's time-outs and then left to finish alone: it shares ownership of the renderer (and
+// through it of the offline engine), its snapshot (which holds the host parameters it plays with)
+// and the pad folders, reaches the service only through a link the service cuts, and counts among
+// the processor's detached tasks, which the processor's destruction waits for at most its time-out.
 class AudioExportService : public juce::AsyncUpdater,
                            public ProjectStateService::Listener
 {

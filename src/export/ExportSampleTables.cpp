@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/samples/ConversionFolder.h"
 #include "support/OutsideAudio.h"
 #include "engine/samples/SampleConversion.h"
@@ -24,7 +23,8 @@ namespace
     EnginePath fail(const char* reason) { return { {}, 0, reason }; }
 
     // The file the offline engine reads for a track's sample, with its frame count.
-    EnginePath enginePath(QuillonAudioProcessor& processor, int track, int layer, const juce::String& path)
+    EnginePath enginePath(juce::AudioFormatManager& formats, const juce::File& conversionFolder, int track, int layer,
+                          const juce::String& path)
     {
         const juce::File file(path);
         if (! file.existsAsFile())
@@ -33,7 +33,7 @@ namespace
         juce::String current = file.getFullPathName();
         juce::int64 frames = 0;
         {
-            const auto reader = sample::openOutsideAudio(processor.formatManager, file);
+            const auto reader = sample::openOutsideAudio(formats, file);
             if (reader == nullptr || reader->lengthInSamples <= 0 || ! (reader->sampleRate > 0.0))
                 return fail("the file cannot be read");
             // The conversion holds the whole file in memory: the live load's bound applies.
@@ -44,9 +44,9 @@ namespace
             if (! sampleconversion::isEngineReady(*reader))
             {
                 // The render converts for itself: the live engine may never have loaded the file.
-                if (! conversionfolder::makePrivate(processor.conversionFolder))
+                if (! conversionfolder::makePrivate(conversionFolder))
                     return fail("the conversion folder cannot be used");
-                const auto converted = exportConversionTarget(processor.conversionFolder, track, file);
+                const auto converted = exportConversionTarget(conversionFolder, track, file);
                 const auto written = sampleconversion::writeEngineCopy(*reader, converted);
                 if (! written)
                     return fail("the file cannot be converted");
@@ -60,15 +60,16 @@ namespace
         if (isSafeScorePath(current))
             return { current, (int) frames, nullptr };
 
-        const auto alias = aliasTarget(processor.conversionFolder, track, layer, juce::File(current));
-        if (conversionfolder::makePrivate(processor.conversionFolder) && isSafeScorePath(alias.getFullPathName())
+        const auto alias = aliasTarget(conversionFolder, track, layer, juce::File(current));
+        if (conversionfolder::makePrivate(conversionFolder) && isSafeScorePath(alias.getFullPathName())
             && sampleconversion::makeAlias(current, alias))
             return { alias.getFullPathName(), (int) frames, nullptr };
         return fail("the path cannot be named to the engine");
     }
 } // namespace
 
-ExportSampleTables readExportSampleTables(QuillonAudioProcessor& processor, const ExportSnapshot& job)
+ExportSampleTables readExportSampleTables(juce::AudioFormatManager& formats, const juce::File& conversionFolder,
+                                          const ExportSnapshot& job)
 {
     ExportSampleTables tables;
     for (const int t : job.tracks)
@@ -81,7 +82,7 @@ ExportSampleTables readExportSampleTables(QuillonAudioProcessor& processor, cons
         if (job.events[ti].empty() || source.path.isEmpty())
             continue;
 
-        const auto path = enginePath(processor, t, layer, source.path);
+        const auto path = enginePath(formats, conversionFolder, t, layer, source.path);
         if (path.failure != nullptr)
         {
             tables.usable = false;

@@ -2,11 +2,9 @@
 
 #include <array>
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include "model/Sizes.h"
-
-class QuillonAudioProcessor;
 
 namespace quillon
 {
@@ -25,7 +23,8 @@ struct ExportSampleTables
     juce::String failure;    // why, naming the track and the file
 };
 
-// Reads the samples the job's snapshot names, whether or not the live engine has loaded them.
-// Render thread.
-ExportSampleTables readExportSampleTables(QuillonAudioProcessor& processor, const ExportSnapshot& job);
+// Reads the samples the job's snapshot names with `formats`, whether or not the live engine has
+// loaded them; conversions and stand-ins go to `conversionFolder`. Render thread.
+ExportSampleTables readExportSampleTables(juce::AudioFormatManager& formats, const juce::File& conversionFolder,
+                                          const ExportSnapshot& job);
 } // namespace quillon

@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include "export/ExportMixSettings.h"
 #include "export/TrackSampleSource.h"
 #include "model/BeatEvents.h"
 #include "model/BeatFXBlock.h"
@@ -67,6 +68,7 @@ struct ExportSnapshot
     std::array<sample::Region, kNumTracks> regions {};
     SwingSettings swing;
     std::array<TrackSampleSource, kNumTracks> samples {}; // what each track plays, taken with the rest
+    ExportMixSettings mix; // the host parameters it plays with, taken with the rest
 };
 
 ExportSnapshot takeExportSnapshot(const ProjectStateService& project, const ExportJob& job, double tempo);

@@ -6,7 +6,7 @@
 
 namespace quillon
 {
-OfflineEngineRun::OfflineEngineRun(Csound& e, std::mutex& engineLock) : engine(e), lock(engineLock)
+OfflineEngineRun::OfflineEngineRun(OfflineEngine& offline) : engine(offline.engine), lock(offline.lock)
 {
     engine.reset();
 }

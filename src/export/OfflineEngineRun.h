@@ -6,8 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/csound/ControlChannelSetter.h"
-
-class Csound;
+#include "engine/csound/OfflineEngine.h"
 
 namespace quillon
 {
@@ -20,7 +19,7 @@ namespace quillon
 class OfflineEngineRun final : public ControlChannelSetter
 {
 public:
-    OfflineEngineRun(Csound& engine, std::mutex& engineLock);
+    explicit OfflineEngineRun(OfflineEngine& offline);
     ~OfflineEngineRun() override;
 
     // Compiles the document with its output going to `output` as 16-bit WAV.

@@ -5,8 +5,6 @@
 
 #include "engine/csound/EngineStarter.h"
 #include "engine/mix/MasterBus.h"
-#include "engine/mix/SendAndLfoChannels.h"
-#include "engine/mix/TrackChannelValues.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "export/ExportFiles.h"
 #include "export/ExportSampleTables.h"
@@ -38,14 +36,11 @@ namespace
                 lines.remove(i);
         return lines.joinIntoString("\n");
     }
-
-    // The engine's words for the three send amounts of a track (see readTrackChannelValues).
-    constexpr int sendChannels[] = { 1, 4, 5 }; // "delay", "macroA", "macroB"
-    constexpr int firstSendLfoTarget = 7;       // "Send 1" .. "Send 3" are 7..9
 } // namespace
 
 OfflineExportRenderer::OfflineExportRenderer(QuillonAudioProcessor& p, juce::String documentHead)
-    : processor(p),
+    : offline(p.offlineEngine),
+      conversionFolder(p.conversionFolder),
       csdHead(documentHead.isNotEmpty() ? documentHead : withoutPreallocation(EngineStarter::makeCsd(engineOptions)))
 {
     quillon::sample::registerSoundFormats(formatManager);
@@ -66,7 +61,9 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
     const auto part = partFileFor(job.target);
     const auto original = padFolders.beatFolder(job.beat).getChildFile("original.wav");
 
-    const auto tables = readExportSampleTables(processor, job);
+    if (! job.mix.complete)
+        return false;
+    const auto tables = readExportSampleTables(formatManager, conversionFolder, job);
     if (! tables.usable)
     {
         writeLine(tables.failure + ", beat " + juce::String(job.beat) + " not rendered");
@@ -86,8 +83,7 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
     score.fx = job.hasFX ? &job.fx : nullptr;
     score.regions = job.regions;
     score.locks = &job.locks->cells;
-    for (int t = 0; t < kNumTracks; ++t)
-        score.chokeGroups[(size_t) t] = processor.parameters.choke[(size_t) t]->getIndex();
+    score.chokeGroups = job.mix.chokeGroups;
 
     juce::String document = csdHead + "\n" + tables.statements;
     for (const auto& statement : buildExportScore(score))
@@ -110,7 +106,7 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
 
     bool finished = false;
     {
-        OfflineEngineRun run(processor.offlineEngine, processor.offlineEngineLock);
+        OfflineEngineRun run(*offline);
         if (! run.compile(document, output) || thread.threadShouldExit())
         {
             if (! job.isStem)
@@ -123,7 +119,8 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
                 writeLine("Csound start failed for beat " + beat);
             return false;
         }
-        setChannels(run, job);
+        run.setControlChannel("tempo", job.tempo);
+        job.mix.setChannels(run);
         finished = run.perform([&thread] { return thread.threadShouldExit(); });
     }
 
@@ -133,38 +130,6 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
         return false;
     }
     return job.isStem ? finishStem(job, part) : finishMix(job, original);
-}
-
-void OfflineExportRenderer::setChannels(OfflineEngineRun& run, const ExportSnapshot& job)
-{
-    const auto& parameters = processor.parameters;
-    const bool dry = job.isStem && ! job.withSends;
-
-    run.setControlChannel("tempo", job.tempo);
-
-    SendAndLfoChannels channels;
-    channels.pushSendChannels(parameters, run);
-    channels.pushLfoChannels(parameters, run);
-    if (dry)
-        for (int k = 0; k < Parameters::kNumLfos; ++k)
-        {
-            const int target = parameters.lfoTarget[(size_t) k]->getIndex();
-            if (target >= firstSendLfoTarget && target < firstSendLfoTarget + 3)
-                run.setControlChannel(("lfoDepth" + std::to_string(k + 1)).c_str(), 0.0);
-        }
-    run.setControlChannel("lfoLive", 0.0);
-
-    TrackChannelValues values {};
-    readTrackChannelValues(parameters, values);
-    for (int t = 0; t < kNumTracks; ++t)
-    {
-        auto& track = values[(size_t) t];
-        if (dry)
-            for (const int c : sendChannels)
-                track[(size_t) c] = 0.0f;
-        for (int c = 0; c < kNumTrackChannels; ++c)
-            run.setControlChannel(processor.trackChannelNames[(size_t) t][(size_t) c].c_str(), track[(size_t) c]);
-    }
 }
 
 bool OfflineExportRenderer::finishStem(const ExportSnapshot& job, const juce::File& part)
@@ -203,11 +168,10 @@ bool OfflineExportRenderer::finishMix(const ExportSnapshot& job, const juce::Fil
     if (! renderedaudio::readInto(formatManager, original, rate, rendered))
         return false;
 
-    const auto& p = processor.parameters;
+    const auto& m = job.mix;
     if (rendered.getNumChannels() >= 2)
         MasterBus::applyMasterToBuffer(rendered.getWritePointer(0), rendered.getWritePointer(1), rendered.getNumSamples(),
-                                       p.masterLow->get(), p.masterMid->get(), p.masterHigh->get(),
-                                       p.masterPunch->get(), p.masterVolume->get(), rate);
+                                       m.masterLow, m.masterMid, m.masterHigh, m.masterPunch, m.masterVolume, rate);
     renderedaudio::fitLength(job.quarterNotes, rendered, job.tempo, rate);
     if (! renderedaudio::writeWav16(original, rendered, rate))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -10,8 +11,8 @@ class QuillonAudioProcessor;
 
 namespace quillon
 {
-class OfflineEngineRun;
 class PadAudioFolders;
+struct OfflineEngine;
 struct ExportSnapshot;
 
 // Renders one export job on the processor's offline engine: the orchestra document with the
@@ -19,6 +20,9 @@ struct ExportSnapshot;
 // WAV file. A mix goes to the pad folder's "original.wav", gets the master bus and its exact length,
 // and is then copied through a part file onto the target; a stem is written to the part file,
 // fitted to length and moved onto the target. Nothing reaches the target after a stop.
+//
+// It shares ownership of the processor's offline engine and reads the host parameters from the
+// job's snapshot, so a render left to finish alone never touches the processor.
 class OfflineExportRenderer final : public ExportRenderer
 {
 public:
@@ -26,18 +30,18 @@ public:
     static constexpr const char* csdTail = "\ne\n</CsScore>\n</CsoundSynthesizer>\n";
 
     // The document starts with `documentHead` (the orchestra up to its open score section); by
-    // default the embedded orchestra with the export options.
+    // default the embedded orchestra with the export options. Message thread.
     explicit OfflineExportRenderer(QuillonAudioProcessor& processor, juce::String documentHead = {});
 
     bool render(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread) override;
 
 private:
     bool renderLocked(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread);
-    void setChannels(OfflineEngineRun& run, const ExportSnapshot& job);
     bool finishStem(const ExportSnapshot& job, const juce::File& part);
     bool finishMix(const ExportSnapshot& job, const juce::File& original);
 
-    QuillonAudioProcessor& processor;
+    const std::shared_ptr<OfflineEngine> offline;
+    const juce::File conversionFolder;
     const juce::String csdHead;
     juce::AudioFormatManager formatManager;
     // The rendered audio read back for its finish, kept between renders: a fresh buffer of a long

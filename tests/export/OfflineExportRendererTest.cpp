@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "engine/csound/EngineStarter.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "export/AudioExportService.h"
 #include "export/ExportFiles.h"
 #include "export/OfflineExportRenderer.h"
 #include "model/Keys.h"
 #include "support/CapturedOutput.h"
+#include "support/HeadlessHost.h"
 #include "support/EventBuilders.h"
 #include "support/ExportRun.h"
 #include "support/HostileFiles.h"
@@ -15,6 +17,7 @@
 #include "support/MessageLoop.h"
 #include "support/OutsideAudio.h"
 #include "support/ProcessorPlayback.h"
+#include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
 // Real renders of pads through the offline engine with the factory sounds.
@@ -43,6 +46,27 @@ namespace
         {
             return runExport(*service, beat, track, withSends);
         }
+    };
+
+    // Reports, through state it shares with the test, when the render it wraps has returned.
+    class ReportingRenderer final : public ExportRenderer
+    {
+    public:
+        ReportingRenderer(std::unique_ptr<ExportRenderer> wrapped, std::shared_ptr<std::atomic<int>> onReturn)
+            : inner(std::move(wrapped)), returned(std::move(onReturn))
+        {
+        }
+
+        bool render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread& thread) override
+        {
+            const bool rendered = inner->render(job, folders, thread);
+            returned->store(rendered ? 1 : 0);
+            return rendered;
+        }
+
+    private:
+        const std::unique_ptr<ExportRenderer> inner;
+        const std::shared_ptr<std::atomic<int>> returned;
     };
 
     double rms(const std::vector<float>& x, size_t from, size_t to)
@@ -117,12 +141,12 @@ TEST_F(OfflineRender, TheOfflineEngineIsMadeByTheFirstRenderNotByTheStart)
 {
     // The instance is made, prepared and playing: only the live engine exists yet.
     EXPECT_TRUE(processor.liveEngine.hasEngine());
-    EXPECT_FALSE(processor.offlineEngine.hasEngine());
+    EXPECT_FALSE(processor.offlineEngine->engine.hasEngine());
 
     fillPad(processor, 0, 0, { 0, 8, 16, 24 }, 0, 0);
     const auto result = exportPad(0, 0);
     ASSERT_TRUE(result.file.isNotEmpty()) << result.failure;
-    EXPECT_TRUE(processor.offlineEngine.hasEngine());
+    EXPECT_TRUE(processor.offlineEngine->engine.hasEngine());
     const auto wav = readWav(juce::File(result.file));
     EXPECT_EQ(wav.frames, 88200);
     EXPECT_GT(rms(wav.left, 0, 88200), 0.01);
@@ -311,6 +335,7 @@ TEST_F(OfflineRender, AGeneratedPadExportsItsKickOnItsStepsAtTheLiveLevel)
     ASSERT_GT(live, 1.0e-3);
     EXPECT_NEAR(20.0 * std::log10(exported / live), 0.0, 3.0);
 }
+
 // The renderer keeps the audio it reads back between renders: a shorter render after a longer one,
 // and a stem after a mix, must give the bytes a fresh renderer gives.
 TEST_F(OfflineRender, ARendererUsedAgainWritesWhatAFreshOneWrites)
@@ -340,4 +365,60 @@ TEST_F(OfflineRender, ARendererUsedAgainWritesWhatAFreshOneWrites)
     EXPECT_TRUE(bytesOf(1, 2) == shortStem);
 }
 
+
+// The editor closes while a render is stuck in the offline engine on a stalled read, then the host
+// destroys the processor: both waits end at their time-outs. Let go afterwards, the render ends
+// alone on what it shares ownership of, never on the destroyed processor.
+TEST(OfflineRenderLeftAlone, ARenderStuckInTheEngineEndsAloneAfterTheServiceAndTheProcessorHaveGone)
+{
+    TemporaryUserFolder userFolder;
+    CapturedOutput quiet;
+    auto host = std::make_unique<HeadlessHost>();
+    auto& processor = host->processor();
+    quiet.finish();
+    fillPad(processor, 0, 0, { 0 });
+
+    // The orchestra includes a FIFO: the engine's compile waits in its open for a writer, with the
+    // engine taken, whatever a stop request says.
+    const auto fifo = userFolder.root().getChildFile("stalled/orchestra.inc");
+    ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
+    const auto head = EngineStarter::makeCsd(OfflineExportRenderer::engineOptions)
+                          .replace("<CsInstruments>", "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
+    auto returned = std::make_shared<std::atomic<int>>(-1);
+    auto service = std::make_unique<AudioExportService>(
+        processor, *processor.projectState,
+        std::make_unique<ReportingRenderer>(std::make_unique<OfflineExportRenderer>(processor, head), returned));
+    service->requestExport(0, -1, true);
+
+    // Once the render holds the engine nothing stops it before the FIFO.
+    const std::weak_ptr<OfflineEngine> engine = processor.offlineEngine;
+    auto& engineLock = processor.offlineEngine->lock;
+    bool taken = false;
+    for (int i = 0; i < 2000 && ! taken; ++i)
+    {
+        taken = ! engineLock.try_lock();
+        if (! taken)
+        {
+            engineLock.unlock();
+            juce::Thread::sleep(5);
+        }
+    }
+    ASSERT_TRUE(taken) << "the render never took the engine";
+
+    EXPECT_TRUE(returnsWithin(AudioExportService::renderStopTimeoutMs + 2000, [&] { service.reset(); }, { fifo }))
+        << "the service's destruction waited past its time-out";
+    EXPECT_TRUE(returnsWithin(DetachedTasks::kDefaultTimeoutMs + 2000, [&] { host.reset(); }, { fifo }))
+        << "the processor's destruction waited past its time-out";
+    EXPECT_EQ(returned->load(), -1) << "the render was not stuck";
+    EXPECT_FALSE(engine.expired()) << "the stuck render does not share the engine";
+
+    // Let go, the render ends alone on the engine it shares, and the engine goes with it.
+    for (int i = 0; i < 1000 && ! engine.expired(); ++i)
+    {
+        releaseFifoReader(fifo);
+        juce::Thread::sleep(5);
+    }
+    EXPECT_EQ(returned->load(), 0) << "the render did not end, or wrote a file after its stop";
+    EXPECT_TRUE(engine.expired()) << "the ended render still holds the engine";
+}
 } // namespace quillon::test

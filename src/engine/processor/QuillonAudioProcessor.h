@@ -23,6 +23,7 @@
 #include "engine/csound/Csound.h"
 #include "engine/csound/CsoundEngineOutput.h"
 #include "engine/csound/EngineStarter.h"
+#include "engine/csound/OfflineEngine.h"
 #include "engine/mix/MasterBus.h"
 #include "engine/mix/SendAndLfoChannels.h"
 #include "engine/mix/TrackChannelNames.h"
@@ -361,8 +362,9 @@ public:
     std::vector<RetriedRead> retriedReads; // guarded by retriedReadsLock
 
     Csound liveEngine;
-    Csound offlineEngine; // renders exports; never started for playback
-    std::mutex offlineEngineLock; // one offline run at a time: export renders and pad-audio processing
+    // Renders exports and processes pad audio, one run at a time; shared with runs that may outlive
+    // the processor.
+    const std::shared_ptr<quillon::OfflineEngine> offlineEngine = std::make_shared<quillon::OfflineEngine>();
 
     // The sequencer and the engine's copy of the project; the audio thread alone changes them
     // after construction (commands bring what the message thread builds).

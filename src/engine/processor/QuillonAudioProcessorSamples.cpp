@@ -81,7 +81,7 @@ bool QuillonAudioProcessor::_loadSampleIntoEngine(int track, int layer, const ju
         return false;
 
     const SampleGuard guard(sampleLock);
-    quillon::TrackSampleLoader loader(liveEngine, offlineEngine, formatManager, conversionFolder);
+    quillon::TrackSampleLoader loader(liveEngine, offlineEngine->engine, formatManager, conversionFolder);
     return recordEngineLoad(track, layer, path, loader.load(track, layer, path));
 }
 
@@ -152,7 +152,7 @@ void QuillonAudioProcessor::handRetriedRead(RetriedRead& done)
     if (layer < 0)
         return; // still waiting; read again once a layer is free
 
-    quillon::TrackSampleLoader loader(liveEngine, offlineEngine, formatManager, conversionFolder);
+    quillon::TrackSampleLoader loader(liveEngine, offlineEngine->engine, formatManager, conversionFolder);
     if (recordEngineLoad(done.track, layer, done.path, loader.hand(done.track, layer, done.path, done.read)))
         switchToLoadedLayer(done.track, layer, current);
 }

@@ -111,7 +111,7 @@ TEST(QuillonAudioProcessor, ConstructionAnnouncesItselfAndLeavesTheEngineStopped
     EXPECT_EQ(processor.getName(), "Korvanta");
     EXPECT_EQ(processor.getLatencySamples(), 0);
     EXPECT_FALSE(processor.liveEngine.isStarted());
-    EXPECT_FALSE(processor.offlineEngine.isStarted());
+    EXPECT_FALSE(processor.offlineEngine->engine.isStarted());
     EXPECT_FALSE(processor.engineReady);
     EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u);
     EXPECT_TRUE(processor.memoryFreeThread->isThreadRunning());
