@@ -1,6 +1,7 @@
 #include "support/DetachedTasks.h"
 #include "support/ThreadLaunch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -90,6 +91,17 @@ bool DetachedTasks::waitForAll(int timeoutMs)
     const bool none = count->allDone.wait_for(guard, std::chrono::milliseconds(timeoutMs), done);
     if (! none && timeoutMs >= kDefaultTimeoutMs)
         count->waitedOut = true;
+    return none;
+}
+
+bool DetachedTasks::waitThenLeave(int timeoutMs)
+{
+    const bool none = waitForAll(std::max(0, timeoutMs));
+    if (! none)
+    {
+        const std::lock_guard<std::mutex> guard(count->lock);
+        count->waitedOut = count->running > 0;
+    }
     return none;
 }
 } // namespace quillon

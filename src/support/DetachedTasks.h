@@ -28,6 +28,10 @@ public:
     // Waits until no job is running, at most `timeoutMs` (negative: without limit). True when none
     // is left running.
     bool waitForAll(int timeoutMs = kDefaultTimeoutMs);
+    // The owner's last wait, when its teardown shares one time-out with other waits: as
+    // waitForAll(timeoutMs), and jobs still running then are left to finish alone, without the
+    // destructor's wait.
+    bool waitThenLeave(int timeoutMs);
 
     DetachedTasks(const DetachedTasks&) = delete;
     DetachedTasks& operator=(const DetachedTasks&) = delete;

@@ -51,25 +51,47 @@ juce::String EngineStarter::makeCsd (const juce::String& options)
     return fillTemplate (loadEmbeddedTemplate(), options);
 }
 
+EngineStarter::EngineStarter (std::shared_ptr<Csound> liveEngine, Client& c, TemplateLoader loader)
+    : shared (std::make_shared<Engine>()), engine (*liveEngine), client (c), loadTemplate (std::move (loader))
+{
+    shared->csound = std::move (liveEngine);
+}
+
 EngineStarter::EngineStarter (Csound& liveEngine, Client& c, TemplateLoader loader)
-    : engine (liveEngine), client (c), loadTemplate (std::move (loader))
+    : EngineStarter (std::shared_ptr<Csound> (&liveEngine, [] (Csound*) {}), c, std::move (loader))
 {
 }
 
 EngineStarter::~EngineStarter()
 {
-    // The reload thread works on this object; let it finish.
-    while (reloading.load())
-        juce::Thread::sleep (1);
+    leaveReload (leftAloneTimeoutMs);
+}
+
+bool EngineStarter::leaveReload (int timeoutMs)
+{
+    if (! left)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+        while (reloading->load() && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
+        link.cut();
+        left = true;
+    }
+    return ! reloading->load();
+}
+
+juce::String EngineStarter::documentFrom (const TemplateLoader& loader)
+{
+    return fillTemplate (loader ? loader() : juce::String(), engineOptions()) + alwaysOnScore()
+         + "</CsScore>\n</CsoundSynthesizer>\n";
 }
 
 juce::String EngineStarter::buildDocument() const
 {
-    return fillTemplate (loadTemplate ? loadTemplate() : juce::String(), engineOptions()) + alwaysOnScore()
-         + "</CsScore>\n</CsoundSynthesizer>\n";
+    return documentFrom (loadTemplate);
 }
 
-void EngineStarter::stopAudioUse()
+void EngineStarter::stopAudioUse (Csound& engine)
 {
     engine.running.store (false);
     for (int i = 0; i < maxCycleWaits && engine.insideCycle.load(); ++i)
@@ -78,16 +100,32 @@ void EngineStarter::stopAudioUse()
 
 bool EngineStarter::startEngine()
 {
-    const juce::ScopedLock lock (startLock);
+    const juce::ScopedLock lock (shared->startLock);
 
     const auto document = buildDocument();
+    client.engineStopping();
+    if (! startOn (*shared, document, client.hostSampleRate()))
+        return false;
+
+    client.reloadTrackSamples();
+
+    auto started = EngineCommand::make (EngineCommand::EngineStarted);
+    client.pushEngineCommand (started);
+
+    client.onEngineReady();
+    return true;
+}
+
+bool EngineStarter::startOn (Engine& shared, const juce::String& document, double rate)
+{
+    const juce::ScopedLock lock (shared.startLock);
+    auto& engine = *shared.csound;
     writeLine (stdout, "The score is " + document);
 
-    client.engineStopping();
-    stopAudioUse();
+    stopAudioUse (engine);
 
     engine.reset();
-    engine.resampler.reset (client.hostSampleRate());
+    engine.resampler.reset (rate);
 
     if (! engine.compile (document))
     {
@@ -107,28 +145,22 @@ bool EngineStarter::startEngine()
     engine.frameInPeriod.store (0);
     engine.nchnls = 2;
 
-    warmUp();
-    client.reloadTrackSamples();
-
-    auto started = EngineCommand::make (EngineCommand::EngineStarted);
-    client.pushEngineCommand (started);
-
-    client.onEngineReady();
+    warmUp (engine);
     return true;
 }
 
-void EngineStarter::performUnheard (int periods)
+void EngineStarter::performUnheard (Csound& engine, int periods)
 {
     for (int i = 0; i < periods; ++i)
         if (engine.performUnheard() != 0)
             return;
 }
 
-void EngineStarter::warmUp()
+void EngineStarter::warmUp (Csound& engine)
 {
     // The always-on instruments, and the buses they start one period later, set themselves up:
     // instances, buffers, the reverbs' delay lines.
-    performUnheard (warmUpPeriods);
+    performUnheard (engine, warmUpPeriods);
 
     // Every preallocated note instance starts once, down both envelope paths (a decay lock below 1
     // takes the bent one), at a volume lock of silence. No table is loaded yet, so each ends in its
@@ -143,7 +175,7 @@ void EngineStarter::warmUp()
                                (instrument - firstTrackInstrument) * 8 + 1, decayLock);
                 engine.sendScoreText (text);
             }
-        performUnheard (2);
+        performUnheard (engine, 2);
     }
 
     // Cuts shorter than a period, so that all have ended before the audio thread takes over.
@@ -158,40 +190,71 @@ void EngineStarter::warmUp()
             std::snprintf (text, sizeof (text), "i %d 0 0.001 1 0 1 0 0 0 0 -60 10", instrument);
             engine.sendScoreText (text);
         }
-    performUnheard (2);
+    performUnheard (engine, 2);
     engine.sendScoreText ("i 209 0 0.01");
-    performUnheard (2);
+    performUnheard (engine, 2);
 }
 
 void EngineStarter::stopEngine()
 {
-    stopAudioUse();
-    const juce::ScopedLock lock (startLock);
+    stopAudioUse (engine);
+    const juce::ScopedLock lock (shared->startLock);
     engine.reset();
 }
 
 bool EngineStarter::reloadMachineEngine()
 {
-    if (reloading.exchange (true))
+    if (left || reloading->exchange (true))
         return false;
 
-    const bool launched = launchThread ([this] {
-        try
-        {
-            stopEngine();
-            startEngine();
-        }
-        catch (...)
-        {
-            // Out of memory while the engine or the kit's samples load: the engine stays down, as
-            // after a failed start, and the host goes on.
-            writeLine (stderr, "Fatal: Csound could not be reloaded");
-        }
-        reloading.store (false);
+    const bool launched = launchThread ([shared = shared, link = link, loader = loadTemplate, flag = reloading] {
+        reload (shared, link, loader);
+        flag->store (false);
     });
 
     if (! launched)
-        reloading.store (false);
+        reloading->store (false);
     return launched;
+}
+
+void EngineStarter::reload (std::shared_ptr<Engine> shared, OwnerLink<EngineStarter> link, TemplateLoader loader)
+{
+    // The reads (the orchestra's and the samples') run with nothing of the starter or its client held,
+    // and the engine's start on the engine alone: a read stuck on a stalled disk past the owner's
+    // teardown ends here without reaching them. The engine goes with the last of its owners.
+    try
+    {
+        const auto document = documentFrom (loader);
+        loader = nullptr;
+
+        double rate = 0.0;
+        Client::SampleRead read;
+        if (! link.call ([&] (EngineStarter& starter) {
+                starter.client.engineStopping();
+                rate = starter.client.hostSampleRate();
+                read = starter.client.collectTrackSamples();
+            }))
+            return;
+
+        auto handOver = read ? read() : Client::SampleHandOver();
+        read = nullptr;
+
+        if (! startOn (*shared, document, rate))
+            return;
+
+        link.call ([&] (EngineStarter& starter) {
+            if (handOver)
+                handOver();
+            auto started = EngineCommand::make (EngineCommand::EngineStarted);
+            starter.client.pushEngineCommand (started);
+            starter.client.onEngineReadyAfterReload();
+        });
+    }
+    catch (...)
+    {
+        // Out of memory while the engine or the kit's samples load: the engine stays down, as
+        // after a failed start, and the host goes on.
+        writeLine (stderr, "Fatal: Csound could not be reloaded");
+    }
 }
 } // namespace quillon

@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include <juce_core/juce_core.h>
 
 #include "engine/commands/EngineCommand.h"
+#include "support/DetachedTasks.h"
+#include "support/OwnerLink.h"
 
 class Csound;
 
@@ -34,6 +37,20 @@ public:
         virtual void pushEngineCommand (EngineCommand& command) = 0;
         // Set the engine-ready flag and apply custom-kit samples that waited for it.
         virtual void onEngineReady() = 0;
+
+        // A reload's way to put the samples back without reading a file while it holds the client:
+        // collects what the start puts back (no file-system call) and returns the reading half. That
+        // half touches nothing of the client, as it may run on after the client is gone, and returns
+        // the hand-over, which a reload runs in place of reloadTrackSamples(), and only while the
+        // client exists. By default nothing is read apart.
+        using SampleHandOver = std::function<void()>;
+        using SampleRead = std::function<SampleHandOver()>;
+        virtual SampleRead collectTrackSamples()
+        {
+            return [this] { return SampleHandOver ([this] { reloadTrackSamples(); }); };
+        }
+        // A reload's onEngineReady(): files a waiting kit wants are read later, off the reload.
+        virtual void onEngineReadyAfterReload() { onEngineReady(); }
     };
 
     using TemplateLoader = std::function<juce::String()>;
@@ -51,8 +68,17 @@ public:
     // The embedded template filled with `options`; the export engine uses its own options.
     static juce::String makeCsd (const juce::String& options);
 
+    // A reload left to finish alone shares ownership of the engine.
+    EngineStarter (std::shared_ptr<Csound> liveEngine, Client& client, TemplateLoader loader = loadEmbeddedTemplate);
+    // For an engine that outlives the starter and any reload it ran.
     EngineStarter (Csound& liveEngine, Client& client, TemplateLoader loader = loadEmbeddedTemplate);
+    // Waits for a reload at most leftAloneTimeoutMs (see leaveReload()).
     ~EngineStarter();
+
+    // How long the owner's teardown waits for a reload: a reload still running then (a read stuck on
+    // a stalled disk) is left to finish alone on the engine it shares, never reaching the starter or
+    // its client again.
+    static constexpr int leftAloneTimeoutMs = DetachedTasks::kDefaultTimeoutMs;
 
     // The whole engine document that a start compiles.
     juce::String buildDocument() const;
@@ -67,12 +93,18 @@ public:
     // Message thread: runs one start on a detached thread. False (and nothing happens) while a
     // reload is still under way.
     bool reloadMachineEngine();
-    bool isReloading() const noexcept { return reloading.load(); }
+    bool isReloading() const noexcept { return reloading->load(); }
+
+    // The owner's teardown: waits for a reload at most `timeoutMs`, then cuts the reload off from the
+    // starter and its client for good (waiting out a hand-over in progress, which reads no file).
+    // Later reloads do nothing. True when no reload was left running.
+    bool leaveReload (int timeoutMs);
 
     // Off the audio thread, after a start: performs the first control periods unheard and starts
     // every preallocated note and step-effect instance once, silently, so the audio thread's first
     // periods find every always-on instrument and instance set up and allocate nothing.
-    void warmUp();
+    void warmUp() { warmUp (engine); }
+    static void warmUp (Csound& engine);
 
 private:
     static constexpr int warmUpPeriods = 4;
@@ -81,14 +113,30 @@ private:
     // As many as the orchestra preallocates.
     static constexpr int trackNoteInstances = 6, cutInstances = 24, stepEffectInstances = 4;
 
-    void stopAudioUse();
-    void performUnheard (int periods);
+    // The engine and what serialises its starts, shared with a reload left to finish alone.
+    struct Engine
+    {
+        std::shared_ptr<Csound> csound;
+        juce::CriticalSection startLock;
+    };
 
+    static juce::String documentFrom (const TemplateLoader& loader);
+    // The engine's half of a start: resets, compiles, starts and warms the engine up, touching
+    // nothing but the engine. The client has been told that the engine goes down.
+    static bool startOn (Engine& shared, const juce::String& document, double rate);
+    static void stopAudioUse (Csound& engine);
+    static void performUnheard (Csound& engine, int periods);
+    // The reload thread's body; it reaches the starter only through the link.
+    static void reload (std::shared_ptr<Engine> shared, OwnerLink<EngineStarter> link, TemplateLoader loader);
+
+    std::shared_ptr<Engine> shared;
     Csound& engine;
     Client& client;
     TemplateLoader loadTemplate;
-    std::atomic<bool> reloading { false };
-    juce::CriticalSection startLock;
+    // Shared with the reload thread, which clears it as its last step.
+    const std::shared_ptr<std::atomic<bool>> reloading = std::make_shared<std::atomic<bool>> (false);
+    OwnerLink<EngineStarter> link { *this };
+    bool left = false;
 
     JUCE_DECLARE_NON_COPYABLE (EngineStarter)
 };

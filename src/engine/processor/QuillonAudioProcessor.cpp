@@ -121,9 +121,12 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
     lockUntilDestroyed();
     stopTimer();
     cancelPendingUpdate();
-    // A preload still reading would push into a queue that is about to go; one stuck on a stalled
-    // disk past the time-out is left to finish alone, cut off from the processor.
-    preloadTasks.waitForAll(quillon::DetachedTasks::kDefaultTimeoutMs);
+    // An engine reload and the preloads still reading would reach parts about to go; those stuck on
+    // a stalled disk are left to finish alone, cut off from the processor, after one time-out in all.
+    const auto start = juce::Time::getMillisecondCounter();
+    engineStarter.leaveReload(quillon::DetachedTasks::kDefaultTimeoutMs);
+    const auto waited = (int) (juce::Time::getMillisecondCounter() - start);
+    preloadTasks.waitThenLeave(quillon::DetachedTasks::kDefaultTimeoutMs - waited);
     preloadLink.cut();
 
     if (projectState != nullptr)

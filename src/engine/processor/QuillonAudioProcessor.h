@@ -186,9 +186,13 @@ public:
     // Engine start
     double hostSampleRate() const override;
     void engineStopping() override;
+    // Runs collectTrackSamples() whole on the calling thread.
     void reloadTrackSamples() override;
+    SampleRead collectTrackSamples() override;
     void pushEngineCommand(quillon::EngineCommand& command) override { pushCommand(command); }
     void onEngineReady() override;
+    // A waiting kit's files become the tracks' pending loads, read on workers for the timer.
+    void onEngineReadyAfterReload() override;
 
     //==============================================================================================
     // Track samples. Any thread; the sample mutex serialises loads.
@@ -197,6 +201,10 @@ public:
     // one are not cut. When no layer is free or the engine's queue is full the load waits as the
     // track's pending load, and the timer retries it. An unusable file silences the track.
     void loadTrackSample(int track, const juce::String& path);
+    // As loadTrackSample, but the file is read on a worker: it becomes the track's pending load,
+    // which the timer starts reading and hands to the engine once read (an empty path empties the
+    // track at once: there is nothing to read).
+    void loadTrackSampleLater(int track, const juce::String& path);
     // Fills one layer's table; false only when the engine's queue was full.
     bool _loadSampleIntoEngine(int track, int layer, const juce::String& path);
     // The timer's retry of loads that had to wait. The timer touches no file: a retried load is
@@ -204,6 +212,8 @@ public:
     void retryPendingSampleLoads();
     // Every track's sample by its custom-kit option (0 = its own file, n = factory sample n).
     void applyCustomKitSamples();
+    // The sample applyCustomKitSamples() gives the track; nothing when it leaves the track as it is.
+    std::optional<juce::String> customKitSample(int track) const;
     // Plays the track's current sample once, over its region.
     void auditionTrack(int track);
     // Reads a pad's rendered audio on a worker thread and installs it through the command queue.
@@ -361,7 +371,9 @@ public:
     std::mutex retriedReadsLock;
     std::vector<RetriedRead> retriedReads; // guarded by retriedReadsLock
 
-    Csound liveEngine;
+    // Shared with an engine reload that may be left to finish alone.
+    const std::shared_ptr<Csound> liveEngineOwner = std::make_shared<Csound>();
+    Csound& liveEngine = *liveEngineOwner;
     // Renders exports and processes pad audio, one run at a time; shared with runs that may outlive
     // the processor.
     const std::shared_ptr<quillon::OfflineEngine> offlineEngine = std::make_shared<quillon::OfflineEngine>();
@@ -410,7 +422,7 @@ public:
     quillon::EngineCommandSender commandSender { commandQueue };
     quillon::ProcessorCommandTarget commandTarget { *this };
     quillon::EngineCommandDispatcher dispatcher { liveEngine, retirer, commandTarget };
-    quillon::EngineStarter engineStarter { liveEngine, *this };
+    quillon::EngineStarter engineStarter { liveEngineOwner, *this };
 
     juce::AudioFormatManager formatManager;
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "engine/samples/AuditionEvent.h"
 #include "engine/samples/LayerReservations.h"
@@ -21,9 +22,18 @@ using ProjectService = quillon::ProjectStateService;
 using SampleGuard = std::lock_guard<quillon::RecursivePriorityMutex>;
 
 // The sample an engine start puts back on a track, by its kit option: 0 = the track's own file
-// while it is still there, n = the track's factory sample n (an empty path when the list is short
-// of it). Nothing for any other option.
-std::optional<juce::String> startupSamplePath(const QuillonAudioProcessor& processor, int track)
+// while it is still there (onlyIfPresent: the reading half looks), n = the track's factory sample n
+// (an empty path when the list is short of it). Nothing for any other option.
+struct StartupSample
+{
+    int track;
+    juce::String path;
+    bool onlyIfPresent = false;
+    bool present = true;
+    quillon::TrackSampleLoader::Read read {};
+};
+
+std::optional<StartupSample> startupSample(const QuillonAudioProcessor& processor, int track)
 {
     const auto t = (size_t) track;
     const int option = processor.customKitOption[t];
@@ -31,18 +41,25 @@ std::optional<juce::String> startupSamplePath(const QuillonAudioProcessor& proce
     if (option == 0)
     {
         const auto& path = processor.customKitPath[t];
-        const juce::File file(path);
-        if (path.isNotEmpty() && file.exists() && ! file.isDirectory())
-            return path;
+        if (path.isNotEmpty())
+            return StartupSample { track, path, true };
         return std::nullopt;
     }
 
     if (option > 0 && processor.factorySampleCount[t] >= option)
     {
         const auto& list = processor.factorySamples[t];
-        return option - 1 < list.size() ? list[option - 1].getFullPathName() : juce::String();
+        return StartupSample { track, option - 1 < list.size() ? list[option - 1].getFullPathName() : juce::String() };
     }
     return std::nullopt;
+}
+
+// Sets the engine-ready flag; true when a custom kit waited for it, which is then no longer waiting.
+bool markEngineReady(QuillonAudioProcessor& processor)
+{
+    const SampleGuard guard(processor.engineReadyLock);
+    processor.engineReady = true;
+    return std::exchange(processor.customKitPending, false);
 }
 } // namespace
 
@@ -157,55 +174,105 @@ void QuillonAudioProcessor::handRetriedRead(RetriedRead& done)
         switchToLoadedLayer(done.track, layer, current);
 }
 
-void QuillonAudioProcessor::reloadTrackSamples()
+void QuillonAudioProcessor::reloadTrackSamples() { collectTrackSamples()()(); }
+
+quillon::EngineStarter::Client::SampleRead QuillonAudioProcessor::collectTrackSamples()
 {
+    auto samples = std::make_shared<std::vector<StartupSample>>();
     {
         const SampleGuard guard(sampleLock);
-        for (auto& track : liveEngine.layerFreeAt)
-            for (auto& layer : track)
-                layer.store(0);
-        for (auto& pending : pendingSamples)
-            pending.reset();
-        for (auto& layer : trackLayer)
-            layer.store(0, std::memory_order_release);
-
-        // Straight into layer 0: nothing plays yet, so there is nothing to rotate away from. A track
-        // without a sample to put back keeps what its layer 0 held.
         for (int t = 0; t < quillon::kNumTracks; ++t)
-            if (const auto path = startupSamplePath(*this, t))
-                _loadSampleIntoEngine(t, 0, *path);
+            if (auto sample = startupSample(*this, t))
+                samples->push_back(std::move(*sample));
     }
 
-    // A restarted orchestra holds its own initial values: every channel goes out again.
-    channelsDirty.store(true);
-    liveChannels.resendAll();
+    // The reading half may outlive the processor (a stalled disk): it only names it for the
+    // hand-over, which the starter runs while the processor exists.
+    return [this, samples, folder = conversionFolder]() -> SampleHandOver {
+        juce::AudioFormatManager formats;
+        quillon::sample::registerSoundFormats(formats);
+        for (auto& sample : *samples)
+        {
+            const juce::File file(sample.path);
+            if (sample.onlyIfPresent && (! file.exists() || file.isDirectory()))
+                sample.present = false;
+            else if (sample.path.isNotEmpty())
+                sample.read = quillon::TrackSampleLoader::read(sample.path, formats, folder,
+                                                               quillon::conversionTarget(folder, sample.track, 0, file));
+        }
+
+        return [this, samples] {
+            {
+                const SampleGuard guard(sampleLock);
+                for (auto& track : liveEngine.layerFreeAt)
+                    for (auto& layer : track)
+                        layer.store(0);
+                for (auto& pending : pendingSamples)
+                    pending.reset();
+                for (auto& layer : trackLayer)
+                    layer.store(0, std::memory_order_release);
+
+                // Straight into layer 0: nothing plays yet, so there is nothing to rotate away from.
+                // A track without a sample to put back keeps what its layer 0 held.
+                quillon::TrackSampleLoader loader(liveEngine, offlineEngine->engine, formatManager, conversionFolder);
+                for (auto& sample : *samples)
+                    if (sample.present)
+                        recordEngineLoad(sample.track, 0, sample.path,
+                                         sample.path.isEmpty() ? loader.load(sample.track, 0, sample.path)
+                                                               : loader.hand(sample.track, 0, sample.path, sample.read));
+            }
+
+            // A restarted orchestra holds its own initial values: every channel goes out again.
+            channelsDirty.store(true);
+            liveChannels.resendAll();
+        };
+    };
 }
 
 void QuillonAudioProcessor::onEngineReady()
 {
-    bool applyKit = false;
-    {
-        const SampleGuard guard(engineReadyLock);
-        engineReady = true;
-        applyKit = customKitPending;
-        customKitPending = false;
-    }
-
-    if (applyKit)
+    if (markEngineReady(*this))
         applyCustomKitSamples();
+}
+
+void QuillonAudioProcessor::onEngineReadyAfterReload()
+{
+    if (! markEngineReady(*this))
+        return;
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+        if (const auto path = customKitSample(t))
+            loadTrackSampleLater(t, *path);
+}
+
+void QuillonAudioProcessor::loadTrackSampleLater(int track, const juce::String& path)
+{
+    if (! ProjectService::isTrack(track))
+        return;
+    if (path.isEmpty())
+    {
+        loadTrackSample(track, path);
+        return;
+    }
+    const SampleGuard guard(sampleLock);
+    pendingSamples[(size_t) track] = path;
+}
+
+std::optional<juce::String> QuillonAudioProcessor::customKitSample(int track) const
+{
+    const auto i = (size_t) track;
+    const int option = customKitOption[i];
+    if (option == 0)
+        return customKitPath[i];
+    if (option >= 1 && option <= factorySamples[i].size())
+        return factorySamples[i][option - 1].getFullPathName();
+    return std::nullopt;
 }
 
 void QuillonAudioProcessor::applyCustomKitSamples()
 {
     for (int t = 0; t < quillon::kNumTracks; ++t)
-    {
-        const auto i = (size_t) t;
-        const int option = customKitOption[i];
-        if (option == 0)
-            loadTrackSample(t, customKitPath[i]);
-        else if (option >= 1 && option <= factorySamples[i].size())
-            loadTrackSample(t, factorySamples[i][option - 1].getFullPathName());
-    }
+        if (const auto path = customKitSample(t))
+            loadTrackSample(t, *path);
 }
 
 void QuillonAudioProcessor::auditionTrack(int track)
