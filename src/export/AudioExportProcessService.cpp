@@ -1,5 +1,6 @@
 #include "export/AudioExportProcessService.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 
@@ -123,9 +124,17 @@ AudioExportProcessService::~AudioExportProcessService()
 {
     cancelPendingUpdate();
     // A run stuck in a read past the time-out is left to end alone, cut off from the service.
+    if (! left)
+        leaveRun(kStopTimeoutMs);
+}
+
+bool AudioExportProcessService::leaveRun(int timeoutMs)
+{
     thread.signalStop();
-    thread.waitForExit(kStopTimeoutMs);
+    const bool ended = thread.waitForExit(std::max(0, timeoutMs));
     link.cut();
+    left = true;
+    return ended;
 }
 
 bool AudioExportProcessService::startThread()

@@ -56,7 +56,8 @@ public:
     static const EffectProcessor* findProcessor(int category, int index);
 
     AudioExportProcessService(QuillonAudioProcessor& processor, const juce::File& processedFile);
-    // Asks a running thread to stop and waits for it at most kStopTimeoutMs; never kills it.
+    // Asks a running thread to stop and waits for it at most kStopTimeoutMs (unless leaveRun()
+    // came first); never kills it.
     ~AudioExportProcessService() override;
 
     // As juce::Thread's: starts a run of the request; true when one runs (a run still going is
@@ -66,6 +67,10 @@ public:
     // True when no run is left going after at most `timeoutMs` (negative: without limit).
     bool waitForThreadToExit(int timeoutMs);
     bool isThreadRunning() const;
+    // The owner's teardown when its waits share one time-out: asks a run to stop, waits for it at
+    // most `timeoutMs`, and leaves one still going to end alone, cut off from this service, which
+    // then waits no more. True when no run is left going.
+    bool leaveRun(int timeoutMs);
 
     void handleAsyncUpdate() override;
 
@@ -90,6 +95,7 @@ private:
     std::shared_ptr<Work> work;
     DetachableThread thread;
     OwnerLink<AudioExportProcessService> link { *this };
+    bool left = false;
 
     JUCE_DECLARE_NON_COPYABLE(AudioExportProcessService)
 };

@@ -35,12 +35,17 @@ AudioExportService::~AudioExportService()
     cancelPendingUpdate();
     // The render checks for this every control period, so the wait is short unless a read is stuck
     // in the kernel; a killed thread would leave the offline engine and its lock in an unknown
-    // state, so such a render is left to end alone.
+    // state, so such a render is left to end alone. The copies share the pad folders and the
+    // processing run its own state; one stuck on a stalled disk is left like the render. All wait
+    // out one time-out together, each stopped from the start.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) renderStopTimeoutMs;
+    const auto remaining = [deadline] { return juce::jmax(0, (int) (deadline - juce::Time::getMillisecondCounter())); };
     renderThread.signalStop();
-    renderThread.waitForExit(renderStopTimeoutMs);
+    processService->signalThreadShouldExit();
+    renderThread.waitForExit(remaining());
     link.cut();
-    // The copies share the pad folders; one stuck on a stalled disk is left like the render.
-    copyTasks.waitForAll(DetachedTasks::kDefaultTimeoutMs);
+    copyTasks.waitThenLeave(remaining());
+    processService->leaveRun(remaining());
     processService.reset();
 }
 

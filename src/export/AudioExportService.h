@@ -55,7 +55,8 @@ public:
     // Renders with `renderer`; tests end jobs through it.
     AudioExportService(QuillonAudioProcessor& processor, ProjectStateService& projectState,
                        std::unique_ptr<ExportRenderer> renderer);
-    // Asks the render thread to stop and waits for it at most renderStopTimeoutMs; never kills it.
+    // Asks the render thread and a processing run to stop and waits for them and the copies, all
+    // together, at most renderStopTimeoutMs; never kills a thread.
     ~AudioExportService() override;
 
     void addListener(Listener* listener);

@@ -4,6 +4,7 @@
 
 #include "engine/csound/EngineStarter.h"
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "export/AudioExportProcessService.h"
 #include "export/AudioExportService.h"
 #include "export/ExportFiles.h"
 #include "export/OfflineExportRenderer.h"
@@ -365,49 +366,75 @@ TEST_F(OfflineRender, ARendererUsedAgainWritesWhatAFreshOneWrites)
     EXPECT_TRUE(bytesOf(1, 2) == shortStem);
 }
 
+namespace
+{
+    // A service whose render is stuck: its orchestra includes a FIFO, so the engine's compile waits
+    // in its open for a writer, with the engine taken, whatever a stop request says. `returned`
+    // turns 1 or 0 when the render returns.
+    std::unique_ptr<AudioExportService> startStuckRender(QuillonAudioProcessor& processor, const juce::File& fifo,
+                                                         std::shared_ptr<std::atomic<int>> returned)
+    {
+        if (! makeHostileFile(HostileKind::fifo, fifo))
+            return nullptr;
+        const auto head = EngineStarter::makeCsd(OfflineExportRenderer::engineOptions)
+                              .replace("<CsInstruments>", "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
+        auto service = std::make_unique<AudioExportService>(
+            processor, *processor.projectState,
+            std::make_unique<ReportingRenderer>(std::make_unique<OfflineExportRenderer>(processor, head), std::move(returned)));
+        service->requestExport(0, -1, true);
+        return service;
+    }
+
+    // True once a render holds the offline engine and `alsoDone` says yes, within ten seconds.
+    bool waitUntilTheRenderHoldsTheEngine(QuillonAudioProcessor& processor, const std::function<bool()>& alsoDone)
+    {
+        auto& engineLock = processor.offlineEngine->lock;
+        for (int i = 0; i < 2000; ++i)
+        {
+            const bool taken = ! engineLock.try_lock();
+            if (! taken)
+                engineLock.unlock();
+            else if (alsoDone())
+                return true;
+            juce::Thread::sleep(5);
+        }
+        return false;
+    }
+
+    // A processor with a pad to render and an export service whose render is stuck on `orchestra`.
+    struct OfflineRenderLeftAlone : testing::Test
+    {
+        TemporaryUserFolder userFolder;
+        std::unique_ptr<HeadlessHost> host = [] {
+            CapturedOutput quiet;
+            return std::make_unique<HeadlessHost>();
+        }();
+        QuillonAudioProcessor& processor = host->processor();
+        const juce::File orchestra = userFolder.root().getChildFile("stalled/orchestra.inc");
+        const std::shared_ptr<std::atomic<int>> returned = std::make_shared<std::atomic<int>>(-1);
+        std::unique_ptr<AudioExportService> service;
+
+        void SetUp() override
+        {
+            fillPad(processor, 0, 0, { 0 });
+            service = startStuckRender(processor, orchestra, returned);
+            ASSERT_NE(service, nullptr);
+        }
+    };
+} // namespace
 
 // The editor closes while a render is stuck in the offline engine on a stalled read, then the host
 // destroys the processor: both waits end at their time-outs. Let go afterwards, the render ends
 // alone on what it shares ownership of, never on the destroyed processor.
-TEST(OfflineRenderLeftAlone, ARenderStuckInTheEngineEndsAloneAfterTheServiceAndTheProcessorHaveGone)
+TEST_F(OfflineRenderLeftAlone, ARenderStuckInTheEngineEndsAloneAfterTheServiceAndTheProcessorHaveGone)
 {
-    TemporaryUserFolder userFolder;
-    CapturedOutput quiet;
-    auto host = std::make_unique<HeadlessHost>();
-    auto& processor = host->processor();
-    quiet.finish();
-    fillPad(processor, 0, 0, { 0 });
-
-    // The orchestra includes a FIFO: the engine's compile waits in its open for a writer, with the
-    // engine taken, whatever a stop request says.
-    const auto fifo = userFolder.root().getChildFile("stalled/orchestra.inc");
-    ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
-    const auto head = EngineStarter::makeCsd(OfflineExportRenderer::engineOptions)
-                          .replace("<CsInstruments>", "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
-    auto returned = std::make_shared<std::atomic<int>>(-1);
-    auto service = std::make_unique<AudioExportService>(
-        processor, *processor.projectState,
-        std::make_unique<ReportingRenderer>(std::make_unique<OfflineExportRenderer>(processor, head), returned));
-    service->requestExport(0, -1, true);
-
     // Once the render holds the engine nothing stops it before the FIFO.
     const std::weak_ptr<OfflineEngine> engine = processor.offlineEngine;
-    auto& engineLock = processor.offlineEngine->lock;
-    bool taken = false;
-    for (int i = 0; i < 2000 && ! taken; ++i)
-    {
-        taken = ! engineLock.try_lock();
-        if (! taken)
-        {
-            engineLock.unlock();
-            juce::Thread::sleep(5);
-        }
-    }
-    ASSERT_TRUE(taken) << "the render never took the engine";
+    ASSERT_TRUE(waitUntilTheRenderHoldsTheEngine(processor, [] { return true; })) << "the render never took the engine";
 
-    EXPECT_TRUE(returnsWithin(AudioExportService::renderStopTimeoutMs + 2000, [&] { service.reset(); }, { fifo }))
+    EXPECT_TRUE(returnsWithin(AudioExportService::renderStopTimeoutMs + 2000, [&] { service.reset(); }, { orchestra }))
         << "the service's destruction waited past its time-out";
-    EXPECT_TRUE(returnsWithin(DetachedTasks::kDefaultTimeoutMs + 2000, [&] { host.reset(); }, { fifo }))
+    EXPECT_TRUE(returnsWithin(DetachedTasks::kDefaultTimeoutMs + 2000, [&] { host.reset(); }, { orchestra }))
         << "the processor's destruction waited past its time-out";
     EXPECT_EQ(returned->load(), -1) << "the render was not stuck";
     EXPECT_FALSE(engine.expired()) << "the stuck render does not share the engine";
@@ -415,10 +442,52 @@ TEST(OfflineRenderLeftAlone, ARenderStuckInTheEngineEndsAloneAfterTheServiceAndT
     // Let go, the render ends alone on the engine it shares, and the engine goes with it.
     for (int i = 0; i < 1000 && ! engine.expired(); ++i)
     {
-        releaseFifoReader(fifo);
+        releaseFifoReader(orchestra);
         juce::Thread::sleep(5);
     }
     EXPECT_EQ(returned->load(), 0) << "the render did not end, or wrote a file after its stop";
     EXPECT_TRUE(engine.expired()) << "the ended render still holds the engine";
+}
+
+// Two jobs stuck at once: the service's destruction waits for them together, one time-out in all.
+TEST_F(OfflineRenderLeftAlone, TheServiceWaitsOneTimeOutInAllForAStuckRenderAndAStuckProcessingRun)
+{
+    // Besides the render, the processing run's undo copy opens a FIFO and waits for a writer,
+    // whatever a stop request says.
+    const auto padFolder = userFolder.root().getChildFile("stalled/beat_0");
+    ASSERT_TRUE(padFolder.createDirectory());
+    const auto undo = padFolder.getChildFile("undo.wav");
+    ASSERT_TRUE(makeHostileFile(HostileKind::fifo, undo));
+    juce::AudioBuffer<float> audio(2, 4410);
+    audio.clear();
+    const auto current = padFolder.getChildFile("current.wav");
+    ASSERT_TRUE(writeAudioFile(current, audio, 44100.0, 16));
+    auto& run = service->getProcessService();
+    run.mode = AudioExportProcessService::undo;
+    run.beatFolder = padFolder;
+    ASSERT_TRUE(run.startThread());
+
+    // Both stuck: the render holds the engine, and the run has removed "current.wav" just before
+    // it opens the FIFO.
+    const std::weak_ptr<OfflineEngine> engine = processor.offlineEngine;
+    ASSERT_TRUE(waitUntilTheRenderHoldsTheEngine(processor, [&] { return ! current.exists(); }))
+        << "the render never took the engine, or the processing run never reached its copy";
+    juce::Thread::sleep(50);
+
+    EXPECT_TRUE(returnsWithin(AudioExportService::renderStopTimeoutMs + 2000, [&] { service.reset(); }, { orchestra, undo }))
+        << "the service's destruction waited for each stuck job in turn";
+    EXPECT_TRUE(returnsWithin(DetachedTasks::kDefaultTimeoutMs + 2000, [&] { host.reset(); }, { orchestra, undo }))
+        << "the processor's destruction waited past its time-out";
+    EXPECT_EQ(returned->load(), -1) << "the render was not stuck";
+
+    // Let go, both end alone on what they share.
+    for (int i = 0; i < 1000 && ! engine.expired(); ++i)
+    {
+        releaseFifoReader(orchestra);
+        juce::Thread::sleep(5);
+    }
+    for (int i = 0; i < 1000 && releaseFifoReader(undo); ++i)
+        juce::Thread::sleep(5);
+    EXPECT_TRUE(engine.expired()) << "the render never ended";
 }
 } // namespace quillon::test
