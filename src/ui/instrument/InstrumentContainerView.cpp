@@ -46,7 +46,7 @@ InstrumentContainerView::~InstrumentContainerView()
     stopTimer();
     processor.kitChangeBroadcaster.removeChangeListener(this);
     if (pendingSampleOption >= 0)
-        loadPendingSample();
+        loadPendingSample(false);
 }
 
 void InstrumentContainerView::setUpButtons()

@@ -98,7 +98,8 @@ private:
     void wireReactions();
     void onThumbnailSelected(int track);
     void pickSample(int option);
-    void loadPendingSample();
+    // Loads the step still waiting, reading its file on a worker when `readLater`.
+    void loadPendingSample(bool readLater);
     // Option 0 plays the track's own file, n its n-th factory sample.
     void applySampleOption(int track, int option);
     // A pick or an own file replaces a step still waiting on the same track.

@@ -71,17 +71,26 @@ void InstrumentContainerView::timerCallback()
         pendingSampleOption = -1;
         return;
     }
-    loadPendingSample();
+    // A timer opens no file: the sample is read on a worker and plays once read.
+    loadPendingSample(true);
     refresh();
 }
 
-void InstrumentContainerView::loadPendingSample()
+void InstrumentContainerView::loadPendingSample(bool readLater)
 {
     const int track = pendingSampleTrack, option = pendingSampleOption;
     pendingSampleOption = -1;
     pendingSampleTrack = -1;
-    if (track >= 0 && track < kNumTracks)
+    if (track < 0 || track >= kNumTracks)
+        return;
+    if (! readLater)
+    {
         applySampleOption(track, option);
+        return;
+    }
+    // Beyond the factory list the track falls silent, as a pick makes it.
+    processor.customKitOption[(size_t) track] = option;
+    processor.loadTrackSampleLater(track, processor.customKitSample(track).value_or(juce::String()));
 }
 
 void InstrumentContainerView::applySampleOption(int track, int option)

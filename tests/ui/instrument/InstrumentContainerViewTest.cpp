@@ -85,14 +85,24 @@ TEST(InstrumentContainerView, AStepShowsAtOnceAndLoadsOnTheSteppedTrackWhenTheAr
     EXPECT_FALSE(a.previousSampleButton.isEnabled());
     EXPECT_NEAR(a.nextSampleButton.getAlpha(), 0.5f, 0.01f);
 
+    // The timer opens no file: the sample plays once a worker has read it.
+    const auto settle = [&a] {
+        const test::ScopedFileOpenCount count;
+        a.timerCallback();
+        return count.count();
+    };
+    const auto playsSoon = [&rig](int track, const juce::String& file) {
+        return runMessageLoopUntil([&] { return rig.playingFile(track) == file; }, 10000);
+    };
+
     // Another track is shown before the timer fires: the step still lands on the track it was made on.
     clickTile(a, 5);
     EXPECT_EQ(a.selectedTrack, 5);
-    a.timerCallback();
+    EXPECT_EQ(settle(), 0) << "the timer opened a file on the message thread";
     EXPECT_FALSE(a.isTimerRunning());
     EXPECT_TRUE(a.nextSampleButton.isEnabled());
     EXPECT_NEAR(a.previousSampleButton.getAlpha(), 1.0f, 0.01f);
-    EXPECT_EQ(rig.playingFile(2), p.factorySamples[2][1].getFullPathName());
+    EXPECT_TRUE(playsSoon(2, p.factorySamples[2][1].getFullPathName()));
     EXPECT_EQ(p.customKitOption[5], 1);
     EXPECT_EQ(rig.playingFile(5), p.factorySamples[5][0].getFullPathName());
     EXPECT_EQ(a.pendingSampleOption, -1);
@@ -101,8 +111,8 @@ TEST(InstrumentContainerView, AStepShowsAtOnceAndLoadsOnTheSteppedTrackWhenTheAr
     p.customKitPath[5] = rig.wav("own five.wav").getFullPathName();
     a.previousSampleButton.onClick();
     EXPECT_EQ(p.customKitOption[5], 0);
-    a.timerCallback();
-    EXPECT_EQ(rig.playingFile(5), p.customKitPath[5]);
+    EXPECT_EQ(settle(), 0) << "the timer opened a file on the message thread";
+    EXPECT_TRUE(playsSoon(5, p.customKitPath[5]));
     a.previousSampleButton.onClick();
     EXPECT_EQ(p.customKitOption[5], 2);
     EXPECT_EQ(a.sampleLabel.getText(), "5 2");
