@@ -2,11 +2,48 @@
 
 #include "engine/FastRounding.h"
 
+#include <cstddef>
+
 namespace quillon::dsp
 {
 namespace
 {
 constexpr double dcBlockGain = 0.998;
+
+// roundOf's value to the bit, with selects in place of its branches.
+inline double roundWithoutBranches (double x) noexcept
+{
+    if (! (std::abs (x) < wholeNumbersFrom))
+        return x;
+    const double t = (double) (int64_t) x;
+    const double rest = x - t; // exact
+    const double up = rest >= 0.5 ? 1.0 : 0.0;
+    const double down = rest <= -0.5 ? 1.0 : 0.0;
+    return std::copysign (t + up - down, x);
+}
+
+// The sections that are on, in chain order: the DJ filter, then the EQ bands.
+struct Section
+{
+    const Biquad* coefficients;
+    BiquadState* left;
+    BiquadState* right;
+};
+
+int sectionsOn (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right,
+                Section (&out)[1 + TrackChainSettings::numBands]) noexcept
+{
+    int n = 0;
+    if (s.filterOn)
+        out[n++] = { &s.filter, &left.filter, &right.filter };
+    for (int b = 0; b < TrackChainSettings::numBands; ++b)
+        if (s.bandOn[b])
+            out[n++] = { &s.band[b], &left.band[b], &right.band[b] };
+    return n;
+}
+
+// The filter and the EQ bands of one side, in place (after the pair helpers below).
+void cascade (const TrackChainSettings& s, TrackChain::Side& side, double* audio, int frames) noexcept;
 } // namespace
 
 void TrackChain::Side::clear() noexcept
@@ -57,11 +94,7 @@ void TrackChain::Side::process (const TrackChainSettings& s, double* audio, int 
         }
     }
     crush (s, audio, frames);
-    if (s.filterOn)
-        filter.process (s.filter, audio, frames);
-    for (int b = 0; b < TrackChainSettings::numBands; ++b)
-        if (s.bandOn[b])
-            band[b].process (s.band[b], audio, frames);
+    cascade (s, *this, audio, frames);
 }
 
 void TrackChain::Side::crush (const TrackChainSettings& s, double* audio, int frames, int stride) noexcept
@@ -69,18 +102,22 @@ void TrackChain::Side::crush (const TrackChainSettings& s, double* audio, int fr
     if (! s.crushOn)
         return;
     // Sample and hold at a fractional period, then fewer amplitude steps.
-    const double steps = s.steps, step = 1.0 / s.steps;
-    for (int i = 0; i < frames; ++i)
+    // Selects rather than branches: whether a sample is taken and which way it rounds follow the
+    // audio, and mispredicted branches cost more than the arithmetic.
+    const double steps = s.steps, step = 1.0 / s.steps, hold = s.hold;
+    double index = holdIndex, held = holdValue;
+    long count = holdCount;
+    for (int i = 0; i < frames; ++i, ++count)
     {
         double& value = audio[i * stride];
-        if (holdIndex < (double) holdCount)
-        {
-            holdIndex += s.hold;
-            holdValue = value;
-        }
-        ++holdCount;
-        value = roundOf (holdValue * steps) * step;
+        const bool take = index < (double) count;
+        index += take ? hold : 0.0;
+        held = take ? value : held;
+        value = roundWithoutBranches (held * steps) * step;
     }
+    holdIndex = index;
+    holdValue = held;
+    holdCount = count;
     // Keep the counters small; only their difference matters.
     if (holdCount > (1L << 30))
     {
@@ -154,33 +191,92 @@ void driveBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain:
     }
 }
 
-void filterBoth (const Biquad& c, BiquadState& left, BiquadState& right, double* pairs, int frames) noexcept
+// The lanes a cascade runs: one side's samples, or both sides' interleaved into pairs.
+struct OneSide
 {
-    const Pair b0 = both (c.b0), b1 = both (c.b1), b2 = both (c.b2), a1 = both (c.a1), a2 = both (c.a2);
-    Pair x1 = { left.x1, right.x1 }, x2 = { left.x2, right.x2 }, y1 = { left.y1, right.y1 }, y2 = { left.y2, right.y2 };
+    using Value = double;
+    static Value all (double v) noexcept { return v; }
+    static Value at (const double* audio, int i) noexcept { return audio[i]; }
+    static void put (double* audio, int i, Value v) noexcept { audio[i] = v; }
+    static Value of (double BiquadState::*m, const Section& s) noexcept { return s.left->*m; }
+    static void keep (double BiquadState::*m, const Section& s, Value v) noexcept { s.left->*m = v; }
+};
+
+struct BothSides
+{
+    using Value = Pair;
+    static Value all (double v) noexcept { return both (v); }
+    static Value at (const double* pairs, int i) noexcept { return load (pairs + 2 * i); }
+    static void put (double* pairs, int i, Value v) noexcept { store (pairs + 2 * i, v); }
+    static Value of (double BiquadState::*m, const Section& s) noexcept { return Pair { s.left->*m, s.right->*m }; }
+    static void keep (double BiquadState::*m, const Section& s, Value v) noexcept { split (v, s.left->*m, s.right->*m); }
+};
+
+// N sections sample by sample rather than section by section: each section's recursion waits on
+// its own last output, and interleaved the recursions of the sections overlap. Each section does
+// its own arithmetic in its own order (BiquadState::process's), so the values are the same.
+template <class Lanes, std::size_t N>
+void cascadeOf (const Section* sections, double* audio, int frames) noexcept
+{
+    using V = typename Lanes::Value;
+    V b0[N], b1[N], b2[N], a1[N], a2[N], x1[N], x2[N], y1[N], y2[N];
+    for (std::size_t k = 0; k < N; ++k)
+    {
+        const Biquad& c = *sections[k].coefficients;
+        b0[k] = Lanes::all (c.b0), b1[k] = Lanes::all (c.b1), b2[k] = Lanes::all (c.b2);
+        a1[k] = Lanes::all (c.a1), a2[k] = Lanes::all (c.a2);
+        x1[k] = Lanes::of (&BiquadState::x1, sections[k]), x2[k] = Lanes::of (&BiquadState::x2, sections[k]);
+        y1[k] = Lanes::of (&BiquadState::y1, sections[k]), y2[k] = Lanes::of (&BiquadState::y2, sections[k]);
+    }
     for (int i = 0; i < frames; ++i)
     {
-        const Pair x = load (pairs + 2 * i);
-        const Pair y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        store (pairs + 2 * i, y);
+        V x = Lanes::at (audio, i);
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            const V y = b0[k] * x + b1[k] * x1[k] + b2[k] * x2[k] - a1[k] * y1[k] - a2[k] * y2[k];
+            x2[k] = x1[k];
+            x1[k] = x;
+            y2[k] = y1[k];
+            y1[k] = y;
+            x = y;
+        }
+        Lanes::put (audio, i, x);
     }
-    split (x1, left.x1, right.x1);
-    split (x2, left.x2, right.x2);
-    split (y1, left.y1, right.y1);
-    split (y2, left.y2, right.y2);
+    for (std::size_t k = 0; k < N; ++k)
+    {
+        Lanes::keep (&BiquadState::x1, sections[k], x1[k]);
+        Lanes::keep (&BiquadState::x2, sections[k], x2[k]);
+        Lanes::keep (&BiquadState::y1, sections[k], y1[k]);
+        Lanes::keep (&BiquadState::y2, sections[k], y2[k]);
+    }
+}
+
+// Three sections at a time keep their coefficients and state in registers; six at once spill
+// them and run no faster than one after another.
+template <class Lanes>
+void cascadeInThrees (const Section* on, int count, double* audio, int frames) noexcept
+{
+    int k = 0;
+    for (; k + 3 <= count; k += 3)
+        cascadeOf<Lanes, 3> (on + k, audio, frames);
+    if (count - k == 2)
+        cascadeOf<Lanes, 2> (on + k, audio, frames);
+    else if (count - k == 1)
+        cascadeOf<Lanes, 1> (on + k, audio, frames);
+}
+
+void cascade (const TrackChainSettings& s, TrackChain::Side& side, double* audio, int frames) noexcept
+{
+    Section on[1 + TrackChainSettings::numBands];
+    cascadeInThrees<OneSide> (on, sectionsOn (s, side, side, on), audio, frames);
 }
 
 void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* l, double* r,
                   int frames) noexcept
 {
-    bool anyBand = false;
-    for (int b = 0; b < TrackChainSettings::numBands; ++b)
-        anyBand = anyBand || s.bandOn[b];
-    if (! s.driveOn && ! s.filterOn && ! anyBand)
+    Section on[1 + TrackChainSettings::numBands];
+    const int sections = sectionsOn (s, left, right, on);
+    if (! s.driveOn && sections == 0)
     {
         // Nothing to pair up for: crush alone (or nothing) runs on each side in place.
         left.crush (s, l, frames);
@@ -203,11 +299,7 @@ void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChai
         // The two sides' hold counters part when stereo starts again: crush runs side by side.
         left.crush (s, pairs, n, 2);
         right.crush (s, pairs + 1, n, 2);
-        if (s.filterOn)
-            filterBoth (s.filter, left.filter, right.filter, pairs, n);
-        for (int b = 0; b < TrackChainSettings::numBands; ++b)
-            if (s.bandOn[b])
-                filterBoth (s.band[b], left.band[b], right.band[b], pairs, n);
+        cascadeInThrees<BothSides> (on, sections, pairs, n);
         for (int i = 0; i < n; ++i)
         {
             l[start + i] = pairs[2 * i];

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/csound/opcodes/TrackChain.h"
@@ -93,6 +94,103 @@ TEST(TrackChain, EachSideOfAStereoTrackSoundsAsAMonoTrackWithItsSignal)
             const auto& heard = side == 0 ? left : right;
             for (int i = side == 0 ? 0 : fadeFrames; i < frames; ++i)
                 ASSERT_EQ (heard[(size_t) i], alone[(size_t) i]) << "frame " << i;
+        }
+    }
+}
+
+// The filter and the EQ bands run sample by sample through all sections that are on: the values
+// must be those of each section run over the whole period after the one before it, for any set of
+// sections, mono and stereo, as the periods follow one another.
+TEST(TrackChain, TheSectionsTogetherGiveEachSectionInTurn)
+{
+    constexpr int frames = 16 * period;
+    for (int mask = 1; mask < 64; ++mask)
+    {
+        SCOPED_TRACE ("sections " + std::to_string (mask));
+        auto s = settingsFor (false, 0, false, (mask & 1) != 0, false);
+        for (int b = 0; b < TrackChainSettings::numBands; ++b)
+            s.bandOn[b] = (mask & (2 << b)) != 0;
+
+        for (const bool stereo : { false, true })
+        {
+            TrackChain chain;
+            chain.reset (sampleRate);
+            auto left = signal (frames, 1.0), right = signal (frames, stereo ? 2.3 : 1.0);
+            // The right side starts stereo at rest: run one period first so that the fade is over.
+            run (chain, s, left, right, stereo);
+            left = signal (frames, 1.0), right = signal (frames, stereo ? 2.3 : 1.0);
+            run (chain, s, left, right, stereo);
+
+            // The same two passes, section after section over each period.
+            quillon::dsp::BiquadState states[2][1 + TrackChainSettings::numBands] {};
+            for (int side = 0; side < (stereo ? 2 : 1); ++side)
+            {
+                std::vector<double> expected;
+                for (int pass = 0; pass < 2; ++pass)
+                {
+                    expected = signal (frames, side == 0 ? 1.0 : 2.3);
+                    for (int start = 0; start < frames; start += period)
+                    {
+                        if (s.filterOn)
+                            states[side][0].process (s.filter, expected.data() + start, period);
+                        for (int b = 0; b < TrackChainSettings::numBands; ++b)
+                            if (s.bandOn[b])
+                                states[side][1 + b].process (s.band[b], expected.data() + start, period);
+                    }
+                }
+                const auto& heard = side == 0 ? left : right;
+                for (int i = 0; i < frames; ++i)
+                    ASSERT_EQ (heard[(size_t) i], expected[(size_t) i]) << (side == 0 ? "left" : "right") << ", frame " << i;
+            }
+        }
+    }
+}
+
+// Bit crush holds a sample every `hold` samples (a fractional period) and rounds it to `steps` per
+// unit: the values must be exactly those of that rule applied sample by sample across the periods,
+// with holds that do and do not divide the period and steps coarse and fine.
+TEST(TrackChain, CrushHoldsAndRoundsEachSampleAsTheRuleSays)
+{
+    struct Case
+    {
+        double hold, steps;
+    };
+    const Case cases[] = { { 1.0, 64.0 }, { 2.37, 64.0 }, { 7.9, 4.0 }, { 32.0, 1000.0 }, { 1.5, 2.0 } };
+    constexpr int frames = 24 * period;
+    const int fadeFrames = (int) (0.006 * sampleRate);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("hold " + std::to_string (c.hold) + ", steps " + std::to_string (c.steps));
+        auto s = settingsFor (false, 0, true, false, false);
+        s.hold = c.hold;
+        s.steps = c.steps;
+
+        for (const bool stereo : { false, true })
+        {
+            SCOPED_TRACE (stereo ? "stereo" : "mono");
+            TrackChain chain;
+            chain.reset (sampleRate);
+            auto left = signal (frames, 1.0), right = signal (frames, stereo ? 2.3 : 1.0);
+            run (chain, s, left, right, stereo);
+
+            for (int side = 0; side < (stereo ? 2 : 1); ++side)
+            {
+                const auto input = signal (frames, side == 0 ? 1.0 : 2.3);
+                double index = 0.0, held = 0.0;
+                long count = 0;
+                const auto& heard = side == 0 ? left : right;
+                for (int i = 0; i < frames; ++i, ++count)
+                {
+                    if (index < (double) count)
+                    {
+                        index += c.hold;
+                        held = input[(size_t) i];
+                    }
+                    const double expected = std::round (held * c.steps) * (1.0 / c.steps);
+                    if (side == 0 || i >= fadeFrames)
+                        ASSERT_EQ (heard[(size_t) i], expected) << (side == 0 ? "left" : "right") << ", frame " << i;
+                }
+            }
         }
     }
 }
