@@ -17,7 +17,7 @@
 ; The voices stay cheap (about a table read and an envelope each); filters, EQ and drive cost once
 ; per track. Every always-on stage sleeps while its input and its tail are silent.
 ; The work done every period runs in the engine's own opcodes (trackvoice, trackbus, lfos,
-; fdnreverb, sendcuts), which the host adds to Csound before it compiles this document: the engine's
+; fdnreverb, sendcuts, sendout), which the host adds to Csound before it compiles this document: the engine's
 ; dispatch of many small opcodes per period would otherwise cost more than the sound itself.
 sr = 44100
 ksmps = 32
@@ -581,15 +581,9 @@ run:
     endif
     ; Low cut while kLowCut >= 10, high cut while kHighCut >= 200: buthp and butlp on each side.
     aOutL, aOutR sendcuts aOutL, aOutR, kLowCut, kLowCutHz, kHighCut, kHighCutHz
-    ; Nothing may run away: a guard far above the normal level, linear up to 2, soft towards 3.
-    kGain portk kGainTo, 0.002
-    aOutL clip aOutL, 0, 4
-    aOutR clip aOutR, 0, 4
-    aOutL *= kGain
-    aOutR *= kGain
-    gaMixL += aOutL
-    gaMixR += aOutR
-    kOut rms aOutL + aOutR, 20
+    ; Into the mix: a guard clip far above the normal level (linear up to 2, soft towards 3), then
+    ; the volume gliding over about 2 ms; kOut is the level of what the bus added.
+    kOut sendout aOutL, aOutR, kGainTo, gaMixL, gaMixR
     kAsleep = kQuiet > kr && kOut < 0.00001 ? 1 : 0
 sleep:
 endin

@@ -13,6 +13,7 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addFdnReverb (csound) && ok;
     ok = addTrackNote (csound) && ok;
     ok = addSendCuts (csound) && ok;
+    ok = addSendOutput (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

@@ -47,5 +47,6 @@ bool addTrackVoice (csnd::Csound* csound);
 bool addLfos (csnd::Csound* csound);
 bool addFdnReverb (csnd::Csound* csound);
 bool addSendCuts (csnd::Csound* csound);
+bool addSendOutput (csnd::Csound* csound);
 bool addTrackNote (csnd::Csound* csound);
 } // namespace quillon::opcodes

@@ -1,0 +1,155 @@
+// The send buses run parts of their work in the engine's own opcodes: each must give what the
+// Csound lines it replaced gave there, to the bit, while the cuts and volumes move, switch on and
+// off, the buses run hot into their guard clip and the slots change their effects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <csound/csound.h>
+
+#include "support/OrchestraRender.h"
+
+using quillon::EngineStarter;
+using quillon::test::OrchestraRender;
+
+namespace
+{
+// A native opcode's line in the orchestra and the Csound lines it replaced.
+struct Replacement
+{
+    const char* native;
+    const char* csound;
+};
+const Replacement cuts { "    aOutL, aOutR sendcuts aOutL, aOutR, kLowCut, kLowCutHz, kHighCut, kHighCutHz\n",
+                         "    if kLowCut >= 10 then\n"
+                         "        aOutL buthp aOutL, kLowCutHz\n"
+                         "        aOutR buthp aOutR, kLowCutHz\n"
+                         "    endif\n"
+                         "    if kHighCut >= 200 then\n"
+                         "        aOutL butlp aOutL, kHighCutHz\n"
+                         "        aOutR butlp aOutR, kHighCutHz\n"
+                         "    endif\n" };
+const Replacement output { "    kOut sendout aOutL, aOutR, kGainTo, gaMixL, gaMixR\n",
+                           "    kGain portk kGainTo, 0.002\n"
+                           "    aOutL clip aOutL, 0, 4\n"
+                           "    aOutR clip aOutR, 0, 4\n"
+                           "    aOutL *= kGain\n"
+                           "    aOutR *= kGain\n"
+                           "    gaMixL += aOutL\n"
+                           "    gaMixR += aOutR\n"
+                           "    kOut rms aOutL + aOutR, 20\n" };
+
+// Low cut, high cut and volume (dB) of each bus, per quarter second: off, moving, at their limits.
+struct BusSettings
+{
+    double low, high, volume;
+};
+const BusSettings schedule[][3] = {
+    { { 80, 12000, 0 }, { 0, 0, 12 }, { 2000, 200, -6 } },
+    { { 120, 9000, 6 }, { 10, 20000, -60 }, { 0, 5000, 0 } },
+    { { 0, 0, -20 }, { 400, 18000, 3 }, { 300, 0, 12 } },
+    { { 80, 12000, 12 }, { 9, 199, 0 }, { 1500, 700, -70 } },
+    { { 2500, 30000, 0 }, { 60, 15000, 20 }, { 60, 15000, 0 } },
+    { { 80, 12000, -3 }, { 0, 0, 0 }, { 2000, 200, 9 } },
+};
+
+// Each bus writes the level of what it added (kOut) where the test reads it, after the lines compared.
+const juce::String levelProbe = "    chnset kOut, sprintf(\"sendlevel%d\", iBus)\n";
+const juce::String levelLine = "    kAsleep = kQuiet > kr && kOut < 0.00001 ? 1 : 0\n";
+
+// Every sample of both channels, as the engine computed them (doubles, not the host's floats),
+// and each bus's level per period.
+// `level` scales the samples: a loud set drives the buses into their guard clip.
+std::vector<double> render (const juce::String& orchestra, double level)
+{
+    OrchestraRender engine ([orchestra] { return orchestra; });
+    EXPECT_TRUE (engine.started());
+    for (int t = 0; t < 3; ++t)
+    {
+        const double hz = 90.0 * (t + 1);
+        engine.loadTable (t + 1, t == 1 ? 2 : 1, 8000, [hz, level] (int i, int c) {
+            const double time = i / OrchestraRender::rate;
+            const double noise = std::sin (i * 12.9898 + c * 78.233 + std::sin (i * 0.017) * 437.0);
+            return (float) (level * std::exp (-time * 9.0) * (0.6 * std::sin (2.0 * M_PI * hz * time) + 0.3 * noise));
+        });
+        const auto n = std::to_string (t + 1);
+        engine.set ("macroA" + n, 0.6);
+        engine.set ("macroB" + n, 0.5);
+        engine.set ("delay" + n, 0.7);
+        engine.set ("pan" + n, t - 1.0);
+    }
+    // Slot B of bus 2 on, with slot A kept beside it.
+    engine.set ("sendtypeb2", 3.0);
+    engine.set ("sendkeepb2", 1.0);
+
+    auto& csound = engine.engine();
+    const int periodsPerStep = (int) (0.25 * OrchestraRender::rate / csound.ksmps);
+    std::vector<double> samples;
+    for (const auto& step : schedule)
+    {
+        for (int b = 0; b < 3; ++b)
+        {
+            engine.set ("sendlc" + std::to_string (b + 1), step[b].low);
+            engine.set ("sendhc" + std::to_string (b + 1), step[b].high);
+            engine.set ("sendvol" + std::to_string (b + 1), step[b].volume);
+        }
+        for (int t = 0; t < 3; ++t)
+            engine.hit (t, t + 1, 8000 / OrchestraRender::rate, 0.9);
+        for (int p = 0; p < periodsPerStep; ++p)
+        {
+            csound.performControlCycle();
+            const MYFLT* out = csoundGetSpout (csound.instance());
+            samples.insert (samples.end(), out, out + csound.ksmps * csound.nchnls);
+            // The buses' output levels too: they decide when a bus sleeps.
+            for (int b = 0; b < 3; ++b)
+                samples.push_back (csoundGetControlChannel (csound.instance(), ("sendlevel" + std::to_string (b + 1)).c_str(), nullptr));
+        }
+    }
+    return samples;
+}
+
+void expectTheSameToTheBit (const Replacement& replaced, double level, double atLeast)
+{
+    const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace (levelLine, levelProbe + levelLine);
+    const auto withCsoundLines = orchestra.replace (replaced.native, replaced.csound);
+    ASSERT_TRUE (withCsoundLines != orchestra) << "the opcode's line moved";
+    ASSERT_TRUE (orchestra.contains (levelProbe)) << "the bus's level line moved";
+    const auto native = render (orchestra, level);
+    const auto csound = render (withCsoundLines, level);
+    ASSERT_EQ (native.size(), csound.size());
+
+    double loudest = 0.0;
+    size_t differing = 0, first = native.size();
+    for (size_t i = 0; i < native.size(); ++i)
+    {
+        loudest = std::max (loudest, std::abs (csound[i]));
+        if (native[i] != csound[i])
+        {
+            ++differing;
+            first = std::min (first, i);
+        }
+    }
+    EXPECT_GT (loudest, atLeast) << "the buses were too quiet for what the test compares";
+    EXPECT_EQ (differing, 0u) << "first at sample " << first;
+}
+} // namespace
+
+TEST (OrchestraSendCuts, GiveWhatCsoundsButterworthFiltersGaveToTheBit) { expectTheSameToTheBit (cuts, 1.0, 0.01); }
+
+// At an ordinary level and driven far past the clip's knee (the bus level above 2).
+TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        double level, atLeast;
+    };
+    const Case cases[] = { { "ordinary", 1.0, 0.01 }, { "hot", 12.0, 3.0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        expectTheSameToTheBit (output, c.level, c.atLeast);
+    }
+}
