@@ -282,7 +282,7 @@ int FdnReverb::memoryNeeded (double sampleRate) noexcept
     return std::max (memoryFor (room, sampleRate), memoryFor (hall, sampleRate));
 }
 
-void FdnReverb::reset (int newKind, double rate, double* newMemory) noexcept
+void FdnReverb::reset (int newKind, double rate, double* newMemory, bool memoryIsZero) noexcept
 {
     kind = newKind == hall ? hall : room;
     lines = kind == hall ? 8 : 4;
@@ -293,7 +293,7 @@ void FdnReverb::reset (int newKind, double rate, double* newMemory) noexcept
     outputGain = kind == hall ? hallOutputGain : 1.0;
     swayDepth = swaySamples * rate / baseRate;
     turnFrames = 0;
-    clear();
+    clear (memoryIsZero);
 }
 
 void FdnReverb::layOut (double* newMemory) noexcept
@@ -323,9 +323,10 @@ void FdnReverb::layOut (double* newMemory) noexcept
     memoryUsed = (int) (next - newMemory);
 }
 
-void FdnReverb::clear() noexcept
+void FdnReverb::clear (bool memoryIsZero) noexcept
 {
-    std::fill (memory, memory + memoryUsed, 0.0);
+    if (! memoryIsZero)
+        std::fill (memory, memory + memoryUsed, 0.0);
     for (int i = 0; i < lines; ++i)
     {
         auto& l = line[i];

@@ -9,8 +9,8 @@ namespace quillon::dsp
 // line's delay sways slowly around its length at a rate of its own, which keeps the tail from
 // ringing. Even lines take and give the left side, odd lines the right, with signs that keep a
 // mono input's tail wide. Plain data (the engine allocates it without constructors): lay it over
-// memory of memoryNeeded() doubles with reset() before use; reset() only clears when the memory
-// stays the same. Once the input is silent and everything written into the lines has stayed far
+// memory of memoryNeeded() doubles with reset() before use; reset() clears the memory unless the
+// caller says it is all zeros already (fresh from the engine). Once the input is silent and everything written into the lines has stayed far
 // below hearing for longer than the longest line holds it, the state is cleared and the output is
 // exact zeros without computing until input comes back.
 struct FdnReverb
@@ -53,7 +53,9 @@ struct FdnReverb
 
     // Doubles of memory either kind needs at this rate.
     static int memoryNeeded (double sampleRate) noexcept;
-    void reset (int kind, double sampleRate, double* memory) noexcept;
+    // `memoryIsZero`: the memory holds only zeros (as the engine's fresh allocations do), so the
+    // megabytes of the lines need no second clearing.
+    void reset (int kind, double sampleRate, double* memory, bool memoryIsZero = false) noexcept;
     // Feedback 0..<1 (clamped), damping low-pass cutoff in Hz. Outputs may not alias the inputs.
     void process (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedback,
                   double cutoff) noexcept;
@@ -61,7 +63,7 @@ struct FdnReverb
 private:
     void layOut (double* memory) noexcept;
     void setDecay (double feedback, double cutoff) noexcept;
-    void clear() noexcept;
+    void clear (bool memoryIsZero = false) noexcept;
     void setTurn (int frames) noexcept;
     void readLines (double (*y)[chunk], int frames) noexcept;
     void writeLines (const double (*y)[chunk], int frames) noexcept;

@@ -16,12 +16,14 @@ struct FdnReverbOpcode : csnd::Plugin<2, 5>
     csnd::AuxMem<double> memory;
     quillon::dsp::FdnReverb reverb;
 
-    // Every instance takes room for either kind, so a reinit never allocates again.
+    // Every instance takes room for either kind, so a reinit never allocates again. Fresh memory
+    // comes zeroed from the allocation, so only a reinit's used memory is cleared (megabytes).
     int init()
     {
+        const bool fresh = memory.begin() == nullptr;
         memory.allocate (csound, quillon::dsp::FdnReverb::memoryNeeded (csound->sr()));
         reverb.reset (inargs[4] > 0.5 ? quillon::dsp::FdnReverb::hall : quillon::dsp::FdnReverb::room, csound->sr(),
-                      memory.begin());
+                      memory.begin(), fresh);
         return OK;
     }
 

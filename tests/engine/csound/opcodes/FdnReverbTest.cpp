@@ -50,13 +50,17 @@ struct Output
     }
 };
 
-// A reverb over its own memory, run in engine-sized blocks.
+// A reverb over its own memory, run in engine-sized blocks. Its memory starts zeroed, as the
+// engine's fresh allocations do, so the first reset is told so and does not clear it again.
 struct Rig
 {
     std::vector<double> memory;
     FdnReverb reverb;
 
-    explicit Rig (int kind) : memory ((std::size_t) FdnReverb::memoryNeeded (rate), 0.0) { reset (kind); }
+    explicit Rig (int kind) : memory ((std::size_t) FdnReverb::memoryNeeded (rate), 0.0)
+    {
+        reverb.reset (kind, rate, memory.data(), true);
+    }
 
     void reset (int kind) { reverb.reset (kind, rate, memory.data()); }
 
@@ -201,7 +205,7 @@ TEST(FdnReverb, TheTailEndsInExactSilenceAndAResetForgetsEverything)
         EXPECT_GT (tail.peak (0.5, 1.0), 1e-3);
         EXPECT_EQ (tail.peak (c.seconds - 1.0, c.seconds), 0.0);
 
-        // After ringing, a reset gives the same response as a fresh instance.
+        // After ringing, a reset gives the same response as a fresh instance on zeroed memory.
         rig.run (1.0, c.feedback, 8000, noise);
         rig.reset (c.kind);
         const auto again = rig.run (1.0, c.feedback, 8000, noiseBurst);
