@@ -592,34 +592,16 @@ endin
 ; p12 lead (s). The event arrives ahead of its step by the lead; from its step on it owns the
 ; effect's state until a later event of the same effect takes it over.
 instr 205, 206, 207, 208, 215, 216, 217, 218, 219
-    iKind = p1 < 210 ? p1 - 205 : p1 - 211
     iLead = p12 > 0 ? p12 : 0
     iStep = p3
     p3 = iLead + iStep + 0.01
-    ; Writes inside the run are forced to k-rate: with constant arguments tablew would act at init.
-    iSerial = tab_i(0, giFxSerial) + 1
-    tablew iSerial, 0, giFxSerial
-    kStarted init 0
-    if kStarted == 0 && timeinsts() >= iLead - 0.5 / kr then
-        kStarted = 1
-        kWasOn table iKind, giFxOn
-        ; A continued step keeps the running effect; a new run (or a continued one that finds
-        ; nothing running) starts it afresh.
-        if p5 < 0.5 || kWasOn < 0.5 then
-            tablew gkNow, k(iKind), giFxStart
-            tablew k(max(p4, 1) * iStep), k(iKind), giFxRun
-        endif
-        tablew k(1), k(iKind), giFxOn
-        tablew k(iSerial), k(iKind), giFxOwner
-        tablew k(p7), k(iKind * 4), giFxSet
-        tablew k(p8), k(iKind * 4 + 1), giFxSet
-        tablew k(p9), k(iKind * 4 + 2), giFxSet
-        tablew k(p10), k(iKind * 4 + 3), giFxSet
-        tablew k(ampdb(limit(p11, -60, 12))), k(iKind), giFxLevel
-    endif
-    if lastcycle() == 1 && table:k(iKind, giFxOwner) == iSerial then
-        tablew k(0), k(iKind), giFxOn
-    endif
+    ; The rest runs in the native stepeffect opcode (the same steps here would put some forty small
+    ; opcodes into every preallocated instance): the event takes the next serial (giFxSerial) at its
+    ; start; once the note is iLead old it starts the effect (p1) in the effect tables (a continued
+    ; step keeps a running effect), takes it over and writes its settings and level; in its last
+    ; period it switches the effect off unless a later event has taken it over.
+    stepeffect p1, iLead, iStep, p4, p5, p7, p8, p9, p10, p11, kr, timeinsts:k(), lastcycle(), \
+        giFxOn, giFxOwner, giFxStart, giFxRun, giFxSet, giFxLevel, giFxSerial, gkNow
 endin
 
 ; ---- 209: stop every step effect ----------------------------------------------------------------

@@ -14,6 +14,7 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addTrackNote (csound) && ok;
     ok = addSendCuts (csound) && ok;
     ok = addSendOutput (csound) && ok;
+    ok = addStepEffect (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

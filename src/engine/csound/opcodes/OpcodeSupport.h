@@ -49,4 +49,5 @@ bool addFdnReverb (csnd::Csound* csound);
 bool addSendCuts (csnd::Csound* csound);
 bool addSendOutput (csnd::Csound* csound);
 bool addTrackNote (csnd::Csound* csound);
+bool addStepEffect (csnd::Csound* csound);
 } // namespace quillon::opcodes

@@ -1,4 +1,5 @@
 #include "engine/csound/opcodes/OpcodeSupport.h"
+#include "engine/csound/opcodes/OrchestraArithmetic.h"
 
 #include <cmath>
 
@@ -30,19 +31,6 @@ struct TrackNoteOpcode : csnd::Plugin<14, 22>
     static constexpr int lfoTargets = 11, lfoDecay = 3, lfoAttack = 10;
     static constexpr int hitValues = 8, hitFilter = 0, hitReso = 1, hitCrush = 2, hitPan = 3, hitSend1 = 4,
                          hitAny = 7;
-
-    // Csound's limit: a value outside the range (or none at all) takes the nearer end.
-    static double limit (double value, double low, double high) noexcept
-    {
-        if (value <= high && value >= low)
-            return value;
-        if (low >= high)
-            return (low + high) * 0.5;
-        return value > high ? high : low;
-    }
-
-    // Csound's ampdb, with its own rounded ln(10) / 20, so a gain comes out as the orchestra's did.
-    static double ampdb (double db) noexcept { return std::exp (db * 0.11512925); }
 
     // A lock p-field: 0 when not locked, else the value + 2.
     static double locked (double field, double otherwise) noexcept { return field > 0 ? field - 2 : otherwise; }
@@ -80,24 +68,24 @@ struct TrackNoteOpcode : csnd::Plugin<14, 22>
         const double iPitch = trackValue ("macroC", track);
         double iRatio = iPitch <= 0 ? 1 + 0.5 * iPitch : 1 + iPitch;
         iRatio = inargs[pitchLock] > 0 ? std::pow (2.0, inargs[pitchLock] - 2) : iRatio;
-        iRatio = limit (iRatio, 0.125, 8);
+        iRatio = orchestraLimit (iRatio, 0.125, 8);
 
         const double iVolumeDb = trackValue ("volume", track);
-        double iGain = iVolumeDb <= -119.5 ? 0 : ampdb (iVolumeDb);
+        double iGain = iVolumeDb <= -119.5 ? 0 : orchestraAmpdb (iVolumeDb);
         const double volume = inargs[volumeLock];
-        iGain = volume > 0 ? (volume - 2 <= -1.5 ? 0 : ampdb ((volume - 2) * 24)) : iGain;
-        const double iAmp = limit (inargs[velocity], 0, 1) * iGain;
+        iGain = volume > 0 ? (volume - 2 <= -1.5 ? 0 : orchestraAmpdb ((volume - 2) * 24)) : iGain;
+        const double iAmp = orchestraLimit (inargs[velocity], 0, 1) * iGain;
 
         const double* modulation = mod->ftable;
         double iDecay = trackValue ("decay", track);
-        iDecay = limit (locked (inargs[decayLock], iDecay) + modulation[(int) (iModBase + lfoDecay)], 0.05, 1);
+        iDecay = orchestraLimit (locked (inargs[decayLock], iDecay) + modulation[(int) (iModBase + lfoDecay)], 0.05, 1);
         double iAttack = trackValue ("attack", track);
-        iAttack = limit (locked (inargs[attackLock], iAttack) + modulation[(int) (iModBase + lfoAttack)], 0, 0.95);
+        iAttack = orchestraLimit (locked (inargs[attackLock], iAttack) + modulation[(int) (iModBase + lfoAttack)], 0, 0.95);
 
         // What the bus takes from this hit while it sounds.
         double* hitValue = hit->ftable + track * hitValues;
         const auto lock = [this] (int field, double low, double high) {
-            return inargs[field] > 0 ? limit (inargs[field] - 2, low, high) : -100;
+            return inargs[field] > 0 ? orchestraLimit (inargs[field] - 2, low, high) : -100;
         };
         hitValue[hitFilter] = lock (filterLock, -1, 1);
         hitValue[hitReso] = lock (resoLock, 0, 1);
