@@ -327,8 +327,12 @@ void QuillonAudioProcessor::engineStopping()
     engineReady = false;
 }
 
-// The plug-in formats create the processor through this function.
+// The plug-in formats create the processor through this function, on the host's thread, while
+// JUCE's message thread may already run other instances' timers. The message thread waits between
+// two messages until the instance is whole: timers start while it is built (JUCE's parameter state
+// starts its own before it has its parameters, and reads them from the message thread).
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    const quillon::MessageThreadLock messageThreadPaused;
     return new QuillonAudioProcessor();
 }

@@ -105,6 +105,39 @@ TEST(QuillonAudioProcessorLifetime, InstancesOneAfterAnotherAndSideBySidePlayAli
         EXPECT_EQ(heard[i], heard.front()) << "instance " << i;
 }
 
+// A host builds the instance on its own thread while the message thread runs timers: none runs
+// until the instance is whole (the parameter state's timer, started while it is built, read its
+// half-built parameter table). A 1 ms timer stands for every timer the message thread runs.
+TEST(QuillonAudioProcessorLifetime, BuiltOnAHostThreadNoTimerRunsUntilTheInstanceIsWhole)
+{
+    TemporaryUserFolder userFolder;
+    CapturedOutput quiet;
+
+    struct Ticker : juce::Timer
+    {
+        std::atomic<int> ticks { 0 };
+        void timerCallback() override { ++ticks; }
+    } ticker;
+    ticker.startTimer(1);
+
+    std::unique_ptr<juce::AudioProcessor> plugin;
+    int ticksWhileBuilding = 0;
+    double buildMs = 0.0;
+    runOnHostThread([&] {
+        const int before = ticker.ticks.load();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        plugin.reset(createPluginFilter());
+        buildMs = juce::Time::getMillisecondCounterHiRes() - start;
+        ticksWhileBuilding = ticker.ticks.load() - before;
+    });
+    ticker.stopTimer();
+    quiet.finish();
+    ASSERT_NE(plugin, nullptr);
+    // A few may run before the message thread reaches the pause; unpaused, hundreds ran.
+    EXPECT_LE(ticksWhileBuilding, 10) << "timers ran during " << buildMs << " ms of building";
+    EXPECT_TRUE(messageThreadRunsPostedCalls());
+}
+
 TEST(QuillonAudioProcessorLifetime, DestroyedOnAHostThreadWhileTheMessageThreadRunsItsTimers)
 {
     TemporaryUserFolder userFolder;
