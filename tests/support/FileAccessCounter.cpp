@@ -4,16 +4,27 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 namespace
 {
+using Counts = quillon::test::ScopedFileOpenCount::Counts;
+
 // Constant-initialised, so reading it inside open never allocates.
-thread_local int* activeOpens = nullptr;
+thread_local Counts* activeCounts = nullptr;
 
 void countOpen() noexcept
 {
-    if (activeOpens != nullptr)
-        ++*activeOpens;
+    if (activeCounts != nullptr)
+        ++activeCounts->opens;
+}
+
+void countLook() noexcept
+{
+    if (activeCounts != nullptr)
+        ++activeCounts->looks;
 }
 
 template <typename Function>
@@ -32,6 +43,15 @@ using OpenFunction = int (*) (const char*, int, ...);
 using OpenAtFunction = int (*) (int, const char*, int, ...);
 using FopenFunction = FILE* (*) (const char*, const char*);
 } // namespace
+
+// Each look counts, then calls the C library's own function of that name with the same arguments.
+#define COUNTED_LOOK(name, Parameters, ...)                                                                          \
+    extern "C" int name Parameters noexcept                                                                         \
+    {                                                                                                               \
+        countLook();                                                                                                \
+        static const auto real = next<int (*) Parameters> (#name);                                                  \
+        return real (__VA_ARGS__);                                                                                  \
+    }
 
 // Each replacement counts, then calls the C library's own function of that name with the
 // arguments before `flags`, `flags` and the mode.
@@ -67,9 +87,21 @@ COUNTED_OPENAT (openat64)
 COUNTED_FOPEN (fopen)
 COUNTED_FOPEN (fopen64)
 
+COUNTED_LOOK (stat, (const char* path, struct stat* info), path, info)
+COUNTED_LOOK (stat64, (const char* path, struct stat64* info), path, info)
+COUNTED_LOOK (lstat, (const char* path, struct stat* info), path, info)
+COUNTED_LOOK (lstat64, (const char* path, struct stat64* info), path, info)
+COUNTED_LOOK (fstatat, (int folder, const char* path, struct stat* info, int flags), folder, path, info, flags)
+COUNTED_LOOK (fstatat64, (int folder, const char* path, struct stat64* info, int flags), folder, path, info, flags)
+COUNTED_LOOK (statx, (int folder, const char* path, int flags, unsigned int mask, struct statx* info), folder, path,
+              flags, mask, info)
+COUNTED_LOOK (access, (const char* path, int mode), path, mode)
+COUNTED_LOOK (faccessat, (int folder, const char* path, int mode, int flags), folder, path, mode, flags)
+COUNTED_LOOK (statfs, (const char* path, struct statfs* info), path, info)
+
 namespace quillon::test
 {
-ScopedFileOpenCount::ScopedFileOpenCount() noexcept : previous (activeOpens) { activeOpens = &opens; }
+ScopedFileOpenCount::ScopedFileOpenCount() noexcept : previous (activeCounts) { activeCounts = &counts; }
 
-ScopedFileOpenCount::~ScopedFileOpenCount() { activeOpens = previous; }
+ScopedFileOpenCount::~ScopedFileOpenCount() { activeCounts = previous; }
 } // namespace quillon::test

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <vector>
 #include <thread>
 #include <unistd.h>
 
@@ -26,4 +29,42 @@ TEST (ScopedFileOpenCount, CountsThisThreadsOpensThroughEveryEntry)
     std::thread other ([] { std::fclose (std::fopen ("/proc/self/stat", "r")); });
     other.join();
     EXPECT_EQ (count.count(), afterOwn);
+}
+
+TEST (ScopedFileOpenCount, CountsThisThreadsLooksAtFilesApartFromItsOpens)
+{
+    const juce::File folder ("/proc/self");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> look;
+    };
+    const std::vector<Case> cases {
+        { "exists", [&] { EXPECT_TRUE (folder.exists()); } },
+        { "isDirectory", [&] { EXPECT_TRUE (folder.isDirectory()); } },
+        { "getSize", [&] { folder.getChildFile ("stat").getSize(); } },
+        { "getLastModificationTime", [&] { folder.getLastModificationTime(); } },
+        { "stat", [] {
+              struct stat info {};
+              EXPECT_EQ (stat ("/proc/self", &info), 0);
+          } },
+        { "lstat", [] {
+              struct stat info {};
+              EXPECT_EQ (lstat ("/proc/self", &info), 0);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        quillon::test::ScopedFileOpenCount count;
+        c.look();
+        EXPECT_GE (count.looks(), 1);
+        EXPECT_EQ (count.count(), 0) << "a look is no open";
+        EXPECT_EQ (count.fileSystemCalls(), count.looks());
+
+        const int own = count.looks();
+        std::thread other ([&] { c.look(); });
+        other.join();
+        EXPECT_EQ (count.looks(), own) << "another thread's look was counted";
+    }
 }

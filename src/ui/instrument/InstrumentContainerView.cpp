@@ -116,6 +116,7 @@ void InstrumentContainerView::wireReactions()
     thumbnails.onRightClick = [this](int track) { _showThumbnailMenu(track); };
     lfoPanel.onAssign = [this](int lfo) { _startLfoAssign(lfo); };
     editView.onFileDropped = [this](const juce::File& file) { _useCustomSample(file.getFullPathName()); };
+    editView.waveform.onFileLooked = [this] { _updateSampleStatus(); };
     editView.onFileRejected = [this] {
         if (onIncompatibleSample)
             onIncompatibleSample();

@@ -84,6 +84,7 @@ public:
     void _showThumbnailMenu(int track);
     void _stepSample(int delta);
     void _updateSampleLabel();
+    void _updateSampleStatus();
     void _updateAuditionTooltip();
     void _startLfoAssign(int lfo);
 

@@ -25,11 +25,18 @@ void InstrumentContainerView::_updateSampleLabel()
 
 void InstrumentContainerView::refresh()
 {
+    // Runs inside the arrows' timer too: the waveform looks at the file off the message thread and
+    // the message follows when the look comes back.
     _updateSampleLabel();
-    const auto path = chosenSamplePath(readTrackSampleChoice(processor, selectedTrack));
+    editView.waveform.loadFile(chosenSamplePath(readTrackSampleChoice(processor, selectedTrack)));
+    _updateSampleStatus();
+}
+
+void InstrumentContainerView::_updateSampleStatus()
+{
     auto& waveform = editView.waveform;
-    waveform.loadFile(path);
-    const auto status = sampleStatusText(path);
+    const auto path = chosenSamplePath(readTrackSampleChoice(processor, selectedTrack));
+    const auto status = sampleStatusText(path, waveform.isFileThere());
     if (waveform.message != status)
     {
         waveform.message = status;

@@ -1,5 +1,7 @@
 #include "ui/instrument/SampleSummaryCache.h"
 
+#include "support/OutsideAudio.h"
+
 namespace quillon
 {
 SampleSummaryCache::SampleSummaryCache() { inbox->owner = this; }
@@ -16,39 +18,68 @@ SampleSummaryCache::~SampleSummaryCache()
     cancelPendingUpdate();
 }
 
-SampleSummaryCache::Stamp SampleSummaryCache::stampOf(const juce::File& file)
+SampleSummaryCache::Arrival SampleSummaryCache::look(const juce::File& file, const Stamp& lastRead)
 {
-    return { file.getLastModificationTime().toMilliseconds(), file.getSize() };
+    Arrival arrival { file.getFullPathName() };
+    arrival.there = file.exists() && ! file.isDirectory();
+    // A FIFO or device would block the read forever: only regular files are read.
+    if (! arrival.there || ! sample::isRegularFile(file))
+        return arrival;
+    arrival.stamp = { file.getLastModificationTime().toMilliseconds(), file.getSize() };
+    arrival.unchanged = arrival.stamp == lastRead;
+    return arrival;
 }
 
 std::shared_ptr<const SampleSummary> SampleSummaryCache::find(const juce::File& file)
 {
     const auto path = file.getFullPathName();
-    const auto stamp = stampOf(file);
     auto& entry = entries[path];
     entry.lastUse = ++useClock;
-    if (entry.stamp == stamp)
+    if (entry.looking)
         return entry.summary;
 
-    entry = { stamp, nullptr, true, useClock };
-    ++readsStarted;
+    entry.looking = true;
     reader.post(
-        [inbox = inbox, file, path, stamp] {
-            auto summary = readSampleSummary(file, [] { return juce::Thread::currentThreadShouldExit(); });
+        [inbox = inbox, file, lastRead = entry.stamp] {
+            auto arrival = look(file, lastRead);
+            if (arrival.stamp.size >= 0 && ! arrival.unchanged)
+            {
+                ++inbox->readsStarted;
+                arrival.summary = readSampleSummary(file, [] { return juce::Thread::currentThreadShouldExit(); });
+            }
             const juce::ScopedLock hold(inbox->lock);
-            inbox->arrivals.push_back({ path, stamp, std::move(summary) });
+            inbox->arrivals.push_back(std::move(arrival));
             if (inbox->owner != nullptr)
                 inbox->owner->triggerAsyncUpdate();
         },
         false);
+    const auto summary = entry.summary;
     forgetOldest();
-    return nullptr;
+    return summary;
+}
+
+const SampleSummaryCache::Entry* SampleSummaryCache::entryFor(const juce::File& file) const
+{
+    const auto found = entries.find(file.getFullPathName());
+    return found != entries.end() ? &found->second : nullptr;
+}
+
+std::shared_ptr<const SampleSummary> SampleSummaryCache::lastFound(const juce::File& file) const
+{
+    const auto* entry = entryFor(file);
+    return entry != nullptr ? entry->summary : nullptr;
 }
 
 bool SampleSummaryCache::isReading(const juce::File& file) const
 {
-    const auto found = entries.find(file.getFullPathName());
-    return found != entries.end() && found->second.reading && found->second.stamp == stampOf(file);
+    const auto* entry = entryFor(file);
+    return entry != nullptr && entry->looking;
+}
+
+std::optional<bool> SampleSummaryCache::wasThere(const juce::File& file) const
+{
+    const auto* entry = entryFor(file);
+    return entry != nullptr ? entry->there : std::nullopt;
 }
 
 void SampleSummaryCache::forgetOldest()
@@ -57,7 +88,7 @@ void SampleSummaryCache::forgetOldest()
     {
         auto oldest = entries.end();
         for (auto it = entries.begin(); it != entries.end(); ++it)
-            if (! it->second.reading && (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse))
+            if (! it->second.looking && (oldest == entries.end() || it->second.lastUse < oldest->second.lastUse))
                 oldest = it;
         if (oldest == entries.end())
             return; // all still being read: their arrivals must find them
@@ -75,11 +106,16 @@ void SampleSummaryCache::handleAsyncUpdate()
     for (auto& a : arrived)
     {
         const auto found = entries.find(a.path);
-        // A read of an older state of the file, or of one forgotten since, is dropped.
-        if (found == entries.end() || ! (found->second.stamp == a.stamp))
+        // A file forgotten since is not kept.
+        if (found == entries.end())
             continue;
-        found->second.summary = std::move(a.summary);
-        found->second.reading = false;
+        auto& entry = found->second;
+        entry.looking = false;
+        entry.there = a.there;
+        if (a.unchanged)
+            continue;
+        entry.stamp = a.stamp;
+        entry.summary = std::move(a.summary);
     }
     forgetOldest();
     listeners.call([](Listener& l) { l.sampleSummariesArrived(); });

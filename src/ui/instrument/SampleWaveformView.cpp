@@ -18,28 +18,32 @@ SampleWaveformView::~SampleWaveformView() { summaries->removeListener(this); }
 
 void SampleWaveformView::loadFile(const juce::String& path)
 {
-    // A FIFO or device would block the reader forever: only regular files are asked for.
-    const juce::File file = juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
-    const bool readable = file != juce::File() && sample::isRegularFile(file);
-    shownFile = readable ? file : juce::File();
-    auto found = readable ? summaries->find(file) : nullptr;
-    if (found != summary)
-    {
-        summary = std::move(found);
-        repaint();
-    }
+    shownFile = juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
+    show(shownFile != juce::File() ? summaries->find(shownFile) : nullptr);
 }
 
 void SampleWaveformView::sampleSummariesArrived()
 {
     if (shownFile == juce::File() || summaries->isReading(shownFile))
         return;
-    auto found = summaries->find(shownFile);
-    if (found != summary)
-    {
-        summary = std::move(found);
-        repaint();
-    }
+    show(summaries->lastFound(shownFile));
+    if (onFileLooked)
+        onFileLooked();
+}
+
+void SampleWaveformView::show(std::shared_ptr<const SampleSummary> found)
+{
+    if (found == summary)
+        return;
+    summary = std::move(found);
+    repaint();
+}
+
+std::optional<bool> SampleWaveformView::isFileThere() const
+{
+    if (shownFile == juce::File())
+        return false;
+    return summaries->wasThere(shownFile);
 }
 
 bool SampleWaveformView::isReadingFile() const { return shownFile != juce::File() && summaries->isReading(shownFile); }

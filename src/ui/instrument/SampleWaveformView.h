@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,8 +14,8 @@ namespace quillon
 // The shown track's sample with its play region. Handles move the ends, a drag elsewhere sweeps a
 // new region, a release snaps the moved ends to zero crossings and a double click gives back the
 // whole sample. It writes nothing itself: region edits and dropped files go to the owner, which
-// gives it the file, the region and the empty-state text. The file is read off the message thread,
-// once for each state of it, into a summary that every later showing of it reuses.
+// gives it the file, the region and the empty-state text. The file is looked at and read off the
+// message thread, once for each state of it, into a summary that every later showing of it reuses.
 class SampleWaveformView : public juce::Component,
                            public juce::SettableTooltipClient,
                            public juce::FileDragAndDropTarget,
@@ -28,6 +29,8 @@ public:
     std::function<void()> onFileRejected;
     // (region, startsGesture, isFinal)
     std::function<void(const sample::Region&, bool, bool)> onRegionChanged;
+    // A look at the shown file has come back (see isFileThere()).
+    std::function<void()> onFileLooked;
 
     sample::Region region;
     int dragMode = 0;
@@ -36,9 +39,13 @@ public:
     bool isFileDragOver = false;
     juce::String message;
 
-    // Shows the file at `path` as soon as its summary is there (at once when it was read before);
-    // an empty path, a missing file, a folder or anything that is not a regular file shows nothing.
+    // Shows the file at `path` as soon as its summary is there (at once what was read of it before,
+    // until a new look at it comes back); an empty or relative path, a missing file, a folder or
+    // anything that is not a regular file shows nothing. No file-system call on the calling thread.
     void loadFile(const juce::String& path);
+    // Whether the last look found something other than a folder at the shown path; false for no
+    // path, no answer while the first look at it is on its way.
+    std::optional<bool> isFileThere() const;
     bool isSampleShown() const;
     // The shown sample's summary (its peaks and what snapping uses); null while none is shown.
     const SampleSummary* shownSummary() const noexcept { return summary.get(); }
@@ -58,6 +65,7 @@ public:
 
 private:
     void sampleSummariesArrived() override;
+    void show(std::shared_ptr<const SampleSummary> found);
     void paintWave(juce::Graphics& g, juce::Rectangle<int> area);
     void paintRegion(juce::Graphics& g, float innerWidth, float innerHeight);
 

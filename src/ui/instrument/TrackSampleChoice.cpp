@@ -81,11 +81,11 @@ juce::String sampleLabelText(const TrackSampleChoice& choice)
     return "Option " + juce::String(choice.option);
 }
 
-juce::String sampleStatusText(const juce::String& path)
+juce::String sampleStatusText(const juce::String& path, std::optional<bool> fileThere)
 {
     if (path.isEmpty())
         return "No sample loaded";
-    if (isValidOwnSample(path))
+    if (fileThere.value_or(true))
         return {};
     return juce::File::createFileWithoutCheckingPath(path).getFileName() + " not found";
 }

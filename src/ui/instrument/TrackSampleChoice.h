@@ -39,8 +39,10 @@ juce::String chosenSamplePath(const TrackSampleChoice& choice);
 // not set, "Option <n>" for an option beyond the factory list.
 juce::String sampleLabelText(const TrackSampleChoice& choice);
 
-// The waveform's message for a chosen path: empty when it names a file, else why nothing shows.
-juce::String sampleStatusText(const juce::String& path);
+// The waveform's message for a chosen path, given whether a look at it found a file there (anything
+// but a folder; see isValidOwnSample()): empty when it did or the look is still on its way, else why
+// nothing shows.
+juce::String sampleStatusText(const juce::String& path, std::optional<bool> fileThere);
 
 // The rows of the sample list: the valid own file first, marked as the user's, then the factory
 // samples; each with the option it picks.

@@ -85,11 +85,12 @@ TEST(InstrumentContainerView, AStepShowsAtOnceAndLoadsOnTheSteppedTrackWhenTheAr
     EXPECT_FALSE(a.previousSampleButton.isEnabled());
     EXPECT_NEAR(a.nextSampleButton.getAlpha(), 0.5f, 0.01f);
 
-    // The timer opens no file: the sample plays once a worker has read it.
+    // The timer neither opens nor looks at a file (a stalled disk would stall the window on every
+    // tick): the sample plays once a worker has read it, the waveform once its reader has looked.
     const auto settle = [&a] {
         const test::ScopedFileOpenCount count;
         a.timerCallback();
-        return count.count();
+        return count.fileSystemCalls();
     };
     const auto playsSoon = [&rig](int track, const juce::String& file) {
         return runMessageLoopUntil([&] { return rig.playingFile(track) == file; }, 10000);
@@ -98,7 +99,7 @@ TEST(InstrumentContainerView, AStepShowsAtOnceAndLoadsOnTheSteppedTrackWhenTheAr
     // Another track is shown before the timer fires: the step still lands on the track it was made on.
     clickTile(a, 5);
     EXPECT_EQ(a.selectedTrack, 5);
-    EXPECT_EQ(settle(), 0) << "the timer opened a file on the message thread";
+    EXPECT_EQ(settle(), 0) << "the timer reached the file system on the message thread";
     EXPECT_FALSE(a.isTimerRunning());
     EXPECT_TRUE(a.nextSampleButton.isEnabled());
     EXPECT_NEAR(a.previousSampleButton.getAlpha(), 1.0f, 0.01f);
@@ -111,7 +112,7 @@ TEST(InstrumentContainerView, AStepShowsAtOnceAndLoadsOnTheSteppedTrackWhenTheAr
     p.customKitPath[5] = rig.wav("own five.wav").getFullPathName();
     a.previousSampleButton.onClick();
     EXPECT_EQ(p.customKitOption[5], 0);
-    EXPECT_EQ(settle(), 0) << "the timer opened a file on the message thread";
+    EXPECT_EQ(settle(), 0) << "the timer reached the file system on the message thread";
     EXPECT_TRUE(playsSoon(5, p.customKitPath[5]));
     a.previousSampleButton.onClick();
     EXPECT_EQ(p.customKitOption[5], 2);
@@ -167,9 +168,9 @@ TEST(InstrumentContainerView, LabelAndWaveformSayWhatIsChosenAndFollowKitChanges
         p.customKitPath[1] = c.path;
         a.selectTrack(1);
         EXPECT_EQ(a.sampleLabel.getText(), c.label);
-        EXPECT_EQ(a.editView.waveform.message, c.message);
         EXPECT_TRUE(runMessageLoopUntil([&] { return ! a.editView.waveform.isReadingFile(); }, 10000));
         drainMessages();
+        EXPECT_EQ(a.editView.waveform.message, c.message) << "once the file has been looked at";
         EXPECT_EQ(a.editView.waveform.isSampleShown(), c.message.isEmpty());
     }
 
@@ -202,7 +203,7 @@ TEST(InstrumentContainerView, EachSampleIsReadOnceOffTheMessageThreadAndReusedAf
     };
     const int readsBefore = cache->numReadsStarted();
 
-    int opens = 0;
+    int calls = 0;
     for (int t : { 0, 1, 2, 0, 1, 2 })
     {
         {
@@ -211,13 +212,13 @@ TEST(InstrumentContainerView, EachSampleIsReadOnceOffTheMessageThreadAndReusedAf
             a.refresh();
             p.kitChangeBroadcaster.sendChangeMessage();
             p.kitChangeBroadcaster.dispatchPendingMessages();
-            opens += count.count();
+            calls += count.fileSystemCalls();
         }
         settle();
         ASSERT_TRUE(a.editView.waveform.isSampleShown()) << t;
         EXPECT_EQ(a.editView.waveform.shownSummary()->frames, 44100) << t;
     }
-    EXPECT_EQ(opens, 0) << "no file opened on the message thread";
+    EXPECT_EQ(calls, 0) << "the message thread opened or looked at a file";
     EXPECT_EQ(cache->numReadsStarted() - readsBefore, 3) << "one read per file";
 
     // A drop shows the file and makes it the track's own: one read between them.

@@ -104,7 +104,8 @@ TEST(TrackSampleChoice, LabelPathAndStatusTexts)
         SCOPED_TRACE(c.what);
         const auto choice = files.choice(c.option, c.path, c.factory);
         EXPECT_EQ(sampleLabelText(choice), c.label);
-        EXPECT_EQ(sampleStatusText(chosenSamplePath(choice)), c.status);
+        const auto path = chosenSamplePath(choice);
+        EXPECT_EQ(sampleStatusText(path, isValidOwnSample(path)), c.status);
     }
 
     // A count larger than the list (files lost since the list was made) names nothing for the
@@ -115,6 +116,8 @@ TEST(TrackSampleChoice, LabelPathAndStatusTexts)
     EXPECT_EQ(chosenSamplePath(shortList), "");
     EXPECT_FALSE(isValidOwnSample("samples/kick.wav"));
     EXPECT_EQ(sampleLabelText(files.choice(0, "samples/kick.wav", 0)), "kick");
+    // While the look at the file is on its way, nothing is said yet.
+    EXPECT_EQ(sampleStatusText(files.own.getFullPathName(), std::nullopt), "");
 }
 
 TEST(TrackSampleChoice, ListRowsPutTheOwnFileFirstAndSkipAnythingThatIsNoFile)
