@@ -136,8 +136,8 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
     for (auto& buffer : slotAudio)
         buffer.reset();
 
-    // Never follows links out of the folder.
-    quillon::conversionfolder::remove(conversionFolder);
+    // Removed now, or by the last read left running (which holds it), never following links out of it.
+    sharedConversionFolder.reset();
 
     // No audio thread runs any more: what is still queued for it is freed here, not leaked.
     quillon::EngineCommand command;

@@ -31,6 +31,7 @@
 #include "engine/parameters/Parameters.h"
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
+#include "engine/samples/ConversionFolder.h"
 #include "engine/samples/TrackRegion.h"
 #include "support/LatestValue.h"
 #include "engine/samples/TrackSampleLoader.h"
@@ -428,6 +429,9 @@ public:
 
     // This instance's folder for converted samples; named here, created by its first conversion.
     const juce::File conversionFolder;
+    // The same, held by every read that may convert into it: removed by the destructor, or by the
+    // last read left running after it.
+    std::shared_ptr<const juce::File> sharedConversionFolder = quillon::conversionfolder::removedAfterLastUse(conversionFolder);
 
     // Channel and rendered pad-audio state.
     std::atomic<bool> channelsDirty { false };
@@ -483,6 +487,9 @@ public:
     quillon::DetachedTasks preloadTasks;
     // How a preload still reading reaches the processor; cut first thing in the destructor.
     quillon::OwnerLink<QuillonAudioProcessor> preloadLink { *this };
+    // For tests: runs first on the thread of every track sample read made apart (a retried load, a
+    // reload's reading half), holding it as a stalled disk would. Taken by each read as it starts.
+    std::function<void()> sampleReadGate;
 
 private:
     // Queues a load's outcome's bookkeeping (when the layer is ready, its path); false when the

@@ -140,14 +140,18 @@ void QuillonAudioProcessor::retryPendingSampleLoads()
 void QuillonAudioProcessor::startRetriedRead(int track, const juce::String& path)
 {
     // The read may outlive the processor (a stalled disk): it reaches it only through the link.
-    retryReading[(size_t) track] = preloadTasks.launch([link = preloadLink, track, path, folder = conversionFolder] {
+    // What it converts goes into the folder it holds, which outlives the processor as long as it runs.
+    retryReading[(size_t) track] = preloadTasks.launch([link = preloadLink, track, path, folder = sharedConversionFolder,
+                                                        gate = sampleReadGate] {
+        if (gate)
+            gate();
         juce::AudioFormatManager formats;
         quillon::sample::registerSoundFormats(formats);
         RetriedRead done { track, path, {} };
         try
         {
-            const auto target = quillon::retryConversionTarget(folder, track, juce::File(path));
-            done.read = quillon::TrackSampleLoader::read(path, formats, folder, target);
+            const auto target = quillon::retryConversionTarget(*folder, track, juce::File(path));
+            done.read = quillon::TrackSampleLoader::read(path, formats, *folder, target);
         }
         catch (...)
         {
@@ -187,8 +191,11 @@ quillon::EngineStarter::Client::SampleRead QuillonAudioProcessor::collectTrackSa
     }
 
     // The reading half may outlive the processor (a stalled disk): it only names it for the
-    // hand-over, which the starter runs while the processor exists.
-    return [this, samples, folder = conversionFolder]() -> SampleHandOver {
+    // hand-over, which the starter runs while the processor exists, and converts into the folder it
+    // holds.
+    return [this, samples, folder = sharedConversionFolder, gate = sampleReadGate]() -> SampleHandOver {
+        if (gate)
+            gate();
         juce::AudioFormatManager formats;
         quillon::sample::registerSoundFormats(formats);
         for (auto& sample : *samples)
@@ -197,8 +204,8 @@ quillon::EngineStarter::Client::SampleRead QuillonAudioProcessor::collectTrackSa
             if (sample.onlyIfPresent && (! file.exists() || file.isDirectory()))
                 sample.present = false;
             else if (sample.path.isNotEmpty())
-                sample.read = quillon::TrackSampleLoader::read(sample.path, formats, folder,
-                                                               quillon::conversionTarget(folder, sample.track, 0, file));
+                sample.read = quillon::TrackSampleLoader::read(sample.path, formats, *folder,
+                                                               quillon::conversionTarget(*folder, sample.track, 0, file));
         }
 
         return [this, samples] {

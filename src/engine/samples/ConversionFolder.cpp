@@ -82,4 +82,16 @@ void remove(const juce::File& folder)
         removeContents(fd);
     ::rmdir(path.c_str());
 }
+
+std::shared_ptr<const juce::File> removedAfterLastUse(const juce::File& folder)
+{
+    struct Held
+    {
+        juce::File folder;
+        ~Held() { remove(folder); }
+    };
+    auto held = std::make_shared<Held>();
+    held->folder = folder;
+    return { held, &held->folder };
+}
 } // namespace quillon::conversionfolder

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_core/juce_core.h>
 
 namespace quillon
@@ -18,5 +20,10 @@ namespace conversionfolder
     // its name (a file, a link, someone else's folder) is left alone. Links inside are removed as
     // links: nothing they point to is touched.
     void remove(const juce::File& folder);
+
+    // The folder, shared: it is removed (as remove() does) when the last holder lets it go. A read
+    // left to finish alone after its instance has gone holds it, so what it converts goes into a
+    // folder it shares and leaves nothing behind.
+    std::shared_ptr<const juce::File> removedAfterLastUse(const juce::File& folder);
 } // namespace conversionfolder
 } // namespace quillon

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +58,34 @@ namespace
             text << " 0";
         return text;
     }
+
+    // Holds a read where a stalled disk would, until let go (or for 30 s at most, so that a failed
+    // test ends); tells when a read has reached it.
+    struct ReadGate
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool reached = false, open = false;
+
+        void pass()
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            reached = true;
+            changed.notify_all();
+            changed.wait_for(hold, std::chrono::seconds(30), [this] { return open; });
+        }
+        bool waitUntilReached()
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            return changed.wait_for(hold, std::chrono::seconds(10), [this] { return reached; });
+        }
+        void letGo()
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            open = true;
+            changed.notify_all();
+        }
+    };
 
     // A processor run by a host without hardware, its start-up lines kept out of the test output.
     struct HostFixture : testing::Test
@@ -429,6 +460,61 @@ TEST_F(HostFixture, ConvertedSamplesGoToThePrivateFolderWhichGoesWithTheProcesso
     }
     EXPECT_FALSE(folder.exists());
     EXPECT_EQ(precious.loadFileAsString(), "keep me");
+}
+
+// A track sample read still running when the processor goes (held here where a stalled disk would
+// hold it) converts, once let go, only into the folder it shares, which goes with it: nothing is
+// left behind in the temporary folder, however the read was started.
+TEST_F(HostFixture, AReadLeftRunningAfterTheProcessorWentLeavesNoConvertedFileBehind)
+{
+    enum class Start
+    {
+        retriedLoad,
+        engineReload,
+    };
+    for (const auto how : { Start::retriedLoad, Start::engineReload })
+    {
+        SCOPED_TRACE(how == Start::retriedLoad ? "a retried load" : "an engine reload");
+        start();
+        auto& p = processor();
+        const auto mono = sample("mono.wav", 4800, 48000.0, 1).getFullPathName();
+        const auto folder = p.conversionFolder;
+        auto gate = std::make_shared<ReadGate>();
+        const std::weak_ptr<ReadGate> gateInUse = gate;
+        p.sampleReadGate = [gate] { gate->pass(); };
+
+        if (how == Start::retriedLoad)
+        {
+            // Every layer but the playing one is held: the load waits for the timer's retry.
+            const int current = p.trackLayer[4];
+            for (int layer = 0; layer < kNumSampleLayers; ++layer)
+                p.liveEngine.layerFreeAt[4][layer].store(layer == current ? 0 : (1 << 30));
+            p.loadTrackSample(4, mono);
+            ASSERT_TRUE(p.pendingSamples[4].has_value());
+            for (int layer = 0; layer < kNumSampleLayers; ++layer)
+                p.liveEngine.layerFreeAt[4][layer].store(0);
+            p.timerCallback();
+        }
+        else
+        {
+            p.customKitOption[4] = 0;
+            p.customKitPath[4] = mono;
+            ASSERT_TRUE(p.engineStarter.reloadMachineEngine());
+        }
+        ASSERT_TRUE(gate->waitUntilReached()) << "the read never started";
+
+        {
+            CapturedOutput quiet;
+            host.reset();
+            gate->letGo();
+            gate.reset();
+            for (int i = 0; i < 2000 && ! (gateInUse.expired() && ! folder.exists()); ++i)
+                juce::Thread::sleep(5);
+        }
+        EXPECT_TRUE(gateInUse.expired()) << "the read never ended";
+        EXPECT_FALSE(folder.exists()) << "the read left its conversion behind";
+        folder.deleteRecursively();
+    }
 }
 
 TEST_F(HostFixture, SomethingForeignAtTheFoldersNameIsRefusedAndKept)
