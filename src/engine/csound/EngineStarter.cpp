@@ -195,11 +195,24 @@ void EngineStarter::warmUp (Csound& engine)
     performUnheard (engine, 2);
 }
 
-void EngineStarter::stopEngine()
+bool EngineStarter::stopEngine()
 {
     stopAudioUse (engine);
+    // A reload compiling an orchestra that waits on a stalled disk holds the start lock: after the
+    // time-out the reload is left to finish alone on the engine it shares.
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) leftAloneTimeoutMs;
+    while (! shared->startLock.tryEnter())
+    {
+        if (juce::Time::getMillisecondCounter() >= deadline)
+            return false;
+        juce::Thread::sleep (1);
+    }
+    // The lock is recursive: the scoped hold takes over the one the loop took, and lets it go however
+    // the reset ends.
     const juce::ScopedLock lock (shared->startLock);
+    shared->startLock.exit();
     engine.reset();
+    return true;
 }
 
 bool EngineStarter::reloadMachineEngine()

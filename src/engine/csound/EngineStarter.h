@@ -87,8 +87,10 @@ public:
     bool startEngine();
 
     // Takes the engine away from the audio thread (waiting out a control period in progress) and
-    // resets it. Not on the audio thread; the next start brings it back.
-    void stopEngine();
+    // resets it. Not on the audio thread; the next start brings it back. A reload under way is
+    // waited for at most leftAloneTimeoutMs; false when it still ran then and the engine was left
+    // to it, not reset.
+    bool stopEngine();
 
     // Message thread: runs one start on a detached thread. False (and nothing happens) while a
     // reload is still under way.

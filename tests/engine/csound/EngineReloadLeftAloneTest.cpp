@@ -96,4 +96,41 @@ TEST(EngineReloadLeftAlone, TheStarterAndItsClientGoWithinTheTimeOutAndTheReload
     }
     folder.deleteRecursively();
 }
+
+// A host releasing its resources while a reload compiles an orchestra that waits on a stalled disk:
+// the stop waits for the reload at most the time-out and leaves the engine to it; the reload then
+// ends alone, and a later stop resets the engine as ever.
+TEST(EngineReloadLeftAlone, AStopWaitsForAReloadStuckInItsCompileAtMostTheTimeOut)
+{
+    const auto folder = juce::File::createTempFile("reload");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto fifo = folder.getChildFile("stalled include");
+    ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
+    CapturedOutput quiet;
+
+    ReloadClient client;
+    EngineStarter starter(std::make_shared<Csound>(), client, [fifo] {
+        return EngineStarter::loadEmbeddedTemplate().replace(
+            "<CsInstruments>", "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
+    });
+    ASSERT_TRUE(starter.reloadMachineEngine());
+    juce::Thread::sleep(300);
+    ASSERT_TRUE(starter.isReloading()) << "the reload was not stuck";
+
+    bool stopped = true;
+    EXPECT_TRUE(returnsWithin(EngineStarter::leftAloneTimeoutMs + 2000, [&] { stopped = starter.stopEngine(); },
+                              { fifo }))
+        << "the stop waited past its time-out";
+    EXPECT_FALSE(stopped) << "the stop reset the engine under a reload still compiling";
+
+    for (int i = 0; i < 2000 && starter.isReloading(); ++i)
+    {
+        releaseFifoReader(fifo);
+        juce::Thread::sleep(5);
+    }
+    ASSERT_FALSE(starter.isReloading()) << "the reload never ended";
+    EXPECT_TRUE(client.handedOver->load()) << "the reload left alone by the stop did not finish";
+    EXPECT_TRUE(starter.stopEngine());
+    folder.deleteRecursively();
+}
 } // namespace quillon::test
