@@ -11,7 +11,7 @@ namespace
     {
         int channels = 0;
         int frames = 0;
-        std::weak_ptr<const std::vector<double>> samples;
+        std::weak_ptr<const SampleTable::Samples> samples;
     };
 
     std::mutex cacheLock;
@@ -44,7 +44,7 @@ void SharedSampleCache::share(const FileIdentity& identity, SampleTable& table)
     if (table.sharedData != nullptr)
         return;
 
-    auto samples = std::make_shared<const std::vector<double>>(std::move(table.data));
+    auto samples = std::make_shared<const SampleTable::Samples>(std::move(table.data));
     table.data = {};
     table.sharedData = samples;
 

@@ -1,5 +1,6 @@
 #include "engine/samples/TrackSampleLoader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -13,6 +14,11 @@
 
 namespace quillon
 {
+namespace
+{
+    constexpr int readChunkFrames = 8192;
+}
+
 TrackSampleLoader::TrackSampleLoader(Csound& liveEngine, Csound& offlineEngine, juce::AudioFormatManager& formats,
                                      const juce::File& conversionFolder)
     : live(liveEngine), offline(offlineEngine), formatManager(formats), folder(conversionFolder)
@@ -50,19 +56,25 @@ std::unique_ptr<SampleTable> TrackSampleLoader::readSampleTable(juce::AudioForma
         // A file of more channels gives its first two, as a stereo table.
         const int channels = reader.numChannels >= 2 ? 2 : 1;
         const auto frames = (int) length;
-        juce::AudioBuffer<float> audio(channels, frames);
-        if (! reader.read(&audio, 0, frames, 0, true, channels > 1))
-            return nullptr;
-
         auto table = std::make_unique<SampleTable>();
         table->channels = channels;
         table->frames = frames;
         table->data.resize((size_t) frames * (size_t) channels);
-        for (int c = 0; c < channels; ++c)
+
+        // A chunk at a time straight into the table: a long file never has a second whole copy.
+        juce::AudioBuffer<float> chunk(channels, std::min(frames, readChunkFrames));
+        for (int start = 0; start < frames; start += readChunkFrames)
         {
-            const auto* samples = audio.getReadPointer(c);
-            for (int f = 0; f < frames; ++f)
-                table->data[(size_t) f * (size_t) channels + (size_t) c] = samples[f];
+            const int count = std::min(readChunkFrames, frames - start);
+            if (! reader.read(&chunk, 0, count, start, true, channels > 1))
+                return nullptr;
+            auto* out = table->data.data() + (size_t) start * (size_t) channels;
+            for (int c = 0; c < channels; ++c)
+            {
+                const auto* samples = chunk.getReadPointer(c);
+                for (int f = 0; f < count; ++f)
+                    out[(size_t) f * (size_t) channels + (size_t) c] = samples[f];
+            }
         }
         return table;
     }
