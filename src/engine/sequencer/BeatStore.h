@@ -5,6 +5,7 @@
 
 #include "engine/sequencer/BeatRecord.h"
 #include "engine/sequencer/Snapshot.h"
+#include "model/Sizes.h"
 
 namespace quillon
 {
@@ -19,7 +20,9 @@ namespace quillon::engine
 class BeatStore
 {
 public:
-    static constexpr std::size_t initialRecordCount = 128;
+    // One record a pad, as every snapshot the processor sends holds: each record carries twelve
+    // tracks of step bookkeeping, and more of them only cost every new instance memory to touch.
+    static constexpr std::size_t initialRecordCount = kNumPads;
 
     explicit BeatStore (std::size_t numRecords = initialRecordCount);
     ~BeatStore();
