@@ -23,10 +23,23 @@ namespace engine
     struct Snapshot;
 } // namespace engine
 
+// The heap objects a command owns, apart from the rest of it: what a retired record waits with
+// while the queue to the freeing thread is near full.
+struct OwnedObjects
+{
+    std::vector<engine::StepState>* stepStates = nullptr;
+    std::vector<engine::NoteEvent>* events = nullptr;
+    std::vector<engine::TrackRecord>* tracks = nullptr;
+    engine::Snapshot* snapshot = nullptr;
+    engine::BeatRecord* beatRecord = nullptr;
+    BeatFXBlock* fxBlock = nullptr;
+    juce::AudioBuffer<float>* slotAudio = nullptr;
+};
+
 // One record of the command queue to the audio thread, and of the queue that carries replaced objects
 // to the freeing thread. Int fields that a kind does not use hold INT_MAX. Pointers own heap objects;
 // ownership moves with the record.
-struct EngineCommand
+struct EngineCommand : OwnedObjects
 {
     enum Kind : int32_t
     {
@@ -54,12 +67,6 @@ struct EngineCommand
     int32_t beat = INT_MAX;
     int32_t length = INT_MAX;
     int32_t track = INT_MAX;
-    std::vector<engine::StepState>* stepStates = nullptr;
-    std::vector<engine::NoteEvent>* events = nullptr;
-    std::vector<engine::TrackRecord>* tracks = nullptr;
-    engine::Snapshot* snapshot = nullptr;
-    engine::BeatRecord* beatRecord = nullptr;
-    BeatFXBlock* fxBlock = nullptr;
     int32_t stepEntry = INT_MAX;
     int32_t stepCount = INT_MAX;
     int64_t stepValue = INT_MAX;
@@ -67,7 +74,6 @@ struct EngineCommand
     int32_t midiNote = INT_MAX;
     char scoreText[scoreTextSize] = {};
     int32_t slot = INT_MAX;
-    juce::AudioBuffer<float>* slotAudio = nullptr;
     double slotAudioRate = 0.0;
 
     static EngineCommand make (Kind k) noexcept

@@ -11,7 +11,17 @@ ResourceRetirer::ResourceRetirer (SpscQueue<EngineCommand>& resourceOutQueue, st
 ResourceRetirer::~ResourceRetirer()
 {
     for (; stashSize > 0; --stashSize, stashHead = (stashHead + 1) % stash.size())
-        freeOwnedObjects (stash[stashHead]);
+    {
+        auto record = carrying (stash[stashHead]);
+        freeOwnedObjects (record);
+    }
+}
+
+EngineCommand ResourceRetirer::carrying (const OwnedObjects& owned) noexcept
+{
+    auto record = EngineCommand::retiring();
+    static_cast<OwnedObjects&> (record) = owned;
+    return record;
 }
 
 bool ResourceRetirer::hasRoom() const noexcept
@@ -34,15 +44,15 @@ void ResourceRetirer::retire (const EngineCommand& record) noexcept
         return;
     }
 
-    stash[(stashHead + stashSize) % stash.size()] = record;
+    stash[(stashHead + stashSize) % stash.size()] = static_cast<const OwnedObjects&> (record);
     ++stashSize;
 }
 
 void ResourceRetirer::retryStash() noexcept
 {
-    while (stashSize > 0 && hasRoom() && queue.tryEnqueue (stash[stashHead]))
+    while (stashSize > 0 && hasRoom() && queue.tryEnqueue (carrying (stash[stashHead])))
     {
-        stash[stashHead] = EngineCommand::retiring();
+        stash[stashHead] = {};
         stashHead = (stashHead + 1) % stash.size();
         --stashSize;
     }

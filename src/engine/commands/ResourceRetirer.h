@@ -11,7 +11,8 @@ namespace quillon
 {
 // The audio thread's way to get rid of replaced objects: it hands them to the freeing thread and
 // never deletes or waits itself. While the resource-out queue is near full, records wait in a
-// stash allocated up front and go out at the next block.
+// stash allocated up front and go out at the next block. The stash keeps only the objects a record
+// owns, not whole records with their score text: every instance makes one at its start.
 class ResourceRetirer
 {
 public:
@@ -37,11 +38,12 @@ public:
     uint64_t lostCount() const noexcept { return lost.load (std::memory_order_relaxed); }
 
 private:
+    static EngineCommand carrying (const OwnedObjects& owned) noexcept;
     bool hasRoom() const noexcept;
 
     SpscQueue<EngineCommand>& queue;
     const std::size_t nearFull;
-    std::vector<EngineCommand> stash;
+    std::vector<OwnedObjects> stash;
     std::size_t stashHead = 0, stashSize = 0;
     std::atomic<uint64_t> lost { 0 };
 };

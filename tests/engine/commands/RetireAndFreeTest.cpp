@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/commands/EngineCommandSender.h"
 #include "engine/commands/MemoryFreeThread.h"
 #include "engine/commands/ResourceRetirer.h"
+#include "engine/sequencer/Snapshot.h"
+#include "model/BeatFXBlock.h"
 #include "support/DeletionWatch.h"
 
 namespace
@@ -90,6 +96,56 @@ TEST(ResourceRetirer, StashesWhileTheQueueIsNearFullAndSendsInOrderLater)
     // The two lost ones were never handed over; free them here.
     delete buffers[8];
     delete buffers[9];
+}
+
+TEST(ResourceRetirer, EachKindOfObjectARecordOwnsLeavesTheStashWithIt)
+{
+    using quillon::EngineCommand;
+    namespace engine = quillon::engine;
+    const auto owned = [] (const EngineCommand& c) {
+        return std::vector<const void*> { c.stepStates, c.events,  c.tracks,   c.snapshot,
+                                          c.beatRecord, c.fxBlock, c.slotAudio };
+    };
+    const std::vector<std::pair<const char*, std::function<void (EngineCommand&)>>> kinds {
+        { "step states", [] (EngineCommand& c) { c.stepStates = new std::vector<engine::StepState> (2); } },
+        { "events", [] (EngineCommand& c) { c.events = new std::vector<engine::NoteEvent> (2); } },
+        { "tracks", [] (EngineCommand& c) { c.tracks = new std::vector<engine::TrackRecord> (2); } },
+        { "snapshot", [] (EngineCommand& c) { c.snapshot = new engine::Snapshot (2); } },
+        { "beat record", [] (EngineCommand& c) { c.beatRecord = new engine::BeatRecord(); } },
+        { "FX block", [] (EngineCommand& c) { c.fxBlock = new quillon::BeatFXBlock(); } },
+        { "slot audio", [] (EngineCommand& c) { c.slotAudio = new juce::AudioBuffer<float> (1, 1); } },
+        { "all at once",
+          [] (EngineCommand& c) {
+              c.stepStates = new std::vector<engine::StepState> (1);
+              c.events = new std::vector<engine::NoteEvent> (1);
+              c.tracks = new std::vector<engine::TrackRecord> (1);
+              c.snapshot = new engine::Snapshot (1);
+              c.beatRecord = new engine::BeatRecord();
+              c.fxBlock = new quillon::BeatFXBlock();
+              c.slotAudio = new juce::AudioBuffer<float> (1, 1);
+          } },
+    };
+
+    for (const auto& [name, give] : kinds)
+    {
+        SCOPED_TRACE (name);
+        quillon::SpscQueue<EngineCommand> resourceOut (1, 4);
+        quillon::ResourceRetirer retirer (resourceOut, 4, 1);
+        // The first fills the queue to its limit; the second waits in the stash.
+        retirer.retire (carrying (new juce::AudioBuffer<float> (1, 1)));
+        auto record = EngineCommand::retiring();
+        give (record);
+        retirer.retire (record);
+        ASSERT_EQ (retirer.stashedCount(), 1u);
+
+        EngineCommand out;
+        ASSERT_TRUE (resourceOut.tryDequeue (out));
+        quillon::freeOwnedObjects (out);
+        retirer.retryStash();
+        ASSERT_TRUE (resourceOut.tryDequeue (out));
+        EXPECT_EQ (owned (out), owned (record));
+        quillon::freeOwnedObjects (out);
+    }
 }
 
 TEST(ResourceRetirer, FreesWhatIsStillStashedWhenDestroyed)
