@@ -17,7 +17,7 @@
 ; The voices stay cheap (about a table read and an envelope each); filters, EQ and drive cost once
 ; per track. Every always-on stage sleeps while its input and its tail are silent.
 ; The work done every period runs in the engine's own opcodes (trackvoice, trackbus, lfos,
-; fdnreverb, sendcuts, sendout), which the host adds to Csound before it compiles this document: the engine's
+; fdnreverb, slotdelay, sendcuts, sendout), which the host adds to Csound before it compiles this document: the engine's
 ; dispatch of many small opcodes per period would otherwise cost more than the sound itself.
 sr = 44100
 ksmps = 32
@@ -200,15 +200,6 @@ giVowels ftgen 0, 0, 16, -2, 730, 1090, 2440, 530, 1840, 2480, 270, 2290, 3010, 
 ; and the engine would run it once per control period of every sounding note.
 #define LOCKED(FIELD'VALUE) #($FIELD > 0 ? $FIELD - 2 : $VALUE)#
 
-; A soft curve for the audio variable OUT from IN times the gain PRE: tanh's rational fit
-; x (27 + x^2) / (27 + 9 x^2), flat from |x| = 3 on, where it meets 1 with zero slope. About 2 %
-; off tanh at most, at a fraction of libm's cost per sample. Leaves its work in aX and aX2.
-#define SOFT(OUT'IN'PRE) #
-    aX limit $IN * $PRE, -3, 3
-    aX2 = aX * aX
-    $OUT = aX * (27 + aX2) / (27 + 9 * aX2)
-#
-
 ; ---- Instrument 1: cut the sounding note of the track instrument p4 ---------------------------
 instr 1
     iInstr = p4
@@ -346,34 +337,9 @@ fresh:
         kFeedback limit kA, 0, 0.97
         kDamp limit kB, 500, 18000
     elseif iType < 2.5 || (iType >= 3.5 && iType < 4.5) then
-        ; Delay, and the tape echo with wow, a darker and saturating repeat.
-        kTape = kType > 3 ? 1 : 0
-        kTime limit kB * kBeat, 0.01, 3.9
-        kTime portk kTime, 0.05
-        aTime interp kTime
-        kFeedback limit kA, 0, 0.95
-        if kTape == 1 then
-            aWow oscili 0.0015, 0.7
-            aTime = aTime + aWow + 0.0015
-        endif
-        aDumpL delayr 4
-        aTapL deltapi aTime
-        aBackL = aTapL * kFeedback
-        if kTape == 1 then
-            $SOFT(aBackL'aBackL'1)
-            aBackL tone aBackL, 3500
-        endif
-        delayw aL + aBackL
-        aDumpR delayr 4
-        aTapR deltapi aTime
-        aBackR = aTapR * kFeedback
-        if kTape == 1 then
-            $SOFT(aBackR'aBackR'1)
-            aBackR tone aBackR, 3500
-        endif
-        delayw aR + aBackR
-        aOutL = aTapL
-        aOutR = aTapR
+        ; Delay, and the tape echo with wow, a darker and saturating repeat (native slotdelay: the
+        ; time glides over 50 ms, the feedback is limited to 0.95, the time to 0.01..3.9 s).
+        aOutL, aOutR slotdelay aL, aR, kA, kB, kBeat, iType > 3 ? 1 : 0
     elseif iType < 3.5 then
         kPre = 1 + kA * 30
         aOutL = tanh(aL * kPre) / sqrt(kPre)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,40 @@ const Replacement output { "    kOut sendout aOutL, aOutR, kGainTo, gaMixL, gaMi
                            "    gaMixR += aOutR\n"
                            "    kOut rms aOutL + aOutR, 20\n" };
 
+// The echo's native line and the Csound lines it replaced (the soft curve written out).
+const Replacement echo { "        aOutL, aOutR slotdelay aL, aR, kA, kB, kBeat, iType > 3 ? 1 : 0\n",
+                         "        kTape = kType > 3 ? 1 : 0\n"
+                         "        kTime limit kB * kBeat, 0.01, 3.9\n"
+                         "        kTime portk kTime, 0.05\n"
+                         "        aTime interp kTime\n"
+                         "        kFeedback limit kA, 0, 0.95\n"
+                         "        if kTape == 1 then\n"
+                         "            aWow oscili 0.0015, 0.7\n"
+                         "            aTime = aTime + aWow + 0.0015\n"
+                         "        endif\n"
+                         "        aDumpL delayr 4\n"
+                         "        aTapL deltapi aTime\n"
+                         "        aBackL = aTapL * kFeedback\n"
+                         "        if kTape == 1 then\n"
+                         "            aX limit aBackL * 1, -3, 3\n"
+                         "            aX2 = aX * aX\n"
+                         "            aBackL = aX * (27 + aX2) / (27 + 9 * aX2)\n"
+                         "            aBackL tone aBackL, 3500\n"
+                         "        endif\n"
+                         "        delayw aL + aBackL\n"
+                         "        aDumpR delayr 4\n"
+                         "        aTapR deltapi aTime\n"
+                         "        aBackR = aTapR * kFeedback\n"
+                         "        if kTape == 1 then\n"
+                         "            aX limit aBackR * 1, -3, 3\n"
+                         "            aX2 = aX * aX\n"
+                         "            aBackR = aX * (27 + aX2) / (27 + 9 * aX2)\n"
+                         "            aBackR tone aBackR, 3500\n"
+                         "        endif\n"
+                         "        delayw aR + aBackR\n"
+                         "        aOutL = aTapL\n"
+                         "        aOutR = aTapR\n" };
+
 // Low cut, high cut and volume (dB) of each bus, per quarter second: off, moving, at their limits.
 struct BusSettings
 {
@@ -61,8 +96,10 @@ const juce::String levelLine = "    kAsleep = kQuiet > kr && kOut < 0.00001 ? 1 
 
 // Every sample of both channels, as the engine computed them (doubles, not the host's floats),
 // and each bus's level per period.
-// `level` scales the samples: a loud set drives the buses into their guard clip.
-std::vector<double> render (const juce::String& orchestra, double level)
+// `level` scales the samples: a loud set drives the buses into their guard clip. `atStep` sets
+// further channels at each quarter second.
+using StepSettings = std::function<void (OrchestraRender&, int step)>;
+std::vector<double> render (const juce::String& orchestra, double level, const StepSettings& atStep)
 {
     OrchestraRender engine ([orchestra] { return orchestra; });
     EXPECT_TRUE (engine.started());
@@ -87,8 +124,12 @@ std::vector<double> render (const juce::String& orchestra, double level)
     auto& csound = engine.engine();
     const int periodsPerStep = (int) (0.25 * OrchestraRender::rate / csound.ksmps);
     std::vector<double> samples;
+    int stepIndex = 0;
     for (const auto& step : schedule)
     {
+        if (atStep)
+            atStep (engine, stepIndex);
+        ++stepIndex;
         for (int b = 0; b < 3; ++b)
         {
             engine.set ("sendlc" + std::to_string (b + 1), step[b].low);
@@ -110,14 +151,14 @@ std::vector<double> render (const juce::String& orchestra, double level)
     return samples;
 }
 
-void expectTheSameToTheBit (const Replacement& replaced, double level, double atLeast)
+void expectTheSameToTheBit (const Replacement& replaced, double level, double atLeast, const StepSettings& atStep = {})
 {
     const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace (levelLine, levelProbe + levelLine);
     const auto withCsoundLines = orchestra.replace (replaced.native, replaced.csound);
     ASSERT_TRUE (withCsoundLines != orchestra) << "the opcode's line moved";
     ASSERT_TRUE (orchestra.contains (levelProbe)) << "the bus's level line moved";
-    const auto native = render (orchestra, level);
-    const auto csound = render (withCsoundLines, level);
+    const auto native = render (orchestra, level, atStep);
+    const auto csound = render (withCsoundLines, level, atStep);
     ASSERT_EQ (native.size(), csound.size());
 
     double loudest = 0.0;
@@ -152,4 +193,31 @@ TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
         SCOPED_TRACE (c.name);
         expectTheSameToTheBit (output, c.level, c.atLeast);
     }
+}
+
+// Bus 1 echoes on tape, bus 3 plainly, bus 2's slot B too: times glide with the value and the
+// tempo, past their limits, feedback runs into its limit (and the tape's repeats into the soft
+// curve), and bus 1 switches between the two kinds (a restart clears a used line) and to another
+// effect and back.
+TEST (OrchestraSlotDelay, GivesWhatCsoundsDelayLinesGaveToTheBit)
+{
+    struct Step
+    {
+        double type1, feedback1, quarters1, tempo, quarters3, feedback3;
+    };
+    const Step steps[] = {
+        { 4, 0.7, 0.5, 120, 0.5, 0.6 },  { 4, 0.99, 0.13, 90, 1.0, 0.9 }, { 2, 0.5, 0.0, 174, 0.25, 1.5 },
+        { 4, 1.4, 3.0, 60, 12.0, -0.2 }, { 0, 0.9, 0.25, 140, 0.75, 0.4 }, { 4, 0.8, 0.3, 120, 0.5, 0.95 },
+    };
+    expectTheSameToTheBit (echo, 2.0, 0.01, [&steps] (OrchestraRender& engine, int step) {
+        const auto& s = steps[step];
+        engine.set ("sendtype1", s.type1);
+        engine.set ("senda1", s.feedback1);
+        engine.set ("sendb1", s.quarters1);
+        engine.set ("tempo", s.tempo);
+        engine.set ("senda3", s.feedback3);
+        engine.set ("sendb3", s.quarters3);
+        engine.set ("sendab2", s.feedback1);
+        engine.set ("sendbb2", s.quarters3 * 0.5);
+    });
 }

@@ -15,6 +15,7 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addSendCuts (csound) && ok;
     ok = addSendOutput (csound) && ok;
     ok = addStepEffect (csound) && ok;
+    ok = addSlotDelay (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

@@ -50,4 +50,5 @@ bool addSendCuts (csnd::Csound* csound);
 bool addSendOutput (csnd::Csound* csound);
 bool addTrackNote (csnd::Csound* csound);
 bool addStepEffect (csnd::Csound* csound);
+bool addSlotDelay (csnd::Csound* csound);
 } // namespace quillon::opcodes

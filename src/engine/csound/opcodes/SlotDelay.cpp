@@ -1,0 +1,144 @@
+#include "engine/csound/opcodes/SlotDelay.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/csound/opcodes/DspConstants.h"
+
+namespace quillon::dsp
+{
+namespace
+{
+constexpr int maxFrames = 64;
+constexpr double glideSeconds = 0.05;
+constexpr double wowDepth = 0.0015;
+constexpr double wowHz = 0.7;
+constexpr double toneHz = 3500.0;
+// The engine's oscillators' phase: 28 bits a turn.
+constexpr int phaseBits = 0x10000000;
+constexpr int phaseMask = 0x0fffffff;
+
+int lineLength (double sampleRate) noexcept { return (int) std::lrint (SlotDelay::maxSeconds * sampleRate); }
+
+// As the engine's limit: the value inside, else the bound it passed (the low one for NaN).
+inline double limited (double x, double low, double high) noexcept
+{
+    return (x <= high && x >= low) ? x : (x > high ? high : low);
+}
+// interp's ramp from `from` to `to` as the engine's build computes it: two running sums a step
+// apart, each moved by two steps per pair of frames (its rounding, not a sum of single steps).
+inline void rampInPairs (double* out, int frames, double from, double to) noexcept
+{
+    const double step = (to - from) / frames;
+    const double twoSteps = step + step;
+    double even = from, odd = step + from;
+    const int pairs = frames / 2;
+    for (int k = 0; k < pairs; ++k)
+    {
+        out[2 * k] = even + step;
+        out[2 * k + 1] = odd + step;
+        even += twoSteps;
+        odd += twoSteps;
+    }
+    if (frames % 2 != 0)
+        out[frames - 1] = from + (double) (frames - 1) * step + step;
+}
+} // namespace
+
+int SlotDelay::memoryNeeded (double sampleRate) noexcept { return 2 * lineLength (sampleRate); }
+
+void SlotDelay::reset (bool tapeEcho, double rate, double controlRate, const Sine& engineSine, double* memory,
+                       bool memoryIsZero) noexcept
+{
+    tape = tapeEcho;
+    sampleRate = rate;
+    length = lineLength (rate);
+    line[0] = memory;
+    line[1] = memory + length;
+    if (! memoryIsZero)
+        std::memset (memory, 0, sizeof (double) * (size_t) (2 * length));
+    writeAt = 0;
+    timeKeep = std::pow (0.5, (1.0 / controlRate) / glideSeconds);
+    timeTake = 1.0 - timeKeep;
+    timeGlide = 0.0;
+    timeBefore = 0.0;
+    sine = engineSine;
+    wowPhase = 0;
+    const double step = wowHz * ((double) phaseBits / rate);
+    wowStep = (int) std::lrint (step);
+    const double b = 2.0 - std::cos (toneHz * (twoPi / rate));
+    toneKeep = b - std::sqrt (b * b - 1.0);
+    toneTake = 1.0 - toneKeep;
+    toned[0] = toned[1] = 0.0;
+}
+
+void SlotDelay::process (const double* inL, const double* inR, double* outL, double* outR, int frames,
+                         double feedbackValue, double quarterNotes, double secondsPerBeat) noexcept
+{
+    // The time glides per period and ramps over it sample by sample.
+    timeGlide = timeTake * limited (quarterNotes * secondsPerBeat, 0.01, 3.9) + timeKeep * timeGlide;
+    double time[maxFrames];
+    rampInPairs (time, frames, timeBefore, timeGlide);
+    timeBefore = time[frames - 1];
+    if (tape)
+    {
+        int phase = wowPhase;
+        for (int i = 0; i < frames; ++i)
+        {
+            const double* at = sine.table + (phase >> sine.lobits);
+            const double fraction = (double) (phase & sine.lomask) * sine.lodiv;
+            const double wow = (at[0] + (at[1] - at[0]) * fraction) * wowDepth;
+            time[i] = time[i] + wow + wowDepth;
+            phase = (phase + wowStep) & phaseMask;
+        }
+        wowPhase = phase;
+    }
+    const double feedback = limited (feedbackValue, 0.0, 0.95);
+
+    const double* in[2] = { inL, inR };
+    double* out[2] = { outL, outR };
+    for (int side = 0; side < 2; ++side)
+    {
+        double* ring = line[side];
+        double* tap = out[side];
+        // The taps of the whole period first: at sample i the write position is writeAt + i.
+        for (int i = 0; i < frames; ++i)
+        {
+            const double samples = time[i] * sampleRate;
+            const int whole = (int) samples;
+            const double fraction = samples - whole;
+            int at = writeAt + i - whole;
+            if (at < 0)
+                at += length;
+            else if (at >= length)
+                at -= length;
+            int before = at - 1;
+            if (before < 0)
+                before += length;
+            tap[i] = ring[at] + (ring[before] - ring[at]) * fraction;
+        }
+        double y = toned[side];
+        int w = writeAt;
+        for (int i = 0; i < frames; ++i)
+        {
+            double back = tap[i] * feedback;
+            if (tape)
+            {
+                // The orchestra's soft curve (tanh's rational fit), then a one-pole low-pass.
+                const double x = limited (back, -3.0, 3.0);
+                const double x2 = x * x;
+                back = x * (27.0 + x2) / (27.0 + 9.0 * x2);
+                y = toneTake * back + toneKeep * y;
+                back = y;
+            }
+            ring[w] = in[side][i] + back;
+            if (++w >= length)
+                w = 0;
+        }
+        toned[side] = y;
+    }
+    writeAt += frames;
+    if (writeAt >= length)
+        writeAt -= length;
+}
+} // namespace quillon::dsp

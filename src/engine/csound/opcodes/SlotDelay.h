@@ -1,0 +1,42 @@
+#pragma once
+
+namespace quillon::dsp
+{
+// A send slot's Delay, or its Tape echo (wow on the time; each repeat through a soft curve, tanh's
+// rational fit x (27 + x^2) / (27 + 9 x^2) flat from |x| = 3 on, and a 3.5 kHz one-pole), both
+// sides: what the orchestra built from portk, interp, oscili, delayr, deltapi, tone and delayw,
+// to the bit (the same operations in the same order per sample). Plain data (the engine allocates it without
+// constructors): lay it over memory of memoryNeeded() doubles with reset() before use.
+struct SlotDelay
+{
+    // The engine's own sine table as its oscillators read it (table -1).
+    struct Sine
+    {
+        const double* table;
+        int lobits, lomask;
+        double lodiv;
+    };
+
+    static constexpr double maxSeconds = 4.0;
+
+    double* line[2]; // each side's ring of `length` frames
+    int length, writeAt;
+    bool tape;
+    double sampleRate;
+    double timeGlide, timeKeep, timeTake; // portk 0.05 s on the delay time
+    double timeBefore; // interp's last value
+    Sine sine;
+    int wowPhase, wowStep;
+    double toneKeep, toneTake, toned[2];
+
+    // Doubles of memory both sides need at this rate.
+    static int memoryNeeded (double sampleRate) noexcept;
+    // `memoryIsZero`: the memory holds only zeros (as the engine's fresh allocations do).
+    void reset (bool tapeEcho, double sampleRate, double controlRate, const Sine& engineSine, double* memory,
+                bool memoryIsZero) noexcept;
+    // `frames` (at most 64) of both sides: feedback and time as the slot's two values give them
+    // (feedback 0..0.95, time = quarter notes x seconds per beat, 0.01..3.9 s).
+    void process (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
+                  double quarterNotes, double secondsPerBeat) noexcept;
+};
+} // namespace quillon::dsp
