@@ -17,8 +17,9 @@
 ; The voices stay cheap (about a table read and an envelope each); filters, EQ and drive cost once
 ; per track. Every always-on stage sleeps while its input and its tail are silent.
 ; The work done every period runs in the engine's own opcodes (trackvoice, trackbus, lfos,
-; fdnreverb, slotdelay, sendcuts, sendout), which the host adds to Csound before it compiles this document: the engine's
-; dispatch of many small opcodes per period would otherwise cost more than the sound itself.
+; fdnreverb, slotdelay, slotchorus, sendcuts, sendout), which the host adds to Csound before it
+; compiles this document: the engine's dispatch of many small opcodes per period would otherwise
+; cost more than the sound itself.
 sr = 44100
 ksmps = 32
 nchnls = 2
@@ -379,27 +380,9 @@ fresh:
         aOutL = tanh(aOutL)
         aOutR = tanh(aOutR)
     elseif iType < 8.5 || (iType >= 11.5 && iType < 12.5) then
-        ; Chorus (rate, depth) and ensemble (depth, cutoff): modulated short delays.
-        if iType < 8.5 then
-            kRate = limit(kA, 0.05, 5)
-            kDepth = 0.0005 + limit(kB, 0, 1) * 0.004
-        else
-            kRate = 0.6
-            kDepth = 0.001 + limit(kA, 0, 1) * 0.004
-        endif
-        aMod1 oscili kDepth, kRate
-        aMod2 oscili kDepth, kRate * 1.31, -1, 0.33
-        aMod3 oscili kDepth, kRate * 0.77, -1, 0.66
-        aOutL vdelay3 aL, (0.012 + aMod1) * 1000, 40
-        aOutR vdelay3 aR, (0.012 - aMod1) * 1000, 40
-        if iType > 8.5 then
-            aExL vdelay3 aL, (0.017 + aMod2) * 1000, 40
-            aExR vdelay3 aR, (0.021 + aMod3) * 1000, 40
-            aOutL = (aOutL + aExR) * 0.7
-            aOutR = (aOutR + aExL) * 0.7
-            aOutL butlp aOutL, limit(kB, 500, 18000)
-            aOutR butlp aOutR, limit(kB, 500, 18000)
-        endif
+        ; Chorus (rate, depth) and ensemble (depth, cutoff): short delays swayed by sines (native
+        ; slotchorus: 12 ms each side; the ensemble adds 17 and 21 ms crossed over, then a low-pass).
+        aOutL, aOutR slotchorus aL, aR, kA, kB, iType > 8.5 ? 1 : 0
     elseif iType < 9.5 then
         aMod oscili 0.0035, limit(kA, 0.01, 5)
         aDelay = aMod + 0.0045

@@ -76,6 +76,29 @@ const Replacement echo { "        aOutL, aOutR slotdelay aL, aR, kA, kB, kBeat, 
                          "        aOutL = aTapL\n"
                          "        aOutR = aTapR\n" };
 
+// The chorus's native line and the Csound lines it replaced.
+const Replacement chorus { "        aOutL, aOutR slotchorus aL, aR, kA, kB, iType > 8.5 ? 1 : 0\n",
+                           "        if iType < 8.5 then\n"
+                           "            kRate = limit(kA, 0.05, 5)\n"
+                           "            kDepth = 0.0005 + limit(kB, 0, 1) * 0.004\n"
+                           "        else\n"
+                           "            kRate = 0.6\n"
+                           "            kDepth = 0.001 + limit(kA, 0, 1) * 0.004\n"
+                           "        endif\n"
+                           "        aMod1 oscili kDepth, kRate\n"
+                           "        aMod2 oscili kDepth, kRate * 1.31, -1, 0.33\n"
+                           "        aMod3 oscili kDepth, kRate * 0.77, -1, 0.66\n"
+                           "        aOutL vdelay3 aL, (0.012 + aMod1) * 1000, 40\n"
+                           "        aOutR vdelay3 aR, (0.012 - aMod1) * 1000, 40\n"
+                           "        if iType > 8.5 then\n"
+                           "            aExL vdelay3 aL, (0.017 + aMod2) * 1000, 40\n"
+                           "            aExR vdelay3 aR, (0.021 + aMod3) * 1000, 40\n"
+                           "            aOutL = (aOutL + aExR) * 0.7\n"
+                           "            aOutR = (aOutR + aExL) * 0.7\n"
+                           "            aOutL butlp aOutL, limit(kB, 500, 18000)\n"
+                           "            aOutR butlp aOutR, limit(kB, 500, 18000)\n"
+                           "        endif\n" };
+
 // Low cut, high cut and volume (dB) of each bus, per quarter second: off, moving, at their limits.
 struct BusSettings
 {
@@ -151,6 +174,21 @@ std::vector<double> render (const juce::String& orchestra, double level, const S
     return samples;
 }
 
+// Channels set at each quarter second: their names, and a row of values for each step.
+struct ChannelSteps
+{
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> rows;
+
+    StepSettings setter() const
+    {
+        return [this] (OrchestraRender& engine, int step) {
+            for (size_t c = 0; c < names.size(); ++c)
+                engine.set (names[c], rows[(size_t) step][c]);
+        };
+    }
+};
+
 void expectTheSameToTheBit (const Replacement& replaced, double level, double atLeast, const StepSettings& atStep = {})
 {
     const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace (levelLine, levelProbe + levelLine);
@@ -201,23 +239,26 @@ TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
 // effect and back.
 TEST (OrchestraSlotDelay, GivesWhatCsoundsDelayLinesGaveToTheBit)
 {
-    struct Step
-    {
-        double type1, feedback1, quarters1, tempo, quarters3, feedback3;
-    };
-    const Step steps[] = {
-        { 4, 0.7, 0.5, 120, 0.5, 0.6 },  { 4, 0.99, 0.13, 90, 1.0, 0.9 }, { 2, 0.5, 0.0, 174, 0.25, 1.5 },
-        { 4, 1.4, 3.0, 60, 12.0, -0.2 }, { 0, 0.9, 0.25, 140, 0.75, 0.4 }, { 4, 0.8, 0.3, 120, 0.5, 0.95 },
-    };
-    expectTheSameToTheBit (echo, 2.0, 0.01, [&steps] (OrchestraRender& engine, int step) {
-        const auto& s = steps[step];
-        engine.set ("sendtype1", s.type1);
-        engine.set ("senda1", s.feedback1);
-        engine.set ("sendb1", s.quarters1);
-        engine.set ("tempo", s.tempo);
-        engine.set ("senda3", s.feedback3);
-        engine.set ("sendb3", s.quarters3);
-        engine.set ("sendab2", s.feedback1);
-        engine.set ("sendbb2", s.quarters3 * 0.5);
-    });
+    const ChannelSteps steps { { "sendtype1", "senda1", "sendb1", "tempo", "senda3", "sendb3", "sendab2", "sendbb2" },
+                               { { 4, 0.7, 0.5, 120, 0.6, 0.5, 0.7, 0.25 },
+                                 { 4, 0.99, 0.13, 90, 0.9, 1.0, 0.99, 0.5 },
+                                 { 2, 0.5, 0.0, 174, 1.5, 0.25, 0.5, 0.125 },
+                                 { 4, 1.4, 3.0, 60, -0.2, 12.0, 1.4, 6.0 },
+                                 { 0, 0.9, 0.25, 140, 0.4, 0.75, 0.9, 0.375 },
+                                 { 4, 0.8, 0.3, 120, 0.95, 0.5, 0.8, 0.25 } } };
+    expectTheSameToTheBit (echo, 2.0, 0.01, steps.setter());
+}
+
+// Bus 1 and slot B of bus 2 switch between Chorus and Ensemble (a restart clears used lines) and
+// away and back; rates, depths and cutoffs move, past their limits.
+TEST (OrchestraSlotChorus, GivesWhatCsoundsModulatedDelaysGaveToTheBit)
+{
+    const ChannelSteps steps { { "sendtype1", "senda1", "sendb1", "sendtypeb2", "sendab2", "sendbb2" },
+                               { { 8, 0.5, 0.7, 13, 0.5, 9000 },
+                                 { 8, 7.0, 1.5, 13, 1.4, 300 },
+                                 { 12, 0.8, 12000, 9, 0.01, -1 },
+                                 { 12, -1, 30000, 9, 3.0, 0.4 },
+                                 { 0, 0.6, 0.7, 1, 0.6, 0.5 },
+                                 { 8, 0.3, 0.2, 13, 0.7, 5000 } } };
+    expectTheSameToTheBit (chorus, 2.0, 0.01, steps.setter());
 }

@@ -16,6 +16,7 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addSendOutput (csound) && ok;
     ok = addStepEffect (csound) && ok;
     ok = addSlotDelay (csound) && ok;
+    ok = addSlotChorus (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

@@ -45,6 +45,17 @@ MYFLT* controlChannel (csnd::Csound* csound, const char* format, int number)
     return value;
 }
 
+bool engineSine (csnd::Csound* csound, quillon::dsp::SlotDelay::Sine& sine)
+{
+    auto* cs = (CSOUND*) csound;
+    MYFLT number = -1.0;
+    const FUNC* f = cs->FTFind (cs, &number);
+    if (f == nullptr)
+        return false;
+    sine = { f->ftable, (int) f->lobits, (int) f->lomask, f->lodiv };
+    return true;
+}
+
 FUNC* tableOfSize (csnd::Csound* csound, MYFLT* numberArgument, int size)
 {
     auto* cs = (CSOUND*) csound;

@@ -5,6 +5,7 @@
 #include <csound/plugin.h>
 
 #include "engine/csound/opcodes/SampleTableSlots.h"
+#include "engine/csound/opcodes/SlotDelay.h"
 
 namespace quillon::opcodes
 {
@@ -34,6 +35,9 @@ struct SampleSource
 // none. Never reports anything: a missing sample is a silent note, not an error to format.
 SampleSource findSampleTable (csnd::Csound* csound, MYFLT number);
 
+// The engine's own sine table (table -1, which its oscillators read by default); false if none.
+bool engineSine (csnd::Csound* csound, quillon::dsp::SlotDelay::Sine& sine);
+
 // Where findSampleTable looks for the host's tables. Call after adding the opcodes.
 bool attachSampleTableSlots (CSOUND* csound, const SampleTableSlots* slots);
 
@@ -51,4 +55,5 @@ bool addSendOutput (csnd::Csound* csound);
 bool addTrackNote (csnd::Csound* csound);
 bool addStepEffect (csnd::Csound* csound);
 bool addSlotDelay (csnd::Csound* csound);
+bool addSlotChorus (csnd::Csound* csound);
 } // namespace quillon::opcodes

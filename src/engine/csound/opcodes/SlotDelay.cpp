@@ -4,27 +4,19 @@
 #include <cstring>
 
 #include "engine/csound/opcodes/DspConstants.h"
+#include "engine/csound/opcodes/OrchestraArithmetic.h"
 
 namespace quillon::dsp
 {
 namespace
 {
-constexpr int maxFrames = 64;
 constexpr double glideSeconds = 0.05;
 constexpr double wowDepth = 0.0015;
 constexpr double wowHz = 0.7;
 constexpr double toneHz = 3500.0;
-// The engine's oscillators' phase: 28 bits a turn.
-constexpr int phaseBits = 0x10000000;
-constexpr int phaseMask = 0x0fffffff;
 
 int lineLength (double sampleRate) noexcept { return (int) std::lrint (SlotDelay::maxSeconds * sampleRate); }
 
-// As the engine's limit: the value inside, else the bound it passed (the low one for NaN).
-inline double limited (double x, double low, double high) noexcept
-{
-    return (x <= high && x >= low) ? x : (x > high ? high : low);
-}
 // interp's ramp from `from` to `to` as the engine's build computes it: two running sums a step
 // apart, each moved by two steps per pair of frames (its rounding, not a sum of single steps).
 inline void rampInPairs (double* out, int frames, double from, double to) noexcept
@@ -64,7 +56,7 @@ void SlotDelay::reset (bool tapeEcho, double rate, double controlRate, const Sin
     timeBefore = 0.0;
     sine = engineSine;
     wowPhase = 0;
-    const double step = wowHz * ((double) phaseBits / rate);
+    const double step = wowHz * (Sine::turn / rate);
     wowStep = (int) std::lrint (step);
     const double b = 2.0 - std::cos (toneHz * (twoPi / rate));
     toneKeep = b - std::sqrt (b * b - 1.0);
@@ -76,7 +68,7 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
                          double feedbackValue, double quarterNotes, double secondsPerBeat) noexcept
 {
     // The time glides per period and ramps over it sample by sample.
-    timeGlide = timeTake * limited (quarterNotes * secondsPerBeat, 0.01, 3.9) + timeKeep * timeGlide;
+    timeGlide = timeTake * opcodes::orchestraLimit (quarterNotes * secondsPerBeat, 0.01, 3.9) + timeKeep * timeGlide;
     double time[maxFrames];
     rampInPairs (time, frames, timeBefore, timeGlide);
     timeBefore = time[frames - 1];
@@ -85,15 +77,12 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
         int phase = wowPhase;
         for (int i = 0; i < frames; ++i)
         {
-            const double* at = sine.table + (phase >> sine.lobits);
-            const double fraction = (double) (phase & sine.lomask) * sine.lodiv;
-            const double wow = (at[0] + (at[1] - at[0]) * fraction) * wowDepth;
-            time[i] = time[i] + wow + wowDepth;
-            phase = (phase + wowStep) & phaseMask;
+            time[i] = time[i] + sine.at (phase) * wowDepth + wowDepth;
+            phase = (phase + wowStep) & Sine::mask;
         }
         wowPhase = phase;
     }
-    const double feedback = limited (feedbackValue, 0.0, 0.95);
+    const double feedback = opcodes::orchestraLimit (feedbackValue, 0.0, 0.95);
 
     const double* in[2] = { inL, inR };
     double* out[2] = { outL, outR };
@@ -125,7 +114,7 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
             if (tape)
             {
                 // The orchestra's soft curve (tanh's rational fit), then a one-pole low-pass.
-                const double x = limited (back, -3.0, 3.0);
+                const double x = opcodes::orchestraLimit (back, -3.0, 3.0);
                 const double x2 = x * x;
                 back = x * (27.0 + x2) / (27.0 + 9.0 * x2);
                 y = toneTake * back + toneKeep * y;

@@ -12,12 +12,25 @@ struct SlotDelay
     // The engine's own sine table as its oscillators read it (table -1).
     struct Sine
     {
+        // The oscillators' phase: 28 bits a turn.
+        static constexpr double turn = 268435456.0;
+        static constexpr int mask = 0x0fffffff;
+
         const double* table;
         int lobits, lomask;
         double lodiv;
+
+        // The table's value at `phase`, read between its two nearest points.
+        double at (int phase) const noexcept
+        {
+            const double* point = table + (phase >> lobits);
+            const double fraction = (double) (phase & lomask) * lodiv;
+            return point[0] + (point[1] - point[0]) * fraction;
+        }
     };
 
     static constexpr double maxSeconds = 4.0;
+    static constexpr int maxFrames = 64; // a period's frames at most
 
     double* line[2]; // each side's ring of `length` frames
     int length, writeAt;

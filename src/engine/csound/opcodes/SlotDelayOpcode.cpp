@@ -21,16 +21,12 @@ struct SlotDelayOpcode : csnd::Plugin<2, 6>
     // A restarted slot reuses its memory; only memory it has used is cleared (megabytes).
     int init()
     {
-        auto* cs = (CSOUND*) csound;
-        MYFLT engineSine = -1.0;
-        FUNC* sine = cs->FTFind (cs, &engineSine);
-        if (sine == nullptr)
+        quillon::dsp::SlotDelay::Sine sine;
+        if (! engineSine (csound, sine))
             return csound->init_error ("slotdelay: no sine table");
         const bool fresh = memory.begin() == nullptr;
         memory.allocate (csound, quillon::dsp::SlotDelay::memoryNeeded (csound->sr()));
-        const quillon::dsp::SlotDelay::Sine engineTable { sine->ftable, (int) sine->lobits, (int) sine->lomask,
-                                                          sine->lodiv };
-        echo.reset (inargs[5] > 0.5, csound->sr(), csound->kr(), engineTable, memory.begin(), fresh);
+        echo.reset (inargs[5] > 0.5, csound->sr(), csound->kr(), sine, memory.begin(), fresh);
         return OK;
     }
 
