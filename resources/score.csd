@@ -315,24 +315,22 @@ opcode SendSlot, aa, aakkki
         kGain = min(1, kGain + ksmps / (0.01 * sr))
     endif
 fresh:
-    aOutL = 0
-    aOutR = 0
-    kBeat = 60 / gkTempo
     ; Room and Gated run the room's four-line network below, Reverb, Plate and Ducked reverb the
-    ; hall's eight lines; Gated and Ducked reverb shape its output with aGate.
+    ; hall's eight lines; Gated and Ducked reverb shape its output with aGate. Every branch sets
+    ; aOutL and aOutR, the network's through the lines after them. Which type runs the network is
+    ; known at the start: the test below stays a k-rate one, so the network is made (its memory
+    ; taken) whatever the type, and a restart to another type never allocates it.
     iType = i(kType)
     iHall = (iType > 0.5 && iType < 1.5) || (iType > 12.5 && iType < 14.5) ? 1 : 0
-    kNetwork = 0
-    kShaped = 0
+    kNetwork init iType < 1.5 || (iType > 4.5 && iType < 5.5) || (iType > 12.5 && iType < 14.5) ? 1 : 0
+    kShaped init (iType > 4.5 && iType < 5.5) || (iType > 13.5 && iType < 14.5) ? 1 : 0
     if iType < 0.5 then
         ; Room: darker as the damping grows.
-        kNetwork = 1
         aNetL = aL
         aNetR = aR
         kFeedback = 0.5 + kA * 0.42
         kDamp = 2500 + (1 - kB) * 9000
     elseif iType < 1.5 then
-        kNetwork = 1
         aNetL = aL
         aNetR = aR
         kFeedback limit kA, 0, 0.97
@@ -340,7 +338,7 @@ fresh:
     elseif iType < 2.5 || (iType >= 3.5 && iType < 4.5) then
         ; Delay, and the tape echo with wow, a darker and saturating repeat (native slotdelay: the
         ; time glides over 50 ms, the feedback is limited to 0.95, the time to 0.01..3.9 s).
-        aOutL, aOutR slotdelay aL, aR, kA, kB, kBeat, iType > 3 ? 1 : 0
+        aOutL, aOutR slotdelay aL, aR, kA, kB, 60 / gkTempo, iType > 3 ? 1 : 0
     elseif iType < 3.5 then
         kPre = 1 + kA * 30
         aOutL = tanh(aL * kPre) / sqrt(kPre)
@@ -349,8 +347,6 @@ fresh:
         aOutR butlp aOutR, limit(kB, 200, 18000)
     elseif iType < 5.5 then
         ; Gated: a bright network shut off a set time after each attack of its input.
-        kNetwork = 1
-        kShaped = 1
         aNetL = aL
         aNetR = aR
         kFeedback limit kA, 0, 0.97
@@ -390,7 +386,7 @@ fresh:
         aOutR flanger aR, 0.009 - aDelay, limit(kB, 0, 0.9)
     elseif iType < 10.5 then
         ; Reverse: two read heads sweep back through the last slice, crossfaded.
-        kLen limit kB * kBeat, 0.05, 1.9
+        kLen limit kB * (60 / gkTempo), 0.05, 1.9
         kFeedback limit kA, 0, 0.85
         aPhase phasor 1 / kLen
         aPhase2 = frac(aPhase + 0.5)
@@ -419,15 +415,12 @@ fresh:
     elseif iType < 13.5 then
         ; Plate: a bright, dense tail after diffusion. The all-passes only smear the attack: one
         ; that rang longer than about 0.1 s would sound its loop as a metallic pitch under the tail.
-        kNetwork = 1
         aNetL alpass aL, 0.1, 0.0047
         aNetR alpass aR, 0.1, 0.0061
         kFeedback limit kA, 0, 0.97
         kDamp limit kB, 1000, 18000
     elseif iType < 14.5 then
         ; Ducked reverb: the tail dips under the input and comes back over kB beats.
-        kNetwork = 1
-        kShaped = 1
         aNetL = aL
         aNetR = aR
         kFeedback limit kA, 0, 0.98
@@ -435,7 +428,7 @@ fresh:
         kIn rms aL + aR, 30
         kDuck init 1
         kTarget = 1 / (1 + kIn * 40)
-        kRelease = limit(kB * kBeat, 0.05, 8)
+        kRelease = limit(kB * (60 / gkTempo), 0.05, 8)
         kDuck = kTarget < kDuck ? kTarget : kDuck + (1 - kDuck) * (1 - exp(-ksmps / (sr * kRelease * 0.3)))
         aGate interp kDuck
     else

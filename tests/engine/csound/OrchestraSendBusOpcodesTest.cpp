@@ -43,9 +43,9 @@ const Replacement output { "    kOut sendout aOutL, aOutR, kGainTo, gaMixL, gaMi
                            "    kOut rms aOutL + aOutR, 20\n" };
 
 // The echo's native line and the Csound lines it replaced (the soft curve written out).
-const Replacement echo { "        aOutL, aOutR slotdelay aL, aR, kA, kB, kBeat, iType > 3 ? 1 : 0\n",
+const Replacement echo { "        aOutL, aOutR slotdelay aL, aR, kA, kB, 60 / gkTempo, iType > 3 ? 1 : 0\n",
                          "        kTape = kType > 3 ? 1 : 0\n"
-                         "        kTime limit kB * kBeat, 0.01, 3.9\n"
+                         "        kTime limit kB * (60 / gkTempo), 0.01, 3.9\n"
                          "        kTime portk kTime, 0.05\n"
                          "        aTime interp kTime\n"
                          "        kFeedback limit kA, 0, 0.95\n"
