@@ -494,23 +494,8 @@ instr 40
         kgoto run
     endif
     kRead = 0
-    kType chnget sprintf("sendtype%d", iBus)
-    kA chnget sprintf("senda%d", iBus)
-    kB chnget sprintf("sendb%d", iBus)
-    kTypeB chnget sprintf("sendtypeb%d", iBus)
-    kAB chnget sprintf("sendab%d", iBus)
-    kBB chnget sprintf("sendbb%d", iBus)
-    kKeep chnget sprintf("sendkeepb%d", iBus)
-    kLowCut chnget sprintf("sendlc%d", iBus)
-    kHighCut chnget sprintf("sendhc%d", iBus)
-    kVolume chnget sprintf("sendvol%d", iBus)
-    kVolumeB chnget sprintf("sendvolb%d", iBus)
-    kSlotB = round(kTypeB)
-    kGainBTo = ampdb(limit(kVolumeB, -60, 12))
-    kKeepGain = kKeep > 0.5 ? 1 : 0
-    kGainTo = ampdb(limit(kVolume, -60, 12))
-    kLowCutHz limit kLowCut, 10, 2000
-    kHighCutHz limit kHighCut, 200, 20000
+    kType, kA, kB, kSlotB, kAB, kBB, kKeepGain, kGainBTo, kGainTo, kLowCut, kLowCutHz, kHighCut, kHighCutHz \
+        sendsettings iBus
 run:
     aAL, aAR SendSlot aInL, aInR, kType, kA, kB, round(chnget:i(sprintf("sendtype%d", iBus)))
     aOutL = aAL

@@ -99,6 +99,27 @@ const Replacement chorus { "        aOutL, aOutR slotchorus aL, aR, kA, kB, iTyp
                            "            aOutR butlp aOutR, limit(kB, 500, 18000)\n"
                            "        endif\n" };
 
+// The bus's settings: the native line and the channel reads it replaced.
+const Replacement settings { "    kType, kA, kB, kSlotB, kAB, kBB, kKeepGain, kGainBTo, kGainTo, kLowCut, kLowCutHz, kHighCut, "
+                             "kHighCutHz \\\n        sendsettings iBus\n",
+                             "    kType chnget sprintf(\"sendtype%d\", iBus)\n"
+                             "    kA chnget sprintf(\"senda%d\", iBus)\n"
+                             "    kB chnget sprintf(\"sendb%d\", iBus)\n"
+                             "    kTypeB chnget sprintf(\"sendtypeb%d\", iBus)\n"
+                             "    kAB chnget sprintf(\"sendab%d\", iBus)\n"
+                             "    kBB chnget sprintf(\"sendbb%d\", iBus)\n"
+                             "    kKeep chnget sprintf(\"sendkeepb%d\", iBus)\n"
+                             "    kLowCut chnget sprintf(\"sendlc%d\", iBus)\n"
+                             "    kHighCut chnget sprintf(\"sendhc%d\", iBus)\n"
+                             "    kVolume chnget sprintf(\"sendvol%d\", iBus)\n"
+                             "    kVolumeB chnget sprintf(\"sendvolb%d\", iBus)\n"
+                             "    kSlotB = round(kTypeB)\n"
+                             "    kGainBTo = ampdb(limit(kVolumeB, -60, 12))\n"
+                             "    kKeepGain = kKeep > 0.5 ? 1 : 0\n"
+                             "    kGainTo = ampdb(limit(kVolume, -60, 12))\n"
+                             "    kLowCutHz limit kLowCut, 10, 2000\n"
+                             "    kHighCutHz limit kHighCut, 200, 20000\n" };
+
 // Low cut, high cut and volume (dB) of each bus, per quarter second: off, moving, at their limits.
 struct BusSettings
 {
@@ -261,4 +282,19 @@ TEST (OrchestraSlotChorus, GivesWhatCsoundsModulatedDelaysGaveToTheBit)
                                  { 0, 0.6, 0.7, 1, 0.6, 0.5 },
                                  { 8, 0.3, 0.2, 13, 0.7, 5000 } } };
     expectTheSameToTheBit (chorus, 2.0, 0.01, steps.setter());
+}
+
+// Slot B of each bus comes and goes (types between whole numbers too), is kept beside A or not,
+// and its volume moves past both ends while the slots' values change.
+TEST (OrchestraSendSettings, GiveWhatTheChannelReadsGaveToTheBit)
+{
+    const ChannelSteps steps { { "sendtypeb1", "sendkeepb1", "sendvolb1", "senda1", "sendtypeb2", "sendkeepb2", "sendvolb2",
+                                 "sendbb2", "sendtypeb3", "sendkeepb3", "sendvolb3", "sendab3" },
+                               { { 3, 1, 0, 0.7, 0, 0, 6, 0.5, 14.4, 0.4, -3, 0.6 },
+                                 { 2.6, 0, -70, 0.9, 9, 1, 20, 9000, 3, 0.6, -12, 0.8 },
+                                 { 0, 1, 12, 0.5, 9.5, 0.51, -60, 0.3, 1, 1, 0, 0.9 },
+                                 { 14, 0.49, -6, 0.8, 3, 0, 3, 0.5, 0.4, 0, 15, 0.5 },
+                                 { 1, 1, 30, 0.2, 0, 1, -80, 0.5, 16, 1, -1, 0.7 },
+                                 { 3, 0, 2, 0.6, 2, 1, 0, 0.5, 3, 0, 9, 0.6 } } };
+    expectTheSameToTheBit (settings, 1.0, 0.01, steps.setter());
 }

@@ -17,6 +17,7 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addStepEffect (csound) && ok;
     ok = addSlotDelay (csound) && ok;
     ok = addSlotChorus (csound) && ok;
+    ok = addSendSettings (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

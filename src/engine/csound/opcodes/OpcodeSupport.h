@@ -56,4 +56,5 @@ bool addTrackNote (csnd::Csound* csound);
 bool addStepEffect (csnd::Csound* csound);
 bool addSlotDelay (csnd::Csound* csound);
 bool addSlotChorus (csnd::Csound* csound);
+bool addSendSettings (csnd::Csound* csound);
 } // namespace quillon::opcodes
