@@ -445,14 +445,9 @@ fresh:
         endif
     endif
     rireturn
-    ; The gain ramps sample by sample only while the slot fades (up to its first period at 1).
-    kGainBefore init 0
-    if kGain < 1 || kGainBefore < 1 then
-        aGain interp kGain
-        aOutL *= aGain
-        aOutR *= aGain
-    endif
-    kGainBefore = kGain
+    ; The gain ramps sample by sample only while the slot fades (up to its first period at 1):
+    ; the native slotfade, after the restart's end, so a restart leaves its ramp where it stood.
+    aOutL, aOutR slotfade aOutL, aOutR, kGain
     xout aOutL, aOutR
 endop
 

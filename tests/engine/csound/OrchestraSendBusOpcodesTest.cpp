@@ -120,6 +120,16 @@ const Replacement settings { "    kType, kA, kB, kSlotB, kAB, kBB, kKeepGain, kG
                              "    kLowCutHz limit kLowCut, 10, 2000\n"
                              "    kHighCutHz limit kHighCut, 200, 20000\n" };
 
+// The slot's fade: the native line and the lines it replaced.
+const Replacement fade { "    aOutL, aOutR slotfade aOutL, aOutR, kGain\n",
+                         "    kGainBefore init 0\n"
+                         "    if kGain < 1 || kGainBefore < 1 then\n"
+                         "        aGain interp kGain\n"
+                         "        aOutL *= aGain\n"
+                         "        aOutR *= aGain\n"
+                         "    endif\n"
+                         "    kGainBefore = kGain\n" };
+
 // Low cut, high cut and volume (dB) of each bus, per quarter second: off, moving, at their limits.
 struct BusSettings
 {
@@ -297,4 +307,24 @@ TEST (OrchestraSendSettings, GiveWhatTheChannelReadsGaveToTheBit)
                                  { 1, 1, 30, 0.2, 0, 1, -80, 0.5, 16, 1, -1, 0.7 },
                                  { 3, 0, 2, 0.6, 2, 1, 0, 0.5, 3, 0, 9, 0.6 } } };
     expectTheSameToTheBit (settings, 1.0, 0.01, steps.setter());
+}
+
+// Every slot fades out and in again as its effect changes, some changing again mid-fade, and
+// slot B comes and goes.
+TEST (OrchestraSlotFade, GivesWhatCsoundsRampGaveToTheBit)
+{
+    const ChannelSteps steps { { "sendtype1", "sendtype2", "sendtype3", "sendtypeb1", "sendtypeb2", "sendtypeb3" },
+                               { { 0, 1, 2, 0, 3, 15 },
+                                 { 2, 1, 8, 5, 3, 15 },
+                                 { 5, 13, 8, 5, 0, 9 },
+                                 { 5, 14, 11, 1, 12, 9 },
+                                 { 15, 14, 11, 1, 12, 2 },
+                                 { 0, 1, 2, 0, 3, 15 } } };
+    expectTheSameToTheBit (fade, 1.0, 0.01, [&steps] (OrchestraRender& engine, int step) {
+        steps.setter() (engine, step);
+        // A second change a few periods in, while the first still fades.
+        for (int p = 0; p < 5; ++p)
+            engine.engine().performControlCycle();
+        engine.set ("sendtype1", (double) ((step * 5 + 3) % 16));
+    });
 }

@@ -18,6 +18,7 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addSlotDelay (csound) && ok;
     ok = addSlotChorus (csound) && ok;
     ok = addSendSettings (csound) && ok;
+    ok = addSlotFade (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

@@ -57,4 +57,5 @@ bool addStepEffect (csnd::Csound* csound);
 bool addSlotDelay (csnd::Csound* csound);
 bool addSlotChorus (csnd::Csound* csound);
 bool addSendSettings (csnd::Csound* csound);
+bool addSlotFade (csnd::Csound* csound);
 } // namespace quillon::opcodes

@@ -21,6 +21,8 @@ struct SlotChorusOpcode : csnd::Plugin<2, 5>
     // A restarted slot reuses its memory, cleared again.
     int init()
     {
+        if (insdshead->ksmps > quillon::dsp::SlotDelay::maxFrames)
+            return csound->init_error ("slotchorus: periods of more than 64 frames");
         quillon::dsp::SlotDelay::Sine sine;
         if (! engineSine (csound, sine))
             return csound->init_error ("slotchorus: no sine table");

@@ -17,24 +17,6 @@ constexpr double toneHz = 3500.0;
 
 int lineLength (double sampleRate) noexcept { return (int) std::lrint (SlotDelay::maxSeconds * sampleRate); }
 
-// interp's ramp from `from` to `to` as the engine's build computes it: two running sums a step
-// apart, each moved by two steps per pair of frames (its rounding, not a sum of single steps).
-inline void rampInPairs (double* out, int frames, double from, double to) noexcept
-{
-    const double step = (to - from) / frames;
-    const double twoSteps = step + step;
-    double even = from, odd = step + from;
-    const int pairs = frames / 2;
-    for (int k = 0; k < pairs; ++k)
-    {
-        out[2 * k] = even + step;
-        out[2 * k + 1] = odd + step;
-        even += twoSteps;
-        odd += twoSteps;
-    }
-    if (frames % 2 != 0)
-        out[frames - 1] = from + (double) (frames - 1) * step + step;
-}
 } // namespace
 
 int SlotDelay::memoryNeeded (double sampleRate) noexcept { return 2 * lineLength (sampleRate); }
@@ -70,7 +52,7 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
     // The time glides per period and ramps over it sample by sample.
     timeGlide = timeTake * opcodes::orchestraLimit (quarterNotes * secondsPerBeat, 0.01, 3.9) + timeKeep * timeGlide;
     double time[maxFrames];
-    rampInPairs (time, frames, timeBefore, timeGlide);
+    opcodes::orchestraInterp (time, frames, timeBefore, timeGlide);
     timeBefore = time[frames - 1];
     if (tape)
     {

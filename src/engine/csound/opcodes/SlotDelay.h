@@ -30,7 +30,7 @@ struct SlotDelay
     };
 
     static constexpr double maxSeconds = 4.0;
-    static constexpr int maxFrames = 64; // a period's frames at most
+    static constexpr int maxFrames = 64; // a period's frames at most (the opcodes refuse longer periods)
 
     double* line[2]; // each side's ring of `length` frames
     int length, writeAt;

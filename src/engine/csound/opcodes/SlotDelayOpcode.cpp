@@ -21,6 +21,8 @@ struct SlotDelayOpcode : csnd::Plugin<2, 6>
     // A restarted slot reuses its memory; only memory it has used is cleared (megabytes).
     int init()
     {
+        if (insdshead->ksmps > quillon::dsp::SlotDelay::maxFrames)
+            return csound->init_error ("slotdelay: periods of more than 64 frames");
         quillon::dsp::SlotDelay::Sine sine;
         if (! engineSine (csound, sine))
             return csound->init_error ("slotdelay: no sine table");
