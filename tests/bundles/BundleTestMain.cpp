@@ -3,7 +3,12 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#if KORVANTA_SANITIZED
+#include <dlfcn.h>
+#endif
 
 namespace
 {
@@ -25,12 +30,30 @@ Display* makeWindowManagerAtoms()
     XSync(display, False);
     return display;
 }
+
+#if KORVANTA_SANITIZED
+// GCC's sanitizer runtimes name a frame through libbacktrace, which lists the loaded libraries once,
+// at the first report it names (a suppressed one included), and never again: the bundles' binaries,
+// which the tests load and unload as hosts do, came later and their frames printed as bare offsets,
+// which no suppression by function name matches. So the process loads them before any test and
+// keeps them at one address to its end; the hosts' own loads and unloads then only count references.
+void keepBundleBinariesLoaded()
+{
+    for (const char* bundle : { KORVANTA_LV2_BUNDLE, KORVANTA_VST3_BUNDLE })
+        for (const auto& binary : juce::File(bundle).findChildFiles(juce::File::findFiles, true, "*.so"))
+            if (dlopen(binary.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_LOCAL) == nullptr)
+                std::fprintf(stderr, "cannot load %s: %s\n", binary.getFullPathName().toRawUTF8(), dlerror());
+}
+#endif
 } // namespace
 
 // Hosting needs a message manager, and this thread is its message thread.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+#if KORVANTA_SANITIZED
+    keepBundleBinariesLoaded();
+#endif
     auto* atoms = makeWindowManagerAtoms();
     int result = 0;
     {
