@@ -26,8 +26,13 @@ namespace quillon::test
 {
 namespace
 {
-    // Far above what a refusal takes, far below a hang.
+    // Far above what a refusal takes, far below a hang. Under ThreadSanitizer the refusals of a path
+    // of megabytes take 25 to 45 times as long as in a release build (the import's 0.3 s some 7.5 s).
+#if KORVANTA_SANITIZED
+    constexpr int kCallTimeoutMs = 60000;
+#else
     constexpr int kCallTimeoutMs = 3000;
+#endif
     // What the whole table may add to the process's peak memory; a forged header read as it
     // claims takes gigabytes.
     constexpr juce::int64 kPeakMemoryGrowthBytes = 256LL * 1024 * 1024;
