@@ -5,7 +5,6 @@
 // milliseconds, lowest and median of the runs.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -94,10 +93,7 @@ BENCHMARK_CAPTURE(bundleStartup, lv2, "lv2")->Iterations(1)->Unit(benchmark::kSe
 int main(int argc, char** argv)
 {
     return startup::benchmarkMain(argc, argv, childArgument, [](const juce::String& kind, const juce::File& resultFile) {
-        // The bundles' instances read and write the user's folders: a home of the benchmark's own.
-        const auto home = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("korvanta-bundle-bench-home");
-        home.createDirectory();
-        setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
+        startup::useOwnHome("korvanta-bundle-bench-home");
         return runChild(kind, resultFile);
     });
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,15 @@ inline void writeFigures(const juce::File& file, const Figures& figures)
     for (const auto& [name, value] : figures)
         text << name << " " << juce::String(value, 3) << "\n";
     file.replaceWithText(text);
+}
+
+// Points HOME at a folder of the benchmark's own, named `name` in the temporary folder: the
+// bundles' instances read and write the user's folders.
+inline void useOwnHome(const char* name)
+{
+    const auto home = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile(name);
+    home.createDirectory();
+    setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
 }
 
 // Runs this executable with `arguments` after the program name, waits for it and reads the
