@@ -16,6 +16,31 @@ namespace
         std::fputc ('\n', stream);
         std::fflush (stream);
     }
+
+    // Holds a lock taken within a time-out: a reload compiling an orchestra that waits on a stalled
+    // disk holds the start lock, and a host's thread must not wait on it for good.
+    class TimedHold
+    {
+    public:
+        TimedHold (juce::CriticalSection& l, int timeoutMs) : lock (l)
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+            while (! (held = lock.tryEnter()) && juce::Time::getMillisecondCounter() < deadline)
+                juce::Thread::sleep (1);
+        }
+        ~TimedHold()
+        {
+            if (held)
+                lock.exit();
+        }
+        bool isHeld() const noexcept { return held; }
+
+    private:
+        juce::CriticalSection& lock;
+        bool held = false;
+
+        JUCE_DECLARE_NON_COPYABLE (TimedHold)
+    };
 } // namespace
 
 juce::String EngineStarter::engineOptions()
@@ -100,7 +125,10 @@ void EngineStarter::stopAudioUse (Csound& engine)
 
 bool EngineStarter::startEngine()
 {
-    const juce::ScopedLock lock (shared->startLock);
+    // A reload still compiling after the time-out is left to finish alone; it starts the engine itself.
+    const TimedHold hold (shared->startLock, leftAloneTimeoutMs);
+    if (! hold.isHeld())
+        return false;
 
     const auto document = buildDocument();
     client.engineStopping();
@@ -198,19 +226,10 @@ void EngineStarter::warmUp (Csound& engine)
 bool EngineStarter::stopEngine()
 {
     stopAudioUse (engine);
-    // A reload compiling an orchestra that waits on a stalled disk holds the start lock: after the
-    // time-out the reload is left to finish alone on the engine it shares.
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) leftAloneTimeoutMs;
-    while (! shared->startLock.tryEnter())
-    {
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return false;
-        juce::Thread::sleep (1);
-    }
-    // The lock is recursive: the scoped hold takes over the one the loop took, and lets it go however
-    // the reset ends.
-    const juce::ScopedLock lock (shared->startLock);
-    shared->startLock.exit();
+    // After the time-out a reload still compiling is left to finish alone on the engine it shares.
+    const TimedHold hold (shared->startLock, leftAloneTimeoutMs);
+    if (! hold.isHeld())
+        return false;
     engine.reset();
     return true;
 }

@@ -84,6 +84,8 @@ public:
     juce::String buildDocument() const;
 
     // On the thread of prepareToPlay or the reload thread. True when the engine compiled and started.
+    // A reload under way is waited for at most leftAloneTimeoutMs; false when it still ran then and
+    // the start was left to it.
     bool startEngine();
 
     // Takes the engine away from the audio thread (waiting out a control period in progress) and

@@ -97,40 +97,51 @@ TEST(EngineReloadLeftAlone, TheStarterAndItsClientGoWithinTheTimeOutAndTheReload
     folder.deleteRecursively();
 }
 
-// A host releasing its resources while a reload compiles an orchestra that waits on a stalled disk:
-// the stop waits for the reload at most the time-out and leaves the engine to it; the reload then
-// ends alone, and a later stop resets the engine as ever.
-TEST(EngineReloadLeftAlone, AStopWaitsForAReloadStuckInItsCompileAtMostTheTimeOut)
+// A host releasing its resources, or preparing to play, while a reload compiles an orchestra that
+// waits on a stalled disk: the stop or start waits for the reload at most the time-out and leaves
+// the engine to it; the reload then ends alone, and a later stop resets the engine as ever.
+TEST(EngineReloadLeftAlone, AStopOrStartWaitsForAReloadStuckInItsCompileAtMostTheTimeOut)
 {
     const auto folder = juce::File::createTempFile("reload");
     ASSERT_TRUE(folder.createDirectory());
-    const auto fifo = folder.getChildFile("stalled include");
-    ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
     CapturedOutput quiet;
 
-    ReloadClient client;
-    EngineStarter starter(std::make_shared<Csound>(), client, [fifo] {
-        return EngineStarter::loadEmbeddedTemplate().replace(
-            "<CsInstruments>", "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
-    });
-    ASSERT_TRUE(starter.reloadMachineEngine());
-    juce::Thread::sleep(300);
-    ASSERT_TRUE(starter.isReloading()) << "the reload was not stuck";
-
-    bool stopped = true;
-    EXPECT_TRUE(returnsWithin(EngineStarter::leftAloneTimeoutMs + 2000, [&] { stopped = starter.stopEngine(); },
-                              { fifo }))
-        << "the stop waited past its time-out";
-    EXPECT_FALSE(stopped) << "the stop reset the engine under a reload still compiling";
-
-    for (int i = 0; i < 2000 && starter.isReloading(); ++i)
+    const struct
     {
-        releaseFifoReader(fifo);
-        juce::Thread::sleep(5);
+        const char* name;
+        bool (EngineStarter::*call)();
+    } cases[] = { { "stop", &EngineStarter::stopEngine }, { "start", &EngineStarter::startEngine } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto fifo = folder.getChildFile(juce::String("stalled include ") + c.name);
+        ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
+
+        ReloadClient client;
+        EngineStarter starter(std::make_shared<Csound>(), client, [fifo] {
+            return EngineStarter::loadEmbeddedTemplate().replace(
+                "<CsInstruments>", "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
+        });
+        ASSERT_TRUE(starter.reloadMachineEngine());
+        juce::Thread::sleep(300);
+        ASSERT_TRUE(starter.isReloading()) << "the reload was not stuck";
+
+        bool done = true;
+        EXPECT_TRUE(returnsWithin(EngineStarter::leftAloneTimeoutMs + 2000, [&] { done = (starter.*c.call)(); },
+                                  { fifo }))
+            << "the call waited past its time-out";
+        EXPECT_FALSE(done) << "the call went on with the engine under a reload still compiling";
+
+        for (int i = 0; i < 2000 && starter.isReloading(); ++i)
+        {
+            releaseFifoReader(fifo);
+            juce::Thread::sleep(5);
+        }
+        ASSERT_FALSE(starter.isReloading()) << "the reload never ended";
+        EXPECT_TRUE(client.handedOver->load()) << "the reload left alone by the call did not finish";
+        EXPECT_TRUE(starter.stopEngine());
     }
-    ASSERT_FALSE(starter.isReloading()) << "the reload never ended";
-    EXPECT_TRUE(client.handedOver->load()) << "the reload left alone by the stop did not finish";
-    EXPECT_TRUE(starter.stopEngine());
     folder.deleteRecursively();
 }
 } // namespace quillon::test
