@@ -40,7 +40,8 @@ namespace
 
 OfflineExportRenderer::OfflineExportRenderer(QuillonAudioProcessor& p, juce::String documentHead)
     : offline(p.offlineEngine),
-      conversionFolder(p.conversionFolder),
+      conversionFolder(p.sharedConversionFolder),
+      sampleReadGate(p.sampleReadGate),
       csdHead(documentHead.isNotEmpty() ? documentHead : withoutPreallocation(EngineStarter::makeCsd(engineOptions)))
 {
     quillon::sample::registerSoundFormats(formatManager);
@@ -63,7 +64,9 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
 
     if (! job.mix.complete)
         return false;
-    const auto tables = readExportSampleTables(formatManager, conversionFolder, job);
+    if (sampleReadGate)
+        sampleReadGate();
+    const auto tables = readExportSampleTables(formatManager, *conversionFolder, job);
     if (! tables.usable)
     {
         writeLine(tables.failure + ", beat " + juce::String(job.beat) + " not rendered");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -21,8 +22,8 @@ struct ExportSnapshot;
 // and is then copied through a part file onto the target; a stem is written to the part file,
 // fitted to length and moved onto the target. Nothing reaches the target after a stop.
 //
-// It shares ownership of the processor's offline engine and reads the host parameters from the
-// job's snapshot, so a render left to finish alone never touches the processor.
+// It shares ownership of the processor's offline engine and conversion folder and reads the host
+// parameters from the job's snapshot, so a render left to finish alone never touches the processor.
 class OfflineExportRenderer final : public ExportRenderer
 {
 public:
@@ -41,7 +42,11 @@ private:
     bool finishMix(const ExportSnapshot& job, const juce::File& original);
 
     const std::shared_ptr<OfflineEngine> offline;
-    const juce::File conversionFolder;
+    // The processor's conversion folder, held: a render left running after the processor converts
+    // into it, and it is removed when the last holder lets it go.
+    const std::shared_ptr<const juce::File> conversionFolder;
+    // The processor's test gate, taken at construction: runs before the samples are read.
+    const std::function<void()> sampleReadGate;
     const juce::String csdHead;
     juce::AudioFormatManager formatManager;
     // The rendered audio read back for its finish, kept between renders: a fresh buffer of a long

@@ -18,6 +18,7 @@
 #include "support/MessageLoop.h"
 #include "support/OutsideAudio.h"
 #include "support/ProcessorPlayback.h"
+#include "support/ReadGate.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -489,5 +490,55 @@ TEST_F(OfflineRenderLeftAlone, TheServiceWaitsOneTimeOutInAllForAStuckRenderAndA
     for (int i = 0; i < 1000 && releaseFifoReader(undo); ++i)
         juce::Thread::sleep(5);
     EXPECT_TRUE(engine.expired()) << "the render never ended";
+}
+
+// A render held in its sample read (where a stalled disk would hold it) past the service's and the
+// processor's teardown converts, once let go, only into the conversion folder it shares, which goes
+// with it: nothing is left behind in the temporary folder.
+TEST(OfflineRenderReadLeftAlone, ARenderLeftReadingItsSamplesLeavesNoConvertedFileBehind)
+{
+    TemporaryUserFolder userFolder;
+    auto host = [] {
+        CapturedOutput quiet;
+        return std::make_unique<HeadlessHost>();
+    }();
+    auto& processor = host->processor();
+    fillPad(processor, 0, 0, { 0 });
+    // A 48 kHz mono kick, which the render converts for the engine.
+    const auto mono = userFolder.root().getChildFile("mono.wav");
+    {
+        juce::AudioBuffer<float> audio(1, 4800);
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            audio.setSample(0, i, 0.5f * std::sin(0.05f * (float) i));
+        ASSERT_TRUE(writeAudioFile(mono, audio, 48000.0, 16));
+    }
+    {
+        const std::lock_guard<RecursivePriorityMutex> lock(processor.layerPathLock);
+        processor.layerPaths[0][(size_t) processor.trackLayer[0]] = mono.getFullPathName();
+    }
+    const auto folder = processor.conversionFolder;
+    auto gate = std::make_shared<ReadGate>();
+    const std::weak_ptr<ReadGate> gateInUse = gate;
+    processor.sampleReadGate = [gate] { gate->pass(); };
+
+    const auto returned = std::make_shared<std::atomic<int>>(-1);
+    auto service = std::make_unique<AudioExportService>(
+        processor, *processor.projectState,
+        std::make_unique<ReportingRenderer>(std::make_unique<OfflineExportRenderer>(processor), returned));
+    service->requestExport(0, -1, true);
+    ASSERT_TRUE(gate->waitUntilReached()) << "the render never reached its read";
+
+    {
+        CapturedOutput quiet;
+        service.reset();
+        host.reset();
+        gate->letGo();
+        gate.reset();
+        for (int i = 0; i < 2000 && ! (gateInUse.expired() && returned->load() != -1 && ! folder.exists()); ++i)
+            juce::Thread::sleep(5);
+    }
+    EXPECT_NE(returned->load(), -1) << "the render never ended";
+    EXPECT_FALSE(folder.exists()) << "the render left its conversion behind";
+    folder.deleteRecursively();
 }
 } // namespace quillon::test

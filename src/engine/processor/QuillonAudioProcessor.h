@@ -488,7 +488,8 @@ public:
     // How a preload still reading reaches the processor; cut first thing in the destructor.
     quillon::OwnerLink<QuillonAudioProcessor> preloadLink { *this };
     // For tests: runs first on the thread of every track sample read made apart (a retried load, a
-    // reload's reading half), holding it as a stalled disk would. Taken by each read as it starts.
+    // reload's reading half, an export render), holding it as a stalled disk would. Taken by each
+    // read as it starts; by an export renderer when it is made.
     std::function<void()> sampleReadGate;
 
 private:

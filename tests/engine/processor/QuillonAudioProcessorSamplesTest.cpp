@@ -14,6 +14,7 @@
 #include "support/DeletionWatch.h"
 #include "support/HeadlessHost.h"
 #include "support/HostileFiles.h"
+#include "support/ReadGate.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -58,34 +59,6 @@ namespace
             text << " 0";
         return text;
     }
-
-    // Holds a read where a stalled disk would, until let go (or for 30 s at most, so that a failed
-    // test ends); tells when a read has reached it.
-    struct ReadGate
-    {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool reached = false, open = false;
-
-        void pass()
-        {
-            std::unique_lock<std::mutex> hold(lock);
-            reached = true;
-            changed.notify_all();
-            changed.wait_for(hold, std::chrono::seconds(30), [this] { return open; });
-        }
-        bool waitUntilReached()
-        {
-            std::unique_lock<std::mutex> hold(lock);
-            return changed.wait_for(hold, std::chrono::seconds(10), [this] { return reached; });
-        }
-        void letGo()
-        {
-            const std::lock_guard<std::mutex> hold(lock);
-            open = true;
-            changed.notify_all();
-        }
-    };
 
     // A processor run by a host without hardware, its start-up lines kept out of the test output.
     struct HostFixture : testing::Test
