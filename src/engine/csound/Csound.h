@@ -130,7 +130,23 @@ public:
     std::array<float, eqTapCapacity> eqTapStorage {};
     std::atomic<int64_t> layerFreeAt[quillon::kNumTracks][quillon::kNumSampleLayers] = {};
     std::atomic<bool> insideCycle { false };
+    // Set by the audio thread for a whole block that reads the engine's output, its shape (ksmps,
+    // nchnls) and the resampler between its periods; a restart waits for it as for a period.
+    std::atomic<bool> insideBlock { false };
     Resampler resampler;
+
+    // Audio thread: marks the block as using the engine; false (and no mark) when it is not running.
+    // The mark and the restart's stop are both sequentially consistent, so either the block sees the
+    // stop or the restart sees the mark.
+    bool enterBlock() noexcept
+    {
+        insideBlock.store (true);
+        if (running.load() && isStarted())
+            return true;
+        insideBlock.store (false, std::memory_order_release);
+        return false;
+    }
+    void leaveBlock() noexcept { insideBlock.store (false, std::memory_order_release); }
 
     juce::CriticalSection engineMutex;
 

@@ -119,7 +119,7 @@ juce::String EngineStarter::buildDocument() const
 void EngineStarter::stopAudioUse (Csound& engine)
 {
     engine.running.store (false);
-    for (int i = 0; i < maxCycleWaits && engine.insideCycle.load(); ++i)
+    for (int i = 0; i < maxCycleWaits && (engine.insideCycle.load() || engine.insideBlock.load()); ++i)
         juce::Thread::sleep (1);
 }
 

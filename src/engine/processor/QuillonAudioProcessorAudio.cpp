@@ -98,7 +98,9 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         publishedRegions[ti].tryRead(trackSettings.sampleRegions[ti]);
     }
 
-    const bool engineRuns = liveEngine.running.load(std::memory_order_acquire);
+    // A restart on another thread resets the engine and rewrites its channels, shape, output and
+    // resampler: the block uses them only inside its mark, which the restart waits for.
+    const bool engineRuns = liveEngine.enterBlock();
     if (engineRuns)
         sendChangedChannels();
 
@@ -106,6 +108,8 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
 
     player.processBlockStart(transport, engineRuns, slotAudioMode.load(std::memory_order_relaxed));
     renderSamples(buffer, engineRuns);
+    if (engineRuns)
+        liveEngine.leaveBlock();
 
     reportSwitchedBeat();
     selectPadAudio();
@@ -363,13 +367,13 @@ void QuillonAudioProcessor::advanceTransport(int numSamples) noexcept
 void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool engineRuns) noexcept
 {
     const int numSamples = buffer.getNumSamples();
-    const int channels = juce::jmin(liveEngine.nchnls, buffer.getNumChannels(), 2);
-    const int periodLength = juce::jlimit(1, Csound::maxPeriodFrames, (int) liveEngine.ksmps);
+    bool engineOn = engineRuns;
+    const int channels = engineOn ? juce::jmin(liveEngine.nchnls, buffer.getNumChannels(), 2) : 0;
+    const int periodLength = engineOn ? juce::jlimit(1, Csound::maxPeriodFrames, (int) liveEngine.ksmps) : 1;
     const bool sequencing = player.runsSamples(transport);
     auto& resampler = liveEngine.resampler;
-    const bool resampling = resampler.resampling;
+    const bool resampling = engineOn && resampler.resampling;
     int frame = liveEngine.frameInPeriod.load(std::memory_order_relaxed);
-    bool engineOn = engineRuns;
 
     // One control period; false when the engine cannot go on in this block.
     auto performPeriod = [&]() noexcept {
