@@ -174,7 +174,15 @@ TEST(MorvaneAudioProcessorEditorWindow, ClosingAnOverlayGivesTheKeyboardBackToTh
         c.close(*root);
         drainMessages();
         EXPECT_TRUE(c.closed(*root));
-        EXPECT_TRUE(runMessageLoopUntil([&] { return root->hasKeyboardFocus(false); }, 5000))
+        EXPECT_TRUE(runMessageLoopUntil(
+                        [&] {
+                            // Tests run side by side share one display: another one's window can
+                            // take the window's focus meanwhile. Regained, it goes where it belongs.
+                            if (auto* peer = editor->getPeer(); peer != nullptr && ! peer->isFocused())
+                                peer->grabFocus();
+                            return root->hasKeyboardFocus(false);
+                        },
+                        5000))
             << "the keyboard belongs to the root view again";
     }
 
