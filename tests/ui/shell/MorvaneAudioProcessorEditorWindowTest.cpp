@@ -28,6 +28,19 @@ std::unique_ptr<juce::AudioProcessorEditor> openOnScreen(juce::AudioProcessor& p
     editor->toFront(true);
     return editor;
 }
+
+// Whether the root view has the keyboard within 5 s. Tests run side by side share one display:
+// another one's window can take the window's focus meanwhile; regained, it goes where it belongs.
+bool keyboardReturnsToRoot(juce::Component& editor, RootViewV2& root)
+{
+    return runMessageLoopUntil(
+        [&] {
+            if (auto* peer = editor.getPeer(); peer != nullptr && ! peer->isFocused())
+                peer->grabFocus();
+            return root.hasKeyboardFocus(false);
+        },
+        5000);
+}
 } // namespace
 
 // A real window on the display (run under xvfb-run): the standalone's editor opens, follows the
@@ -86,8 +99,7 @@ TEST(MorvaneAudioProcessorEditorWindow, GTypedIntoTheStandaloneFillsPadOneAndSpa
     root->_sampleBrowser->doneButton.triggerClick();
     drainMessages();
     ASSERT_EQ(root->_sampleBrowser, nullptr);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return root->hasKeyboardFocus(false); }, 5000))
-        << "the keyboard belongs to the root view again";
+    ASSERT_TRUE(keyboardReturnsToRoot(*editor, *root)) << "the keyboard belongs to the root view again";
 
     auto* peer = editor->getPeer();
     ASSERT_NE(peer, nullptr);
@@ -174,16 +186,7 @@ TEST(MorvaneAudioProcessorEditorWindow, ClosingAnOverlayGivesTheKeyboardBackToTh
         c.close(*root);
         drainMessages();
         EXPECT_TRUE(c.closed(*root));
-        EXPECT_TRUE(runMessageLoopUntil(
-                        [&] {
-                            // Tests run side by side share one display: another one's window can
-                            // take the window's focus meanwhile. Regained, it goes where it belongs.
-                            if (auto* peer = editor->getPeer(); peer != nullptr && ! peer->isFocused())
-                                peer->grabFocus();
-                            return root->hasKeyboardFocus(false);
-                        },
-                        5000))
-            << "the keyboard belongs to the root view again";
+        EXPECT_TRUE(keyboardReturnsToRoot(*editor, *root)) << "the keyboard belongs to the root view again";
     }
 
     editor->removeFromDesktop();
