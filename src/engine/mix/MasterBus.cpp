@@ -1,5 +1,7 @@
 #include "engine/mix/MasterBus.h"
 
+#include "engine/mix/TanhLanes.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
@@ -209,22 +211,49 @@ void MasterBus::runDynamics (float* left, float* right, int numSamples, float pu
     const float dry = 1.0f - v;
     const float wet = (1.0f + 0.6f * v) * v;
 
-    for (int i = 0; i < numSamples; ++i)
+    // Sample by sample the envelope and the driven signal, then the saturation of a whole chunk,
+    // four samples at a time.
+    constexpr int chunk = 32;
+    using tanhlanes::Float4;
+    Float4 driven[2][chunk / 4] {};
+    float envelopeNow = envelope;
+    int32_t index = writeIndex;
+
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        delayLeft[(size_t) writeIndex] = left[i];
-        delayRight[(size_t) writeIndex] = right[i];
+        const int n = std::min (chunk, numSamples - start);
+        float* l = left + start;
+        float* r = right + start;
+        for (int i = 0; i < n; ++i)
+        {
+            delayLeft[(size_t) index] = l[i];
+            delayRight[(size_t) index] = r[i];
 
-        // The gain follows the undelayed signal, so it is already down when the peak comes out.
-        const float peak = std::max (std::abs (left[i]), std::abs (right[i]));
-        const float target = peak <= threshold ? 1.0f : std::pow (threshold / peak, exponent);
-        const float k = envelope > target ? attack : release;
-        envelope = target + (envelope - target) * k;
+            // The gain follows the undelayed signal, so it is already down when the peak comes out.
+            // Without punch the target is 1 whatever the peak.
+            const float peak = std::max (std::abs (l[i]), std::abs (r[i]));
+            const float target = (peak <= threshold || exponent == 0.0f) ? 1.0f : std::pow (threshold / peak, exponent);
+            const float k = envelopeNow > target ? attack : release;
+            envelopeNow = target + (envelopeNow - target) * k;
 
-        writeIndex = (writeIndex + 1) % delayLength;
-        const float gain = dry + envelope * wet;
-        left[i] = std::tanh (drive * delayLeft[(size_t) writeIndex] * gain) * outputGain;
-        right[i] = std::tanh (drive * delayRight[(size_t) writeIndex] * gain) * outputGain;
+            index = (index + 1) % delayLength;
+            const float gain = dry + envelopeNow * wet;
+            driven[0][i / 4][i % 4] = drive * delayLeft[(size_t) index] * gain;
+            driven[1][i / 4][i % 4] = drive * delayRight[(size_t) index] * gain;
+        }
+
+        for (int side = 0; side < 2; ++side)
+            for (int q = 0; q < (n + 3) / 4; ++q)
+                driven[side][q] = tanhOfLanes (driven[side][q]) * outputGain;
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = driven[0][i / 4][i % 4];
+            r[i] = driven[1][i / 4][i % 4];
+        }
     }
+
+    envelope = envelopeNow;
+    writeIndex = index;
 }
 
 void MasterBus::process (float* left, float* right, int numSamples,

@@ -253,6 +253,61 @@ TEST (MasterBus, CompressorLooksAheadAndReducesALoudBurst)
     EXPECT_TRUE (allFinite (out));
 }
 
+TEST (MasterBus, CompressorAndSaturationGiveWhatSampleBySampleLibraryMathsGives)
+{
+    // The plainest form of the delay, the compressor and the saturation: one sample at a time,
+    // std::pow and std::tanh. The bus works in chunks and four samples at a time; its output must
+    // stay the same to the bit, whatever the host's block size.
+    const auto plain = [] (Stereo s, float punch, float volumeDb) {
+        const float v = std::min (punch, 1.0f);
+        const float outputGain = volumeDb > -100.0f ? std::pow (10.0f, volumeDb / 20.0f) / 1.5f : 0.0f;
+        const float exponent = 1.0f - 1.0f / (6.0f * v + 1.0f);
+        const float attack = (float) std::exp (-1.0 / (0.003 * rate));
+        const float release = (float) std::exp (-1.0 / (0.06 * rate));
+        std::vector<float> delayLeft (64), delayRight (64);
+        float envelope = 1.0f;
+        for (int i = 0, w = 0; i < s.size(); ++i)
+        {
+            delayLeft[(size_t) w] = s.left[(size_t) i];
+            delayRight[(size_t) w] = s.right[(size_t) i];
+            const float peak = std::max (std::abs (s.left[(size_t) i]), std::abs (s.right[(size_t) i]));
+            const float target = peak <= 0.39810717f ? 1.0f : std::pow (0.39810717f / peak, exponent);
+            envelope = target + (envelope - target) * (envelope > target ? attack : release);
+            w = (w + 1) % 64;
+            const float gain = (1.0f - v) + envelope * ((1.0f + 0.6f * v) * v);
+            s.left[(size_t) i] = std::tanh (1.5f * delayLeft[(size_t) w] * gain) * outputGain;
+            s.right[(size_t) i] = std::tanh (1.5f * delayRight[(size_t) w] * gain) * outputGain;
+        }
+        return s;
+    };
+
+    // Loud noise with bursts far into the saturation, and a few samples of 30 and more.
+    auto in = noise (6000, 1.2f, 3);
+    for (int i = 0; i < in.size(); ++i)
+        if ((i / 700) % 3 == 0)
+            in.left[(size_t) i] *= 8.0f;
+    in.right[4000] = 40.0f;
+    in.left[4100] = -25.0f;
+
+    struct Case
+    {
+        float punch, volume;
+        int blockSize;
+    };
+    const Case cases[] = { { 0.0f, 0.0f, 512 }, { 0.3f, -6.0f, 37 }, { 1.0f, 3.0f, 1 }, { 0.75f, 0.0f, 128 }, { 1.0f, -120.0f, 33 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "punch " << c.punch << ", block " << c.blockSize);
+        const auto expected = plain (in, c.punch, c.volume);
+        const auto out = processed (in, { 0, 0, 0, c.punch, c.volume }, rate, c.blockSize);
+        for (int i = 0; i < in.size(); ++i)
+        {
+            ASSERT_EQ (out.left[(size_t) i], expected.left[(size_t) i]) << i;
+            ASSERT_EQ (out.right[(size_t) i], expected.right[(size_t) i]) << i;
+        }
+    }
+}
+
 TEST (MasterBus, SaturationAddsHarmonicsToLoudSignalsOnly)
 {
     struct Case
