@@ -1,5 +1,5 @@
 // Sequencing one second of audio of a dense pad: twelve tracks with a hit on every step and ratchets
-// on every fourth, eight bars at 174 BPM, without the engine (score events are formatted and dropped).
+// on every fourth, eight bars at 174 BPM, without the engine (score events are dropped).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,7 +18,11 @@ class DiscardingEngine : public EngineOutput
 {
 public:
     int tableFrames (int, int) const noexcept override { return 22050; }
-    void sendScoreEvent (const char* text) noexcept override { benchmark::DoNotOptimize (text); ++sent; }
+    void sendScoreEvent (const double* pfields, int count) noexcept override
+    {
+        benchmark::DoNotOptimize (pfields);
+        sent += count > 0;
+    }
     void markTrackPlaying (int, int, double) noexcept override {}
     int64_t sent = 0;
 };

@@ -1,6 +1,7 @@
 #include "support/OrchestraRender.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/csound/EngineStarter.h"
 #include "support/CapturedOutput.h"
@@ -182,13 +183,16 @@ void OrchestraRender::score (const std::string& text)
 void OrchestraRender::hit (int track, int table, double seconds, double velocity, const std::vector<double>& locks,
                            int startFrame, int endFrame, bool reverse, bool loop)
 {
-    score ("i 1 0 0.01 " + std::to_string (track + 2));
-    auto note = juce::String ("i ") + juce::String (track + 2) + " 0 " + juce::String (seconds, 6) + " "
-              + juce::String (velocity, 6) + " " + juce::String (table) + " " + juce::String (startFrame) + " "
-              + juce::String (endFrame) + " " + (reverse ? "1" : "0") + " " + (loop ? "1" : "0") + " 0";
+    // As the sequencer sends them: p-fields straight to the engine, the track's cut first. Times,
+    // velocity and locks keep the six decimals of the score lines the renders were made with.
+    const auto decimals = [] (double v) { return std::strtod (juce::String (v, 6).toRawUTF8(), nullptr); };
+    const double cut[] { 1, 0, 0.01, (double) (track + 2) };
+    csound.sendScoreEvent (cut, 4);
+    std::vector<double> note { (double) (track + 2), 0, decimals (seconds), decimals (velocity), (double) table,
+                               (double) startFrame, (double) endFrame, reverse ? 1.0 : 0.0, loop ? 1.0 : 0.0, 0 };
     for (std::size_t k = 0; k < 15; ++k)
-        note << " " << juce::String (k < locks.size() ? locks[k] : 0.0, 6);
-    score (note.toStdString());
+        note.push_back (decimals (k < locks.size() ? locks[k] : 0.0));
+    csound.sendScoreEvent (note.data(), (int) note.size());
 }
 
 void OrchestraRender::renderInto (Rendered& into, double seconds)

@@ -1,6 +1,6 @@
 #include "support/SequencerRig.h"
 
-#include "model/NumberText.h"
+#include "engine/sequencer/ScoreEventText.h"
 
 namespace quillon::test
 {
@@ -16,17 +16,15 @@ int RecordingEngineOutput::tableFrames (int track, int layer) const noexcept
     return track >= 0 && track < kNumTracks && layer >= 0 && layer < kNumSampleLayers ? frames[track][layer] : 0;
 }
 
-void RecordingEngineOutput::sendScoreEvent (const char* text) noexcept
+void RecordingEngineOutput::sendScoreEvent (const double* pfields, int count) noexcept
 {
     ScoreEventRecord r;
     r.sample = currentSample;
-    r.text = text;
-    const char* p = text;
-    if (*p == 'i')
-        ++p;
-    double value = 0.0;
-    while (numbertext::readDouble (p, value))
-        r.p.push_back (value);
+    engine::ScoreEventText text;
+    for (int i = 0; i < count; ++i)
+        text.add (pfields[i]);
+    r.text = text.get();
+    r.p.assign (pfields, pfields + count);
     events.push_back (std::move (r));
 }
 

@@ -16,8 +16,8 @@
 
 namespace quillon::test
 {
-// One score event as the engine received it: the absolute sample at which it was sent, the text
-// and its p-fields read back.
+// One score event as the engine received it: the absolute sample at which it was sent, its p-fields
+// and the score line they read as.
 struct ScoreEventRecord
 {
     int64_t sample = 0;
@@ -49,7 +49,7 @@ public:
     RecordingEngineOutput();
 
     int tableFrames (int track, int layer) const noexcept override;
-    void sendScoreEvent (const char* text) noexcept override;
+    void sendScoreEvent (const double* pfields, int count) noexcept override;
     void markTrackPlaying (int track, int layer, double seconds) noexcept override;
 
     std::vector<ScoreEventRecord> withInstrument (int instrument) const;

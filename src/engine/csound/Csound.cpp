@@ -184,6 +184,12 @@ void Csound::sendScoreText (const char* text) noexcept
         csoundInputMessage (cs, text);
 }
 
+void Csound::sendScoreEvent (const double* pfields, int count) noexcept
+{
+    if (isStarted() && pfields != nullptr && count > 0)
+        csoundScoreEvent (cs, 'i', pfields, count);
+}
+
 void Csound::setControlChannel (const char* name, double value) noexcept
 {
     if (isStarted())

@@ -105,6 +105,9 @@ public:
 
     // Audio thread: score text straight to the engine, outside the queue.
     void sendScoreText (const char* text) noexcept;
+    // Audio thread: an "i" event's p-fields straight to the engine. Cheaper than its text by far:
+    // the engine reads a text event into a 16 kB event block it clears first, after parsing it.
+    void sendScoreEvent (const double* pfields, int count) noexcept;
 
     void setControlChannel (const char* name, double value) noexcept;
 

@@ -17,7 +17,10 @@ int CsoundEngineOutput::tableFrames (int track, int layer) const noexcept
     return isTrackLayer (track, layer) ? csound.tableFrames[track][layer] : 0;
 }
 
-void CsoundEngineOutput::sendScoreEvent (const char* text) noexcept { csound.sendScoreText (text); }
+void CsoundEngineOutput::sendScoreEvent (const double* pfields, int count) noexcept
+{
+    csound.sendScoreEvent (pfields, count);
+}
 
 void CsoundEngineOutput::markTrackPlaying (int track, int layer, double seconds) noexcept
 {

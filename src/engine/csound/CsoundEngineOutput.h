@@ -13,7 +13,7 @@ public:
     explicit CsoundEngineOutput (Csound& engine) : csound (engine) {}
 
     int tableFrames (int track, int layer) const noexcept override;
-    void sendScoreEvent (const char* text) noexcept override;
+    void sendScoreEvent (const double* pfields, int count) noexcept override;
 
     // Holds the playing layer for the note's length plus a quarter second; the track's other
     // layers are released soon after, so that a new sample can go into one of them.

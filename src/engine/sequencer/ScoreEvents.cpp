@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/sequencer/ScoreEventText.h"
 #include "model/LockParameters.h"
 
 namespace quillon::engine
@@ -93,11 +92,8 @@ std::array<double, kNotePFieldCount> notePFields (int track, int layer, int velo
 
 void sendScoreEvent (EngineOutput& engine, const double* pfields, int count) noexcept
 {
-    ScoreEventText text;
-    for (int i = 0; i < count; ++i)
-        text.add (pfields[i]);
-    if (text.isComplete())
-        engine.sendScoreEvent (text.get());
+    if (count > 0 && count <= EngineOutput::maxScorePFields)
+        engine.sendScoreEvent (pfields, count);
 }
 
 void sendCutEvent (EngineOutput& engine, int track) noexcept

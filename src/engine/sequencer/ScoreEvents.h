@@ -44,7 +44,7 @@ double lockPField (int parameter, uint8_t byte) noexcept;
 std::array<double, kNotePFieldCount> notePFields (int track, int layer, int velocity, const NoteSpan& span,
                                                   const uint8_t (&locks)[kNumLockParameters]) noexcept;
 
-// Formats p-fields into one "i" statement and sends it.
+// Sends p-fields as one "i" event; an event of more than EngineOutput::maxScorePFields is not sent.
 void sendScoreEvent (EngineOutput& engine, const double* pfields, int count) noexcept;
 
 // The instrument-1 event that cuts what `track` still plays.

@@ -28,6 +28,7 @@ TEST(CsoundEngineOutput, AMarkedLayerIsHeldForTheNoteAndTheOtherLayersAreRelease
     EXPECT_EQ (csound.layerFreeAt[3][2].load(), 900000);
     output.markTrackPlaying (12, 0, 1.0);
 
-    // Not started: score text goes nowhere and does not crash.
-    output.sendScoreEvent ("i 2 0 0.5 1 1 0 0 0 0 0");
+    // Not started: an event goes nowhere and does not crash.
+    const double note[] { 2, 0, 0.5, 1, 1, 0, 0, 0, 0, 0 };
+    output.sendScoreEvent (note, 10);
 }

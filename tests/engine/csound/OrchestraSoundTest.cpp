@@ -332,3 +332,24 @@ TEST_F(Sound, AnLfoMovesItsTargetOnItsTrackOverTimeAndDepthZeroLeavesItStill)
         engine.render (1.0);
     }
 }
+
+TEST_F(Sound, ANoteSentAsNumbersSoundsAsItsScoreLineToTheSample)
+{
+    // The sequencer sends p-fields; the same note as a score line must start in the same control
+    // period with the same values.
+    loadTone();
+    engine.score ("i 1 0 0.01 2");
+    engine.score ("i 2 0 0.25 0.8 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    const auto asText = engine.render (0.4);
+
+    OrchestraRender numbers;
+    ASSERT_TRUE (numbers.started());
+    numbers.loadTable (toneTable, 2, 11025, [] (int i, int) { return quillon::test::sineAt (toneHz, i); });
+    numbers.hit (0, toneTable, 0.25, 0.8);
+    const auto asNumbers = numbers.render (0.4);
+
+    ASSERT_EQ (asText.size(), asNumbers.size());
+    EXPECT_GT (asNumbers.energy(), 0.01);
+    EXPECT_EQ (asText.left, asNumbers.left);
+    EXPECT_EQ (asText.right, asNumbers.right);
+}
