@@ -17,7 +17,7 @@
 ; The voices stay cheap (about a table read and an envelope each); filters, EQ and drive cost once
 ; per track. Every always-on stage sleeps while its input and its tail are silent.
 ; The work done every period runs in the engine's own opcodes (trackvoice, trackbus, lfos,
-; fdnreverb, slotdelay, slotchorus, sendcuts, sendout), which the host adds to Csound before it
+; sendslot, sendcuts, sendout), which the host adds to Csound before it
 ; compiles this document: the engine's dispatch of many small opcodes per period would otherwise
 ; cost more than the sound itself.
 sr = 44100
@@ -295,161 +295,10 @@ endin
 ;  9 Flanger (rate Hz, feedback) 10 Reverse (feedback, q.n.)  11 Wider (amount, cutoff)
 ; 12 Ensemble (depth, cutoff)   13 Plate (feedback, cutoff)   14 Ducked reverb (feedback, beats)
 ; 15 Ring mod (Hz, mix)
-; A slot whose effect changes fades out, restarts its effect from rest and fades in again. iFirst
-; is the type the slot starts with (-1 for none): its effect is at rest from the slot's start, so
-; the first period needs no restart, which would clear every delay line (megabytes) once more.
-; The gain starts one step below 0, so the first period stays silent as a restart's would be.
-opcode SendSlot, aa, aakkki
-    aL, aR, kWanted, kA, kB, iFirst xin
-    kType init iFirst
-    kGain init iFirst < 0 ? 0 : -ksmps / (0.01 * sr)
-    kWanted = round(kWanted)
-    if kType != kWanted then
-        kGain -= ksmps / (0.01 * sr)
-        if kGain <= 0 || kType < 0 then
-            kGain = 0
-            kType = kWanted
-            reinit fresh
-        endif
-    elseif kGain < 1 then
-        kGain = min(1, kGain + ksmps / (0.01 * sr))
-    endif
-fresh:
-    ; Room and Gated run the room's four-line network below, Reverb, Plate and Ducked reverb the
-    ; hall's eight lines; Gated and Ducked reverb shape its output with aGate. Every branch sets
-    ; aOutL and aOutR, the network's through the lines after them. Which type runs the network is
-    ; known at the start: the test below stays a k-rate one, so the network is made (its memory
-    ; taken) whatever the type, and a restart to another type never allocates it.
-    iType = i(kType)
-    iHall = (iType > 0.5 && iType < 1.5) || (iType > 12.5 && iType < 14.5) ? 1 : 0
-    kNetwork init iType < 1.5 || (iType > 4.5 && iType < 5.5) || (iType > 12.5 && iType < 14.5) ? 1 : 0
-    kShaped init (iType > 4.5 && iType < 5.5) || (iType > 13.5 && iType < 14.5) ? 1 : 0
-    if iType < 0.5 then
-        ; Room: darker as the damping grows.
-        aNetL = aL
-        aNetR = aR
-        kFeedback = 0.5 + kA * 0.42
-        kDamp = 2500 + (1 - kB) * 9000
-    elseif iType < 1.5 then
-        aNetL = aL
-        aNetR = aR
-        kFeedback limit kA, 0, 0.97
-        kDamp limit kB, 500, 18000
-    elseif iType < 2.5 || (iType >= 3.5 && iType < 4.5) then
-        ; Delay, and the tape echo with wow, a darker and saturating repeat (native slotdelay: the
-        ; time glides over 50 ms, the feedback is limited to 0.95, the time to 0.01..3.9 s).
-        aOutL, aOutR slotdelay aL, aR, kA, kB, 60 / gkTempo, iType > 3 ? 1 : 0
-    elseif iType < 3.5 then
-        kPre = 1 + kA * 30
-        aOutL = tanh(aL * kPre) / sqrt(kPre)
-        aOutR = tanh(aR * kPre) / sqrt(kPre)
-        aOutL butlp aOutL, limit(kB, 200, 18000)
-        aOutR butlp aOutR, limit(kB, 200, 18000)
-    elseif iType < 5.5 then
-        ; Gated: a bright network shut off a set time after each attack of its input.
-        aNetL = aL
-        aNetR = aR
-        kFeedback limit kA, 0, 0.97
-        kDamp = 12000
-        kIn rms aL + aR, 50
-        kOpen init 0
-        kHold init 0
-        if kIn > 0.003 then
-            kHold = kB
-        endif
-        kHold -= ksmps / sr
-        kOpen = kHold > 0 ? 1 : 0
-        aGate interp portk(kOpen, 0.01)
-    elseif iType < 6.5 then
-        kSteps = 2 ^ (12 - kA * 9)
-        aOutL fold aL, 1 + kA * 12
-        aOutR fold aR, 1 + kA * 12
-        aOutL = round(aOutL * kSteps) / kSteps
-        aOutR = round(aOutR * kSteps) / kSteps
-        aOutL butlp aOutL, limit(kB, 200, 18000)
-        aOutR butlp aOutR, limit(kB, 200, 18000)
-    elseif iType < 7.5 then
-        kFreq limit kA, 20, 5000
-        kFeedback limit kB, 0, 0.999
-        aOutL wguide1 aL * 0.3, kFreq, 9000, kFeedback
-        aOutR wguide1 aR * 0.3, kFreq * 1.003, 9000, kFeedback
-        aOutL = tanh(aOutL)
-        aOutR = tanh(aOutR)
-    elseif iType < 8.5 || (iType >= 11.5 && iType < 12.5) then
-        ; Chorus (rate, depth) and ensemble (depth, cutoff): short delays swayed by sines (native
-        ; slotchorus: 12 ms each side; the ensemble adds 17 and 21 ms crossed over, then a low-pass).
-        aOutL, aOutR slotchorus aL, aR, kA, kB, iType > 8.5 ? 1 : 0
-    elseif iType < 9.5 then
-        aMod oscili 0.0035, limit(kA, 0.01, 5)
-        aDelay = aMod + 0.0045
-        aOutL flanger aL, aDelay, limit(kB, 0, 0.9)
-        aOutR flanger aR, 0.009 - aDelay, limit(kB, 0, 0.9)
-    elseif iType < 10.5 then
-        ; Reverse: two read heads sweep back through the last slice, crossfaded.
-        kLen limit kB * (60 / gkTempo), 0.05, 1.9
-        kFeedback limit kA, 0, 0.85
-        aPhase phasor 1 / kLen
-        aPhase2 = frac(aPhase + 0.5)
-        aWindow1 = sin(aPhase * $M_PI)
-        aWindow2 = sin(aPhase2 * $M_PI)
-        aDumpL delayr 4
-        aBack1L deltapi aPhase * 2 * kLen
-        aBack2L deltapi aPhase2 * 2 * kLen
-        aRevL = aBack1L * aWindow1 + aBack2L * aWindow2
-        delayw aL + aRevL * kFeedback * 0.7
-        aDumpR delayr 4
-        aBack1R deltapi aPhase * 2 * kLen
-        aBack2R deltapi aPhase2 * 2 * kLen
-        aRevR = aBack1R * aWindow1 + aBack2R * aWindow2
-        delayw aR + aRevR * kFeedback * 0.7
-        aOutL = aRevL
-        aOutR = aRevR
-    elseif iType < 11.5 then
-        ; Wider: the side grows and a short delay opens the image.
-        aMid = (aL + aR) * 0.5
-        aSide = (aL - aR) * 0.5
-        aHaasR delay aMid, 0.013
-        aSide = (aSide * (1 + kA) + (aMid - aHaasR) * kA * 0.5) / (1 + kA * 0.5)
-        aOutL butlp aMid + aSide, limit(kB, 500, 18000)
-        aOutR butlp aMid - aSide, limit(kB, 500, 18000)
-    elseif iType < 13.5 then
-        ; Plate: a bright, dense tail after diffusion. The all-passes only smear the attack: one
-        ; that rang longer than about 0.1 s would sound its loop as a metallic pitch under the tail.
-        aNetL alpass aL, 0.1, 0.0047
-        aNetR alpass aR, 0.1, 0.0061
-        kFeedback limit kA, 0, 0.97
-        kDamp limit kB, 1000, 18000
-    elseif iType < 14.5 then
-        ; Ducked reverb: the tail dips under the input and comes back over kB beats.
-        aNetL = aL
-        aNetR = aR
-        kFeedback limit kA, 0, 0.98
-        kDamp = 9000
-        kIn rms aL + aR, 30
-        kDuck init 1
-        kTarget = 1 / (1 + kIn * 40)
-        kRelease = limit(kB * (60 / gkTempo), 0.05, 8)
-        kDuck = kTarget < kDuck ? kTarget : kDuck + (1 - kDuck) * (1 - exp(-ksmps / (sr * kRelease * 0.3)))
-        aGate interp kDuck
-    else
-        aCar oscili 1, limit(kA, 1, 10000)
-        kMix limit kB, 0, 1
-        aOutL = aL * (aCar * kMix + 1 - kMix)
-        aOutR = aR * (aCar * kMix + 1 - kMix)
-    endif
-    if kNetwork == 1 then
-        aOutL, aOutR fdnreverb aNetL, aNetR, kFeedback, kDamp, iHall
-        if kShaped == 1 then
-            aOutL *= aGate
-            aOutR *= aGate
-        endif
-    endif
-    rireturn
-    ; The gain ramps sample by sample only while the slot fades (up to its first period at 1):
-    ; the native slotfade, after the restart's end, so a restart leaves its ramp where it stood.
-    aOutL, aOutR slotfade aOutL, aOutR, kGain
-    xout aOutL, aOutR
-endop
+; The native sendslot opcode runs a slot: a slot whose effect changes fades out over 10 ms,
+; restarts its effect from rest and fades in again. Its last argument is the type the slot starts
+; with (-1 for none), at rest from the start. Every type's memory is taken as the slot starts, so
+; a change of type never allocates on the audio thread.
 
 ; ---- 40: send bus -------------------------------------------------------------------------------
 ; Slot A; slot B after it ("Off" = 0 passes A; with keep set A is heard beside B, else B replaces
@@ -492,11 +341,11 @@ instr 40
     kType, kA, kB, kSlotB, kAB, kBB, kKeepGain, kGainBTo, kGainTo, kLowCut, kLowCutHz, kHighCut, kHighCutHz \
         sendsettings iBus
 run:
-    aAL, aAR SendSlot aInL, aInR, kType, kA, kB, round(chnget:i(sprintf("sendtype%d", iBus)))
+    aAL, aAR sendslot aInL, aInR, kType, kA, kB, gkTempo, round(chnget:i(sprintf("sendtype%d", iBus)))
     aOutL = aAL
     aOutR = aAR
     if kSlotB >= 1 then
-        aBL, aBR SendSlot aAL, aAR, kSlotB - 1, kAB, kBB, round(chnget:i(sprintf("sendtypeb%d", iBus))) - 1
+        aBL, aBR sendslot aAL, aAR, kSlotB - 1, kAB, kBB, gkTempo, round(chnget:i(sprintf("sendtypeb%d", iBus))) - 1
         kGainB portk kGainBTo, 0.002
         aOutL = aBL * kGainB + aAL * kKeepGain
         aOutR = aBR * kGainB + aAR * kKeepGain

@@ -11,6 +11,7 @@
 #include "support/ListeningFolder.h"
 #include "support/OrchestraRender.h"
 #include "support/ReverbTail.h"
+#include "support/SendBusReference.h"
 
 using quillon::EngineStarter;
 using quillon::test::OrchestraRender;
@@ -22,11 +23,11 @@ namespace
 constexpr double hitSeconds = 0.1;
 constexpr double settleSeconds = 0.1;
 
-const juce::String networkLine = "aOutL, aOutR fdnreverb aNetL, aNetR, kFeedback, kDamp, iHall";
-
+// The send slots in Csound's own lines, with reverbsc where the engine's network runs.
 juce::String orchestraWithReverbsc()
 {
-    return EngineStarter::loadEmbeddedTemplate().replace (networkLine, "aOutL, aOutR reverbsc aNetL, aNetR, kFeedback, kDamp");
+    return quillon::test::withCsoundSendSlots (EngineStarter::loadEmbeddedTemplate())
+        .replace (quillon::test::slotNetworkLine, "aOutL, aOutR reverbsc aNetL, aNetR, kFeedback, kDamp");
 }
 
 // A click with a short low thump under it: its spectrum is smooth up to 10 kHz, so what the
@@ -70,7 +71,7 @@ Rendered minus (const Rendered& a, const Rendered& b)
 
 TEST(OrchestraReverb, EachReverbDecaysAsReverbscDoesWithTheSameValuesAndRingsNoMore)
 {
-    ASSERT_NE (orchestraWithReverbsc(), EngineStarter::loadEmbeddedTemplate()) << "the network's line moved";
+    ASSERT_TRUE (orchestraWithReverbsc().contains ("reverbsc aNetL")) << "the network's line moved";
 
     struct Effect { const char* name; int code; };
     const Effect effects[] = { { "Room", 0 }, { "Reverb", 1 }, { "Gated", 5 }, { "Plate", 13 }, { "Ducked reverb", 14 } };

@@ -10,126 +10,16 @@
 
 #include <csound/csound.h>
 
+#include "support/AllocationCounter.h"
 #include "support/OrchestraRender.h"
+#include "support/SendBusReference.h"
 
 using quillon::EngineStarter;
 using quillon::test::OrchestraRender;
+using quillon::test::Replacement;
 
 namespace
 {
-// A native opcode's line in the orchestra and the Csound lines it replaced.
-struct Replacement
-{
-    const char* native;
-    const char* csound;
-};
-const Replacement cuts { "    aOutL, aOutR sendcuts aOutL, aOutR, kLowCut, kLowCutHz, kHighCut, kHighCutHz\n",
-                         "    if kLowCut >= 10 then\n"
-                         "        aOutL buthp aOutL, kLowCutHz\n"
-                         "        aOutR buthp aOutR, kLowCutHz\n"
-                         "    endif\n"
-                         "    if kHighCut >= 200 then\n"
-                         "        aOutL butlp aOutL, kHighCutHz\n"
-                         "        aOutR butlp aOutR, kHighCutHz\n"
-                         "    endif\n" };
-const Replacement output { "    kOut sendout aOutL, aOutR, kGainTo, gaMixL, gaMixR\n",
-                           "    kGain portk kGainTo, 0.002\n"
-                           "    aOutL clip aOutL, 0, 4\n"
-                           "    aOutR clip aOutR, 0, 4\n"
-                           "    aOutL *= kGain\n"
-                           "    aOutR *= kGain\n"
-                           "    gaMixL += aOutL\n"
-                           "    gaMixR += aOutR\n"
-                           "    kOut rms aOutL + aOutR, 20\n" };
-
-// The echo's native line and the Csound lines it replaced (the soft curve written out).
-const Replacement echo { "        aOutL, aOutR slotdelay aL, aR, kA, kB, 60 / gkTempo, iType > 3 ? 1 : 0\n",
-                         "        kTape = kType > 3 ? 1 : 0\n"
-                         "        kTime limit kB * (60 / gkTempo), 0.01, 3.9\n"
-                         "        kTime portk kTime, 0.05\n"
-                         "        aTime interp kTime\n"
-                         "        kFeedback limit kA, 0, 0.95\n"
-                         "        if kTape == 1 then\n"
-                         "            aWow oscili 0.0015, 0.7\n"
-                         "            aTime = aTime + aWow + 0.0015\n"
-                         "        endif\n"
-                         "        aDumpL delayr 4\n"
-                         "        aTapL deltapi aTime\n"
-                         "        aBackL = aTapL * kFeedback\n"
-                         "        if kTape == 1 then\n"
-                         "            aX limit aBackL * 1, -3, 3\n"
-                         "            aX2 = aX * aX\n"
-                         "            aBackL = aX * (27 + aX2) / (27 + 9 * aX2)\n"
-                         "            aBackL tone aBackL, 3500\n"
-                         "        endif\n"
-                         "        delayw aL + aBackL\n"
-                         "        aDumpR delayr 4\n"
-                         "        aTapR deltapi aTime\n"
-                         "        aBackR = aTapR * kFeedback\n"
-                         "        if kTape == 1 then\n"
-                         "            aX limit aBackR * 1, -3, 3\n"
-                         "            aX2 = aX * aX\n"
-                         "            aBackR = aX * (27 + aX2) / (27 + 9 * aX2)\n"
-                         "            aBackR tone aBackR, 3500\n"
-                         "        endif\n"
-                         "        delayw aR + aBackR\n"
-                         "        aOutL = aTapL\n"
-                         "        aOutR = aTapR\n" };
-
-// The chorus's native line and the Csound lines it replaced.
-const Replacement chorus { "        aOutL, aOutR slotchorus aL, aR, kA, kB, iType > 8.5 ? 1 : 0\n",
-                           "        if iType < 8.5 then\n"
-                           "            kRate = limit(kA, 0.05, 5)\n"
-                           "            kDepth = 0.0005 + limit(kB, 0, 1) * 0.004\n"
-                           "        else\n"
-                           "            kRate = 0.6\n"
-                           "            kDepth = 0.001 + limit(kA, 0, 1) * 0.004\n"
-                           "        endif\n"
-                           "        aMod1 oscili kDepth, kRate\n"
-                           "        aMod2 oscili kDepth, kRate * 1.31, -1, 0.33\n"
-                           "        aMod3 oscili kDepth, kRate * 0.77, -1, 0.66\n"
-                           "        aOutL vdelay3 aL, (0.012 + aMod1) * 1000, 40\n"
-                           "        aOutR vdelay3 aR, (0.012 - aMod1) * 1000, 40\n"
-                           "        if iType > 8.5 then\n"
-                           "            aExL vdelay3 aL, (0.017 + aMod2) * 1000, 40\n"
-                           "            aExR vdelay3 aR, (0.021 + aMod3) * 1000, 40\n"
-                           "            aOutL = (aOutL + aExR) * 0.7\n"
-                           "            aOutR = (aOutR + aExL) * 0.7\n"
-                           "            aOutL butlp aOutL, limit(kB, 500, 18000)\n"
-                           "            aOutR butlp aOutR, limit(kB, 500, 18000)\n"
-                           "        endif\n" };
-
-// The bus's settings: the native line and the channel reads it replaced.
-const Replacement settings { "    kType, kA, kB, kSlotB, kAB, kBB, kKeepGain, kGainBTo, kGainTo, kLowCut, kLowCutHz, kHighCut, "
-                             "kHighCutHz \\\n        sendsettings iBus\n",
-                             "    kType chnget sprintf(\"sendtype%d\", iBus)\n"
-                             "    kA chnget sprintf(\"senda%d\", iBus)\n"
-                             "    kB chnget sprintf(\"sendb%d\", iBus)\n"
-                             "    kTypeB chnget sprintf(\"sendtypeb%d\", iBus)\n"
-                             "    kAB chnget sprintf(\"sendab%d\", iBus)\n"
-                             "    kBB chnget sprintf(\"sendbb%d\", iBus)\n"
-                             "    kKeep chnget sprintf(\"sendkeepb%d\", iBus)\n"
-                             "    kLowCut chnget sprintf(\"sendlc%d\", iBus)\n"
-                             "    kHighCut chnget sprintf(\"sendhc%d\", iBus)\n"
-                             "    kVolume chnget sprintf(\"sendvol%d\", iBus)\n"
-                             "    kVolumeB chnget sprintf(\"sendvolb%d\", iBus)\n"
-                             "    kSlotB = round(kTypeB)\n"
-                             "    kGainBTo = ampdb(limit(kVolumeB, -60, 12))\n"
-                             "    kKeepGain = kKeep > 0.5 ? 1 : 0\n"
-                             "    kGainTo = ampdb(limit(kVolume, -60, 12))\n"
-                             "    kLowCutHz limit kLowCut, 10, 2000\n"
-                             "    kHighCutHz limit kHighCut, 200, 20000\n" };
-
-// The slot's fade: the native line and the lines it replaced.
-const Replacement fade { "    aOutL, aOutR slotfade aOutL, aOutR, kGain\n",
-                         "    kGainBefore init 0\n"
-                         "    if kGain < 1 || kGainBefore < 1 then\n"
-                         "        aGain interp kGain\n"
-                         "        aOutL *= aGain\n"
-                         "        aOutR *= aGain\n"
-                         "    endif\n"
-                         "    kGainBefore = kGain\n" };
-
 // Low cut, high cut and volume (dB) of each bus, per quarter second: off, moving, at their limits.
 struct BusSettings
 {
@@ -220,12 +110,10 @@ struct ChannelSteps
     }
 };
 
-void expectTheSameToTheBit (const Replacement& replaced, double level, double atLeast, const StepSettings& atStep = {})
+// The same renders, of the orchestra as the engine runs it and of `withCsoundLines`, to the bit.
+void expectOrchestrasTheSame (const juce::String& orchestra, const juce::String& withCsoundLines, double level,
+                              double atLeast, const StepSettings& atStep)
 {
-    const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace (levelLine, levelProbe + levelLine);
-    const auto withCsoundLines = orchestra.replace (replaced.native, replaced.csound);
-    ASSERT_TRUE (withCsoundLines != orchestra) << "the opcode's line moved";
-    ASSERT_TRUE (orchestra.contains (levelProbe)) << "the bus's level line moved";
     const auto native = render (orchestra, level, atStep);
     const auto csound = render (withCsoundLines, level, atStep);
     ASSERT_EQ (native.size(), csound.size());
@@ -244,9 +132,32 @@ void expectTheSameToTheBit (const Replacement& replaced, double level, double at
     EXPECT_GT (loudest, atLeast) << "the buses were too quiet for what the test compares";
     EXPECT_EQ (differing, 0u) << "first at sample " << first;
 }
+
+juce::String probedOrchestra()
+{
+    const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace (levelLine, levelProbe + levelLine);
+    EXPECT_TRUE (orchestra.contains (levelProbe)) << "the bus's level line moved";
+    return orchestra;
+}
+
+void expectTheSameToTheBit (const Replacement& replaced, double level, double atLeast, const StepSettings& atStep = {})
+{
+    const auto orchestra = probedOrchestra();
+    const auto withCsoundLines = orchestra.replace (replaced.native, replaced.csound);
+    ASSERT_TRUE (withCsoundLines != orchestra) << "the opcode's line moved";
+    expectOrchestrasTheSame (orchestra, withCsoundLines, level, atLeast, atStep);
+}
+
+void expectSlotsTheSameToTheBit (double level, double atLeast, const StepSettings& atStep)
+{
+    const auto orchestra = probedOrchestra();
+    const auto withCsoundLines = quillon::test::withCsoundSendSlots (orchestra);
+    ASSERT_TRUE (withCsoundLines.isNotEmpty()) << "the bus's slot lines moved";
+    expectOrchestrasTheSame (orchestra, withCsoundLines, level, atLeast, atStep);
+}
 } // namespace
 
-TEST (OrchestraSendCuts, GiveWhatCsoundsButterworthFiltersGaveToTheBit) { expectTheSameToTheBit (cuts, 1.0, 0.01); }
+TEST (OrchestraSendCuts, GiveWhatCsoundsButterworthFiltersGaveToTheBit) { expectTheSameToTheBit (quillon::test::cuts, 1.0, 0.01); }
 
 // At an ordinary level and driven far past the clip's knee (the bus level above 2).
 TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
@@ -260,7 +171,7 @@ TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        expectTheSameToTheBit (output, c.level, c.atLeast);
+        expectTheSameToTheBit (quillon::test::output, c.level, c.atLeast);
     }
 }
 
@@ -277,7 +188,7 @@ TEST (OrchestraSlotDelay, GivesWhatCsoundsDelayLinesGaveToTheBit)
                                  { 4, 1.4, 3.0, 60, -0.2, 12.0, 1.4, 6.0 },
                                  { 0, 0.9, 0.25, 140, 0.4, 0.75, 0.9, 0.375 },
                                  { 4, 0.8, 0.3, 120, 0.95, 0.5, 0.8, 0.25 } } };
-    expectTheSameToTheBit (echo, 2.0, 0.01, steps.setter());
+    expectSlotsTheSameToTheBit (2.0, 0.01, steps.setter());
 }
 
 // Bus 1 and slot B of bus 2 switch between Chorus and Ensemble (a restart clears used lines) and
@@ -291,7 +202,7 @@ TEST (OrchestraSlotChorus, GivesWhatCsoundsModulatedDelaysGaveToTheBit)
                                  { 12, -1, 30000, 9, 3.0, 0.4 },
                                  { 0, 0.6, 0.7, 1, 0.6, 0.5 },
                                  { 8, 0.3, 0.2, 13, 0.7, 5000 } } };
-    expectTheSameToTheBit (chorus, 2.0, 0.01, steps.setter());
+    expectSlotsTheSameToTheBit (2.0, 0.01, steps.setter());
 }
 
 // Slot B of each bus comes and goes (types between whole numbers too), is kept beside A or not,
@@ -306,7 +217,7 @@ TEST (OrchestraSendSettings, GiveWhatTheChannelReadsGaveToTheBit)
                                  { 14, 0.49, -6, 0.8, 3, 0, 3, 0.5, 0.4, 0, 15, 0.5 },
                                  { 1, 1, 30, 0.2, 0, 1, -80, 0.5, 16, 1, -1, 0.7 },
                                  { 3, 0, 2, 0.6, 2, 1, 0, 0.5, 3, 0, 9, 0.6 } } };
-    expectTheSameToTheBit (settings, 1.0, 0.01, steps.setter());
+    expectTheSameToTheBit (quillon::test::settings, 1.0, 0.01, steps.setter());
 }
 
 // Every slot fades out and in again as its effect changes, some changing again mid-fade, and
@@ -320,11 +231,90 @@ TEST (OrchestraSlotFade, GivesWhatCsoundsRampGaveToTheBit)
                                  { 5, 14, 11, 1, 12, 9 },
                                  { 15, 14, 11, 1, 12, 2 },
                                  { 0, 1, 2, 0, 3, 15 } } };
-    expectTheSameToTheBit (fade, 1.0, 0.01, [&steps] (OrchestraRender& engine, int step) {
+    expectSlotsTheSameToTheBit (1.0, 0.01, [&steps] (OrchestraRender& engine, int step) {
         steps.setter() (engine, step);
         // A second change a few periods in, while the first still fades.
         for (int p = 0; p < 5; ++p)
             engine.engine().performControlCycle();
         engine.set ("sendtype1", (double) ((step * 5 + 3) % 16));
     });
+}
+
+// The types not covered above, in slot A of buses 1 and 3 and slot B of bus 2 (its channel counts
+// "Off" as 0, so it holds the type plus one), with their values
+// moving past their limits, the tempo moving under those timed in beats, and changes of type
+// between them (also back to a type just left, and mid-fade).
+TEST (OrchestraSendSlot, EveryTypeGivesWhatCsoundsLinesGaveToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        ChannelSteps steps;
+    };
+    const std::vector<std::string> names { "sendtype1", "senda1", "sendb1", "sendtypeb2", "sendab2",
+                                           "sendbb2",   "sendtype3", "senda3", "sendb3", "tempo" };
+    const Case cases[] = {
+        { "Grit, Gated and Lo-fi",
+          { names,
+            { { 3, 0.5, 4000, 7, 0.4, 6000, 5, 0.8, 0.2, 120 },
+              { 3, 1.6, 150, 7, 1.3, 30000, 5, 1.2, 0.05, 120 },
+              { 5, 0.9, 0.3, 4, 0.0, 100, 6, 0.0, 9000, 96 },
+              { 5, 0.99, 0.01, 4, 0.7, 25000, 6, 0.7, 180, 150 },
+              { 6, 0.25, 2500, 6, 0.95, 0.4, 3, 0.3, 12000, 120 },
+              { 3, 0.6, 8000, 6, 0.5, 0.15, 5, 0.6, 0.35, 120 } } } },
+        { "Resonator, Flanger and Reverse",
+          { names,
+            { { 7, 220, 0.9, 10, 0.5, 0.6, 10, 0.6, 0.5, 120 },
+              { 7, 8000, 1.2, 10, 8.0, 0.95, 10, 0.95, 5.0, 80 },
+              { 9, 0.004, -0.2, 11, 0.7, 0.25, 7, 10, 0.999, 175 },
+              { 9, 2.5, 0.7, 11, 0.3, 1.0, 7, 3000, 0.5, 60 },
+              { 10, 0.8, 0.05, 8, 450, 0.99, 9, 0.3, 0.8, 140 },
+              { 7, 110, 0.95, 10, 1.2, 0.4, 10, 0.5, 0.75, 120 } } } },
+        { "Wider, Plate, Ducked reverb and Ring mod",
+          { names,
+            { { 11, 0.8, 9000, 14, 0.7, 6000, 14, 0.8, 0.5, 120 },
+              { 11, 2.5, 300, 14, 1.2, 30000, 14, 1.1, 20.0, 90 },
+              { 13, 0.5, 500, 15, 0.9, 0.01, 15, 440, 0.7, 160 },
+              { 15, 0.2, -0.5, 16, 25000, 1.5, 11, -0.5, 40000, 120 },
+              { 14, 0.95, 2.0, 12, 1.0, 12000, 13, 0.9, 2000, 70 },
+              { 11, 0.4, 15000, 16, 80, 0.5, 14, 0.7, 0.25, 120 } } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        expectSlotsTheSameToTheBit (2.0, 0.01, c.steps.setter());
+    }
+}
+
+// A slot taking a type with delay lines for the first time (and every other type after it)
+// takes no memory while the engine plays: all of it was taken as the slot started.
+TEST (OrchestraSendSlot, ChangesOfTypeAllocateNothingWhilePlaying)
+{
+    OrchestraRender engine;
+    ASSERT_TRUE (engine.started());
+    engine.loadTable (1, 2, 44100, [] (int i, int c) { return quillon::test::sineAt (150.0 + 50 * c, i, 0.5f); });
+    for (int b = 1; b <= 3; ++b)
+    {
+        engine.set ("sendtype" + std::to_string (b), 3.0); // Grit: no lines of its own
+        engine.set ("sendtypeb" + std::to_string (b), 4.0); // slot B on with Grit too
+    }
+    engine.set ("delay1", 1.0);
+    engine.set ("macroA1", 1.0);
+    engine.set ("macroB1", 1.0);
+    engine.hit (0, 1, 1.0, 1.0);
+    auto& csound = engine.engine();
+    for (int p = 0; p < 50; ++p)
+        csound.performControlCycle();
+
+    const int types[] = { 2, 8, 10, 7, 9, 11, 13, 4, 12, 5, 14, 6, 15, 0, 1, 3 };
+    quillon::test::ScopedAllocationCount allocations;
+    for (const int type : types)
+        for (int b = 1; b <= 3; ++b)
+        {
+            engine.set ("sendtype" + std::to_string (b), type);
+            engine.set ("sendtypeb" + std::to_string (b), (type + 5) % 16 + 1);
+            for (int p = 0; p < 40; ++p)
+                csound.performControlCycle();
+        }
+    EXPECT_EQ (allocations.count(), 0);
 }

@@ -15,10 +15,8 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addSendCuts (csound) && ok;
     ok = addSendOutput (csound) && ok;
     ok = addStepEffect (csound) && ok;
-    ok = addSlotDelay (csound) && ok;
-    ok = addSlotChorus (csound) && ok;
     ok = addSendSettings (csound) && ok;
-    ok = addSlotFade (csound) && ok;
+    ok = addSendSlot (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

@@ -54,8 +54,6 @@ bool addSendCuts (csnd::Csound* csound);
 bool addSendOutput (csnd::Csound* csound);
 bool addTrackNote (csnd::Csound* csound);
 bool addStepEffect (csnd::Csound* csound);
-bool addSlotDelay (csnd::Csound* csound);
-bool addSlotChorus (csnd::Csound* csound);
 bool addSendSettings (csnd::Csound* csound);
-bool addSlotFade (csnd::Csound* csound);
+bool addSendSlot (csnd::Csound* csound);
 } // namespace quillon::opcodes

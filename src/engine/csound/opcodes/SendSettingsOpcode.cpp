@@ -1,5 +1,6 @@
 #include "engine/csound/opcodes/OpcodeSupport.h"
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
+#include "engine/csound/opcodes/SendSlot.h"
 
 #include <climits>
 #include <cmath>
@@ -57,18 +58,12 @@ struct SendSettingsOpcode : csnd::Plugin<13, 1>
         return value;
     }
 
-    // Csound's round: to the nearest integer, 0 outside the range of a long.
-    static double rounded (double x) noexcept
-    {
-        return x > (double) LONG_MIN && x < (double) LONG_MAX ? (double) (std::int32_t) std::lrint (x) : 0.0;
-    }
-
     int kperf()
     {
         outargs[0] = read (type);
         outargs[1] = read (a);
         outargs[2] = read (b);
-        outargs[3] = rounded (read (typeB));
+        outargs[3] = dsp::orchestraRound (read (typeB));
         outargs[4] = read (aB);
         outargs[5] = read (bB);
         outargs[6] = read (keepB) > 0.5 ? 1.0 : 0.0;

@@ -17,14 +17,7 @@ int wrapLength (double sampleRate) noexcept { return (int) (SlotChorus::maxMilli
 void sway (const SlotDelay::Sine& sine, int& phase, double hz, double stepsPerHz, double amplitude, double* out,
            int frames) noexcept
 {
-    const int step = (int) std::lrint (hz * stepsPerHz);
-    int p = phase;
-    for (int i = 0; i < frames; ++i)
-    {
-        out[i] = sine.at (p) * amplitude;
-        p = (p + step) & SlotDelay::Sine::mask;
-    }
-    phase = p;
+    sine.run (phase, (int) std::lrint (hz * stepsPerHz), amplitude, out, frames);
 }
 
 // One vdelay3 line: writes `in` and reads `delayMs` behind with its cubic interpolation.

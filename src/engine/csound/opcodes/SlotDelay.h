@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace quillon::dsp
 {
 // A send slot's Delay, or its Tape echo (wow on the time; each repeat through a soft curve, tanh's
@@ -26,6 +28,21 @@ struct SlotDelay
             const double* point = table + (phase >> lobits);
             const double fraction = (double) (phase & lomask) * lodiv;
             return point[0] + (point[1] - point[0]) * fraction;
+        }
+
+        // The phase step a frame of an oscillator at `hz`.
+        static int stepFor (double hz, double sampleRate) noexcept { return (int) std::lrint (hz * (turn / sampleRate)); }
+
+        // `frames` of an oscillator at `amplitude` (oscili), its phase moved by `step` a frame.
+        void run (int& phase, int step, double amplitude, double* out, int frames) const noexcept
+        {
+            int p = phase;
+            for (int i = 0; i < frames; ++i)
+            {
+                out[i] = at (p) * amplitude;
+                p = (p + step) & mask;
+            }
+            phase = p;
         }
     };
 
