@@ -17,7 +17,7 @@
 ; The voices stay cheap (about a table read and an envelope each); filters, EQ and drive cost once
 ; per track. Every always-on stage sleeps while its input and its tail are silent.
 ; The work done every period runs in the engine's own opcodes (trackvoice, trackbus, lfos,
-; sendslot, sendcuts, sendout), which the host adds to Csound before it
+; sendbus), which the host adds to Csound before it
 ; compiles this document: the engine's dispatch of many small opcodes per period would otherwise
 ; cost more than the sound itself.
 sr = 44100
@@ -295,68 +295,18 @@ endin
 ;  9 Flanger (rate Hz, feedback) 10 Reverse (feedback, q.n.)  11 Wider (amount, cutoff)
 ; 12 Ensemble (depth, cutoff)   13 Plate (feedback, cutoff)   14 Ducked reverb (feedback, beats)
 ; 15 Ring mod (Hz, mix)
-; The native sendslot opcode runs a slot: a slot whose effect changes fades out over 10 ms,
-; restarts its effect from rest and fades in again. Its last argument is the type the slot starts
-; with (-1 for none), at rest from the start. Every type's memory is taken as the slot starts, so
-; a change of type never allocates on the audio thread.
+; A slot whose effect changes fades out over 10 ms, restarts its effect from rest and fades in
+; again; the type it starts with is at rest from the start. Every type's memory is taken as the bus
+; starts, so a change of type never allocates on the audio thread.
 
 ; ---- 40: send bus -------------------------------------------------------------------------------
 ; Slot A; slot B after it ("Off" = 0 passes A; with keep set A is heard beside B, else B replaces
 ; it); low and high cut (Hz, 0 = off); volumes in dB. p4 = bus 1..3. Sleeps when in- and output
-; have been silent for a second.
+; have been silent for a second. The native sendbus opcode runs it all: it takes the bus's input
+; from its send pair (and clears it), reads the settings every fourth control period and on
+; waking, and adds the bus into the mix; kOut is the level of what it added.
 instr 40
-    iBus = p4
-    if iBus == 1 then
-        aInL = gaSend1L
-        aInR = gaSend1R
-        clear gaSend1L, gaSend1R
-    elseif iBus == 2 then
-        aInL = gaSend2L
-        aInR = gaSend2R
-        clear gaSend2L, gaSend2R
-    else
-        aInL = gaSend3L
-        aInR = gaSend3R
-        clear gaSend3L, gaSend3R
-    endif
-    kQuiet init 0
-    kIn rms aInL + aInR, 20
-    if kIn < 0.00001 then
-        kQuiet += 1
-    else
-        kQuiet = 0
-    endif
-    kAsleep init 0
-    kRead init 1
-    if kQuiet > kr && kAsleep == 1 then
-        kRead = 1
-        kgoto sleep
-    endif
-
-    ; Settings are read every fourth control period and on waking.
-    if gkSlow == 0 && kRead == 0 then
-        kgoto run
-    endif
-    kRead = 0
-    kType, kA, kB, kSlotB, kAB, kBB, kKeepGain, kGainBTo, kGainTo, kLowCut, kLowCutHz, kHighCut, kHighCutHz \
-        sendsettings iBus
-run:
-    aAL, aAR sendslot aInL, aInR, kType, kA, kB, gkTempo, round(chnget:i(sprintf("sendtype%d", iBus)))
-    aOutL = aAL
-    aOutR = aAR
-    if kSlotB >= 1 then
-        aBL, aBR sendslot aAL, aAR, kSlotB - 1, kAB, kBB, gkTempo, round(chnget:i(sprintf("sendtypeb%d", iBus))) - 1
-        kGainB portk kGainBTo, 0.002
-        aOutL = aBL * kGainB + aAL * kKeepGain
-        aOutR = aBR * kGainB + aAR * kKeepGain
-    endif
-    ; Low cut while kLowCut >= 10, high cut while kHighCut >= 200: buthp and butlp on each side.
-    aOutL, aOutR sendcuts aOutL, aOutR, kLowCut, kLowCutHz, kHighCut, kHighCutHz
-    ; Into the mix: a guard clip far above the normal level (linear up to 2, soft towards 3), then
-    ; the volume gliding over about 2 ms; kOut is the level of what the bus added.
-    kOut sendout aOutL, aOutR, kGainTo, gaMixL, gaMixR
-    kAsleep = kQuiet > kr && kOut < 0.00001 ? 1 : 0
-sleep:
+    kOut sendbus gaSend1L, gaSend1R, gaSend2L, gaSend2R, gaSend3L, gaSend3R, gaMixL, gaMixR, gkSlow, gkTempo, p4
 endin
 
 ; ---- Step effects: p4 run (steps left), p5 continued, p6 preset, p7..p10 settings, p11 level (dB),

@@ -2,116 +2,93 @@
 
 namespace quillon::test
 {
-const Replacement cuts { "    aOutL, aOutR sendcuts aOutL, aOutR, kLowCut, kLowCutHz, kHighCut, kHighCutHz\n",
-                         "    if kLowCut >= 10 then\n"
-                         "        aOutL buthp aOutL, kLowCutHz\n"
-                         "        aOutR buthp aOutR, kLowCutHz\n"
-                         "    endif\n"
-                         "    if kHighCut >= 200 then\n"
-                         "        aOutL butlp aOutL, kHighCutHz\n"
-                         "        aOutR butlp aOutR, kHighCutHz\n"
-                         "    endif\n" };
-const Replacement output { "    kOut sendout aOutL, aOutR, kGainTo, gaMixL, gaMixR\n",
-                           "    kGain portk kGainTo, 0.002\n"
-                           "    aOutL clip aOutL, 0, 4\n"
-                           "    aOutR clip aOutR, 0, 4\n"
-                           "    aOutL *= kGain\n"
-                           "    aOutR *= kGain\n"
-                           "    gaMixL += aOutL\n"
-                           "    gaMixR += aOutR\n"
-                           "    kOut rms aOutL + aOutR, 20\n" };
+namespace
+{
+// The send bus instrument the engine's sendbus opcode replaced.
+const char* const busInstrument = R"csd(    iBus = p4
+    if iBus == 1 then
+        aInL = gaSend1L
+        aInR = gaSend1R
+        clear gaSend1L, gaSend1R
+    elseif iBus == 2 then
+        aInL = gaSend2L
+        aInR = gaSend2R
+        clear gaSend2L, gaSend2R
+    else
+        aInL = gaSend3L
+        aInR = gaSend3R
+        clear gaSend3L, gaSend3R
+    endif
+    kQuiet init 0
+    kIn rms aInL + aInR, 20
+    if kIn < 0.00001 then
+        kQuiet += 1
+    else
+        kQuiet = 0
+    endif
+    kAsleep init 0
+    kRead init 1
+    if kQuiet > kr && kAsleep == 1 then
+        kRead = 1
+        kgoto sleep
+    endif
 
-// The soft curve of the echo written out.
-const Replacement echo { "        aOutL, aOutR slotdelay aL, aR, kA, kB, 60 / gkTempo, iType > 3 ? 1 : 0\n",
-                         "        kTape = kType > 3 ? 1 : 0\n"
-                         "        kTime limit kB * (60 / gkTempo), 0.01, 3.9\n"
-                         "        kTime portk kTime, 0.05\n"
-                         "        aTime interp kTime\n"
-                         "        kFeedback limit kA, 0, 0.95\n"
-                         "        if kTape == 1 then\n"
-                         "            aWow oscili 0.0015, 0.7\n"
-                         "            aTime = aTime + aWow + 0.0015\n"
-                         "        endif\n"
-                         "        aDumpL delayr 4\n"
-                         "        aTapL deltapi aTime\n"
-                         "        aBackL = aTapL * kFeedback\n"
-                         "        if kTape == 1 then\n"
-                         "            aX limit aBackL * 1, -3, 3\n"
-                         "            aX2 = aX * aX\n"
-                         "            aBackL = aX * (27 + aX2) / (27 + 9 * aX2)\n"
-                         "            aBackL tone aBackL, 3500\n"
-                         "        endif\n"
-                         "        delayw aL + aBackL\n"
-                         "        aDumpR delayr 4\n"
-                         "        aTapR deltapi aTime\n"
-                         "        aBackR = aTapR * kFeedback\n"
-                         "        if kTape == 1 then\n"
-                         "            aX limit aBackR * 1, -3, 3\n"
-                         "            aX2 = aX * aX\n"
-                         "            aBackR = aX * (27 + aX2) / (27 + 9 * aX2)\n"
-                         "            aBackR tone aBackR, 3500\n"
-                         "        endif\n"
-                         "        delayw aR + aBackR\n"
-                         "        aOutL = aTapL\n"
-                         "        aOutR = aTapR\n" };
+    ; Settings are read every fourth control period and on waking.
+    if gkSlow == 0 && kRead == 0 then
+        kgoto run
+    endif
+    kRead = 0
+    kType chnget sprintf("sendtype%d", iBus)
+    kA chnget sprintf("senda%d", iBus)
+    kB chnget sprintf("sendb%d", iBus)
+    kTypeB chnget sprintf("sendtypeb%d", iBus)
+    kAB chnget sprintf("sendab%d", iBus)
+    kBB chnget sprintf("sendbb%d", iBus)
+    kKeep chnget sprintf("sendkeepb%d", iBus)
+    kLowCut chnget sprintf("sendlc%d", iBus)
+    kHighCut chnget sprintf("sendhc%d", iBus)
+    kVolume chnget sprintf("sendvol%d", iBus)
+    kVolumeB chnget sprintf("sendvolb%d", iBus)
+    kSlotB = round(kTypeB)
+    kGainBTo = ampdb(limit(kVolumeB, -60, 12))
+    kKeepGain = kKeep > 0.5 ? 1 : 0
+    kGainTo = ampdb(limit(kVolume, -60, 12))
+    kLowCutHz limit kLowCut, 10, 2000
+    kHighCutHz limit kHighCut, 200, 20000
+run:
+    aAL, aAR SendSlot aInL, aInR, kType, kA, kB, round(chnget:i(sprintf("sendtype%d", iBus)))
+    aOutL = aAL
+    aOutR = aAR
+    if kSlotB >= 1 then
+        aBL, aBR SendSlot aAL, aAR, kSlotB - 1, kAB, kBB, round(chnget:i(sprintf("sendtypeb%d", iBus))) - 1
+        kGainB portk kGainBTo, 0.002
+        aOutL = aBL * kGainB + aAL * kKeepGain
+        aOutR = aBR * kGainB + aAR * kKeepGain
+    endif
+    ; Low cut while kLowCut >= 10, high cut while kHighCut >= 200: buthp and butlp on each side.
+    if kLowCut >= 10 then
+        aOutL buthp aOutL, kLowCutHz
+        aOutR buthp aOutR, kLowCutHz
+    endif
+    if kHighCut >= 200 then
+        aOutL butlp aOutL, kHighCutHz
+        aOutR butlp aOutR, kHighCutHz
+    endif
+    ; Into the mix: a guard clip far above the normal level (linear up to 2, soft towards 3), then
+    ; the volume gliding over about 2 ms; kOut is the level of what the bus added.
+    kGain portk kGainTo, 0.002
+    aOutL clip aOutL, 0, 4
+    aOutR clip aOutR, 0, 4
+    aOutL *= kGain
+    aOutR *= kGain
+    gaMixL += aOutL
+    gaMixR += aOutR
+    kOut rms aOutL + aOutR, 20
+    kAsleep = kQuiet > kr && kOut < 0.00001 ? 1 : 0
+sleep:
+)csd";
 
-const Replacement chorus { "        aOutL, aOutR slotchorus aL, aR, kA, kB, iType > 8.5 ? 1 : 0\n",
-                           "        if iType < 8.5 then\n"
-                           "            kRate = limit(kA, 0.05, 5)\n"
-                           "            kDepth = 0.0005 + limit(kB, 0, 1) * 0.004\n"
-                           "        else\n"
-                           "            kRate = 0.6\n"
-                           "            kDepth = 0.001 + limit(kA, 0, 1) * 0.004\n"
-                           "        endif\n"
-                           "        aMod1 oscili kDepth, kRate\n"
-                           "        aMod2 oscili kDepth, kRate * 1.31, -1, 0.33\n"
-                           "        aMod3 oscili kDepth, kRate * 0.77, -1, 0.66\n"
-                           "        aOutL vdelay3 aL, (0.012 + aMod1) * 1000, 40\n"
-                           "        aOutR vdelay3 aR, (0.012 - aMod1) * 1000, 40\n"
-                           "        if iType > 8.5 then\n"
-                           "            aExL vdelay3 aL, (0.017 + aMod2) * 1000, 40\n"
-                           "            aExR vdelay3 aR, (0.021 + aMod3) * 1000, 40\n"
-                           "            aOutL = (aOutL + aExR) * 0.7\n"
-                           "            aOutR = (aOutR + aExL) * 0.7\n"
-                           "            aOutL butlp aOutL, limit(kB, 500, 18000)\n"
-                           "            aOutR butlp aOutR, limit(kB, 500, 18000)\n"
-                           "        endif\n" };
-
-const Replacement settings { "    kType, kA, kB, kSlotB, kAB, kBB, kKeepGain, kGainBTo, kGainTo, kLowCut, kLowCutHz, kHighCut, "
-                             "kHighCutHz \\\n        sendsettings iBus\n",
-                             "    kType chnget sprintf(\"sendtype%d\", iBus)\n"
-                             "    kA chnget sprintf(\"senda%d\", iBus)\n"
-                             "    kB chnget sprintf(\"sendb%d\", iBus)\n"
-                             "    kTypeB chnget sprintf(\"sendtypeb%d\", iBus)\n"
-                             "    kAB chnget sprintf(\"sendab%d\", iBus)\n"
-                             "    kBB chnget sprintf(\"sendbb%d\", iBus)\n"
-                             "    kKeep chnget sprintf(\"sendkeepb%d\", iBus)\n"
-                             "    kLowCut chnget sprintf(\"sendlc%d\", iBus)\n"
-                             "    kHighCut chnget sprintf(\"sendhc%d\", iBus)\n"
-                             "    kVolume chnget sprintf(\"sendvol%d\", iBus)\n"
-                             "    kVolumeB chnget sprintf(\"sendvolb%d\", iBus)\n"
-                             "    kSlotB = round(kTypeB)\n"
-                             "    kGainBTo = ampdb(limit(kVolumeB, -60, 12))\n"
-                             "    kKeepGain = kKeep > 0.5 ? 1 : 0\n"
-                             "    kGainTo = ampdb(limit(kVolume, -60, 12))\n"
-                             "    kLowCutHz limit kLowCut, 10, 2000\n"
-                             "    kHighCutHz limit kHighCut, 200, 20000\n" };
-
-const Replacement fade { "    aOutL, aOutR slotfade aOutL, aOutR, kGain\n",
-                         "    kGainBefore init 0\n"
-                         "    if kGain < 1 || kGainBefore < 1 then\n"
-                         "        aGain interp kGain\n"
-                         "        aOutL *= aGain\n"
-                         "        aOutR *= aGain\n"
-                         "    endif\n"
-                         "    kGainBefore = kGain\n" };
-
-const Replacement slotA { "    aAL, aAR sendslot aInL, aInR, kType, kA, kB, gkTempo, round(chnget:i(sprintf(\"sendtype%d\", iBus)))\n",
-                          "    aAL, aAR SendSlot aInL, aInR, kType, kA, kB, round(chnget:i(sprintf(\"sendtype%d\", iBus)))\n" };
-const Replacement slotB { "        aBL, aBR sendslot aAL, aAR, kSlotB - 1, kAB, kBB, gkTempo, "
-                          "round(chnget:i(sprintf(\"sendtypeb%d\", iBus))) - 1\n",
-                          "        aBL, aBR SendSlot aAL, aAR, kSlotB - 1, kAB, kBB, "
-                          "round(chnget:i(sprintf(\"sendtypeb%d\", iBus))) - 1\n" };
+// The slot opcode the bus instrument runs each slot through: what the engine's slot replaced.
 const char* const slotOpcode = R"csd(
 opcode SendSlot, aa, aakkki
     aL, aR, kWanted, kA, kB, iFirst xin
@@ -150,7 +127,37 @@ fresh:
         kFeedback limit kA, 0, 0.97
         kDamp limit kB, 500, 18000
     elseif iType < 2.5 || (iType >= 3.5 && iType < 4.5) then
-        aOutL, aOutR slotdelay aL, aR, kA, kB, 60 / gkTempo, iType > 3 ? 1 : 0
+        kTape = kType > 3 ? 1 : 0
+        kTime limit kB * (60 / gkTempo), 0.01, 3.9
+        kTime portk kTime, 0.05
+        aTime interp kTime
+        kFeedback limit kA, 0, 0.95
+        if kTape == 1 then
+            aWow oscili 0.0015, 0.7
+            aTime = aTime + aWow + 0.0015
+        endif
+        aDumpL delayr 4
+        aTapL deltapi aTime
+        aBackL = aTapL * kFeedback
+        if kTape == 1 then
+            aX limit aBackL * 1, -3, 3
+            aX2 = aX * aX
+            aBackL = aX * (27 + aX2) / (27 + 9 * aX2)
+            aBackL tone aBackL, 3500
+        endif
+        delayw aL + aBackL
+        aDumpR delayr 4
+        aTapR deltapi aTime
+        aBackR = aTapR * kFeedback
+        if kTape == 1 then
+            aX limit aBackR * 1, -3, 3
+            aX2 = aX * aX
+            aBackR = aX * (27 + aX2) / (27 + 9 * aX2)
+            aBackR tone aBackR, 3500
+        endif
+        delayw aR + aBackR
+        aOutL = aTapL
+        aOutR = aTapR
     elseif iType < 3.5 then
         kPre = 1 + kA * 30
         aOutL = tanh(aL * kPre) / sqrt(kPre)
@@ -188,7 +195,26 @@ fresh:
         aOutL = tanh(aOutL)
         aOutR = tanh(aOutR)
     elseif iType < 8.5 || (iType >= 11.5 && iType < 12.5) then
-        aOutL, aOutR slotchorus aL, aR, kA, kB, iType > 8.5 ? 1 : 0
+        if iType < 8.5 then
+            kRate = limit(kA, 0.05, 5)
+            kDepth = 0.0005 + limit(kB, 0, 1) * 0.004
+        else
+            kRate = 0.6
+            kDepth = 0.001 + limit(kA, 0, 1) * 0.004
+        endif
+        aMod1 oscili kDepth, kRate
+        aMod2 oscili kDepth, kRate * 1.31, -1, 0.33
+        aMod3 oscili kDepth, kRate * 0.77, -1, 0.66
+        aOutL vdelay3 aL, (0.012 + aMod1) * 1000, 40
+        aOutR vdelay3 aR, (0.012 - aMod1) * 1000, 40
+        if iType > 8.5 then
+            aExL vdelay3 aL, (0.017 + aMod2) * 1000, 40
+            aExR vdelay3 aR, (0.021 + aMod3) * 1000, 40
+            aOutL = (aOutL + aExR) * 0.7
+            aOutR = (aOutR + aExL) * 0.7
+            aOutL butlp aOutL, limit(kB, 500, 18000)
+            aOutR butlp aOutR, limit(kB, 500, 18000)
+        endif
     elseif iType < 9.5 then
         aMod oscili 0.0035, limit(kA, 0.01, 5)
         aDelay = aMod + 0.0045
@@ -255,21 +281,29 @@ fresh:
         endif
     endif
     rireturn
-    aOutL, aOutR slotfade aOutL, aOutR, kGain
+    kGainBefore init 0
+    if kGain < 1 || kGainBefore < 1 then
+        aGain interp kGain
+        aOutL *= aGain
+        aOutR *= aGain
+    endif
+    kGainBefore = kGain
     xout aOutL, aOutR
 endop
 )csd";
+} // namespace
 
+const char* const busLine = "    kOut sendbus gaSend1L, gaSend1R, gaSend2L, gaSend2R, gaSend3L, gaSend3R, gaMixL, gaMixR, gkSlow, "
+                            "gkTempo, p4\n";
+const char* const busLevelLine = "    kAsleep = kQuiet > kr && kOut < 0.00001 ? 1 : 0\n";
 const char* const slotNetworkLine = "aOutL, aOutR fdnreverb aNetL, aNetR, kFeedback, kDamp, iHall";
 
-juce::String withCsoundSendSlots (const juce::String& orchestra)
+juce::String withCsoundSendBuses (const juce::String& orchestra, const juce::String& probe)
 {
-    juce::String opcode (slotOpcode);
-    for (const auto* expanded : { &echo, &chorus, &fade })
-        opcode = opcode.replace (expanded->native, expanded->csound);
     const juce::String busStart = "; ---- 40: send bus";
-    if (! orchestra.contains (slotA.native) || ! orchestra.contains (slotB.native) || ! orchestra.contains (busStart))
+    if (! orchestra.contains (busLine) || ! orchestra.contains (busStart))
         return {};
-    return orchestra.replace (slotA.native, slotA.csound).replace (slotB.native, slotB.csound).replace (busStart, opcode + busStart);
+    const auto instrument = juce::String (busInstrument).replace (busLevelLine, probe + busLevelLine);
+    return orchestra.replace (busLine, instrument).replace (busStart, slotOpcode + busStart);
 }
 } // namespace quillon::test

@@ -23,10 +23,10 @@ namespace
 constexpr double hitSeconds = 0.1;
 constexpr double settleSeconds = 0.1;
 
-// The send slots in Csound's own lines, with reverbsc where the engine's network runs.
+// The send buses in Csound's own lines, with reverbsc where the engine's network runs.
 juce::String orchestraWithReverbsc()
 {
-    return quillon::test::withCsoundSendSlots (EngineStarter::loadEmbeddedTemplate())
+    return quillon::test::withCsoundSendBuses (EngineStarter::loadEmbeddedTemplate())
         .replace (quillon::test::slotNetworkLine, "aOutL, aOutR reverbsc aNetL, aNetR, kFeedback, kDamp");
 }
 

@@ -1,6 +1,6 @@
-// The send buses run parts of their work in the engine's own opcodes: each must give what the
-// Csound lines it replaced gave there, to the bit, while the cuts and volumes move, switch on and
-// off, the buses run hot into their guard clip and the slots change their effects.
+// The send buses run in the engine's own sendbus opcode: it must give what the bus instrument and
+// slot opcode in Csound's lines it replaced gave, to the bit, while the cuts and volumes move,
+// switch on and off, the buses run hot into their guard clip and the slots change their effects.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +16,6 @@
 
 using quillon::EngineStarter;
 using quillon::test::OrchestraRender;
-using quillon::test::Replacement;
 
 namespace
 {
@@ -34,16 +33,18 @@ const BusSettings schedule[][3] = {
     { { 80, 12000, -3 }, { 0, 0, 0 }, { 2000, 200, 9 } },
 };
 
-// Each bus writes the level of what it added (kOut) where the test reads it, after the lines compared.
-const juce::String levelProbe = "    chnset kOut, sprintf(\"sendlevel%d\", iBus)\n";
-const juce::String levelLine = "    kAsleep = kQuiet > kr && kOut < 0.00001 ? 1 : 0\n";
+// Each bus writes the level of what it added (kOut) where the test reads it.
+const juce::String levelProbe = "    chnset kOut, sprintf(\"sendlevel%d\", p4)\n";
 
 // Every sample of both channels, as the engine computed them (doubles, not the host's floats),
 // and each bus's level per period.
 // `level` scales the samples: a loud set drives the buses into their guard clip. `atStep` sets
 // further channels at each quarter second.
 using StepSettings = std::function<void (OrchestraRender&, int step)>;
-std::vector<double> render (const juce::String& orchestra, double level, const StepSettings& atStep)
+// `restSeconds`: that long without hits before the fourth step (recorded too), long enough for
+// the buses to fall asleep.
+constexpr int valuesPerPeriod = 32 * 2 + 3;
+std::vector<double> render (const juce::String& orchestra, double level, const StepSettings& atStep, double restSeconds)
 {
     OrchestraRender engine ([orchestra] { return orchestra; });
     EXPECT_TRUE (engine.started());
@@ -69,8 +70,21 @@ std::vector<double> render (const juce::String& orchestra, double level, const S
     const int periodsPerStep = (int) (0.25 * OrchestraRender::rate / csound.ksmps);
     std::vector<double> samples;
     int stepIndex = 0;
+    const auto record = [&csound, &samples] (int periods) {
+        for (int p = 0; p < periods; ++p)
+        {
+            csound.performControlCycle();
+            const MYFLT* out = csoundGetSpout (csound.instance());
+            samples.insert (samples.end(), out, out + csound.ksmps * csound.nchnls);
+            // The buses' output levels too: they decide when a bus sleeps.
+            for (int b = 0; b < 3; ++b)
+                samples.push_back (csoundGetControlChannel (csound.instance(), ("sendlevel" + std::to_string (b + 1)).c_str(), nullptr));
+        }
+    };
     for (const auto& step : schedule)
     {
+        if (stepIndex == 3)
+            record ((int) (restSeconds * OrchestraRender::rate / csound.ksmps));
         if (atStep)
             atStep (engine, stepIndex);
         ++stepIndex;
@@ -82,16 +96,9 @@ std::vector<double> render (const juce::String& orchestra, double level, const S
         }
         for (int t = 0; t < 3; ++t)
             engine.hit (t, t + 1, 8000 / OrchestraRender::rate, 0.9);
-        for (int p = 0; p < periodsPerStep; ++p)
-        {
-            csound.performControlCycle();
-            const MYFLT* out = csoundGetSpout (csound.instance());
-            samples.insert (samples.end(), out, out + csound.ksmps * csound.nchnls);
-            // The buses' output levels too: they decide when a bus sleeps.
-            for (int b = 0; b < 3; ++b)
-                samples.push_back (csoundGetControlChannel (csound.instance(), ("sendlevel" + std::to_string (b + 1)).c_str(), nullptr));
-        }
+        record (periodsPerStep);
     }
+    EXPECT_EQ (csound.ksmps * csound.nchnls + 3, valuesPerPeriod);
     return samples;
 }
 
@@ -111,12 +118,14 @@ struct ChannelSteps
 };
 
 // The same renders, of the orchestra as the engine runs it and of `withCsoundLines`, to the bit.
-void expectOrchestrasTheSame (const juce::String& orchestra, const juce::String& withCsoundLines, double level,
-                              double atLeast, const StepSettings& atStep)
+std::vector<double> expectOrchestrasTheSame (const juce::String& orchestra, const juce::String& withCsoundLines,
+                                             double level, double atLeast, const StepSettings& atStep, double restSeconds)
 {
-    const auto native = render (orchestra, level, atStep);
-    const auto csound = render (withCsoundLines, level, atStep);
-    ASSERT_EQ (native.size(), csound.size());
+    const auto native = render (orchestra, level, atStep, restSeconds);
+    const auto csound = render (withCsoundLines, level, atStep, restSeconds);
+    EXPECT_EQ (native.size(), csound.size());
+    if (native.size() != csound.size())
+        return native;
 
     double loudest = 0.0;
     size_t differing = 0, first = native.size();
@@ -131,33 +140,24 @@ void expectOrchestrasTheSame (const juce::String& orchestra, const juce::String&
     }
     EXPECT_GT (loudest, atLeast) << "the buses were too quiet for what the test compares";
     EXPECT_EQ (differing, 0u) << "first at sample " << first;
+    return native;
 }
 
-juce::String probedOrchestra()
+// The orchestra as the engine runs it and with its buses in Csound's lines, both writing each
+// bus's level where the test reads it.
+std::vector<double> expectBusesTheSameToTheBit (double level, double atLeast, const StepSettings& atStep = {},
+                                                double restSeconds = 0.0)
 {
-    const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace (levelLine, levelProbe + levelLine);
-    EXPECT_TRUE (orchestra.contains (levelProbe)) << "the bus's level line moved";
-    return orchestra;
-}
-
-void expectTheSameToTheBit (const Replacement& replaced, double level, double atLeast, const StepSettings& atStep = {})
-{
-    const auto orchestra = probedOrchestra();
-    const auto withCsoundLines = orchestra.replace (replaced.native, replaced.csound);
-    ASSERT_TRUE (withCsoundLines != orchestra) << "the opcode's line moved";
-    expectOrchestrasTheSame (orchestra, withCsoundLines, level, atLeast, atStep);
-}
-
-void expectSlotsTheSameToTheBit (double level, double atLeast, const StepSettings& atStep)
-{
-    const auto orchestra = probedOrchestra();
-    const auto withCsoundLines = quillon::test::withCsoundSendSlots (orchestra);
-    ASSERT_TRUE (withCsoundLines.isNotEmpty()) << "the bus's slot lines moved";
-    expectOrchestrasTheSame (orchestra, withCsoundLines, level, atLeast, atStep);
+    const juce::String busLine = quillon::test::busLine;
+    const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace (busLine, busLine + levelProbe);
+    const auto withCsoundLines = quillon::test::withCsoundSendBuses (EngineStarter::loadEmbeddedTemplate(), levelProbe);
+    EXPECT_TRUE (orchestra.contains (levelProbe)) << "the bus's line moved";
+    EXPECT_TRUE (withCsoundLines.contains (levelProbe));
+    return expectOrchestrasTheSame (orchestra, withCsoundLines, level, atLeast, atStep, restSeconds);
 }
 } // namespace
 
-TEST (OrchestraSendCuts, GiveWhatCsoundsButterworthFiltersGaveToTheBit) { expectTheSameToTheBit (quillon::test::cuts, 1.0, 0.01); }
+TEST (OrchestraSendCuts, GiveWhatCsoundsButterworthFiltersGaveToTheBit) { expectBusesTheSameToTheBit (1.0, 0.01); }
 
 // At an ordinary level and driven far past the clip's knee (the bus level above 2).
 TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
@@ -171,7 +171,7 @@ TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        expectTheSameToTheBit (quillon::test::output, c.level, c.atLeast);
+        expectBusesTheSameToTheBit (c.level, c.atLeast);
     }
 }
 
@@ -188,7 +188,7 @@ TEST (OrchestraSlotDelay, GivesWhatCsoundsDelayLinesGaveToTheBit)
                                  { 4, 1.4, 3.0, 60, -0.2, 12.0, 1.4, 6.0 },
                                  { 0, 0.9, 0.25, 140, 0.4, 0.75, 0.9, 0.375 },
                                  { 4, 0.8, 0.3, 120, 0.95, 0.5, 0.8, 0.25 } } };
-    expectSlotsTheSameToTheBit (2.0, 0.01, steps.setter());
+    expectBusesTheSameToTheBit (2.0, 0.01, steps.setter());
 }
 
 // Bus 1 and slot B of bus 2 switch between Chorus and Ensemble (a restart clears used lines) and
@@ -202,7 +202,7 @@ TEST (OrchestraSlotChorus, GivesWhatCsoundsModulatedDelaysGaveToTheBit)
                                  { 12, -1, 30000, 9, 3.0, 0.4 },
                                  { 0, 0.6, 0.7, 1, 0.6, 0.5 },
                                  { 8, 0.3, 0.2, 13, 0.7, 5000 } } };
-    expectSlotsTheSameToTheBit (2.0, 0.01, steps.setter());
+    expectBusesTheSameToTheBit (2.0, 0.01, steps.setter());
 }
 
 // Slot B of each bus comes and goes (types between whole numbers too), is kept beside A or not,
@@ -217,7 +217,7 @@ TEST (OrchestraSendSettings, GiveWhatTheChannelReadsGaveToTheBit)
                                  { 14, 0.49, -6, 0.8, 3, 0, 3, 0.5, 0.4, 0, 15, 0.5 },
                                  { 1, 1, 30, 0.2, 0, 1, -80, 0.5, 16, 1, -1, 0.7 },
                                  { 3, 0, 2, 0.6, 2, 1, 0, 0.5, 3, 0, 9, 0.6 } } };
-    expectTheSameToTheBit (quillon::test::settings, 1.0, 0.01, steps.setter());
+    expectBusesTheSameToTheBit (1.0, 0.01, steps.setter());
 }
 
 // Every slot fades out and in again as its effect changes, some changing again mid-fade, and
@@ -231,7 +231,7 @@ TEST (OrchestraSlotFade, GivesWhatCsoundsRampGaveToTheBit)
                                  { 5, 14, 11, 1, 12, 9 },
                                  { 15, 14, 11, 1, 12, 2 },
                                  { 0, 1, 2, 0, 3, 15 } } };
-    expectSlotsTheSameToTheBit (1.0, 0.01, [&steps] (OrchestraRender& engine, int step) {
+    expectBusesTheSameToTheBit (1.0, 0.01, [&steps] (OrchestraRender& engine, int step) {
         steps.setter() (engine, step);
         // A second change a few periods in, while the first still fades.
         for (int p = 0; p < 5; ++p)
@@ -282,7 +282,35 @@ TEST (OrchestraSendSlot, EveryTypeGivesWhatCsoundsLinesGaveToTheBit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        expectSlotsTheSameToTheBit (2.0, 0.01, c.steps.setter());
+        expectBusesTheSameToTheBit (2.0, 0.01, c.steps.setter());
+    }
+}
+
+// Every bus falls asleep in a silent stretch and wakes on the next hits, reading at once the
+// settings changed while it slept (slot types, values, slot B, cuts, tempo).
+TEST (OrchestraSendBus, SleepsThroughSilenceAndWakesWithItsNewSettingsToTheBit)
+{
+    const ChannelSteps steps { { "sendtype1", "senda1", "sendb1", "sendtype2", "sendtypeb2", "sendab2", "sendtype3", "senda3", "tempo" },
+                               { { 3, 0.5, 6000, 3, 0, 0.5, 8, 0.5, 120 },
+                                 { 3, 0.5, 6000, 3, 0, 0.5, 8, 0.5, 120 },
+                                 { 3, 0.5, 6000, 3, 0, 0.5, 8, 0.5, 120 },
+                                 { 2, 0.6, 0.5, 13, 9, 0.4, 15, 300, 90 },
+                                 { 2, 0.6, 0.5, 13, 9, 0.4, 15, 300, 90 },
+                                 { 2, 0.6, 0.5, 13, 9, 0.4, 15, 300, 90 } } };
+    constexpr double restSeconds = 2.5;
+    const auto native = expectBusesTheSameToTheBit (1.0, 0.01, steps.setter(), restSeconds);
+
+    // Each bus's level held still (asleep) through the rest's last half second.
+    const auto restEnd = (size_t) (3 * (int) (0.25 * OrchestraRender::rate / 32) + (int) (restSeconds * OrchestraRender::rate / 32));
+    for (int b = 0; b < 3; ++b)
+    {
+        SCOPED_TRACE (b + 1);
+        const auto levelAt = [&] (size_t period) { return native[period * valuesPerPeriod + 64 + (size_t) b]; };
+        ASSERT_GT (native.size(), restEnd * valuesPerPeriod);
+        const auto periods = (size_t) (0.5 * OrchestraRender::rate / 32);
+        EXPECT_LT (levelAt (restEnd - 1), 0.00001);
+        for (size_t p = restEnd - periods; p < restEnd; ++p)
+            EXPECT_EQ (levelAt (p), levelAt (restEnd - 1)) << "period " << p;
     }
 }
 

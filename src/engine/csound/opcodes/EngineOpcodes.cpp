@@ -12,11 +12,8 @@ bool registerEngineOpcodes (CSOUND* cs, const SampleTableSlots* slots)
     ok = addTrackVoice (csound) && ok;
     ok = addFdnReverb (csound) && ok;
     ok = addTrackNote (csound) && ok;
-    ok = addSendCuts (csound) && ok;
-    ok = addSendOutput (csound) && ok;
     ok = addStepEffect (csound) && ok;
-    ok = addSendSettings (csound) && ok;
-    ok = addSendSlot (csound) && ok;
+    ok = addSendBus (csound) && ok;
     ok = attachSampleTableSlots (cs, slots) && ok;
     return ok;
 }

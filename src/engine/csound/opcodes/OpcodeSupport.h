@@ -50,10 +50,7 @@ bool addTrackBus (csnd::Csound* csound);
 bool addTrackVoice (csnd::Csound* csound);
 bool addLfos (csnd::Csound* csound);
 bool addFdnReverb (csnd::Csound* csound);
-bool addSendCuts (csnd::Csound* csound);
-bool addSendOutput (csnd::Csound* csound);
 bool addTrackNote (csnd::Csound* csound);
 bool addStepEffect (csnd::Csound* csound);
-bool addSendSettings (csnd::Csound* csound);
-bool addSendSlot (csnd::Csound* csound);
+bool addSendBus (csnd::Csound* csound);
 } // namespace quillon::opcodes

@@ -41,36 +41,6 @@ SendSlot::Follower onePole (double hz, double sampleRate) noexcept
     return { 1.0 - keep, keep, 0.0 };
 }
 
-// rms's coefficients for `hz`, as the engine's build rounds them: its 1 - (b - root) comes out as
-// (cos + root) - 1.
-SendSlot::Follower powerFollower (double hz, double sampleRate) noexcept
-{
-    const double c = std::cos (hz * (engineTwoPi / sampleRate));
-    const double b = 2.0 - c;
-    const double root = std::sqrt (b * b - 1.0);
-    return { (c + root) - 1.0, b - root, 0.0 };
-}
-
-// portk's coefficients for a half-time of `seconds`.
-SendSlot::Follower glideOver (double seconds, double controlRate) noexcept
-{
-    const double keep = std::pow (0.5, (1.0 / controlRate) / seconds);
-    return { 1.0 - keep, keep, 0.0 };
-}
-
-// rms over the period: the level of l + r.
-double level (SendSlot::Follower& power, const double* l, const double* r, int frames) noexcept
-{
-    double q = power.value;
-    for (int i = 0; i < frames; ++i)
-    {
-        const double s = l[i] + r[i];
-        q = power.take * (s * s) + power.keep * q;
-    }
-    power.value = q;
-    return std::sqrt (q);
-}
-
 // One wguide1 side at a fixed frequency: the loop, its one-pole and its feedback.
 void guide (SendSlot::Line& line, double take, double keep, double sampleRate, const double* in, double hz,
             double feedback, double* out, int frames) noexcept
@@ -154,6 +124,33 @@ void tapBack (const SendSlot::Line& line, double sampleRate, const double* secon
 double orchestraRound (double x) noexcept
 {
     return x > (double) LONG_MIN && x < (double) LONG_MAX ? (double) (std::int32_t) std::lrint (x) : 0.0;
+}
+
+SendSlot::Follower SendSlot::powerFollower (double hz, double sampleRate) noexcept
+{
+    // The engine's build rounds rms's 1 - (b - root) as (cos + root) - 1.
+    const double c = std::cos (hz * (engineTwoPi / sampleRate));
+    const double b = 2.0 - c;
+    const double root = std::sqrt (b * b - 1.0);
+    return { (c + root) - 1.0, b - root, 0.0 };
+}
+
+SendSlot::Follower SendSlot::glideOver (double seconds, double controlRate) noexcept
+{
+    const double keep = std::pow (0.5, (1.0 / controlRate) / seconds);
+    return { 1.0 - keep, keep, 0.0 };
+}
+
+double SendSlot::levelOf (Follower& power, const double* l, const double* r, int frames) noexcept
+{
+    double q = power.value;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double s = l[i] + r[i];
+        q = power.take * (s * s) + power.keep * q;
+    }
+    power.value = q;
+    return std::sqrt (q);
 }
 
 int SendSlot::memoryNeeded (double sampleRate) noexcept
@@ -379,7 +376,7 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
         {
             feedback = orchestraLimit (a, 0, 0.97);
             damp = 12000;
-            if (level (power, inL, inR, frames) > 0.003)
+            if (levelOf (power, inL, inR, frames) > 0.003)
                 hold = b;
             hold -= holdStep;
             const double open = hold > 0 ? 1.0 : 0.0;
@@ -556,7 +553,7 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
         {
             feedback = orchestraLimit (a, 0, 0.98);
             damp = 9000;
-            const double target = 1 / (1 + level (power, inL, inR, frames) * 40);
+            const double target = 1 / (1 + levelOf (power, inL, inR, frames) * 40);
             const double release = orchestraLimit (b * (60 / tempo), 0.05, 8);
             const double minusFrames = -(double) periodFrames;
             duck = target < duck ? target : duck + (1 - duck) * (1 - std::exp (minusFrames / (sampleRate * release * 0.3)));

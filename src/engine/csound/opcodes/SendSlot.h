@@ -85,6 +85,13 @@ struct SendSlot
     double sweep; // Reverse's read phase
     double allPass[2]; // Plate's all-pass coefficients
 
+    // rms's coefficients for `hz` as the engine computes them.
+    static Follower powerFollower (double hz, double sampleRate) noexcept;
+    // portk's coefficients for a half-time of `seconds`.
+    static Follower glideOver (double seconds, double controlRate) noexcept;
+    // rms over `frames`: the level of l + r.
+    static double levelOf (Follower& power, const double* l, const double* r, int frames) noexcept;
+
     static int memoryNeeded (double sampleRate) noexcept;
     // `firstType`: the type the slot starts with (below 0 for none), already at rest.
     void reset (double firstType, double sampleRate, double controlRate, int periodFrames, const SlotDelay::Sine& sine,
