@@ -229,21 +229,13 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
         turnoff
     endif
 
-    ; Decay shortens the note and bends its tail down exponentially.
     p3 = iDur
-    if iBent == 1 then
-        aAmp transeg 0, iRise, 0, iAmp, iHold, 0, iAmp, iFall, -5, 0.03 * iAmp, iEndFade, 0, 0
-    else
-        aAmp linseg 0, iRise, iAmp, iDur - iRise - iEndFade, iAmp, iEndFade, 0
-    endif
-
     ; trackvoice plays the sample at the played speed, which follows the pitch LFO, into the
-    ; track's audio; a newer hit or a choke fades it out in 3 ms and ends the note.
-    kAlive trackvoice aAmp, gaTrackL, gaTrackR, gkTick, p1, iTrack, iSpeed, iRatio, p5, iFirst, iLoop, iStart, iEnd, \
-        giCut, giMod, giModAny, giLast, giStereo
-    if kAlive == 0 then
-        turnoff
-    endif
+    ; track's audio, times the note's envelope: a rise, a hold and a short fall at the end, or
+    ; (decay below 1, iBent) a tail bent down exponentially before it. A newer hit or a choke
+    ; fades it out in 3 ms and ends the note. One opcode per period for all of it.
+    trackvoice gaTrackL, gaTrackR, gkTick, p1, iTrack, iSpeed, iRatio, p5, iFirst, iLoop, iStart, iEnd, \
+        giCut, giMod, giModAny, giLast, giStereo, iBent, iAmp, iDur, iRise, iHold, iFall, iEndFade
 endin
 
 ; ---- 20: tempo, clock and LFOs -------------------------------------------------------------------

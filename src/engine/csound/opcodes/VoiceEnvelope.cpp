@@ -1,0 +1,171 @@
+#include "engine/csound/opcodes/VoiceEnvelope.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace quillon::dsp
+{
+namespace
+{
+// Segment lengths in frames as the engine rounds them: linseg adds a half and truncates, transeg
+// rounds to the nearest (even on a tie) and keeps a negative count.
+int straightFrames (double seconds, double sampleRate) noexcept
+{
+    const auto frames = (std::int32_t) (seconds * sampleRate + 0.5);
+    return frames < 0 ? 0 : frames;
+}
+
+int bentFrames (double framesExact) noexcept
+{
+    return framesExact > (double) LONG_MIN && framesExact < (double) LONG_MAX ? (std::int32_t) std::lrint (framesExact) : 0;
+}
+} // namespace
+
+void VoiceEnvelope::startStraight (double amp, double rise, double duration, double endFade, double sampleRate) noexcept
+{
+    bent = false;
+    value = 0.0;
+    step = 0.0;
+    segment = -1;
+    framesLeft = 0;
+    // A first segment of no length leaves the envelope where it starts.
+    segmentsLeft = rise <= 0.0 ? 0 : 4;
+    const double lengths[3] = { rise, duration - rise - endFade, endFade };
+    const double targets[3] = { amp, amp, 0.0 };
+    for (int s = 0; s < 3; ++s)
+        segments[s] = { targets[s], 0.0, 0.0, 0.0, straightFrames (lengths[s], sampleRate) };
+}
+
+void VoiceEnvelope::startBent (double amp, double rise, double hold, double fall, double endFade, double sampleRate) noexcept
+{
+    bent = true;
+    value = 0.0;
+    segment = -1;
+    framesLeft = 0;
+    x = 0.0;
+    segmentsLeft = rise <= 0.0 ? 0 : 5;
+    const double lengths[4] = { rise, hold, fall, endFade };
+    const double curves[4] = { 0.0, 0.0, -5.0, 0.0 };
+    const double targets[4] = { amp, amp, 0.03 * amp, 0.0 };
+    double from = 0.0;
+    for (int s = 0; s < 4; ++s)
+    {
+        const double d = lengths[s] * sampleRate;
+        const double change = targets[s] - from;
+        segments[s] = { targets[s], from, curves[s] == 0.0 ? change / d : change / (1.0 - std::exp (curves[s])), curves[s] / d,
+                        bentFrames (d) };
+        from = targets[s];
+    }
+    alpha = segments[0].alpha;
+    step = segments[0].step;
+}
+
+void VoiceEnvelope::render (double* out, int frames) noexcept
+{
+    if (bent)
+        renderBent (out, frames);
+    else
+        renderStraight (out, frames);
+}
+
+void VoiceEnvelope::renderStraight (double* out, int frames) noexcept
+{
+    double v = value;
+    for (int i = 0; i < frames; ++i)
+    {
+        if (segmentsLeft != 0)
+        {
+            if (--framesLeft <= 0)
+            {
+                bool ended = false;
+                for (;;)
+                {
+                    if (--segmentsLeft == 0)
+                    {
+                        v = value = segments[segment].target;
+                        ended = true;
+                        break;
+                    }
+                    const Segment& next = segments[++segment];
+                    if ((framesLeft = next.frames) == 0)
+                    {
+                        v = value = next.target;
+                        continue;
+                    }
+                    step = (next.target - v) / next.frames;
+                    break;
+                }
+                if (ended)
+                {
+                    out[i] = v;
+                    continue;
+                }
+            }
+            // A flat segment holds its value without adding.
+            if (step == 0.0)
+            {
+                out[i] = v;
+                continue;
+            }
+            out[i] = v;
+            v += step;
+        }
+        else
+            out[i] = v;
+    }
+    value = v;
+}
+
+void VoiceEnvelope::renderBent (double* out, int frames) noexcept
+{
+    double v = value;
+    for (int i = 0; i < frames; ++i)
+    {
+        if (segmentsLeft != 0)
+        {
+            if (--framesLeft <= 0)
+            {
+                bool ended = false;
+                for (;;)
+                {
+                    if (--segmentsLeft == 0)
+                    {
+                        v = value = segments[segment].target;
+                        ended = true;
+                        break;
+                    }
+                    const Segment& next = segments[++segment];
+                    if ((framesLeft = next.frames) == 0)
+                    {
+                        v = value = next.target;
+                        continue;
+                    }
+                    step = next.step;
+                    alpha = next.alpha;
+                    x = 0.0;
+                    value = v;
+                    break;
+                }
+                if (ended)
+                {
+                    out[i] = v;
+                    continue;
+                }
+            }
+            out[i] = v;
+            if (alpha == 0.0)
+                v += step;
+            else
+            {
+                // The curve from the segment's start value, not from where a straight one left off.
+                x += alpha;
+                v = segments[segment].from + step * (1.0 - std::exp (x));
+            }
+        }
+        else
+            out[i] = v;
+    }
+    value = v;
+}
+} // namespace quillon::dsp
