@@ -128,17 +128,14 @@ TEST (OrchestraTrackVoice, GivesWhatCsoundsEnvelopesAndTheTurnoffGaveToTheBit)
     const Scenario scenario = [] (OrchestraRender& engine, int period) {
         if (period == 0)
         {
-            // LFO 1 bends track 2's decay, LFO 2 track 3's pitch.
-            engine.set ("lfoShape1", 0);
-            engine.set ("lfoRate1", 3.0);
-            engine.set ("lfoDepth1", 0.6);
-            engine.set ("lfoTrack1", 2);
-            engine.set ("lfoTarget1", 3);
-            engine.set ("lfoShape2", 1);
-            engine.set ("lfoRate2", 5.0);
-            engine.set ("lfoDepth2", 0.8);
-            engine.set ("lfoTrack2", 3);
-            engine.set ("lfoTarget2", 0);
+            // LFO 1 bends track 2's decay, LFO 2 track 3's pitch: shape, rate, depth, track, target.
+            const double lfos[2][5] = { { 0, 3.0, 0.6, 2, 3 }, { 1, 5.0, 0.8, 3, 0 } };
+            for (int l = 0; l < 2; ++l)
+                for (int s = 0; s < 5; ++s)
+                {
+                    const char* words[] = { "lfoShape", "lfoRate", "lfoDepth", "lfoTrack", "lfoTarget" };
+                    engine.set (words[s] + std::to_string (l + 1), lfos[l][s]);
+                }
             engine.set ("decay1", 0.7);
             engine.set ("attack4", 0.3);
         }

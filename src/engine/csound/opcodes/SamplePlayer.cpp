@@ -28,6 +28,17 @@ bool readsWholeFrames (double position, double speed) noexcept
     return speed == 1.0 && position == (double) (int) position;
 }
 
+// A frame's value into the output: written, or added to what other voices put there.
+template <bool adding>
+inline void put (double& out, double value) noexcept
+{
+    if constexpr (adding)
+        out += value;
+    else
+        out = value;
+}
+
+template <bool adding>
 void runMono (const double* table, double& position, double speed, const double* amp, double* left, double* right,
               int count) noexcept
 {
@@ -37,8 +48,8 @@ void runMono (const double* table, double& position, double speed, const double*
         for (int i = 0; i < count; ++i)
         {
             const double v = from[i] * amp[i];
-            left[i] = v;
-            right[i] = v;
+            put<adding> (left[i], v);
+            put<adding> (right[i], v);
         }
         position += count;
         return;
@@ -49,13 +60,14 @@ void runMono (const double* table, double& position, double speed, const double*
         const int index = (int) pos;
         const double a = table[index];
         const double v = (a + (table[index + 1] - a) * (pos - (double) index)) * amp[i];
-        left[i] = v;
-        right[i] = v;
+        put<adding> (left[i], v);
+        put<adding> (right[i], v);
         pos += speed;
     }
     position = pos;
 }
 
+template <bool adding>
 void runStereo (const double* table, double& position, double speed, const double* amp, double* left, double* right,
                 int count) noexcept
 {
@@ -64,8 +76,8 @@ void runStereo (const double* table, double& position, double speed, const doubl
         const double* __restrict from = table + 2 * (int) position;
         for (int i = 0; i < count; ++i)
         {
-            left[i] = from[2 * i] * amp[i];
-            right[i] = from[2 * i + 1] * amp[i];
+            put<adding> (left[i], from[2 * i] * amp[i]);
+            put<adding> (right[i], from[2 * i + 1] * amp[i]);
         }
         position += count;
         return;
@@ -76,8 +88,8 @@ void runStereo (const double* table, double& position, double speed, const doubl
         const int index = (int) pos;
         const double frac = pos - (double) index;
         const double* p = table + 2 * index;
-        left[i] = (p[0] + (p[2] - p[0]) * frac) * amp[i];
-        right[i] = (p[1] + (p[3] - p[1]) * frac) * amp[i];
+        put<adding> (left[i], (p[0] + (p[2] - p[0]) * frac) * amp[i]);
+        put<adding> (right[i], (p[1] + (p[3] - p[1]) * frac) * amp[i]);
         pos += speed;
     }
     position = pos;
@@ -85,6 +97,17 @@ void runStereo (const double* table, double& position, double speed, const doubl
 } // namespace
 
 void SamplePlayer::process (const double* amp, double speed, double* left, double* right, int count) noexcept
+{
+    render<false> (amp, speed, left, right, count);
+}
+
+void SamplePlayer::addInto (const double* amp, double speed, double* left, double* right, int count) noexcept
+{
+    render<true> (amp, speed, left, right, count);
+}
+
+template <bool adding>
+void SamplePlayer::render (const double* amp, double speed, double* left, double* right, int count) noexcept
 {
     const double length = (double) (loopEnd - loopStart);
     const int last = frames - 1;
@@ -105,7 +128,7 @@ void SamplePlayer::process (const double* amp, double speed, double* left, doubl
             const int run = (int) std::min ((double) (count - i), std::floor (room - 1.0e-6));
             if (run > 0)
             {
-                (channels == 1 ? runMono : runStereo) (table, position, speed, amp + i, left + i, right + i, run);
+                (channels == 1 ? runMono<adding> : runStereo<adding>) (table, position, speed, amp + i, left + i, right + i, run);
                 i += run;
                 continue;
             }
@@ -132,19 +155,25 @@ void SamplePlayer::process (const double* amp, double speed, double* left, doubl
         if (channels == 1)
         {
             const double a = table[index];
-            left[i] = right[i] = (a + (table[next] - a) * frac) * amp[i];
+            const double v = (a + (table[next] - a) * frac) * amp[i];
+            put<adding> (left[i], v);
+            put<adding> (right[i], v);
         }
         else
         {
             const double* p = table + 2 * index;
             const double* q = table + 2 * next;
-            left[i] = (p[0] + (q[0] - p[0]) * frac) * amp[i];
-            right[i] = (p[1] + (q[1] - p[1]) * frac) * amp[i];
+            put<adding> (left[i], (p[0] + (q[0] - p[0]) * frac) * amp[i]);
+            put<adding> (right[i], (p[1] + (q[1] - p[1]) * frac) * amp[i]);
         }
         position += speed;
         ++i;
     }
+    // Silence after the end.
     for (; i < count; ++i)
-        left[i] = right[i] = 0.0;
+    {
+        put<adding> (left[i], 0.0);
+        put<adding> (right[i], 0.0);
+    }
 }
 } // namespace quillon::dsp

@@ -20,5 +20,12 @@ struct SamplePlayer
     // Writes `count` frames of the sample times `amp` into left and right (a mono sample into both),
     // advancing by `speed` frames per frame (negative plays backwards).
     void process (const double* amp, double speed, double* left, double* right, int count) noexcept;
+
+    // The same, added to what left and right hold.
+    void addInto (const double* amp, double speed, double* left, double* right, int count) noexcept;
+
+private:
+    template <bool adding>
+    void render (const double* amp, double speed, double* left, double* right, int count) noexcept;
 };
 } // namespace quillon::dsp

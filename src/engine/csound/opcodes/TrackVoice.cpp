@@ -18,9 +18,6 @@ void TrackVoice::start (const SamplePlayer& configured, double playSpeed, double
 
 bool TrackVoice::perform (const double* amp, double generation, double bend, double* left, double* right, int frames) noexcept
 {
-    constexpr int chunk = 64;
-    double gain[chunk], l[chunk], r[chunk];
-
     // Never slower or faster than the speeds the sequencer reserved the sample table for.
     double bent = speed;
     if (bend != 0.0)
@@ -43,22 +40,19 @@ bool TrackVoice::perform (const double* amp, double generation, double bend, dou
         }
     }
 
+    if (! cutting)
+    {
+        player.addInto (amp, bent, left, right, frames);
+        return alive;
+    }
+    constexpr int chunk = 64;
+    double gain[chunk];
     for (int start = 0; start < frames; start += chunk)
     {
         const int n = frames - start < chunk ? frames - start : chunk;
-        const double* a = amp + start;
-        if (cutting)
-        {
-            for (int i = 0; i < n; ++i)
-                gain[i] = a[i] * (cutFrom + (cut - cutFrom) * (double) (start + i + 1) / (double) frames);
-            a = gain;
-        }
-        player.process (a, bent, l, r, n);
         for (int i = 0; i < n; ++i)
-        {
-            left[start + i] += l[i];
-            right[start + i] += r[i];
-        }
+            gain[i] = amp[start + i] * (cutFrom + (cut - cutFrom) * (double) (start + i + 1) / (double) frames);
+        player.addInto (gain, bent, left + start, right + start, n);
     }
     return alive;
 }

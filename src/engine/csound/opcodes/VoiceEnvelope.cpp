@@ -64,107 +64,106 @@ void VoiceEnvelope::startBent (double amp, double rise, double hold, double fall
 void VoiceEnvelope::render (double* out, int frames) noexcept
 {
     if (bent)
-        renderBent (out, frames);
+        renderSegments<true> (out, frames);
     else
-        renderStraight (out, frames);
+        renderSegments<false> (out, frames);
 }
 
-void VoiceEnvelope::renderStraight (double* out, int frames) noexcept
+template <bool curved>
+bool VoiceEnvelope::nextSegment (double& v) noexcept
 {
-    double v = value;
-    for (int i = 0; i < frames; ++i)
+    // Zero-length segments jump to their end value, one after another; after the last segment
+    // the envelope holds its end value.
+    for (;;)
     {
-        if (segmentsLeft != 0)
+        if (--segmentsLeft == 0)
         {
-            if (--framesLeft <= 0)
-            {
-                bool ended = false;
-                for (;;)
-                {
-                    if (--segmentsLeft == 0)
-                    {
-                        v = value = segments[segment].target;
-                        ended = true;
-                        break;
-                    }
-                    const Segment& next = segments[++segment];
-                    if ((framesLeft = next.frames) == 0)
-                    {
-                        v = value = next.target;
-                        continue;
-                    }
-                    step = (next.target - v) / next.frames;
-                    break;
-                }
-                if (ended)
-                {
-                    out[i] = v;
-                    continue;
-                }
-            }
-            // A flat segment holds its value without adding.
-            if (step == 0.0)
-            {
-                out[i] = v;
-                continue;
-            }
-            out[i] = v;
-            v += step;
+            v = value = segments[segment].target;
+            return false;
+        }
+        const Segment& next = segments[++segment];
+        if ((framesLeft = next.frames) == 0)
+        {
+            v = value = next.target;
+            continue;
+        }
+        if constexpr (curved)
+        {
+            step = next.step;
+            alpha = next.alpha;
+            x = 0.0;
+            value = v;
         }
         else
-            out[i] = v;
+            step = (next.target - v) / next.frames;
+        return true;
     }
-    value = v;
 }
 
-void VoiceEnvelope::renderBent (double* out, int frames) noexcept
+template <bool curved>
+void VoiceEnvelope::renderSegments (double* out, int frames) noexcept
 {
     double v = value;
-    for (int i = 0; i < frames; ++i)
+    int i = 0;
+    while (i < frames)
     {
-        if (segmentsLeft != 0)
+        if (segmentsLeft == 0)
         {
-            if (--framesLeft <= 0)
+            for (; i < frames; ++i)
+                out[i] = v;
+            break;
+        }
+        // Frames before the current segment ends, in one run: the same sums, frame by frame.
+        const int run = framesLeft - 1 < frames - i ? framesLeft - 1 : frames - i;
+        if (run > 0)
+        {
+            framesLeft -= run;
+            const int end = i + run;
+            if (curved && alpha != 0.0)
             {
-                bool ended = false;
-                for (;;)
-                {
-                    if (--segmentsLeft == 0)
-                    {
-                        v = value = segments[segment].target;
-                        ended = true;
-                        break;
-                    }
-                    const Segment& next = segments[++segment];
-                    if ((framesLeft = next.frames) == 0)
-                    {
-                        v = value = next.target;
-                        continue;
-                    }
-                    step = next.step;
-                    alpha = next.alpha;
-                    x = 0.0;
-                    value = v;
-                    break;
-                }
-                if (ended)
+                // The curve from the segment's start value, not from where a straight one left off.
+                const double from = segments[segment].from;
+                for (; i < end; ++i)
                 {
                     out[i] = v;
-                    continue;
+                    x += alpha;
+                    v = from + step * (1.0 - std::exp (x));
                 }
             }
-            out[i] = v;
+            else if (curved || step != 0.0)
+            {
+                for (; i < end; ++i)
+                {
+                    out[i] = v;
+                    v += step;
+                }
+            }
+            else
+            {
+                // A flat straight segment holds its value without adding.
+                for (; i < end; ++i)
+                    out[i] = v;
+            }
+            continue;
+        }
+        if (--framesLeft <= 0 && ! nextSegment<curved> (v))
+        {
+            out[i++] = v;
+            continue;
+        }
+        out[i++] = v;
+        if constexpr (curved)
+        {
             if (alpha == 0.0)
                 v += step;
             else
             {
-                // The curve from the segment's start value, not from where a straight one left off.
                 x += alpha;
                 v = segments[segment].from + step * (1.0 - std::exp (x));
             }
         }
-        else
-            out[i] = v;
+        else if (step != 0.0)
+            v += step;
     }
     value = v;
 }

@@ -31,7 +31,10 @@ private:
     double value, step, alpha, x;
     bool bent;
 
-    void renderStraight (double* out, int frames) noexcept;
-    void renderBent (double* out, int frames) noexcept;
+    // Moves on to the next segment with a length; false once the last has ended.
+    template <bool curved>
+    bool nextSegment (double& v) noexcept;
+    template <bool curved>
+    void renderSegments (double* out, int frames) noexcept;
 };
 } // namespace quillon::dsp

@@ -142,3 +142,43 @@ TEST(SamplePlayer, AnEmptyOrOneFrameTableOrASpeedThatIsNotANumberIsSilent)
         }
     }
 }
+
+// Adding into the track gives each frame it would write, added to what the other voices left
+// there, through the whole-frame runs, the interpolated ones, the loop's wrap and the end.
+TEST(SamplePlayer, AddsTheFramesItWouldWriteOntoWhatIsThere)
+{
+    struct Case { const char* name; int channels; double first, speed; bool loop; };
+    const Case cases[] = {
+        { "mono, whole frames to the end", 1, 10.0, 1.0, false },
+        { "stereo, whole frames to the end", 2, 10.0, 1.0, false },
+        { "mono, slower, looping", 1, 3.5, 0.37, true },
+        { "stereo, faster, backwards, looping", 2, 180.25, -2.3, true },
+        { "stereo, backwards off the start", 2, 40.0, -0.9, false },
+    };
+    const std::vector<double> amp (32, 0.75);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PoisonedTable table (200, c.channels);
+        SamplePlayer writing, adding;
+        writing.start (table.start(), 200, c.channels, c.first, c.loop, 20, 150);
+        adding = writing;
+        for (int p = 0; p < 12; ++p)
+        {
+            std::vector<double> left (32), right (32), sumLeft (32), sumRight (32);
+            for (int k = 0; k < 32; ++k)
+            {
+                sumLeft[(size_t) k] = 0.1 * k - 1.0;
+                sumRight[(size_t) k] = 0.5 - 0.03 * k;
+            }
+            const auto before = std::make_pair (sumLeft, sumRight);
+            writing.process (amp.data(), c.speed, left.data(), right.data(), 32);
+            adding.addInto (amp.data(), c.speed, sumLeft.data(), sumRight.data(), 32);
+            for (size_t k = 0; k < 32; ++k)
+            {
+                ASSERT_EQ (sumLeft[k], before.first[k] + left[k]) << "period " << p << " frame " << k;
+                ASSERT_EQ (sumRight[k], before.second[k] + right[k]) << "period " << p << " frame " << k;
+            }
+        }
+    }
+}
