@@ -1,6 +1,7 @@
 #include "engine/csound/EngineStarter.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/csound/Csound.h"
 #include "model/EmbeddedResources.h"
@@ -192,33 +193,36 @@ void EngineStarter::warmUp (Csound& engine)
 
     // Every preallocated note instance starts once, down both envelope paths (a decay lock below 1
     // takes the bent one), at a volume lock of silence. No table is loaded yet, so each ends in its
-    // first period.
-    char text[Csound::scoreStringSize];
-    for (const char* decayLock : { "2.5", "0" })
+    // first period. The events go in as numbers: two hundred score lines read back by the engine
+    // would be a good part of the warm-up.
+    for (const double decayLock : { 2.5, 0.0 })
     {
         for (int instrument = firstTrackInstrument; instrument <= lastTrackInstrument; ++instrument)
             for (int i = 0; i < trackNoteInstances; ++i)
             {
-                std::snprintf (text, sizeof (text), "i %d 0 0.01 1 %d 0 0 0 0 0 0 0 %s 0 0 0.5", instrument,
-                               (instrument - firstTrackInstrument) * 8 + 1, decayLock);
-                engine.sendScoreText (text);
+                const double note[] { (double) instrument, 0, 0.01, 1, (double) ((instrument - firstTrackInstrument) * 8 + 1),
+                                      0, 0, 0, 0, 0, 0, 0, decayLock, 0, 0, 0.5 };
+                engine.sendScoreEvent (note, (int) std::size (note));
             }
         performUnheard (engine, 2);
     }
 
     // Cuts shorter than a period, so that all have ended before the audio thread takes over.
+    const double cut[] { 1, 0, 0.0001, 0 };
     for (int i = 0; i < cutInstances; ++i)
-        engine.sendScoreText ("i 1 0 0.0001 0");
+        engine.sendScoreEvent (cut, (int) std::size (cut));
 
     // Each step effect's instances, due ten seconds ahead, so that none reaches the effect stage
     // before the stop of them all: the first hits after the start sound as they always do.
     for (const int instrument : stepEffectInstruments)
         for (int i = 0; i < stepEffectInstances; ++i)
         {
-            std::snprintf (text, sizeof (text), "i %d 0 0.001 1 0 1 0 0 0 0 -60 10", instrument);
-            engine.sendScoreText (text);
+            const double step[] { (double) instrument, 0, 0.001, 1, 0, 1, 0, 0, 0, 0, -60, 10 };
+            engine.sendScoreEvent (step, (int) std::size (step));
         }
     performUnheard (engine, 2);
+    // The stop goes in as a score line: the engine makes its buffer for score lines on the first
+    // one, and the host's commands still come as lines.
     engine.sendScoreText ("i 209 0 0.01");
     performUnheard (engine, 2);
 }

@@ -29,7 +29,8 @@ std::string note (int instrument, int table, const char* decayLock)
 // Once the starter has warmed the engine up, the audio thread's periods make no allocation, open no
 // file and raise no engine message, whatever notes a block sends: every track instrument's instances
 // at once down either envelope path, a note on a table never loaded, cuts, every step effect and
-// their stop. The host's tables arrive through the queue and are only swapped in.
+// their stop, as score lines and as numbers. The host's tables arrive through the queue and are only
+// swapped in.
 TEST (EngineWarmUp, AfterAStartNotesOfEveryKindAllocateNothingAndRaiseNoMessage)
 {
     CapturedOutput quiet;
@@ -67,6 +68,15 @@ TEST (EngineWarmUp, AfterAStartNotesOfEveryKindAllocateNothingAndRaiseNoMessage)
     csoundSetMessageCallback (engine.instance(), countMessage);
     double loudest = 0.0;
     int allocations = 0, opens = 0;
+    // The sequencer sends its notes as numbers, the host's commands come as score lines: the last
+    // batch is the first one's notes again, as numbers.
+    std::vector<std::vector<double>> numbers;
+    for (int t = 0; t < 12; ++t)
+        for (int i = 0; i < 6; ++i)
+            numbers.push_back ({ (double) t + 2, 0, 0.05, 0.8, (double) t * 8 + 1, 0, 0, 0, 0, 0, 0, 0, 2.5,
+                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
+    batches.emplace_back();
+
     for (const auto& batch : batches)
     {
         for (const auto& text : batch)
@@ -74,6 +84,9 @@ TEST (EngineWarmUp, AfterAStartNotesOfEveryKindAllocateNothingAndRaiseNoMessage)
 
         ScopedAllocationCount allocationCount;
         ScopedFileOpenCount openCount;
+        if (batch.empty())
+            for (const auto& p : numbers)
+                engine.sendScoreEvent (p.data(), (int) p.size());
         for (int cycle = 0; cycle < 150; ++cycle)
         {
             engine.performControlCycle();
