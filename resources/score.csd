@@ -16,10 +16,9 @@
 ;   230      EQ analyser tap
 ; The voices stay cheap (about a table read and an envelope each); filters, EQ and drive cost once
 ; per track. Every always-on stage sleeps while its input and its tail are silent.
-; The work done every period runs in the engine's own opcodes (trackvoice, trackbus, lfos,
-; sendbus), which the host adds to Csound before it
-; compiles this document: the engine's dispatch of many small opcodes per period would otherwise
-; cost more than the sound itself.
+; The work done every period runs in the engine's own opcodes (trackvoice, engineclock, trackbus,
+; sendbus), which the host adds to Csound before it compiles this document: the engine's dispatch
+; of many small opcodes per period would otherwise cost more than the sound itself.
 sr = 44100
 ksmps = 32
 nchnls = 2
@@ -239,32 +238,15 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
 endin
 
 ; ---- 20: tempo, clock and LFOs -------------------------------------------------------------------
-; The LFOs (native lfos opcode): value -1..1 times depth, added onto their track's target. Shapes:
-; sine, triangle, saw, square, random (a new value each cycle); steps are rounded off in about
-; 1 ms; settings are read every sixteenth control period.
+; The native engineclock opcode, every control period: the tempo from its channel (20..999 BPM),
+; the period count gkTick, the time gkNow, and gkSlow, 1 in every fourth period; in those the LFOs
+; move (their own smoothing hides the steps) at the beat position: the player's while it plays
+; (lfoLive 1: lfoBeat, moved on at the tempo since it last changed), else a free-running clock at
+; the tempo. The LFOs: value -1..1 times depth, added onto their track's target. Shapes: sine,
+; triangle, saw, square, random (a new value each cycle); steps are rounded off in about 1 ms;
+; settings are read every sixteenth control period.
 instr 20
-    gkTempo limit chnget:k("tempo"), 20, 999
-    gkTick += 1
-    gkNow = timeinsts()
-    ; The beat position: the player's while it plays, else a free-running clock at the tempo.
-    kLive chnget "lfoLive"
-    kPlayerBeat chnget "lfoBeat"
-    kOwnBeat init 0
-    kOwnBeat += gkTempo / 60 * ksmps / sr
-    kSince init 0
-    if changed2(kPlayerBeat) == 1 then
-        kSince = 0
-    else
-        kSince += gkTempo / 60 * ksmps / sr
-    endif
-    kBeat = kLive == 1 ? kPlayerBeat + kSince : kOwnBeat
-    ; The LFOs move at a quarter of the control rate; their own smoothing hides the steps.
-    gkSlow = gkTick % 4 == 0 ? 1 : 0
-    if gkSlow == 0 then
-        kgoto done
-    endif
-    lfos kBeat, gkTick, giMod, giModAny
-done:
+    gkTempo, gkTick, gkNow, gkSlow engineclock giMod, giModAny
 endin
 
 ; ---- 30: track bus ------------------------------------------------------------------------------

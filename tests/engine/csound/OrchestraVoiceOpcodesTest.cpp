@@ -36,20 +36,27 @@ const NativeLines voice { "    trackvoice gaTrackL, gaTrackR, gkTick, p1, iTrack
                           "        turnoff\n"
                           "    endif\n" };
 
-// A probe after every other instrument: how many notes each track instrument has sounding.
+// A probe after every other instrument: how many notes each track instrument has sounding, and
+// the clock's values.
+const char* const clockValues[] = { "gkTempo", "gkTick", "gkNow", "gkSlow" };
+constexpr int probedValues = 12 + 4;
 const juce::String probe = "instr 240\n"
                            "    kInstr = 2\n"
                            "    while kInstr <= 13 do\n"
                            "        chnset active:k(kInstr), sprintfk(\"voices%d\", kInstr)\n"
                            "        kInstr += 1\n"
                            "    od\n"
+                           "    chnset gkTempo, \"gkTempo\"\n"
+                           "    chnset gkTick, \"gkTick\"\n"
+                           "    chnset gkNow, \"gkNow\"\n"
+                           "    chnset gkSlow, \"gkSlow\"\n"
                            "endin\n";
 
 // What happens in one run: called before each control period with its number.
 using Scenario = std::function<void (OrchestraRender&, int period)>;
 
 // Both channels of every period as the engine computed them (doubles, not the host's floats),
-// then each track instrument's number of sounding notes.
+// then each track instrument's number of sounding notes and the clock's values.
 std::vector<double> renderScenario (const juce::String& orchestra, int periods, const Scenario& scenario)
 {
     OrchestraRender engine ([orchestra] { return orchestra; });
@@ -74,6 +81,8 @@ std::vector<double> renderScenario (const juce::String& orchestra, int periods, 
         samples.insert (samples.end(), out, out + csound.ksmps * csound.nchnls);
         for (int instr = 2; instr <= 13; ++instr)
             samples.push_back (csoundGetControlChannel (csound.instance(), ("voices" + std::to_string (instr)).c_str(), nullptr));
+        for (const char* value : clockValues)
+            samples.push_back (csoundGetControlChannel (csound.instance(), value, nullptr));
     }
     return samples;
 }
@@ -92,9 +101,10 @@ void expectTheSameAsTheCsoundLines (const NativeLines& replaced, int periods, co
     const size_t perPeriod = native.size() / (size_t) periods;
     for (size_t i = 0; i < native.size(); ++i)
     {
-        if (i % perPeriod < perPeriod - 12)
+        const size_t at = i % perPeriod;
+        if (at < perPeriod - probedValues)
             loudest = std::max (loudest, std::abs (csound[i]));
-        else
+        else if (at < perPeriod - 4)
             mostNotes = std::max (mostNotes, csound[i]);
         if (native[i] != csound[i])
         {
@@ -163,4 +173,68 @@ TEST (OrchestraTrackVoice, GivesWhatCsoundsEnvelopesAndTheTurnoffGaveToTheBit)
             engine.hit (0, 1, seconds, 0.5 + 0.002 * period, lockFields ({ { decayLock, period % 2 == 0 ? 0.3 : 1.0 } }));
     };
     expectTheSameAsTheCsoundLines (voice, 500, scenario);
+}
+
+// The tempo moves (past both limits too), the player's beat arrives, repeats and jumps while the
+// beat is live, and live switches on and off; LFOs on pitch, filter, pan and decay follow the beat,
+// the sends' echo the tempo, and step effects run by the clock's time.
+TEST (OrchestraEngineClock, GivesWhatTheClockLinesGaveToTheBit)
+{
+    const NativeLines clock { "    gkTempo, gkTick, gkNow, gkSlow engineclock giMod, giModAny\n",
+                              "    gkTempo limit chnget:k(\"tempo\"), 20, 999\n"
+                              "    gkTick += 1\n"
+                              "    gkNow = timeinsts()\n"
+                              "    kLive chnget \"lfoLive\"\n"
+                              "    kPlayerBeat chnget \"lfoBeat\"\n"
+                              "    kOwnBeat init 0\n"
+                              "    kOwnBeat += gkTempo / 60 * ksmps / sr\n"
+                              "    kSince init 0\n"
+                              "    if changed2(kPlayerBeat) == 1 then\n"
+                              "        kSince = 0\n"
+                              "    else\n"
+                              "        kSince += gkTempo / 60 * ksmps / sr\n"
+                              "    endif\n"
+                              "    kBeat = kLive == 1 ? kPlayerBeat + kSince : kOwnBeat\n"
+                              "    gkSlow = gkTick % 4 == 0 ? 1 : 0\n"
+                              "    if gkSlow == 0 then\n"
+                              "        kgoto done\n"
+                              "    endif\n"
+                              "    lfos kBeat, gkTick, giMod, giModAny\n"
+                              "done:\n" };
+    // Per LFO: shape, period in beats, depth, track, target (pitch, filter, pan, decay).
+    const double lfos[4][5] = { { 0, 0.5, 0.7, 1, 0 }, { 2, 1.0, 0.9, 2, 1 }, { 1, 0.25, 1.0, 3, 4 }, { 3, 0.75, 0.6, 4, 3 } };
+    const Scenario scenario = [&lfos] (OrchestraRender& engine, int period) {
+        if (period == 0)
+        {
+            const char* words[] = { "lfoShape", "lfoRate", "lfoDepth", "lfoTrack", "lfoTarget" };
+            for (int l = 0; l < 4; ++l)
+                for (int s = 0; s < 5; ++s)
+                    engine.set (words[s] + std::to_string (l + 1), lfos[l][s]);
+            // Bus 3 echoes at the tempo, and every track sends to it.
+            engine.set ("sendtype3", 2.0);
+            engine.set ("sendb3", 0.25);
+            for (int t = 1; t <= 4; ++t)
+                engine.set ("macroC" + std::to_string (t), 0.0), engine.set ("delay" + std::to_string (t), 0.6);
+        }
+        // Tempo, live, player beat: from the given period on.
+        struct Change { int period; double tempo, live, beat; };
+        const Change changes[] = { { 0, 120, 0, 0 },     { 50, 96.5, 1, 3.0 },  { 90, 96.5, 1, 3.0 },  { 120, 174, 1, 3.25 },
+                                   { 160, 10, 1, 7.5 },  { 200, 1500, 0, 7.5 }, { 240, 133, 1, 0.0 },  { 300, 133, 1, 0.125 },
+                                   { 330, 60, 0, 0.125 } };
+        for (const auto& c : changes)
+            if (c.period == period)
+            {
+                engine.set ("tempo", c.tempo);
+                engine.set ("lfoLive", c.live);
+                engine.set ("lfoBeat", c.beat);
+            }
+        if (period % 20 == 0)
+            engine.hit ((period / 20) % 4, (period / 20) % 4 + 1, 9000 / OrchestraRender::rate, 0.9);
+        // A volume fade and a chopper at the tempo, each over a run of steps.
+        if (period == 100)
+            engine.score ("i 208 0 0.5 2 0 1 0 0.2 1.0 0.5 0 0");
+        if (period == 260)
+            engine.score ("i 215 0 0.6 1 0 1 2 0.5 1 0.5 0 0");
+    };
+    expectTheSameAsTheCsoundLines (clock, 400, scenario);
 }
