@@ -333,14 +333,13 @@ endin
 #
 
 instr 99
-    aL = gaMixL
-    aR = gaMixR
-    kFxOn[] init 16
-    copyf2array kFxOn, giFxOn
-    kAwake portk sumarray(kFxOn) > 0 ? 1 : 0, 0.05
+    ; Asleep a while after the last effect ends (native stepfxawake): the mix passes untouched.
+    kAwake stepfxawake giFxOn
     if kAwake < 0.0001 then
         kgoto done
     endif
+    aL = gaMixL
+    aR = gaMixR
     ; Sample index within the control period.
     aRamp lphasor 1, 0, ksmps, 1
 
@@ -552,9 +551,9 @@ instr 99
         aL = aL + ((aL * aCar * kMix + aL * (1 - kMix)) * kLevel - aL) * aWet
         aR = aR + ((aR * aCar * kMix + aR * (1 - kMix)) * kLevel - aR) * aWet
     endif
-done:
     gaMixL = aL
     gaMixR = aR
+done:
 endin
 
 ; ---- 100: output --------------------------------------------------------------------------------

@@ -37,9 +37,11 @@ const NativeLines voice { "    trackvoice gaTrackL, gaTrackR, gkTick, p1, iTrack
                           "    endif\n" };
 
 // A probe after every other instrument: how many notes each track instrument has sounding, and
-// the clock's values.
-const char* const clockValues[] = { "gkTempo", "gkTick", "gkNow", "gkSlow" };
-constexpr int probedValues = 12 + 4;
+// the clock's values; and one of the step-effect stage's wake value where it decides to sleep.
+const char* const clockValues[] = { "gkTempo", "gkTick", "gkNow", "gkSlow", "stageAwake" };
+constexpr int probedValues = 12 + 5;
+const juce::String stageDecision = "    if kAwake < 0.0001 then\n";
+const juce::String stageProbe = "    chnset kAwake, \"stageAwake\"\n";
 const juce::String probe = "instr 240\n"
                            "    kInstr = 2\n"
                            "    while kInstr <= 13 do\n"
@@ -87,13 +89,20 @@ std::vector<double> renderScenario (const juce::String& orchestra, int periods, 
     return samples;
 }
 
-void expectTheSameAsTheCsoundLines (const NativeLines& replaced, int periods, const Scenario& scenario)
+void expectTheSameAsTheCsoundLines (std::initializer_list<NativeLines> replaced, int periods, const Scenario& scenario)
 {
     const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace ("</CsInstruments>", probe + "</CsInstruments>");
-    const auto withCsoundLines = orchestra.replace (replaced.native, replaced.csound);
-    ASSERT_TRUE (withCsoundLines != orchestra) << "the opcode's lines moved";
-    const auto native = renderScenario (orchestra, periods, scenario);
-    const auto csound = renderScenario (withCsoundLines, periods, scenario);
+    auto withCsoundLines = orchestra;
+    for (const auto& lines : replaced)
+    {
+        const auto before = withCsoundLines;
+        withCsoundLines = withCsoundLines.replace (lines.native, lines.csound);
+        ASSERT_TRUE (withCsoundLines != before) << "the opcode's lines moved: " << lines.native;
+    }
+    ASSERT_TRUE (orchestra.contains (stageDecision) && withCsoundLines.contains (stageDecision)) << "the stage's test moved";
+    const auto probed = [] (const juce::String& text) { return text.replace (stageDecision, stageProbe + stageDecision); };
+    const auto native = renderScenario (probed (orchestra), periods, scenario);
+    const auto csound = renderScenario (probed (withCsoundLines), periods, scenario);
     ASSERT_EQ (native.size(), csound.size());
 
     double loudest = 0.0, mostNotes = 0.0;
@@ -104,7 +113,7 @@ void expectTheSameAsTheCsoundLines (const NativeLines& replaced, int periods, co
         const size_t at = i % perPeriod;
         if (at < perPeriod - probedValues)
             loudest = std::max (loudest, std::abs (csound[i]));
-        else if (at < perPeriod - 4)
+        else if (at < perPeriod - 5)
             mostNotes = std::max (mostNotes, csound[i]);
         if (native[i] != csound[i])
         {
@@ -172,7 +181,7 @@ TEST (OrchestraTrackVoice, GivesWhatCsoundsEnvelopesAndTheTurnoffGaveToTheBit)
         if (period > 140 && period % 13 == 0)
             engine.hit (0, 1, seconds, 0.5 + 0.002 * period, lockFields ({ { decayLock, period % 2 == 0 ? 0.3 : 1.0 } }));
     };
-    expectTheSameAsTheCsoundLines (voice, 500, scenario);
+    expectTheSameAsTheCsoundLines ({ voice }, 500, scenario);
 }
 
 // The tempo moves (past both limits too), the player's beat arrives, repeats and jumps while the
@@ -236,5 +245,45 @@ TEST (OrchestraEngineClock, GivesWhatTheClockLinesGaveToTheBit)
         if (period == 260)
             engine.score ("i 215 0 0.6 1 0 1 2 0.5 1 0.5 0 0");
     };
-    expectTheSameAsTheCsoundLines (clock, 400, scenario);
+    expectTheSameAsTheCsoundLines ({ clock }, 400, scenario);
+}
+
+// Step effects start, overlap, end and are all stopped; between them the stage falls asleep and
+// wakes again: while awake every effect's own glide moves on, so a stage that slept or woke a
+// period early or late would sound different afterwards.
+TEST (OrchestraStepEffectStage, SleepsAndWakesAsItsCsoundLinesDidToTheBit)
+{
+    const NativeLines awake { "    ; Asleep a while after the last effect ends (native stepfxawake): the mix passes untouched.\n"
+                              "    kAwake stepfxawake giFxOn\n"
+                              "    if kAwake < 0.0001 then\n"
+                              "        kgoto done\n"
+                              "    endif\n"
+                              "    aL = gaMixL\n"
+                              "    aR = gaMixR\n",
+                              "    aL = gaMixL\n"
+                              "    aR = gaMixR\n"
+                              "    kFxOn[] init 16\n"
+                              "    copyf2array kFxOn, giFxOn\n"
+                              "    kAwake portk sumarray(kFxOn) > 0 ? 1 : 0, 0.05\n"
+                              "    if kAwake < 0.0001 then\n"
+                              "        kgoto done\n"
+                              "    endif\n" };
+    const NativeLines mixBack { "    gaMixL = aL\n    gaMixR = aR\ndone:\nendin\n", "done:\n    gaMixL = aL\n    gaMixR = aR\nendin\n" };
+    const Scenario scenario = [] (OrchestraRender& engine, int period) {
+        if (period % 25 == 0)
+            engine.hit ((period / 25) % 4, (period / 25) % 4 + 1, 9000 / OrchestraRender::rate, 0.8);
+        switch (period)
+        {
+            // A volume fade, then a chopper over it, then a filter sweep.
+            case 10: engine.score ("i 208 0 0.3 2 0 1 0 0.2 1.0 0.5 0 0"); break;
+            case 200: engine.score ("i 215 0 0.4 1 0 1 2 0.5 1 0.5 -3 0"); break;
+            case 330: engine.score ("i 218 0 0.5 1 0 1 0 0.1 0.9 0.5 0 0"); break;
+            // Asleep long before this: a fade again, stopped with everything else halfway.
+            case 2300: engine.score ("i 208 0 0.5 1 0 1 1 1.0 0.0 0.3 0 0"); break;
+            case 2330: engine.score ("i 209 0 0.01"); break;
+            case 2340: engine.score ("i 215 0 0.2 1 0 1 1 0.3 1 0 0 0"); break;
+            default: break;
+        }
+    };
+    expectTheSameAsTheCsoundLines ({ awake, mixBack }, 3000, scenario);
 }

@@ -2,6 +2,7 @@
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillon::opcodes
 {
@@ -88,12 +89,49 @@ struct StepEffectOpcode : csnd::InPlug<21>
         return OK;
     }
 };
+
+// kAwake stepfxawake giFxOn
+// Whether the step-effect stage runs: a glide (half-time 50 ms) towards 1 while any effect is on
+// in giFxOn (the sum of its first sixteen entries above 0), towards 0 while none is; the stage
+// sleeps once it falls below 0.0001. The same sums as the orchestra's lines for it.
+struct StepEffectAwakeOpcode : csnd::Plugin<1, 1>
+{
+    static constexpr int kinds = 16;
+    static constexpr double halfTime = 0.05;
+
+    const MYFLT* on;
+    int count;
+    double awake, keep, take;
+
+    int init()
+    {
+        FUNC* table = tableOfSize (csound, inargs (0), 1);
+        if (table == nullptr)
+            return csound->init_error ("stepfxawake: no effect table");
+        on = table->ftable;
+        count = std::min ((int) table->flen, kinds);
+        keep = std::pow (0.5, insdshead->onedkr / halfTime);
+        take = 1.0 - keep;
+        awake = 0.0;
+        return OK;
+    }
+
+    int kperf()
+    {
+        double sum = on[0];
+        for (int k = 1; k < count; ++k)
+            sum += on[k];
+        awake = take * (sum > 0 ? 1.0 : 0.0) + keep * awake;
+        outargs[0] = awake;
+        return OK;
+    }
+};
 } // namespace
 
 bool addStepEffect (csnd::Csound* csound)
 {
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
-    return csnd::plugin<StepEffectOpcode> (csound, "stepeffect", "", "iiiiiiiiiiikkiiiiiiik", csnd::thread::ik)
-        == 0;
+    return csnd::plugin<StepEffectOpcode> (csound, "stepeffect", "", "iiiiiiiiiiikkiiiiiiik", csnd::thread::ik) == 0
+           && csnd::plugin<StepEffectAwakeOpcode> (csound, "stepfxawake", "k", "i", csnd::thread::ik) == 0;
 }
 } // namespace quillon::opcodes
