@@ -223,18 +223,14 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     iSilent, iAmp, iDur, iRise, iHold, iFall, iEndFade, iBent, iSpeed, iRatio, iFirst, iLoop, iStart, iEnd \
         tracknote p1, p3, p4, p5, p6, p7, p8, p9, p11, p12, p13, p14, p15, p16, p17, p18, p23, p24, p25, \
         giMod, giHit, giHits
-    ; An empty table ends the note silently, with no init error.
-    if iSilent == 1 then
-        turnoff
-    endif
-
     p3 = iDur
     ; trackvoice plays the sample at the played speed, which follows the pitch LFO, into the
     ; track's audio, times the note's envelope: a rise, a hold and a short fall at the end, or
     ; (decay below 1, iBent) a tail bent down exponentially before it. A newer hit or a choke
-    ; fades it out in 3 ms and ends the note. One opcode per period for all of it.
+    ; fades it out in 3 ms and ends the note. One opcode per period for all of it. A silent note
+    ; (iSilent: an empty table or no velocity) ends in its first period, with no init error.
     trackvoice gaTrackL, gaTrackR, gkTick, p1, iTrack, iSpeed, iRatio, p5, iFirst, iLoop, iStart, iEnd, \
-        giCut, giMod, giModAny, giLast, giStereo, iBent, iAmp, iDur, iRise, iHold, iFall, iEndFade
+        giCut, giMod, giModAny, giLast, giStereo, iBent, iAmp, iDur, iRise, iHold, iFall, iEndFade, iSilent
 endin
 
 ; ---- 20: tempo, clock and LFOs -------------------------------------------------------------------

@@ -23,7 +23,10 @@ struct NativeLines
     const char* csound;
 };
 const NativeLines voice { "    trackvoice gaTrackL, gaTrackR, gkTick, p1, iTrack, iSpeed, iRatio, p5, iFirst, iLoop, iStart, iEnd, \\\n"
-                          "        giCut, giMod, giModAny, giLast, giStereo, iBent, iAmp, iDur, iRise, iHold, iFall, iEndFade\n",
+                          "        giCut, giMod, giModAny, giLast, giStereo, iBent, iAmp, iDur, iRise, iHold, iFall, iEndFade, iSilent\n",
+                          "    if iSilent == 1 then\n"
+                          "        turnoff\n"
+                          "    endif\n"
                           "    if iBent == 1 then\n"
                           "        aAmp transeg 0, iRise, 0, iAmp, iHold, 0, iAmp, iFall, -5, 0.03 * iAmp, iEndFade, 0, 0\n"
                           "    else\n"
@@ -141,7 +144,8 @@ using namespace voiceopcodes;
 
 // Straight and bent envelopes (decay locks and a decay LFO), attacks from none to the longest,
 // the shortest notes, loops, reversed regions, pitch locks and a pitch LFO; new hits cut sounding
-// ones (the cut note fades out over a few periods beside the new one) and chokes cut alone.
+// ones (the cut note fades out over a few periods beside the new one), chokes cut alone, and
+// silent notes (no velocity or no sample) end at once.
 TEST (OrchestraTrackVoice, GivesWhatCsoundsEnvelopesAndTheTurnoffGaveToTheBit)
 {
     const Scenario scenario = [] (OrchestraRender& engine, int period) {
@@ -175,6 +179,9 @@ TEST (OrchestraTrackVoice, GivesWhatCsoundsEnvelopesAndTheTurnoffGaveToTheBit)
             case 130: engine.hit (2, 3, seconds, 0.9, lockFields ({ { pitchLock, 3.0 } })); break;
             case 131: engine.hit (3, 4, seconds, 0.9, lockFields ({ { decayLock, 0.999 } })); break;
             case 200: engine.score ("i 1 0 0.01 3"); break;
+            // Silent notes: no velocity, and a table nobody loaded; each cuts the one sounding.
+            case 210: engine.hit (2, 3, seconds, 0.0); break;
+            case 215: engine.hit (3, 9, seconds, 1.0); break;
             default: break;
         }
         // Hits on track 1 every 13 periods from then on, each cutting the last.

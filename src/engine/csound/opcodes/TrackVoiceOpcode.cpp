@@ -75,7 +75,7 @@ struct VoiceParts
 
 // trackvoice gaTrackL[], gaTrackR[], gkTick, iInstr, iTrack, iSpeed, iRatio, iFn, iFirst, iLoop,
 //     iStart, iEnd, giCut, giMod, giModAny, giLast, giStereo, iBent, iAmp, iDur, iRise, iHold,
-//     iFall, iEndFade
+//     iFall, iEndFade, iSilent
 // The sounding part of a track note: sample table iFn (mono or stereo, the host's or the score's)
 // from frame iFirst at iSpeed frames per frame, bent by the track's pitch LFO, looping inside
 // [iStart, iEnd) when iLoop is 1, times the note's envelope, added into the track's element of
@@ -83,12 +83,12 @@ struct VoiceParts
 // to 0 over the last iEndFade of iDur; bent it holds for iHold, bends down to 3 % over iFall and
 // falls to 0 over iEndFade. A cut of instrument iInstr (its count in giCut moved) fades the voice
 // out over 3 ms, after which the note ends. Marks the track's last output (and last stereo
-// output) period for its bus.
-struct TrackVoiceOpcode : csnd::InPlug<24>
+// output) period for its bus. With iSilent 1 the note ends in its first period before it sounds.
+struct TrackVoiceOpcode : csnd::InPlug<25>
 {
     enum : int
     {
-        bentForm = 17, amp, duration, rise, hold, fall, endFade
+        bentForm = 17, amp, duration, rise, hold, fall, endFade, silent
     };
 
     VoiceParts parts;
@@ -107,6 +107,8 @@ struct TrackVoiceOpcode : csnd::InPlug<24>
 
     int aperf()
     {
+        if (args[silent] == 1)
+            return engineTurnoff.load (std::memory_order_relaxed) ((CSOUND*) csound, this);
         double gain[maxPeriodFrames];
         const int frames = (int) (nsmps - offset);
         envelope.render (gain, frames);
@@ -142,7 +144,7 @@ bool addTrackVoice (csnd::Csound* csound)
     if (const OENTRY* turnoff = cs->find_opcode_new (cs, name, none, none); turnoff != nullptr)
         engineTurnoff.store (turnoff->kopadr, std::memory_order_relaxed);
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
-    return csnd::plugin<TrackVoiceOpcode> (csound, "trackvoice", "", "a[]a[]kiiiiiiiiiiiiiiiiiiiii", csnd::thread::ia) == 0
+    return csnd::plugin<TrackVoiceOpcode> (csound, "trackvoice", "", "a[]a[]kiiiiiiiiiiiiiiiiiiiiii", csnd::thread::ia) == 0
            && csnd::plugin<TrackVoiceWithGainOpcode> (csound, "trackvoicegain", "k", "aa[]a[]kiiiiiiiiiiiiii", csnd::thread::ia)
                   == 0;
 }
