@@ -44,7 +44,19 @@ int sectionsOn (const TrackChainSettings& s, TrackChain::Side& left, TrackChain:
 
 // The filter and the EQ bands of one side, in place (after the pair helpers below).
 void cascade (const TrackChainSettings& s, TrackChain::Side& side, double* audio, int frames) noexcept;
+
+// Whether the loops' AVX2 build can run here, found once when the library loads.
+const bool trackChainHasAvx2 = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") != 0;
+}();
 } // namespace
+
+bool TrackChain::avx2Available() noexcept
+{
+    return trackChainHasAvx2;
+}
 
 void TrackChain::Side::clear() noexcept
 {
@@ -101,23 +113,31 @@ void TrackChain::Side::crush (const TrackChainSettings& s, double* audio, int fr
 {
     if (! s.crushOn)
         return;
-    // Sample and hold at a fractional period, then fewer amplitude steps.
-    // Selects rather than branches: whether a sample is taken and which way it rounds follow the
-    // audio, and mispredicted branches cost more than the arithmetic.
+    // Sample and hold at a fractional period, then fewer amplitude steps. A sample is taken where
+    // the counter has passed the index; which samples those are follows from the counters alone,
+    // so the held value is rounded once per take and written over the samples up to the next.
     const double steps = s.steps, step = 1.0 / s.steps, hold = s.hold;
-    double index = holdIndex, held = holdValue;
-    long count = holdCount;
-    for (int i = 0; i < frames; ++i, ++count)
+    double index = holdIndex;
+    const long first = holdCount;
+    double out = roundWithoutBranches (holdValue * steps) * step;
+    for (int i = 0; i < frames; ++i)
     {
-        double& value = audio[i * stride];
-        const bool take = index < (double) count;
-        index += take ? hold : 0.0;
-        held = take ? value : held;
-        value = roundWithoutBranches (held * steps) * step;
+        int next = frames;
+        if (index < (double) (first + i))
+            next = i;
+        else if (index < (double) (first + frames - 1))
+            next = (int) ((long) index + 1 - first); // the first count past the index (index >= 0 here)
+        for (; i < next; ++i)
+            audio[i * stride] = out;
+        if (i == frames)
+            break;
+        holdValue = audio[i * stride];
+        index += hold;
+        out = roundWithoutBranches (holdValue * steps) * step;
+        audio[i * stride] = out;
     }
     holdIndex = index;
-    holdValue = held;
-    holdCount = count;
+    holdCount = first + frames;
     // Keep the counters small; only their difference matters.
     if (holdCount > (1L << 30))
     {
@@ -251,24 +271,40 @@ void cascadeOf (const Section* sections, double* audio, int frames) noexcept
     }
 }
 
-// Three sections at a time keep their coefficients and state in registers; six at once spill
-// them and run no faster than one after another.
+// A few sections at a time keep their coefficients and state in registers; six at once spill
+// them and run no faster than one after another. Four run faster as two pairs than as three and
+// one: the samples of a shorter chain overlap better.
 template <class Lanes>
-void cascadeInThrees (const Section* on, int count, double* audio, int frames) noexcept
+void cascadeInGroups (const Section* on, int count, double* audio, int frames) noexcept
 {
-    int k = 0;
-    for (; k + 3 <= count; k += 3)
-        cascadeOf<Lanes, 3> (on + k, audio, frames);
-    if (count - k == 2)
-        cascadeOf<Lanes, 2> (on + k, audio, frames);
-    else if (count - k == 1)
-        cascadeOf<Lanes, 1> (on + k, audio, frames);
+    switch (count)
+    {
+        case 1: cascadeOf<Lanes, 1> (on, audio, frames); break;
+        case 2: cascadeOf<Lanes, 2> (on, audio, frames); break;
+        case 3: cascadeOf<Lanes, 3> (on, audio, frames); break;
+        case 4:
+            cascadeOf<Lanes, 2> (on, audio, frames);
+            cascadeOf<Lanes, 2> (on + 2, audio, frames);
+            break;
+        case 5:
+            cascadeOf<Lanes, 3> (on, audio, frames);
+            cascadeOf<Lanes, 2> (on + 3, audio, frames);
+            break;
+        case 6:
+            cascadeOf<Lanes, 2> (on, audio, frames);
+            cascadeOf<Lanes, 2> (on + 2, audio, frames);
+            cascadeOf<Lanes, 2> (on + 4, audio, frames);
+            break;
+        default: break;
+    }
 }
 
-void cascade (const TrackChainSettings& s, TrackChain::Side& side, double* audio, int frames) noexcept
+// Kept out of the AVX2 build of a side: one side's sections run a little slower there.
+__attribute__ ((noinline)) void cascade (const TrackChainSettings& s, TrackChain::Side& side, double* audio,
+                                         int frames) noexcept
 {
     Section on[1 + TrackChainSettings::numBands];
-    cascadeInThrees<OneSide> (on, sectionsOn (s, side, side, on), audio, frames);
+    cascadeInGroups<OneSide> (on, sectionsOn (s, side, side, on), audio, frames);
 }
 
 void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* l, double* r,
@@ -299,13 +335,29 @@ void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChai
         // The two sides' hold counters part when stereo starts again: crush runs side by side.
         left.crush (s, pairs, n, 2);
         right.crush (s, pairs + 1, n, 2);
-        cascadeInThrees<BothSides> (on, sections, pairs, n);
+        cascadeInGroups<BothSides> (on, sections, pairs, n);
         for (int i = 0; i < n; ++i)
         {
             l[start + i] = pairs[2 * i];
             r[start + i] = pairs[2 * i + 1];
         }
     }
+}
+
+// The same loops built for AVX2. Without FMA in the target no multiply and add are fused (a fused
+// one rounds once where the plain build rounds twice), so the values are the plain build's to the
+// bit; the three-operand forms and wider registers only make the loops cheaper.
+__attribute__ ((target ("avx2"), flatten)) void processOneAvx2 (const TrackChainSettings& s, TrackChain::Side& side,
+                                                                double* audio, int frames) noexcept
+{
+    side.process (s, audio, frames);
+}
+
+__attribute__ ((target ("avx2"), flatten)) void processBothAvx2 (const TrackChainSettings& s, TrackChain::Side& left,
+                                                                 TrackChain::Side& right, double* l, double* r,
+                                                                 int frames) noexcept
+{
+    processBoth (s, left, right, l, r, frames);
 }
 } // namespace
 
@@ -321,6 +373,7 @@ void TrackChain::reset (double sampleRate) noexcept
     if (fadeFrames < 1)
         fadeFrames = 1;
     fadeLeft = 0;
+    avx2 = avx2Available();
 }
 
 void TrackChain::process (const TrackChainSettings& s, double* l, double* r, int frames, bool isStereo, bool woke) noexcept
@@ -356,12 +409,18 @@ void TrackChain::process (const TrackChainSettings& s, double* l, double* r, int
 
     if (! isStereo)
     {
-        left.process (s, l, frames);
+        if (avx2)
+            processOneAvx2 (s, left, l, frames);
+        else
+            left.process (s, l, frames);
         for (int i = 0; i < frames; ++i)
             r[i] = l[i];
         return;
     }
-    processBoth (s, left, right, l, r, frames);
+    if (avx2)
+        processBothAvx2 (s, left, right, l, r, frames);
+    else
+        processBoth (s, left, right, l, r, frames);
     for (int i = 0; i < frames && fadeLeft > 0; ++i, --fadeLeft)
     {
         const double fade = 1.0 - (double) fadeLeft / (double) fadeFrames;
@@ -413,6 +472,31 @@ void panInto (const double* __restrict l, const double* __restrict r, int frames
         }
     }
 }
+
+// The panned pair into the mix and the `active` sends listed.
+void panIntoActive (const double* l, const double* r, int frames, double left, double stepLeft, double right,
+                    double stepRight, const TrackBusTargets& to, double* const (&sendLeft)[3],
+                    double* const (&sendRight)[3], const double (&gain)[3], int active) noexcept
+{
+    switch (active)
+    {
+        case 0: panInto<0> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
+        case 1: panInto<1> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
+        case 2: panInto<2> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
+        default: panInto<3> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
+    }
+}
+
+// Its AVX2 build (four frames per instruction), the same values: see processBothAvx2.
+__attribute__ ((target ("avx2"), flatten)) void panIntoActiveAvx2 (const double* l, const double* r, int frames,
+                                                                   double left, double stepLeft, double right,
+                                                                   double stepRight, const TrackBusTargets& to,
+                                                                   double* const (&sendLeft)[3],
+                                                                   double* const (&sendRight)[3],
+                                                                   const double (&gain)[3], int active) noexcept
+{
+    panIntoActive (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain, active);
+}
 } // namespace
 
 void TrackMixer::mix (const double* l, const double* r, int frames, double leftGain, double rightGain,
@@ -445,13 +529,10 @@ void TrackMixer::mix (const double* l, const double* r, int frames, double leftG
             ++active;
         }
     }
-    switch (active)
-    {
-        case 0: panInto<0> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
-        case 1: panInto<1> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
-        case 2: panInto<2> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
-        default: panInto<3> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
-    }
+    if (avx2)
+        panIntoActiveAvx2 (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain, active);
+    else
+        panIntoActive (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain, active);
     left = leftGain;
     right = rightGain;
 }

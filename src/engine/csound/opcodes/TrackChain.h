@@ -46,6 +46,10 @@ struct TrackChain
     bool stereo, filterWasOn;
     bool bandWasOn[TrackChainSettings::numBands];
     int fadeFrames, fadeLeft;
+    bool avx2; // runs the loops' AVX2 build, which gives the same values; reset() sets it where it can run
+
+    // Whether this processor runs the AVX2 build.
+    static bool avx2Available() noexcept;
 
     void reset (double sampleRate) noexcept;
     // Runs `frames` samples of both sides in place; without `isStereo` the right side becomes a copy
@@ -80,8 +84,13 @@ struct TrackBusTargets
 struct TrackMixer
 {
     double left, right;
+    bool avx2; // as TrackChain::avx2
 
-    void reset() noexcept { left = right = 0.0; }
+    void reset() noexcept
+    {
+        left = right = 0.0;
+        avx2 = TrackChain::avx2Available();
+    }
 
     // `jump` takes the new pan gains at once (a bus that wakes starts where its settings stand);
     // sends at or below 0.0001 are skipped.

@@ -148,14 +148,15 @@ TEST(TrackChain, TheSectionsTogetherGiveEachSectionInTurn)
 
 // Bit crush holds a sample every `hold` samples (a fractional period) and rounds it to `steps` per
 // unit: the values must be exactly those of that rule applied sample by sample across the periods,
-// with holds that do and do not divide the period and steps coarse and fine.
+// with holds that do and do not divide the period, that span several periods or are under a
+// sample, and steps coarse and fine.
 TEST(TrackChain, CrushHoldsAndRoundsEachSampleAsTheRuleSays)
 {
     struct Case
     {
         double hold, steps;
     };
-    const Case cases[] = { { 1.0, 64.0 }, { 2.37, 64.0 }, { 7.9, 4.0 }, { 32.0, 1000.0 }, { 1.5, 2.0 } };
+    const Case cases[] = { { 1.0, 64.0 }, { 2.37, 64.0 }, { 7.9, 4.0 }, { 32.0, 1000.0 }, { 1.5, 2.0 }, { 100.3, 16.0 }, { 0.4, 64.0 } };
     constexpr int frames = 24 * period;
     const int fadeFrames = (int) (0.006 * sampleRate);
     for (const auto& c : cases)
@@ -188,9 +189,94 @@ TEST(TrackChain, CrushHoldsAndRoundsEachSampleAsTheRuleSays)
                     }
                     const double expected = std::round (held * c.steps) * (1.0 / c.steps);
                     if (side == 0 || i >= fadeFrames)
+                    {
                         ASSERT_EQ (heard[(size_t) i], expected) << (side == 0 ? "left" : "right") << ", frame " << i;
+                    }
                 }
             }
         }
+    }
+}
+
+// Where the processor has AVX2 the chain runs a build of its loops for it: that build must give the
+// plain build's values to the bit (a fused multiply-add, for one, would not), for every stage and set
+// of sections, mono, stereo and switching between them, over periods of any length.
+TEST(TrackChain, TheAvx2BuildGivesThePlainBuildsValues)
+{
+    if (! TrackChain::avx2Available())
+        GTEST_SKIP() << "this processor has no AVX2";
+    for (int mask = 0; mask < 64; ++mask)
+    {
+        SCOPED_TRACE ("sections " + std::to_string (mask));
+        const int driveMode = mask % 4; // 3: drive off
+        auto s = settingsFor (driveMode < 3, driveMode % 3, mask % 3 == 0, (mask & 1) != 0, false);
+        for (int b = 0; b < TrackChainSettings::numBands; ++b)
+            s.bandOn[b] = (mask & (2 << b)) != 0;
+
+        TrackChain chains[2];
+        for (int build = 0; build < 2; ++build)
+        {
+            chains[build].reset (sampleRate);
+            chains[build].avx2 = build == 1;
+        }
+        const auto left = signal (4096, 1.0), right = signal (4096, 2.3);
+        int start = 0;
+        for (int p = 0; p < 60; ++p)
+        {
+            const int frames = p % 7 == 3 ? 1 : (p * 13) % 45;
+            const bool stereo = (p / 6) % 2 == 1;
+            std::vector<double> out[2][2];
+            for (int build = 0; build < 2; ++build)
+            {
+                out[build][0].assign (left.begin() + start, left.begin() + start + frames);
+                out[build][1].assign (right.begin() + start, right.begin() + start + frames);
+                chains[build].process (s, out[build][0].data(), out[build][1].data(), frames, stereo, p == 40);
+            }
+            for (int side = 0; side < 2; ++side)
+                for (int i = 0; i < frames; ++i)
+                    ASSERT_EQ (out[1][side][(size_t) i], out[0][side][(size_t) i])
+                        << "period " << p << (side == 0 ? ", left" : ", right") << ", frame " << i;
+            start += frames;
+        }
+    }
+}
+
+// The mixer's AVX2 build adds the same values into the mix, the sends and the tap as the plain
+// build, with the pan gains still and moving, any set of sends and periods of any length.
+TEST(TrackMixer, TheAvx2BuildAddsThePlainBuildsValues)
+{
+    if (! TrackChain::avx2Available())
+        GTEST_SKIP() << "this processor has no AVX2";
+    constexpr int maxFrames = 70, targets = 9;
+    for (int sendsOn = 0; sendsOn < 8; ++sendsOn)
+    {
+        SCOPED_TRACE ("sends " + std::to_string (sendsOn));
+        quillon::dsp::TrackMixer mixers[2];
+        std::vector<double> into[2][targets];
+        quillon::dsp::TrackBusTargets to[2];
+        for (int build = 0; build < 2; ++build)
+        {
+            mixers[build].reset();
+            mixers[build].avx2 = build == 1;
+            for (auto& target : into[build])
+                target.assign (maxFrames, 0.1);
+            auto* t = into[build];
+            to[build] = { t[0].data(), t[1].data(), { t[2].data(), t[4].data(), t[6].data() },
+                          { t[3].data(), t[5].data(), t[7].data() }, t[8].data() };
+        }
+        const auto left = signal (maxFrames, 1.0), right = signal (maxFrames, 2.3);
+        for (int p = 0; p < 40; ++p)
+        {
+            const int frames = p % 7 == 3 ? 1 : (p * 13) % maxFrames;
+            const double sends[3] = { (sendsOn & 1) != 0 ? 0.3 + 0.01 * p : 0.0, (sendsOn & 2) != 0 ? 0.25 : 0.00005,
+                                      (sendsOn & 4) != 0 ? 0.7 - 0.01 * p : 0.0 };
+            // The pan stands still for a few periods at a time, then moves.
+            const double leftGain = std::cos ((p / 4) * 0.3), rightGain = p % 3 == 0 ? 1.0 : std::sin (p * 0.2);
+            for (int build = 0; build < 2; ++build)
+                mixers[build].mix (left.data(), right.data(), frames, leftGain, rightGain, sends, p % 2 == 0, p == 9, to[build]);
+        }
+        for (int t = 0; t < targets; ++t)
+            for (int i = 0; i < maxFrames; ++i)
+                ASSERT_EQ (into[1][t][(size_t) i], into[0][t][(size_t) i]) << "target " << t << ", frame " << i;
     }
 }
