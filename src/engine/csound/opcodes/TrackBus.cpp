@@ -42,6 +42,7 @@ void TrackBus::start (int trackNumber, double rate, double controlRate) noexcept
     preTo = normTo = 1.0;
     evenTo = cutoffTo = qTo = compTo = leftTo = rightTo = 0.0;
     pre = norm = even = cutoff = q = comp = left = right = 0.0;
+    crushFor = filterFor = panFor = std::nan (""); // matches no setting: the first read works them out
     for (int s = 0; s < 3; ++s)
         sendTo[s] = send[s] = 0.0;
     for (int b = 0; b < 5; ++b)
@@ -145,9 +146,14 @@ void TrackBus::readSettings (const TrackBusSources& from, double tick, bool newH
     const double x = std::min (preTo, 3.0);
     normTo = (1.0 - evenTo) * (27.0 + 9.0 * x * x) / (x * (27.0 + x * x));
 
-    settings.crushOn = crush > 0.001;
-    settings.steps = std::max (1.0, std::round (std::pow (2.0, 16.0 - crush * 13.0)));
-    settings.hold = 1.0 + crush * crush * 15.0;
+    // What pow and cos make of a setting is kept until the setting moves (LFOs move few of them).
+    if (crush != crushFor)
+    {
+        crushFor = crush;
+        settings.crushOn = crush > 0.001;
+        settings.steps = std::max (1.0, std::round (std::pow (2.0, 16.0 - crush * 13.0)));
+        settings.hold = 1.0 + crush * crush * 15.0;
+    }
 
     // Filter: a filter that comes on starts at its cutoff.
     const double amount = std::abs (filter);
@@ -156,7 +162,11 @@ void TrackBus::readSettings (const TrackBusSources& from, double tick, bool newH
     if (filterOn && ! filterWasOn)
         filterHalf = false;
     highPass = filter >= 0.0;
-    cutoffTo = filter < 0.0 ? 20000.0 * std::pow (2.0, -amount * 9.6) : 16.0 * std::pow (2.0, amount * 10.0);
+    if (filter != filterFor)
+    {
+        filterFor = filter;
+        cutoffTo = filter < 0.0 ? 20000.0 * std::pow (2.0, -amount * 9.6) : 16.0 * std::pow (2.0, amount * 10.0);
+    }
     qTo = 0.6 + reso * reso * 9.4;
     compTo = 1.0 / (1.0 + reso * 0.6);
 
@@ -185,8 +195,12 @@ void TrackBus::readSettings (const TrackBusSources& from, double tick, bool newH
     stereo = tick - from.lastStereo[track] <= (double) idlePeriods;
 
     // Equal-power pan, centre at unity.
-    leftTo = pan > 0.0 ? std::cos (pan * pi * 0.5) : 1.0;
-    rightTo = pan < 0.0 ? std::cos (-pan * pi * 0.5) : 1.0;
+    if (pan != panFor)
+    {
+        panFor = pan;
+        leftTo = pan > 0.0 ? std::cos (pan * pi * 0.5) : 1.0;
+        rightTo = pan < 0.0 ? std::cos (-pan * pi * 0.5) : 1.0;
+    }
     for (int s = 0; s < 3; ++s)
         sendTo[s] = sends[s];
 

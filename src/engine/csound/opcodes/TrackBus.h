@@ -50,6 +50,7 @@ struct TrackBus
     double preTo, normTo, evenTo, cutoffTo, qTo, compTo, leftTo, rightTo, sendTo[3];
     double eqGain[5], eqFreq[5], eqQ[5];
     double bandSetFor[5][3];
+    double crushFor, filterFor, panFor; // the settings the values worked out from them were for
     double changeWatch[14];
 
     // Glided values.

@@ -433,26 +433,76 @@ namespace quillon::dsp
 {
 namespace
 {
+// Four frames in one value: the compiler leaves a loop over eight targets that might alias one
+// another unvectorised, so the mixing loop says it itself. Each lane's arithmetic is a frame's.
+// (Quads pass by reference: by value their ABI would depend on the build.)
+using Quad = double __attribute__ ((vector_size (32)));
+
+inline void loadQuad (Quad& q, const double* at) noexcept { __builtin_memcpy (&q, at, sizeof (q)); }
+
+inline void addQuad (double* at, const Quad& q) noexcept
+{
+    Quad sum;
+    loadQuad (sum, at);
+    sum += q;
+    __builtin_memcpy (at, &sum, sizeof (sum));
+}
+
 // The panned pair goes into the mix and into the first SENDS of the listed send buses in one pass:
 // each sample is read once and each target written once. The arithmetic is the per-target loops'
-// own (pan gain ramp, then the send gain), so the sums are the same to the bit.
-template <int sends>
+// own (pan gain ramp, then the send gain), so the sums are the same to the bit. Without `moving`
+// both steps are zero and LEFT and RIGHT are already every sample's gains (left + stepLeft * k is
+// left + stepLeft for any k when the step is zero, of either sign).
+template <int sends, bool moving>
 void panInto (const double* __restrict l, const double* __restrict r, int frames, double left, double stepLeft,
               double right, double stepRight, double* __restrict mixLeft, double* __restrict mixRight,
               double* const (&sendLeft)[3], double* const (&sendRight)[3], const double (&gain)[3]) noexcept
 {
-    double* __restrict l0 = sendLeft[0];
-    double* __restrict r0 = sendRight[0];
-    double* __restrict l1 = sendLeft[1];
-    double* __restrict r1 = sendRight[1];
-    double* __restrict l2 = sendLeft[2];
-    double* __restrict r2 = sendRight[2];
+    double* const l0 = sendLeft[0];
+    double* const r0 = sendRight[0];
+    double* const l1 = sendLeft[1];
+    double* const r1 = sendRight[1];
+    double* const l2 = sendLeft[2];
+    double* const r2 = sendRight[2];
     const double g0 = gain[0], g1 = gain[1], g2 = gain[2];
-    for (int i = 0; i < frames; ++i)
+    int i = 0;
+    {
+        const Quad gainLeft = { left, left, left, left }, gainRight = { right, right, right, right };
+        const Quad rampLeft = { stepLeft, stepLeft, stepLeft, stepLeft };
+        const Quad rampRight = { stepRight, stepRight, stepRight, stepRight };
+        const Quad q0 = { g0, g0, g0, g0 }, q1 = { g1, g1, g1, g1 }, q2 = { g2, g2, g2, g2 };
+        Quad k = { 1.0, 2.0, 3.0, 4.0 }; // i + 1 for each lane, exactly
+        for (; i + 4 <= frames; i += 4, k += 4.0)
+        {
+            Quad pl, pr;
+            loadQuad (pl, l + i);
+            loadQuad (pr, r + i);
+            pl *= moving ? gainLeft + rampLeft * k : gainLeft;
+            pr *= moving ? gainRight + rampRight * k : gainRight;
+            addQuad (mixLeft + i, pl);
+            addQuad (mixRight + i, pr);
+            if constexpr (sends > 0)
+            {
+                addQuad (l0 + i, pl * q0);
+                addQuad (r0 + i, pr * q0);
+            }
+            if constexpr (sends > 1)
+            {
+                addQuad (l1 + i, pl * q1);
+                addQuad (r1 + i, pr * q1);
+            }
+            if constexpr (sends > 2)
+            {
+                addQuad (l2 + i, pl * q2);
+                addQuad (r2 + i, pr * q2);
+            }
+        }
+    }
+    for (; i < frames; ++i)
     {
         const double k = (double) (i + 1);
-        const double pl = l[i] * (left + stepLeft * k);
-        const double pr = r[i] * (right + stepRight * k);
+        const double pl = l[i] * (moving ? left + stepLeft * k : left);
+        const double pr = r[i] * (moving ? right + stepRight * k : right);
         mixLeft[i] += pl;
         mixRight[i] += pr;
         if constexpr (sends > 0)
@@ -473,6 +523,19 @@ void panInto (const double* __restrict l, const double* __restrict r, int frames
     }
 }
 
+template <int sends>
+void panIntoStillOrMoving (const double* l, const double* r, int frames, double left, double stepLeft, double right,
+                           double stepRight, const TrackBusTargets& to, double* const (&sendLeft)[3],
+                           double* const (&sendRight)[3], const double (&gain)[3]) noexcept
+{
+    if (stepLeft != 0.0 || stepRight != 0.0)
+        panInto<sends, true> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft,
+                              sendRight, gain);
+    else
+        panInto<sends, false> (l, r, frames, left + stepLeft, 0.0, right + stepRight, 0.0, to.mixLeft, to.mixRight,
+                               sendLeft, sendRight, gain);
+}
+
 // The panned pair into the mix and the `active` sends listed.
 void panIntoActive (const double* l, const double* r, int frames, double left, double stepLeft, double right,
                     double stepRight, const TrackBusTargets& to, double* const (&sendLeft)[3],
@@ -480,10 +543,10 @@ void panIntoActive (const double* l, const double* r, int frames, double left, d
 {
     switch (active)
     {
-        case 0: panInto<0> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
-        case 1: panInto<1> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
-        case 2: panInto<2> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
-        default: panInto<3> (l, r, frames, left, stepLeft, right, stepRight, to.mixLeft, to.mixRight, sendLeft, sendRight, gain); break;
+        case 0: panIntoStillOrMoving<0> (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain); break;
+        case 1: panIntoStillOrMoving<1> (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain); break;
+        case 2: panIntoStillOrMoving<2> (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain); break;
+        default: panIntoStillOrMoving<3> (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain); break;
     }
 }
 
