@@ -300,11 +300,105 @@ void cascadeInGroups (const Section* on, int count, double* audio, int frames) n
 }
 
 // Kept out of the AVX2 build of a side: one side's sections run a little slower there.
+// One side's N sections two to a pair, one per lane, each section two samples behind the one before
+// it: at step t section k runs sample t - 2k, its input being what section k - 1 gave two steps
+// earlier (that section's y2). The sections of a step then wait on nothing of that step, and the
+// step, at the cost of one section's recursion, runs N sections. Section k joins at step 2k from
+// its own state (before that its lane runs on nothing that is kept) and its state is taken at its
+// last sample, step frames - 1 + 2k; a lane without a section runs zeros. Each section does its own
+// arithmetic in its own order, so the values are those of the sections one after another.
+template <int N>
+void cascadeStaggered (const Section* sections, double* audio, int frames) noexcept
+{
+    constexpr int pairs = (N + 1) / 2, lead = 2 * (N - 1);
+    if (frames <= 0)
+        return;
+    Pair b0[pairs], b1[pairs], b2[pairs], a1[pairs], a2[pairs], x1[pairs], x2[pairs], y1[pairs], y2[pairs];
+    for (int g = 0; g < pairs; ++g)
+        b0[g] = b1[g] = b2[g] = a1[g] = a2[g] = x1[g] = x2[g] = y1[g] = y2[g] = both (0.0);
+    const auto restore = [&] (int k) __attribute__ ((always_inline))
+    {
+        const BiquadState& from = *sections[k].left;
+        x1[k / 2][k % 2] = from.x1, x2[k / 2][k % 2] = from.x2, y1[k / 2][k % 2] = from.y1, y2[k / 2][k % 2] = from.y2;
+    };
+#pragma GCC unroll 6
+    for (int k = 0; k < N; ++k)
+    {
+        const Biquad& c = *sections[k].coefficients;
+        b0[k / 2][k % 2] = c.b0, b1[k / 2][k % 2] = c.b1, b2[k / 2][k % 2] = c.b2;
+        a1[k / 2][k % 2] = c.a1, a2[k / 2][k % 2] = c.a2;
+        restore (k);
+    }
+    // One step: every pair from the state before the step; returns the last section's output.
+    const auto step = [&] (double in) __attribute__ ((always_inline))
+    {
+        Pair x[pairs], y[pairs];
+#pragma GCC unroll 3
+        for (int g = 0; g < pairs; ++g)
+        {
+            x[g] = Pair { g == 0 ? in : y2[g == 0 ? 0 : g - 1][1], y2[g][0] };
+            y[g] = b0[g] * x[g] + b1[g] * x1[g] + b2[g] * x2[g] - a1[g] * y1[g] - a2[g] * y2[g];
+        }
+#pragma GCC unroll 3
+        for (int g = 0; g < pairs; ++g)
+        {
+            x2[g] = x1[g];
+            x1[g] = x[g];
+            y2[g] = y1[g];
+            y1[g] = y[g];
+        }
+        return y[(N - 1) / 2][(N - 1) % 2];
+    };
+    // The steps where a section joins or leaves, or the input has ended, check each section.
+    const auto edgeStep = [&] (int t) __attribute__ ((always_inline))
+    {
+#pragma GCC unroll 6
+        for (int k = 1; k < N; ++k)
+            if (t == 2 * k)
+                restore (k);
+        const double out = step (t < frames ? audio[t] : 0.0);
+        if (t >= lead)
+            audio[t - lead] = out;
+#pragma GCC unroll 6
+        for (int k = 0; k < N; ++k)
+        {
+            if (t == frames - 1 + 2 * k)
+            {
+                BiquadState& to = *sections[k].left;
+                to.x1 = x1[k / 2][k % 2], to.x2 = x2[k / 2][k % 2], to.y1 = y1[k / 2][k % 2], to.y2 = y2[k / 2][k % 2];
+            }
+        }
+    };
+    const int end = frames + lead;
+    int t = 0;
+    for (; t <= lead && t < end; ++t)
+        edgeStep (t);
+    for (; t < frames - 1; ++t)
+        audio[t - lead] = step (audio[t]);
+    for (; t < end; ++t)
+        edgeStep (t);
+}
+
+// Kept out of the AVX2 build of a side: one side's sections run a little slower there.
 __attribute__ ((noinline)) void cascade (const TrackChainSettings& s, TrackChain::Side& side, double* audio,
                                          int frames) noexcept
 {
     Section on[1 + TrackChainSettings::numBands];
-    cascadeInGroups<OneSide> (on, sectionsOn (s, side, side, on), audio, frames);
+    const int count = sectionsOn (s, side, side, on);
+    switch (count)
+    {
+        case 3: cascadeStaggered<3> (on, audio, frames); break;
+        case 4: cascadeStaggered<4> (on, audio, frames); break;
+        case 5:
+            cascadeStaggered<3> (on, audio, frames);
+            cascadeOf<OneSide, 2> (on + 3, audio, frames);
+            break;
+        case 6:
+            cascadeStaggered<3> (on, audio, frames);
+            cascadeStaggered<3> (on + 3, audio, frames);
+            break;
+        default: cascadeInGroups<OneSide> (on, count, audio, frames); break;
+    }
 }
 
 void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* l, double* r,

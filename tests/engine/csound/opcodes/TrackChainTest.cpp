@@ -44,6 +44,27 @@ TrackChainSettings settingsFor (bool driveOn, int driveMode, bool crushOn, bool 
     return s;
 }
 
+// Only sections on: the filter with bit 0 of MASK, the EQ bands with bits 1 to 5.
+TrackChainSettings sectionsOnly (int mask)
+{
+    auto s = settingsFor (false, 0, false, (mask & 1) != 0, false);
+    for (int b = 0; b < TrackChainSettings::numBands; ++b)
+        s.bandOn[b] = (mask & (2 << b)) != 0;
+    return s;
+}
+
+using SectionStates = quillon::dsp::BiquadState[1 + TrackChainSettings::numBands];
+
+// Each section that is on over `frames` samples in place, after the one before it.
+void eachSectionInTurn (const TrackChainSettings& s, SectionStates& states, double* audio, int frames)
+{
+    if (s.filterOn)
+        states[0].process (s.filter, audio, frames);
+    for (int b = 0; b < TrackChainSettings::numBands; ++b)
+        if (s.bandOn[b])
+            states[1 + b].process (s.band[b], audio, frames);
+}
+
 // Runs `frames` frames through `chain` period by period, in place.
 void run (TrackChain& chain, const TrackChainSettings& s, std::vector<double>& l, std::vector<double>& r, bool stereo)
 {
@@ -107,10 +128,7 @@ TEST(TrackChain, TheSectionsTogetherGiveEachSectionInTurn)
     for (int mask = 1; mask < 64; ++mask)
     {
         SCOPED_TRACE ("sections " + std::to_string (mask));
-        auto s = settingsFor (false, 0, false, (mask & 1) != 0, false);
-        for (int b = 0; b < TrackChainSettings::numBands; ++b)
-            s.bandOn[b] = (mask & (2 << b)) != 0;
-
+        const auto s = sectionsOnly (mask);
         for (const bool stereo : { false, true })
         {
             TrackChain chain;
@@ -122,7 +140,7 @@ TEST(TrackChain, TheSectionsTogetherGiveEachSectionInTurn)
             run (chain, s, left, right, stereo);
 
             // The same two passes, section after section over each period.
-            quillon::dsp::BiquadState states[2][1 + TrackChainSettings::numBands] {};
+            SectionStates states[2] {};
             for (int side = 0; side < (stereo ? 2 : 1); ++side)
             {
                 std::vector<double> expected;
@@ -130,17 +148,61 @@ TEST(TrackChain, TheSectionsTogetherGiveEachSectionInTurn)
                 {
                     expected = signal (frames, side == 0 ? 1.0 : 2.3);
                     for (int start = 0; start < frames; start += period)
-                    {
-                        if (s.filterOn)
-                            states[side][0].process (s.filter, expected.data() + start, period);
-                        for (int b = 0; b < TrackChainSettings::numBands; ++b)
-                            if (s.bandOn[b])
-                                states[side][1 + b].process (s.band[b], expected.data() + start, period);
-                    }
+                        eachSectionInTurn (s, states[side], expected.data() + start, period);
                 }
                 const auto& heard = side == 0 ? left : right;
                 for (int i = 0; i < frames; ++i)
                     ASSERT_EQ (heard[(size_t) i], expected[(size_t) i]) << (side == 0 ? "left" : "right") << ", frame " << i;
+            }
+        }
+    }
+}
+
+// The same over periods of any length, from none and one sample to more than two periods' worth,
+// as a host's split blocks give them: each period must leave every section's state where running
+// the sections one after another would.
+TEST(TrackChain, TheSectionsGiveEachSectionInTurnOverPeriodsOfAnyLength)
+{
+    const int lengths[] = { 1, 2, 3, 5, 0, 7, 13, 32, 4, 70, 6, 9, 11 };
+    for (int mask = 1; mask < 64; ++mask)
+    {
+        SCOPED_TRACE ("sections " + std::to_string (mask));
+        const auto s = sectionsOnly (mask);
+        for (const bool stereo : { false, true })
+        {
+            SCOPED_TRACE (stereo ? "stereo" : "mono");
+            TrackChain chain;
+            chain.reset (sampleRate);
+            // The right side starts stereo at rest and fades in: run long enough for the fade to end.
+            auto left = signal (period * 16, 1.0), right = signal (period * 16, stereo ? 2.3 : 1.0);
+            run (chain, s, left, right, stereo);
+
+            SectionStates states[2] {};
+            for (int side = 0; side < 2; ++side)
+            {
+                auto expected = signal (period * 16, side == 0 ? 1.0 : (stereo ? 2.3 : 1.0));
+                for (int start = 0; start < period * 16; start += period)
+                    eachSectionInTurn (s, states[side], expected.data() + start, period);
+            }
+
+            const auto input = signal (400, 3.1);
+            int start = 0;
+            for (int p = 0; p < 26; ++p)
+            {
+                const int frames = lengths[p % 13];
+                std::vector<double> heard[2], expected[2];
+                for (int side = 0; side < 2; ++side)
+                {
+                    heard[side].assign (input.begin() + start, input.begin() + start + frames);
+                    expected[side] = heard[side];
+                    eachSectionInTurn (s, states[side], expected[side].data(), frames);
+                }
+                chain.process (s, heard[0].data(), heard[1].data(), frames, stereo, false);
+                for (int side = 0; side < 2; ++side)
+                    for (int i = 0; i < frames; ++i)
+                        ASSERT_EQ (heard[side][(size_t) i], expected[side][(size_t) i])
+                            << "period " << p << " of " << frames << (side == 0 ? ", left" : ", right") << ", frame " << i;
+                start += frames;
             }
         }
     }
