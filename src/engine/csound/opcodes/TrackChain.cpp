@@ -152,6 +152,7 @@ namespace
 // order, so each side's values are the ones it would get alone, at about the cost of one side. The
 // sides are interleaved into pairs once per stretch and every stage runs over the pairs.
 using Pair = double __attribute__ ((vector_size (16)));
+using Quad = double __attribute__ ((vector_size (32)));
 constexpr int pairStretch = 64;
 
 inline Pair both (double value) noexcept { return Pair { value, value }; }
@@ -299,7 +300,6 @@ void cascadeInGroups (const Section* on, int count, double* audio, int frames) n
     }
 }
 
-// Kept out of the AVX2 build of a side: one side's sections run a little slower there.
 // One side's N sections two to a pair, one per lane, each section two samples behind the one before
 // it: at step t section k runs sample t - 2k, its input being what section k - 1 gave two steps
 // earlier (that section's y2). The sections of a step then wait on nothing of that step, and the
@@ -311,9 +311,10 @@ template <int N>
 void cascadeStaggered (const Section* sections, double* audio, int frames) noexcept
 {
     constexpr int pairs = (N + 1) / 2, lead = 2 * (N - 1);
+    constexpr std::size_t size = (std::size_t) pairs;
     if (frames <= 0)
         return;
-    Pair b0[pairs], b1[pairs], b2[pairs], a1[pairs], a2[pairs], x1[pairs], x2[pairs], y1[pairs], y2[pairs];
+    Pair b0[size], b1[size], b2[size], a1[size], a2[size], x1[size], x2[size], y1[size], y2[size];
     for (int g = 0; g < pairs; ++g)
         b0[g] = b1[g] = b2[g] = a1[g] = a2[g] = x1[g] = x2[g] = y1[g] = y2[g] = both (0.0);
     const auto restore = [&] (int k) __attribute__ ((always_inline))
@@ -332,7 +333,7 @@ void cascadeStaggered (const Section* sections, double* audio, int frames) noexc
     // One step: every pair from the state before the step; returns the last section's output.
     const auto step = [&] (double in) __attribute__ ((always_inline))
     {
-        Pair x[pairs], y[pairs];
+        Pair x[size], y[size];
 #pragma GCC unroll 3
         for (int g = 0; g < pairs; ++g)
         {
@@ -379,6 +380,132 @@ void cascadeStaggered (const Section* sections, double* audio, int frames) noexc
         edgeStep (t);
 }
 
+// Both sides' sections staggered as cascadeStaggered staggers one side's, for the AVX2 build: a
+// Quad holds two sections, a lane a side (section 2g's left and right, then section 2g + 1's), on
+// interleaved pairs. A section's input is the first section's frame or the section before it's
+// output two steps back (the high half of that value's y2), beside the value's first section's y2
+// (its low half). Values are made in place: a Quad returned by value would have another ABI
+// without AVX. (One side's sections through this same template ran half as slow again for three.)
+struct BothSidesStaggered
+{
+    using Value = Quad;
+    static constexpr int sides = 2;
+    static BiquadState& state (const Section& s, int side) noexcept { return side == 0 ? *s.left : *s.right; }
+    static void first (Value& x, const double* in, const Value& own) noexcept
+    {
+        x = Quad { in[0], in[1], own[0], own[1] };
+    }
+    static void next (Value& x, const Value& before, const Value& own) noexcept
+    {
+        x = Quad { before[2], before[3], own[0], own[1] };
+    }
+};
+
+template <int N>
+void cascadeStaggeredBoth (const Section* sections, double* audio, int frames) noexcept
+{
+    using Lanes = BothSidesStaggered;
+    using V = typename Lanes::Value;
+    constexpr int values = (N + 1) / 2, lead = 2 * (N - 1), sides = Lanes::sides;
+    constexpr std::size_t size = (std::size_t) values;
+    if (frames <= 0)
+        return;
+    V b0[size] {}, b1[size] {}, b2[size] {}, a1[size] {}, a2[size] {};
+    V x1[size] {}, x2[size] {}, y1[size] {}, y2[size] {};
+    const auto restore = [&] (int k) __attribute__ ((always_inline))
+    {
+        for (int side = 0; side < sides; ++side)
+        {
+            const BiquadState& from = Lanes::state (sections[k], side);
+            const int v = k / 2, lane = sides * (k % 2) + side;
+            x1[v][lane] = from.x1, x2[v][lane] = from.x2, y1[v][lane] = from.y1, y2[v][lane] = from.y2;
+        }
+    };
+#pragma GCC unroll 6
+    for (int k = 0; k < N; ++k)
+    {
+        const Biquad& c = *sections[k].coefficients;
+        for (int side = 0; side < sides; ++side)
+        {
+            const int v = k / 2, lane = sides * (k % 2) + side;
+            b0[v][lane] = c.b0, b1[v][lane] = c.b1, b2[v][lane] = c.b2, a1[v][lane] = c.a1, a2[v][lane] = c.a2;
+        }
+        restore (k);
+    }
+    // One step, every value from the state before the step; OUT takes the last section's frame.
+    const auto step = [&] (const double* in, double* out) __attribute__ ((always_inline))
+    {
+        V x[size], y[size];
+#pragma GCC unroll 3
+        for (int g = 0; g < values; ++g)
+        {
+            if (g == 0)
+                Lanes::first (x[0], in, y2[0]);
+            else
+                Lanes::next (x[g], y2[g == 0 ? 0 : g - 1], y2[g]);
+            y[g] = b0[g] * x[g] + b1[g] * x1[g] + b2[g] * x2[g] - a1[g] * y1[g] - a2[g] * y2[g];
+        }
+#pragma GCC unroll 3
+        for (int g = 0; g < values; ++g)
+        {
+            x2[g] = x1[g];
+            x1[g] = x[g];
+            y2[g] = y1[g];
+            y1[g] = y[g];
+        }
+        if (out != nullptr)
+            for (int side = 0; side < sides; ++side)
+                out[side] = y[(N - 1) / 2][sides * ((N - 1) % 2) + side];
+    };
+    // The steps where a section joins or leaves, or the input has ended, check each section.
+    const auto edgeStep = [&] (int t) __attribute__ ((always_inline))
+    {
+        static constexpr double silence[2] = {};
+#pragma GCC unroll 6
+        for (int k = 1; k < N; ++k)
+            if (t == 2 * k)
+                restore (k);
+        step (t < frames ? audio + sides * t : silence, t >= lead ? audio + sides * (t - lead) : nullptr);
+#pragma GCC unroll 6
+        for (int k = 0; k < N; ++k)
+        {
+            if (t == frames - 1 + 2 * k)
+            {
+                for (int side = 0; side < sides; ++side)
+                {
+                    BiquadState& to = Lanes::state (sections[k], side);
+                    const int v = k / 2, lane = sides * (k % 2) + side;
+                    to.x1 = x1[v][lane], to.x2 = x2[v][lane], to.y1 = y1[v][lane], to.y2 = y2[v][lane];
+                }
+            }
+        }
+    };
+    const int end = frames + lead;
+    int t = 0;
+    for (; t <= lead && t < end; ++t)
+        edgeStep (t);
+    for (; t < frames - 1; ++t)
+        step (audio + sides * t, audio + sides * (t - lead));
+    for (; t < end; ++t)
+        edgeStep (t);
+}
+
+// The sections of both sides in the AVX2 build: four or more begin with four staggered (three
+// staggered run no faster than three interleaved).
+void cascadeBothStaggered (const Section* on, int count, double* pairs, int frames) noexcept
+{
+    if (count < 4)
+    {
+        cascadeInGroups<BothSides> (on, count, pairs, frames);
+        return;
+    }
+    cascadeStaggeredBoth<4> (on, pairs, frames);
+    if (count == 5)
+        cascadeOf<BothSides, 1> (on + 4, pairs, frames);
+    else if (count == 6)
+        cascadeOf<BothSides, 2> (on + 4, pairs, frames);
+}
+
 // Kept out of the AVX2 build of a side: one side's sections run a little slower there.
 __attribute__ ((noinline)) void cascade (const TrackChainSettings& s, TrackChain::Side& side, double* audio,
                                          int frames) noexcept
@@ -401,6 +528,8 @@ __attribute__ ((noinline)) void cascade (const TrackChainSettings& s, TrackChain
     }
 }
 
+// `staggered`: the AVX2 build's cascade (cascadeBothStaggered).
+template <bool staggered>
 void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChain::Side& right, double* l, double* r,
                   int frames) noexcept
 {
@@ -429,7 +558,10 @@ void processBoth (const TrackChainSettings& s, TrackChain::Side& left, TrackChai
         // The two sides' hold counters part when stereo starts again: crush runs side by side.
         left.crush (s, pairs, n, 2);
         right.crush (s, pairs + 1, n, 2);
-        cascadeInGroups<BothSides> (on, sections, pairs, n);
+        if constexpr (staggered)
+            cascadeBothStaggered (on, sections, pairs, n);
+        else
+            cascadeInGroups<BothSides> (on, sections, pairs, n);
         for (int i = 0; i < n; ++i)
         {
             l[start + i] = pairs[2 * i];
@@ -451,7 +583,7 @@ __attribute__ ((target ("avx2"), flatten)) void processBothAvx2 (const TrackChai
                                                                  TrackChain::Side& right, double* l, double* r,
                                                                  int frames) noexcept
 {
-    processBoth (s, left, right, l, r, frames);
+    processBoth<true> (s, left, right, l, r, frames);
 }
 } // namespace
 
@@ -514,7 +646,7 @@ void TrackChain::process (const TrackChainSettings& s, double* l, double* r, int
     if (avx2)
         processBothAvx2 (s, left, right, l, r, frames);
     else
-        processBoth (s, left, right, l, r, frames);
+        processBoth<false> (s, left, right, l, r, frames);
     for (int i = 0; i < frames && fadeLeft > 0; ++i, --fadeLeft)
     {
         const double fade = 1.0 - (double) fadeLeft / (double) fadeFrames;
@@ -527,10 +659,9 @@ namespace quillon::dsp
 {
 namespace
 {
-// Four frames in one value: the compiler leaves a loop over eight targets that might alias one
+// Four frames in one Quad: the compiler leaves a loop over eight targets that might alias one
 // another unvectorised, so the mixing loop says it itself. Each lane's arithmetic is a frame's.
 // (Quads pass by reference: by value their ABI would depend on the build.)
-using Quad = double __attribute__ ((vector_size (32)));
 
 inline void loadQuad (Quad& q, const double* at) noexcept { __builtin_memcpy (&q, at, sizeof (q)); }
 
