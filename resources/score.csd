@@ -331,9 +331,7 @@ endin
 instr 99
     ; Asleep a while after the last effect ends (native stepfxawake): the mix passes untouched.
     kAwake stepfxawake giFxOn
-    if kAwake < 0.0001 then
-        kgoto done
-    endif
+    if kAwake < 0.0001 kgoto done
     aL = gaMixL
     aR = gaMixR
     ; Sample index within the control period.

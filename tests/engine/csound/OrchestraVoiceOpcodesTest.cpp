@@ -43,7 +43,7 @@ const NativeLines voice { "    trackvoice gaTrackL, gaTrackR, gkTick, p1, iTrack
 // the clock's values; and one of the step-effect stage's wake value where it decides to sleep.
 const char* const clockValues[] = { "gkTempo", "gkTick", "gkNow", "gkSlow", "stageAwake" };
 constexpr int probedValues = 12 + 5;
-const juce::String stageDecision = "    if kAwake < 0.0001 then\n";
+const juce::String stageDecision = "    if kAwake < 0.0001 ";
 const juce::String stageProbe = "    chnset kAwake, \"stageAwake\"\n";
 const juce::String probe = "instr 240\n"
                            "    kInstr = 2\n"
@@ -262,9 +262,7 @@ TEST (OrchestraStepEffectStage, SleepsAndWakesAsItsCsoundLinesDidToTheBit)
 {
     const NativeLines awake { "    ; Asleep a while after the last effect ends (native stepfxawake): the mix passes untouched.\n"
                               "    kAwake stepfxawake giFxOn\n"
-                              "    if kAwake < 0.0001 then\n"
-                              "        kgoto done\n"
-                              "    endif\n"
+                              "    if kAwake < 0.0001 kgoto done\n"
                               "    aL = gaMixL\n"
                               "    aR = gaMixR\n",
                               "    aL = gaMixL\n"
