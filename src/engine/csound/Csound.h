@@ -115,6 +115,9 @@ public:
     // period, so that a restart on another thread never pulls the engine's buffer away under a
     // reader. 0 while the engine is not started, and for frames past maxPeriodFrames.
     float outputSample (int frame, int channel) const noexcept;
+    // Audio thread, inside a block that runs the engine: that copy itself, maxPeriodFrames frames of
+    // channel 0 or 1, for a caller that reads it frame by frame and keeps to the period's length.
+    const float* periodOutputOf (int channel) const noexcept { return periodOutput[channel == 1 ? 1 : 0]; }
 
     // EQ editor: takes up to `max` analyser samples; returns how many.
     int readEqTap (float* dest, int max) noexcept;

@@ -373,7 +373,21 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
     const bool sequencing = player.runsSamples(transport);
     auto& resampler = liveEngine.resampler;
     const bool resampling = engineOn && resampler.resampling;
+    const bool mono = liveEngine.nchnls == 1;
     int frame = liveEngine.frameInPeriod.load(std::memory_order_relaxed);
+    // Where the frame stands in its period: a period is due at 0.
+    int phase = frame % periodLength;
+
+    // The engine's last period, read in place (frames past the period are silent), and the
+    // resampler's state, kept here for the loop and handed back at its end.
+    const float* periodOutput[2] = { liveEngine.periodOutputOf(0), liveEngine.periodOutputOf(1) };
+    auto outputAt = [&](int f, int c) noexcept { return f >= 0 && f < periodLength ? periodOutput[c][f] : 0.0f; };
+    float* out[2] = { channels > 0 ? buffer.getWritePointer(0) : nullptr, channels > 1 ? buffer.getWritePointer(1) : nullptr };
+    float previousFrame[2] = { resampler.previousFrame[0], resampler.previousFrame[1] };
+    float currentFrame[2] = { resampler.currentFrame[0], resampler.currentFrame[1] };
+    double frac = resampler.frac;
+    const double step = resampler.step;
+    bool needFrame = resampler.needFrame;
 
     // One control period; false when the engine cannot go on in this block.
     auto performPeriod = [&]() noexcept {
@@ -381,23 +395,24 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
         if (! liveEngine.running.load(std::memory_order_acquire) || liveEngine.performControlCycle() != 0)
             return false;
         frame = 0;
+        phase = 0;
         return true;
     };
 
     // The resampler's next engine frame; a period is performed first when the last one is used up.
     auto nextFrame = [&]() noexcept {
-        if (resampler.needFrame)
+        if (needFrame)
         {
             if (! performPeriod())
                 return false;
-            resampler.needFrame = false;
+            needFrame = false;
         }
-        resampler.previousFrame[0] = resampler.currentFrame[0];
-        resampler.previousFrame[1] = resampler.currentFrame[1];
-        resampler.currentFrame[0] = liveEngine.outputSample(frame, 0);
-        resampler.currentFrame[1] = liveEngine.nchnls == 1 ? resampler.currentFrame[0] : liveEngine.outputSample(frame, 1);
+        previousFrame[0] = currentFrame[0];
+        previousFrame[1] = currentFrame[1];
+        currentFrame[0] = outputAt(frame, 0);
+        currentFrame[1] = mono ? currentFrame[0] : outputAt(frame, 1);
         if (frame + 1 >= periodLength)
-            resampler.needFrame = true;
+            needFrame = true;
         else
             ++frame;
         return true;
@@ -410,14 +425,14 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
         if (! engineOn)
             continue;
 
-        if (resampling ? resampler.needFrame : frame % periodLength == 0)
+        if (resampling ? needFrame : phase == 0)
         {
             if (! performPeriod())
             {
                 engineOn = false;
                 continue;
             }
-            resampler.needFrame = false;
+            needFrame = false;
         }
 
         float gain = 1.0f;
@@ -429,28 +444,35 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
 
         for (int c = 0; c < channels; ++c)
         {
-            const float value = resampling ? resampler.previousFrame[c]
-                                                 + (float) resampler.frac * (resampler.currentFrame[c] - resampler.previousFrame[c])
-                                           : liveEngine.outputSample(frame, c);
-            buffer.setSample(c, i, value * gain);
+            const float value = resampling ? previousFrame[c] + (float) frac * (currentFrame[c] - previousFrame[c])
+                                           : outputAt(frame, c);
+            out[c][i] = value * gain;
         }
 
         if (resampling)
         {
             // Below 44.1 kHz the engine moves on by more than one frame per output sample.
-            resampler.frac += resampler.step;
-            while (resampler.frac >= 1.0 && engineOn)
+            frac += step;
+            while (frac >= 1.0 && engineOn)
             {
-                resampler.frac -= 1.0;
+                frac -= 1.0;
                 engineOn = nextFrame();
             }
         }
         else
         {
             ++frame;
+            if (++phase == periodLength)
+                phase = 0;
         }
     }
 
+    resampler.previousFrame[0] = previousFrame[0];
+    resampler.previousFrame[1] = previousFrame[1];
+    resampler.currentFrame[0] = currentFrame[0];
+    resampler.currentFrame[1] = currentFrame[1];
+    resampler.frac = frac;
+    resampler.needFrame = needFrame;
     if (engineOn)
         liveEngine.frameInPeriod.store(resampling || frame < periodLength ? frame : 0, std::memory_order_relaxed);
 }
