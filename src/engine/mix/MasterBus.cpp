@@ -212,10 +212,10 @@ void MasterBus::runDynamics (float* left, float* right, int numSamples, float pu
     const float wet = (1.0f + 0.6f * v) * v;
 
     // Sample by sample the envelope and the driven signal, then the saturation of a whole chunk,
-    // four samples at a time.
+    // several samples at a time.
     constexpr int chunk = 32;
-    using tanhlanes::Float4;
-    Float4 driven[2][chunk / 4] {};
+    static_assert (chunk % 8 == 0, "the saturation takes whole groups of eight");
+    alignas (32) float driven[2][chunk] {};
     float envelopeNow = envelope;
     int32_t index = writeIndex;
 
@@ -238,18 +238,14 @@ void MasterBus::runDynamics (float* left, float* right, int numSamples, float pu
 
             index = (index + 1) % delayLength;
             const float gain = dry + envelopeNow * wet;
-            driven[0][i / 4][i % 4] = drive * delayLeft[(size_t) index] * gain;
-            driven[1][i / 4][i % 4] = drive * delayRight[(size_t) index] * gain;
+            driven[0][i] = drive * delayLeft[(size_t) index] * gain;
+            driven[1][i] = drive * delayRight[(size_t) index] * gain;
         }
 
-        for (int side = 0; side < 2; ++side)
-            for (int q = 0; q < (n + 3) / 4; ++q)
-                driven[side][q] = tanhOfLanes (driven[side][q]) * outputGain;
-        for (int i = 0; i < n; ++i)
-        {
-            l[i] = driven[0][i / 4][i % 4];
-            r[i] = driven[1][i / 4][i % 4];
-        }
+        tanhTimesGain (driven[0], n, outputGain);
+        tanhTimesGain (driven[1], n, outputGain);
+        std::copy (driven[0], driven[0] + n, l);
+        std::copy (driven[1], driven[1] + n, r);
     }
 
     envelope = envelopeNow;

@@ -2,8 +2,10 @@
 
 #include "engine/mix/TanhLanes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -22,25 +24,39 @@ float floatOf (uint32_t u)
     return x;
 }
 
-// The bit patterns first, first + step, ... up to last, four at a time, against std::tanh, bit for
-// bit (any NaN for a NaN). Returns how many differ; the first few are printed.
+using Lanes = void (*) (float*, int, float) noexcept;
+
+// The ways the processor may run: four lanes always, eight where it has AVX2.
+std::vector<std::pair<const char*, Lanes>> ways()
+{
+    std::vector<std::pair<const char*, Lanes>> w { { "four lanes", quillon::tanhlanes::tanhTimesGainFourLanes } };
+    if (quillon::tanhlanes::hasEightLanes())
+        w.push_back ({ "eight lanes", quillon::tanhlanes::tanhTimesGainEightLanes });
+    return w;
+}
+
+// The bit patterns first, first + step, ... up to last against std::tanh, bit for bit (any NaN for
+// a NaN), each way. Returns how many differ; the first few are printed.
 uint64_t countDifferences (uint64_t first, uint64_t last, uint64_t step)
 {
+    constexpr int batch = 4096;
     uint64_t differences = 0;
-    for (uint64_t u = first; u <= last; u += 4 * step)
-    {
-        quillon::tanhlanes::Float4 x {};
-        for (int l = 0; l < 4; ++l)
-            x[l] = floatOf ((uint32_t) std::min (u + (uint64_t) l * step, last));
-        const auto y = quillon::tanhOfLanes (x);
-        for (int l = 0; l < 4; ++l)
+    std::vector<float> x (batch), y (batch);
+    for (const auto& [name, lanes] : ways())
+        for (uint64_t u = first; u <= last; u += batch * step)
         {
-            const float expected = std::tanh (x[l]);
-            const bool same = std::isnan (expected) ? std::isnan (y[l]) : bitsOf (y[l]) == bitsOf (expected);
-            if (! same && ++differences <= 5)
-                ADD_FAILURE() << std::hexfloat << x[l] << " gives " << y[l] << ", not " << expected;
+            for (int i = 0; i < batch; ++i)
+                x[(size_t) i] = floatOf ((uint32_t) std::min (u + (uint64_t) i * step, last));
+            y = x;
+            lanes (y.data(), batch, 1.0f);
+            for (size_t i = 0; i < x.size(); ++i)
+            {
+                const float expected = std::tanh (x[i]);
+                const bool same = std::isnan (expected) ? std::isnan (y[i]) : bitsOf (y[i]) == bitsOf (expected);
+                if (! same && ++differences <= 5)
+                    ADD_FAILURE() << name << ": " << std::hexfloat << x[i] << " gives " << y[i] << ", not " << expected;
+            }
         }
-    }
     return differences;
 }
 } // namespace
