@@ -108,6 +108,8 @@ void SequencerRig::runPlayer (int numSamples)
         {
             engine.currentSample = samplesDone + i;
             player.processSample (transport, i);
+            if (skipsQuietSamples)
+                i += player.skipQuietSamples (i);
         }
     transport.finishBlock();
     samplesDone += numSamples;

@@ -86,6 +86,8 @@ struct SequencerRig
     bool engineRunning = true;
     int slotAudioMode = 0;
     int64_t samplesDone = 0;
+    // As the audio callback: the samples that only move the position on are taken at once.
+    bool skipsQuietSamples = true;
 
     explicit SequencerRig (double bpm = 120.0);
     ~SequencerRig();

@@ -418,10 +418,16 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
         return true;
     };
 
+    // Samples before this one need nothing of the sequencer but the position it already took.
+    int sequencedTo = 0;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        if (sequencing)
+        if (sequencing && i >= sequencedTo)
+        {
             player.processSample(transport, i);
+            sequencedTo = i + 1 + player.skipQuietSamples(i);
+        }
         if (! engineOn)
             continue;
 

@@ -133,8 +133,42 @@ void Player::processBlock (Transport& transport, bool running, int slotAudioMode
     processBlockStart (transport, running, slotAudioMode);
     if (! runsSamples (transport))
         return;
-    for (uint32_t i = 0; i < transport.numSamples; ++i)
-        processSample (transport, (int) i);
+    for (int i = 0; i < (int) transport.numSamples; ++i)
+    {
+        processSample (transport, i);
+        i += skipQuietSamples (i);
+    }
+}
+
+int Player::skipQuietSamples (int sampleIndex) noexcept
+{
+    // The block's last sample always runs in full.
+    const int first = sampleIndex + 1;
+    const int end = lastSampleIndex;
+    if (first >= end || nextBar.load (std::memory_order_relaxed) != -1
+        || pendingSwitch.load (std::memory_order_relaxed) != -1)
+        return 0;
+
+    // Positions below 2^31 ticks are worked out to within 2^-20 tick before the snap to the 2^-20
+    // grid: a step of 2^-16 tick or more always moves the snapped position on, and the block's
+    // largest advance is a whole step beyond one. So a run of samples only needs its positions
+    // to stay below quietUntil, and the sample before it to be the last position.
+    const double tps = ticksPerSample;
+    const double reach = std::abs (blockStartTicks) + std::abs (positionShift) + (double) end * tps;
+    if (! (tps >= 1.0 / 65536.0 && reach < 2147483648.0 && tps + 1.0 / 65536.0 <= maxAdvance)
+        || lastPosition != positionAt (sampleIndex) || ! (positionAt (first) < quietUntil))
+        return 0;
+
+    // Positions grow with the index: the last one below quietUntil, from an estimate.
+    const double room = (quietUntil - positionAt (first)) / tps;
+    int last = room < (double) (end - 1 - first) ? first + (int) room : end - 1;
+    while (last > first && ! (positionAt (last) < quietUntil))
+        --last;
+    while (last + 1 < end && positionAt (last + 1) < quietUntil)
+        ++last;
+
+    lastPosition = positionAt (last);
+    return last - sampleIndex;
 }
 
 void Player::processBlockStart (Transport& transport, bool running, int slotAudioMode) noexcept

@@ -51,7 +51,7 @@ public:
     }
     void processSample (Transport& transport, int sampleIndex) noexcept
     {
-        const double pos = playertime::snap (blockStartTicks + (double) sampleIndex * ticksPerSample + positionShift);
+        const double pos = positionAt (sampleIndex);
         // Most samples only move the position on (see planQuietSamples): checked here, inline in
         // the caller's sample loop.
         if (pos < quietUntil && pos > lastPosition && pos - lastPosition <= maxAdvance && sampleIndex != lastSampleIndex
@@ -62,6 +62,11 @@ public:
         }
         processFullSample (transport, sampleIndex, pos);
     }
+
+    // After processSample of `sampleIndex`: takes the samples after it that would only move the
+    // position on, all at once, and returns how many (the caller goes on after them). None where
+    // a sample's step could not be told apart from the position's rounding.
+    int skipQuietSamples (int sampleIndex) noexcept;
 
     // Block step plus every sample, for callers without per-sample engine work.
     void processBlock (Transport& transport, bool engineRunning, int slotAudioMode) noexcept;
@@ -156,6 +161,11 @@ private:
         bool notAdvanced = false;
     };
 
+    // The snapped position of a sample of the block.
+    double positionAt (int sampleIndex) const noexcept
+    {
+        return playertime::snap (blockStartTicks + (double) sampleIndex * ticksPerSample + positionShift);
+    }
     void processFullSample (Transport& transport, int sampleIndex, double pos) noexcept;
     BeatRecord* playableRecord (int beat) noexcept;
     void takeBlockTransport (const Transport& transport) noexcept;

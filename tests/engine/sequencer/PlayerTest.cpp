@@ -361,6 +361,76 @@ TEST(Player, EveryHitFiresAtTheSameSampleWhateverTheBlockSize)
     }
 }
 
+TEST(Player, SkippingTheQuietSamplesAtOnceFiresAndPublishesAsSampleBySample)
+{
+    // Dense and sparse tracks, engine notes and MIDI, a pad switch, a bar request, the host's
+    // loop wrapping inside blocks; odd block sizes.
+    struct Run
+    {
+        std::vector<quillon::test::ScoreEventRecord> notes;
+        std::vector<quillon::test::MidiRecord> midi;
+        std::vector<double> positions;
+    };
+    const auto play = [] (bool skips, double bpm) {
+        SequencerRig rig (bpm);
+        rig.skipsQuietSamples = skips;
+        std::vector<NoteEvent> dense, sparse;
+        for (int64_t tick = 0; tick < 2 * ticksPerBar; tick += 3011)
+            dense.push_back (noteAt (tick, 20 + (int) (tick % 100)));
+        for (int64_t tick = 7; tick < 2 * ticksPerBar; tick += 96000)
+            sparse.push_back (noteAt (tick));
+        rig.setTrack (0, 0, dense);
+        rig.setTrack (0, 1, sparse);
+        rig.setTrack (1, 2, sparse);
+        rig.settings.trackMidiRouting[1] = 1;
+        rig.setLoopLength (0, 8);
+        rig.cue (0);
+
+        Run run;
+        const auto keep = [&] { run.positions.push_back (rig.player.beatPosition.load()); };
+        const int sizes[] { 1, 3, 100, 441, 1024, 4096, 37 };
+        for (int b = 0; b < 60; ++b)
+        {
+            rig.runBlock (sizes[b % 7]);
+            keep();
+            if (b == 20)
+                rig.cue (1);
+            if (b == 40)
+                rig.player.requestNextBar (1);
+        }
+        const double beatsPerSample = bpm / (60.0 * 44100.0);
+        for (int b = 0; b < 6; ++b)
+        {
+            rig.runHostBlock (4096, 11.8 + (b % 3) * 4096 * beatsPerSample, true, 8.0, 12.0);
+            keep();
+        }
+        run.notes = rig.engine.events;
+        run.midi = rig.midi.events;
+        return run;
+    };
+
+    for (const double bpm : { 33.3, 120.0, 290.0 })
+    {
+        SCOPED_TRACE (bpm);
+        const auto bySample = play (false, bpm);
+        const auto skipping = play (true, bpm);
+        ASSERT_GT (bySample.notes.size(), 100u);
+        ASSERT_EQ (skipping.notes.size(), bySample.notes.size());
+        for (size_t n = 0; n < bySample.notes.size(); ++n)
+        {
+            EXPECT_EQ (skipping.notes[n].sample, bySample.notes[n].sample) << n;
+            EXPECT_EQ (skipping.notes[n].p, bySample.notes[n].p) << n;
+        }
+        ASSERT_EQ (skipping.midi.size(), bySample.midi.size());
+        for (size_t n = 0; n < bySample.midi.size(); ++n)
+        {
+            EXPECT_EQ (skipping.midi[n].sample, bySample.midi[n].sample) << n;
+            EXPECT_EQ (skipping.midi[n].data1, bySample.midi[n].data1) << n;
+        }
+        EXPECT_EQ (skipping.positions, bySample.positions);
+    }
+}
+
 TEST(Player, MidiChannelsAreClampedAndAHitIsNeverVelocityZero)
 {
     struct Case
