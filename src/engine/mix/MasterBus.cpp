@@ -39,9 +39,9 @@ namespace
 
     void scrub (float* samples, int numSamples) noexcept
     {
+        // Every sample written back, so that the loop runs several samples at a time.
         for (int i = 0; i < numSamples; ++i)
-            if (! std::isfinite (samples[i]))
-                samples[i] = 0.0f;
+            samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
     }
 } // namespace
 
@@ -215,6 +215,7 @@ void MasterBus::runDynamics (float* left, float* right, int numSamples, float pu
     // several samples at a time.
     constexpr int chunk = 32;
     static_assert (chunk % 8 == 0, "the saturation takes whole groups of eight");
+    static_assert ((delayLength & (delayLength - 1)) == 0, "the delay's index wraps by a mask");
     alignas (32) float driven[2][chunk] {};
     float envelopeNow = envelope;
     int32_t index = writeIndex;
@@ -236,7 +237,7 @@ void MasterBus::runDynamics (float* left, float* right, int numSamples, float pu
             const float k = envelopeNow > target ? attack : release;
             envelopeNow = target + (envelopeNow - target) * k;
 
-            index = (index + 1) % delayLength;
+            index = (index + 1) & (delayLength - 1);
             const float gain = dry + envelopeNow * wet;
             driven[0][i] = drive * delayLeft[(size_t) index] * gain;
             driven[1][i] = drive * delayRight[(size_t) index] * gain;

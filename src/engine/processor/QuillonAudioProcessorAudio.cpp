@@ -52,9 +52,10 @@ void silenceNonFinite(juce::AudioBuffer<float>& buffer) noexcept
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
         auto* samples = buffer.getWritePointer(ch);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite(samples[i]))
-                samples[i] = 0.0f;
+        const int n = buffer.getNumSamples();
+        // Every sample written back, so that the loop runs several samples at a time.
+        for (int i = 0; i < n; ++i)
+            samples[i] = std::isfinite(samples[i]) ? samples[i] : 0.0f;
     }
 }
 
@@ -380,11 +381,13 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
 
     // The engine's last period, read in place (frames past the period are silent), and the
     // resampler's state, kept here for the loop and handed back at its end.
-    const float* periodOutput[2] = { liveEngine.periodOutputOf(0), liveEngine.periodOutputOf(1) };
-    auto outputAt = [&](int f, int c) noexcept { return f >= 0 && f < periodLength ? periodOutput[c][f] : 0.0f; };
-    float* out[2] = { channels > 0 ? buffer.getWritePointer(0) : nullptr, channels > 1 ? buffer.getWritePointer(1) : nullptr };
-    float previousFrame[2] = { resampler.previousFrame[0], resampler.previousFrame[1] };
-    float currentFrame[2] = { resampler.currentFrame[0], resampler.currentFrame[1] };
+    const float* const left = liveEngine.periodOutputOf(0);
+    const float* const right = liveEngine.periodOutputOf(1);
+    auto outputAt = [periodLength](const float* output, int f) noexcept { return f >= 0 && f < periodLength ? output[f] : 0.0f; };
+    float* const outLeft = channels > 0 ? buffer.getWritePointer(0) : nullptr;
+    float* const outRight = channels > 1 ? buffer.getWritePointer(1) : nullptr;
+    float previousLeft = resampler.previousFrame[0], previousRight = resampler.previousFrame[1];
+    float currentLeft = resampler.currentFrame[0], currentRight = resampler.currentFrame[1];
     double frac = resampler.frac;
     const double step = resampler.step;
     bool needFrame = resampler.needFrame;
@@ -396,25 +399,6 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
             return false;
         frame = 0;
         phase = 0;
-        return true;
-    };
-
-    // The resampler's next engine frame; a period is performed first when the last one is used up.
-    auto nextFrame = [&]() noexcept {
-        if (needFrame)
-        {
-            if (! performPeriod())
-                return false;
-            needFrame = false;
-        }
-        previousFrame[0] = currentFrame[0];
-        previousFrame[1] = currentFrame[1];
-        currentFrame[0] = outputAt(frame, 0);
-        currentFrame[1] = mono ? currentFrame[0] : outputAt(frame, 1);
-        if (frame + 1 >= periodLength)
-            needFrame = true;
-        else
-            ++frame;
         return true;
     };
 
@@ -448,35 +432,54 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
             gain = player.gain;
         }
 
-        for (int c = 0; c < channels; ++c)
+        if (! resampling)
         {
-            const float value = resampling ? previousFrame[c] + (float) frac * (currentFrame[c] - previousFrame[c])
-                                           : outputAt(frame, c);
-            out[c][i] = value * gain;
-        }
-
-        if (resampling)
-        {
-            // Below 44.1 kHz the engine moves on by more than one frame per output sample.
-            frac += step;
-            while (frac >= 1.0 && engineOn)
-            {
-                frac -= 1.0;
-                engineOn = nextFrame();
-            }
-        }
-        else
-        {
+            if (outLeft != nullptr)
+                outLeft[i] = outputAt(left, frame) * gain;
+            if (outRight != nullptr)
+                outRight[i] = outputAt(right, frame) * gain;
             ++frame;
             if (++phase == periodLength)
                 phase = 0;
+            continue;
+        }
+
+        const auto f = (float) frac;
+        if (outLeft != nullptr)
+            outLeft[i] = (previousLeft + f * (currentLeft - previousLeft)) * gain;
+        if (outRight != nullptr)
+            outRight[i] = (previousRight + f * (currentRight - previousRight)) * gain;
+
+        // Below 44.1 kHz the engine moves on by more than one frame per output sample; a period
+        // is performed first when the last one is used up.
+        frac += step;
+        while (frac >= 1.0)
+        {
+            frac -= 1.0;
+            if (needFrame)
+            {
+                if (! performPeriod())
+                {
+                    engineOn = false;
+                    break;
+                }
+                needFrame = false;
+            }
+            previousLeft = currentLeft;
+            previousRight = currentRight;
+            currentLeft = outputAt(left, frame);
+            currentRight = mono ? currentLeft : outputAt(right, frame);
+            if (frame + 1 >= periodLength)
+                needFrame = true;
+            else
+                ++frame;
         }
     }
 
-    resampler.previousFrame[0] = previousFrame[0];
-    resampler.previousFrame[1] = previousFrame[1];
-    resampler.currentFrame[0] = currentFrame[0];
-    resampler.currentFrame[1] = currentFrame[1];
+    resampler.previousFrame[0] = previousLeft;
+    resampler.previousFrame[1] = previousRight;
+    resampler.currentFrame[0] = currentLeft;
+    resampler.currentFrame[1] = currentRight;
     resampler.frac = frac;
     resampler.needFrame = needFrame;
     if (engineOn)
