@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/CpuFeatures.h"
+
 namespace quillon
 {
 namespace tanhlanes
@@ -30,7 +32,7 @@ namespace tanhlanes
         applyLanes<8> (x, count, gain);
     }
 
-    bool hasEightLanes() noexcept { return __builtin_cpu_supports ("avx2") != 0; }
+    bool hasEightLanes() noexcept { return cpuRunsAvx2; }
 } // namespace tanhlanes
 
 void tanhTimesGain (float* x, int count, float gain) noexcept

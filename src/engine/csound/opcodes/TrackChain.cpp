@@ -1,5 +1,6 @@
 #include "engine/csound/opcodes/TrackChain.h"
 
+#include "engine/CpuFeatures.h"
 #include "engine/FastRounding.h"
 
 #include <cstddef>
@@ -44,18 +45,11 @@ int sectionsOn (const TrackChainSettings& s, TrackChain::Side& left, TrackChain:
 
 // The filter and the EQ bands of one side, in place (after the pair helpers below).
 void cascade (const TrackChainSettings& s, TrackChain::Side& side, double* audio, int frames) noexcept;
-
-// Whether the loops' AVX2 build can run here, found once when the library loads.
-const bool trackChainHasAvx2 = []
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") != 0;
-}();
 } // namespace
 
 bool TrackChain::avx2Available() noexcept
 {
-    return trackChainHasAvx2;
+    return cpuRunsAvx2;
 }
 
 void TrackChain::Side::clear() noexcept
