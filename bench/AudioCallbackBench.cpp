@@ -6,7 +6,9 @@
 // The full-project benchmark plays the factory kit with every track on the three send buses, the
 // LFOs and the master bus, in 128-frame blocks at 48 kHz, and also reports its worst block: the
 // longest single callback ("worstBlockUs") and that time as a share of the block's duration
-// ("worstBlockLoad", 1 = the whole block).
+// ("worstBlockLoad", 1 = the whole block). Its cost per second of audio is the same from the first
+// second on (the kit's samples are in the engine after the warm-up); "FullProjectTenSeconds" plays a
+// fixed ten seconds, for instruction counts under callgrind that compare between builds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,5 +153,6 @@ void BM_DenseProjectAsMidi(benchmark::State& state) { renderDenseProject(state, 
 BENCHMARK(BM_DenseProjectThroughTheEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseProjectAsMidi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullProjectWithSendsAndMaster)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullProjectWithSendsAndMaster)->Name("FullProjectTenSeconds")->Iterations(10)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
