@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
 
@@ -41,7 +42,25 @@ SendSlot::Follower onePole (double hz, double sampleRate) noexcept
     return { 1.0 - keep, keep, 0.0 };
 }
 
+// A line's sample at `v`: zeros from `written` on while the line is `fresh` (not wrapped since its start).
+template <bool fresh>
+inline double sampleAt (const double* buffer, int v, int written) noexcept
+{
+    return fresh && v >= written ? 0.0 : buffer[v];
+}
+
+// Runs `body` as the line's fresh or its plain kind, the fresh one until the line first wraps.
+template <typename Body>
+inline void byFreshness (const SendSlot::Line& line, Body&& body) noexcept
+{
+    if (line.written < line.size)
+        body (std::true_type {});
+    else
+        body (std::false_type {});
+}
+
 // One wguide1 side at a fixed frequency: the loop, its one-pole and its feedback.
+template <bool fresh>
 void guide (SendSlot::Line& line, double take, double keep, double sampleRate, const double* in, double hz,
             double feedback, double* out, int frames) noexcept
 {
@@ -49,11 +68,14 @@ void guide (SendSlot::Line& line, double take, double keep, double sampleRate, c
     const auto size = (std::uint32_t) line.size;
     const std::uint32_t sizeLess1 = size - 1;
     auto at = (std::uint32_t) line.at;
+    int written = line.written;
     double y = line.last;
     for (int i = 0; i < frames; ++i)
     {
         double fd = hz;
         buf[at] = in[i] + (y * feedback);
+        if (fresh && written <= (int) at)
+            written = (int) at + 1;
         if (fd < 1.0 / resonatorLoopSeconds)
             fd = 1.0 / resonatorLoopSeconds;
         double fv1 = (double) at - (sampleRate / fd);
@@ -61,17 +83,19 @@ void guide (SendSlot::Line& line, double take, double keep, double sampleRate, c
             fv1 = fv1 + (double) size;
         const double fv2 = fv1 < (double) sizeLess1 ? fv1 + 1 : 0;
         const auto v1 = (std::int32_t) fv1;
-        const double bufv1 = buf[v1];
-        const double delayed = bufv1 + (fv1 - v1) * (buf[(std::int32_t) fv2] - bufv1);
+        const double bufv1 = sampleAt<fresh> (buf, v1, written);
+        const double delayed = bufv1 + (fv1 - v1) * (sampleAt<fresh> (buf, (std::int32_t) fv2, written) - bufv1);
         if (++at == size)
             at = 0;
         out[i] = y = take * delayed + keep * y;
     }
     line.at = (int) at;
+    line.written = written;
     line.last = y;
 }
 
 // One flanger side: the line read `delay` seconds back, its output fed back into it.
+template <bool fresh>
 void flange (SendSlot::Line& line, double sampleRate, const double* in, const double* delay, double feedback,
              double* out, int frames) noexcept
 {
@@ -79,10 +103,13 @@ void flange (SendSlot::Line& line, double sampleRate, const double* in, const do
     const auto longest = (double) line.size;
     const double longestLess1 = longest - 1;
     auto at = (std::uint32_t) line.at;
+    int written = line.written;
     double y = line.last;
     for (int i = 0; i < frames; ++i)
     {
         buf[at] = in[i] + (y * feedback);
+        if (fresh && written <= (int) at)
+            written = (int) at + 1;
         double fv1 = at - (delay[i] * sampleRate);
         while (fv1 < 0)
             fv1 += longest;
@@ -90,15 +117,18 @@ void flange (SendSlot::Line& line, double sampleRate, const double* in, const do
             fv1 -= longest;
         const auto v1 = (std::int32_t) fv1;
         const std::int32_t v2 = fv1 < longestLess1 ? v1 + 1 : 0;
-        out[i] = y = buf[v1] + (fv1 - v1) * (buf[v2] - buf[v1]);
+        const double here = sampleAt<fresh> (buf, v1, written);
+        out[i] = y = here + (fv1 - v1) * (sampleAt<fresh> (buf, v2, written) - here);
         if (++at == (std::uint32_t) line.size)
             at = 0;
     }
     line.at = (int) at;
+    line.written = written;
     line.last = y;
 }
 
 // deltapi at audio rate: `seconds` behind the position `from` + i of the period's frame i.
+template <bool fresh>
 void tapBack (const SendSlot::Line& line, double sampleRate, const double* seconds, double* out, int frames) noexcept
 {
     const double* buf = line.buffer;
@@ -116,7 +146,8 @@ void tapBack (const SendSlot::Line& line, double sampleRate, const double* secon
         int before = tap - 1;
         if (before < 0)
             before += size;
-        out[i] = buf[tap] + (buf[before] - buf[tap]) * fraction;
+        const double here = sampleAt<fresh> (buf, tap, line.written);
+        out[i] = here + (sampleAt<fresh> (buf, before, line.written) - here) * fraction;
     }
 }
 } // namespace
@@ -185,9 +216,10 @@ void SendSlot::reset (double firstType, double rate, double kRate, int frames, c
     start();
 }
 
-double* SendSlot::claim (int doubles) noexcept
+double* SendSlot::claim (int doubles, bool cleared) noexcept
 {
-    std::memset (shared, 0, sizeof (double) * (size_t) std::min (doubles, sharedUsed));
+    if (cleared)
+        std::memset (shared, 0, sizeof (double) * (size_t) std::min (doubles, sharedUsed));
     sharedUsed = std::max (sharedUsed, doubles);
     return shared;
 }
@@ -232,21 +264,24 @@ void SendSlot::start() noexcept
         netUsed = true;
     }
 
-    const auto layLines = [this] (int sizeL, int sizeR) {
-        double* memory = claim (sizeL + sizeR);
-        line[0] = { memory, sizeL, 0, 0.0 };
-        line[1] = { memory + sizeL, sizeR, 0, 0.0 };
+    // Lines read through their written part; the short ones of Wider and Plate are read before
+    // they are written and cleared instead (a few thousand bytes).
+    const auto layLines = [this] (int sizeL, int sizeR, bool cleared) {
+        double* memory = claim (sizeL + sizeR, cleared);
+        const int written = cleared ? sizeL + sizeR : 0;
+        line[0] = { memory, sizeL, 0, std::min (written, sizeL), 0.0 };
+        line[1] = { memory + sizeL, sizeR, 0, std::min (written, sizeR), 0.0 };
     };
     switch (effect)
     {
         case delay:
         case tapeEcho:
             echo.reset (effect == tapeEcho, sampleRate, controlRate, sine,
-                        claim (SlotDelay::memoryNeeded (sampleRate)), true);
+                        claim (SlotDelay::memoryNeeded (sampleRate), false));
             break;
         case chorus:
         case ensemble:
-            swirl.reset (effect == ensemble, sampleRate, sine, claim (SlotChorus::memoryNeeded (sampleRate)), true);
+            swirl.reset (effect == ensemble, sampleRate, sine, claim (SlotChorus::memoryNeeded (sampleRate), false));
             break;
         case grit:
             tone.reset (sampleRate);
@@ -257,7 +292,7 @@ void SendSlot::start() noexcept
             break;
         case wider:
             tone.reset (sampleRate);
-            layLines (roundedFrames (widerSeconds, sampleRate), 0);
+            layLines (roundedFrames (widerSeconds, sampleRate), 0, true);
             break;
         case gated:
             power = powerFollower (50.0, sampleRate);
@@ -272,21 +307,22 @@ void SendSlot::start() noexcept
             break;
         case resonator:
             layLines (truncatedFrames (resonatorLoopSeconds, sampleRate),
-                      truncatedFrames (resonatorLoopSeconds, sampleRate));
+                      truncatedFrames (resonatorLoopSeconds, sampleRate), false);
             lineMadeFor = 0.0;
             lineTake = 0.0;
             lineKeep = 1.0;
             break;
         case flanger:
-            layLines (truncatedFrames (flangerSeconds, sampleRate), truncatedFrames (flangerSeconds, sampleRate));
+            layLines (truncatedFrames (flangerSeconds, sampleRate), truncatedFrames (flangerSeconds, sampleRate), false);
             phase = 0;
             break;
         case reverse:
-            layLines (roundedFrames (reverseSeconds, sampleRate), roundedFrames (reverseSeconds, sampleRate));
+            layLines (roundedFrames (reverseSeconds, sampleRate), roundedFrames (reverseSeconds, sampleRate), false);
             sweep = 0.0;
             break;
         case plate:
-            layLines (roundedFrames (plateLoopSeconds[0], sampleRate), roundedFrames (plateLoopSeconds[1], sampleRate));
+            layLines (roundedFrames (plateLoopSeconds[0], sampleRate), roundedFrames (plateLoopSeconds[1], sampleRate),
+                      true);
             for (int side = 0; side < 2; ++side)
                 allPass[side] = std::exp (engineLog001 * plateLoopSeconds[side] / plateRingSeconds);
             break;
@@ -428,8 +464,14 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
                 bufferL[i] = inL[i] * 0.3;
                 bufferR[i] = inR[i] * 0.3;
             }
-            guide (line[0], lineTake, lineKeep, sampleRate, bufferL, hz, loopFeedback, l, frames);
-            guide (line[1], lineTake, lineKeep, sampleRate, bufferR, hz * 1.003, loopFeedback, r, frames);
+            const double* in[2] = { bufferL, bufferR };
+            const double sideHz[2] = { hz, hz * 1.003 };
+            double* out[2] = { l, r };
+            for (int side = 0; side < 2; ++side)
+                byFreshness (line[side], [&] (auto fresh) {
+                    guide<fresh> (line[side], lineTake, lineKeep, sampleRate, in[side], sideHz[side], loopFeedback,
+                                  out[side], frames);
+                });
             for (int i = 0; i < frames; ++i)
             {
                 l[i] = std::tanh (l[i]);
@@ -451,8 +493,13 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
                 bufferR[i] = 0.009 - bufferL[i];
             }
             const double loopFeedback = orchestraLimit (b, 0, 0.9);
-            flange (line[0], sampleRate, inL, bufferL, loopFeedback, l, frames);
-            flange (line[1], sampleRate, inR, bufferR, loopFeedback, r, frames);
+            const double* in[2] = { inL, inR };
+            const double* delays[2] = { bufferL, bufferR };
+            double* out[2] = { l, r };
+            for (int side = 0; side < 2; ++side)
+                byFreshness (line[side], [&] (auto fresh) {
+                    flange<fresh> (line[side], sampleRate, in[side], delays[side], loopFeedback, out[side], frames);
+                });
             break;
         }
         case reverse:
@@ -486,8 +533,10 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
             for (int side = 0; side < 2; ++side)
             {
                 Line& ring = line[side];
-                tapBack (ring, sampleRate, first, bufferL, frames);
-                tapBack (ring, sampleRate, second, bufferR, frames);
+                byFreshness (ring, [&] (auto fresh) {
+                    tapBack<fresh> (ring, sampleRate, first, bufferL, frames);
+                    tapBack<fresh> (ring, sampleRate, second, bufferR, frames);
+                });
                 int at = ring.at;
                 for (int i = 0; i < frames; ++i)
                 {
@@ -495,9 +544,13 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
                     out[side][i] = back;
                     ring.buffer[at] = in[side][i] + back * loopFeedback * 0.7;
                     if (++at >= ring.size)
+                    {
                         at = 0;
+                        ring.written = ring.size;
+                    }
                 }
                 ring.at = at;
+                ring.written = std::max (ring.written, at);
             }
             break;
         }

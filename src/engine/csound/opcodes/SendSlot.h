@@ -46,10 +46,12 @@ struct SendSlot
     };
 
     // A delay line of `size` frames, the position written next and the filter state after it.
+    // Until the line first wraps, what lies from `written` on was not written since the start and
+    // reads as zeros, so a start clears nothing.
     struct Line
     {
         double* buffer;
-        int size, at;
+        int size, at, written;
         double last;
     };
 
@@ -67,7 +69,7 @@ struct SendSlot
     bool network, shaped;
     SlotDelay::Sine sine;
     double* netMemory;
-    double* shared; // the memory of the one type running (its lines), cleared as a type starts
+    double* shared; // the memory of the one type running (its lines); what it held before reads as zeros
     int sharedUsed; // how far the shared memory may hold anything but zeros
     bool netUsed;
 
@@ -103,7 +105,7 @@ struct SendSlot
 
 private:
     void start() noexcept;
-    double* claim (int doubles) noexcept;
+    double* claim (int doubles, bool cleared) noexcept;
     void run (const double* inL, const double* inR, double* outL, double* outR, int frames, double a, double b,
               double tempo) noexcept;
 };

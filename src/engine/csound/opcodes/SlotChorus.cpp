@@ -1,7 +1,7 @@
 #include "engine/csound/opcodes/SlotChorus.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
 
@@ -20,14 +20,19 @@ void sway (const SlotDelay::Sine& sine, int& phase, double hz, double stepsPerHz
     sine.run (phase, (int) std::lrint (hz * stepsPerHz), amplitude, out, frames);
 }
 
-// One vdelay3 line: writes `in` and reads `delayMs` behind with its cubic interpolation.
-void readCubic (double* buffer, int wrap, int writeAt, double framesPerMs, const double* in, const double* delayMs,
-                double* out, int frames) noexcept
+// One vdelay3 line: writes `in` and reads `delayMs` behind with its cubic interpolation. While the
+// line is `fresh` (not wrapped since the reset), what lies from `written` on holds no write: zeros.
+template <bool fresh>
+void readCubic (double* buffer, int wrap, int writeAt, int written, double framesPerMs,
+                const double* in, const double* delayMs, double* out, int frames) noexcept
 {
     int index = writeAt;
+    const auto at = [buffer, &written] (int v) { return fresh && v >= written ? 0.0 : buffer[v]; };
     for (int i = 0; i < frames; ++i)
     {
         buffer[index] = in[i];
+        if (fresh && written <= index)
+            written = index + 1;
         double f = delayMs[i] * -framesPerMs;
         int v1 = (int) f;
         f -= (double) v1;
@@ -59,25 +64,36 @@ void readCubic (double* buffer, int wrap, int writeAt, double framesPerMs, const
         w -= z;
         x -= f;
         // The four terms summed in pairs, as the engine's build sums them.
-        out[i] = ((w * buffer[v0] + z * buffer[v3]) + (y * buffer[v2] + x * buffer[v1])) * f + buffer[v1];
+        const double b1 = at (v1);
+        out[i] = ((w * at (v0) + z * at (v3)) + (y * at (v2) + x * b1)) * f + b1;
         if (++index == wrap)
             index = 0;
     }
+}
+
+// A line of the period, through the fresh reads until the lines first wrap.
+void readLine (const SlotChorus& chorus, int l, const double* in, const double* delayMs, double* out,
+               int frames) noexcept
+{
+    if (chorus.written < chorus.wrap)
+        readCubic<true> (chorus.line[l], chorus.wrap, chorus.writeAt, chorus.written,
+                         chorus.framesPerMillisecond, in, delayMs, out, frames);
+    else
+        readCubic<false> (chorus.line[l], chorus.wrap, chorus.writeAt, chorus.written,
+                          chorus.framesPerMillisecond, in, delayMs, out, frames);
 }
 } // namespace
 
 int SlotChorus::memoryNeeded (double sampleRate) noexcept { return lines * (wrapLength (sampleRate) + 1); }
 
-void SlotChorus::reset (bool isEnsemble, double sampleRate, const SlotDelay::Sine& engineSine, double* memory,
-                        bool memoryIsZero) noexcept
+void SlotChorus::reset (bool isEnsemble, double sampleRate, const SlotDelay::Sine& engineSine, double* memory) noexcept
 {
     ensemble = isEnsemble;
     wrap = wrapLength (sampleRate);
     for (int l = 0; l < lines; ++l)
         line[l] = memory + l * (wrap + 1);
-    if (! memoryIsZero)
-        std::memset (memory, 0, sizeof (double) * (size_t) (lines * (wrap + 1)));
     writeAt = 0;
+    written = 0;
     framesPerMillisecond = sampleRate * 0.001;
     phaseStepsPerHz = SlotDelay::Sine::turn / sampleRate;
     sine = engineSine;
@@ -105,21 +121,21 @@ void SlotChorus::process (const double* inL, const double* inR, double* outL, do
     sway (sine, phase[0], rate, phaseStepsPerHz, depth, mod, frames);
     for (int i = 0; i < frames; ++i)
         delay[i] = (0.012 + mod[i]) * 1000.0;
-    readCubic (line[0], wrap, writeAt, framesPerMillisecond, inL, delay, outL, frames);
+    readLine (*this, 0, inL, delay, outL, frames);
     for (int i = 0; i < frames; ++i)
         delay[i] = (0.012 - mod[i]) * 1000.0;
-    readCubic (line[1], wrap, writeAt, framesPerMillisecond, inR, delay, outR, frames);
+    readLine (*this, 1, inR, delay, outR, frames);
     if (ensemble)
     {
         double crossL[SlotDelay::maxFrames], crossR[SlotDelay::maxFrames];
         sway (sine, phase[1], rate * 1.31, phaseStepsPerHz, depth, mod, frames);
         for (int i = 0; i < frames; ++i)
             delay[i] = (0.017 + mod[i]) * 1000.0;
-        readCubic (line[2], wrap, writeAt, framesPerMillisecond, inL, delay, crossL, frames);
+        readLine (*this, 2, inL, delay, crossL, frames);
         sway (sine, phase[2], rate * 0.77, phaseStepsPerHz, depth, mod, frames);
         for (int i = 0; i < frames; ++i)
             delay[i] = (0.021 + mod[i]) * 1000.0;
-        readCubic (line[3], wrap, writeAt, framesPerMillisecond, inR, delay, crossR, frames);
+        readLine (*this, 3, inR, delay, crossR, frames);
         for (int i = 0; i < frames; ++i)
         {
             outL[i] = (outL[i] + crossR[i]) * 0.7;
@@ -127,6 +143,8 @@ void SlotChorus::process (const double* inL, const double* inR, double* outL, do
         }
         darken.process (outL, outR, frames, false, 0.0, true, opcodes::orchestraLimit (b, 500.0, 18000.0));
     }
+    if (written < wrap)
+        written = std::min (wrap, writeAt + frames);
     writeAt = (writeAt + frames) % wrap;
 }
 } // namespace quillon::dsp

@@ -9,7 +9,8 @@ namespace quillon::dsp
 // by sines, the ensemble's two more crossed over and darkened. What the orchestra built from
 // oscili, vdelay3 and butlp, to the bit (the same operations in the same order per sample). Plain
 // data (the engine allocates it without constructors): lay it over memory of memoryNeeded()
-// doubles with reset() before use.
+// doubles with reset() before use. The memory may hold anything: until the lines first wrap, what
+// was not written since the reset reads as zeros, so a restart clears nothing.
 struct SlotChorus
 {
     static constexpr double maxMilliseconds = 40.0;
@@ -17,6 +18,7 @@ struct SlotChorus
 
     double* line[lines];
     int wrap, writeAt; // the lines' length as the delays wrap them, and the position written next
+    int written; // frames from the lines' start written since the reset (`wrap` once they wrapped)
     bool ensemble;
     double framesPerMillisecond, phaseStepsPerHz;
     SlotDelay::Sine sine;
@@ -25,9 +27,7 @@ struct SlotChorus
 
     // Doubles of memory the four lines need at this rate.
     static int memoryNeeded (double sampleRate) noexcept;
-    // `memoryIsZero`: the memory holds only zeros (as the engine's fresh allocations do).
-    void reset (bool isEnsemble, double sampleRate, const SlotDelay::Sine& engineSine, double* memory,
-                bool memoryIsZero) noexcept;
+    void reset (bool isEnsemble, double sampleRate, const SlotDelay::Sine& engineSine, double* memory) noexcept;
     // `frames` (at most 64) of both sides with the slot's two values.
     void process (const double* inL, const double* inR, double* outL, double* outR, int frames, double a,
                   double b) noexcept;

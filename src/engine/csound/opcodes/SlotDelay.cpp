@@ -1,7 +1,7 @@
 #include "engine/csound/opcodes/SlotDelay.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/csound/opcodes/DspConstants.h"
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
@@ -17,21 +17,43 @@ constexpr double toneHz = 3500.0;
 
 int lineLength (double sampleRate) noexcept { return (int) std::lrint (SlotDelay::maxSeconds * sampleRate); }
 
+// The taps of a whole period: at sample i the write position is writeAt + i. While the ring is
+// `fresh` (not wrapped since the reset), what lies from `written` on holds no write: zeros.
+template <bool fresh>
+void readTaps (const double* ring, int length, int writeAt, int written, const double* time, double sampleRate,
+               double* tap, int frames) noexcept
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        const double samples = time[i] * sampleRate;
+        const int whole = (int) samples;
+        const double fraction = samples - whole;
+        int at = writeAt + i - whole;
+        if (at < 0)
+            at += length;
+        else if (at >= length)
+            at -= length;
+        int before = at - 1;
+        if (before < 0)
+            before += length;
+        const double here = fresh && at >= written ? 0.0 : ring[at];
+        const double earlier = fresh && before >= written ? 0.0 : ring[before];
+        tap[i] = here + (earlier - here) * fraction;
+    }
+}
 } // namespace
 
 int SlotDelay::memoryNeeded (double sampleRate) noexcept { return 2 * lineLength (sampleRate); }
 
-void SlotDelay::reset (bool tapeEcho, double rate, double controlRate, const Sine& engineSine, double* memory,
-                       bool memoryIsZero) noexcept
+void SlotDelay::reset (bool tapeEcho, double rate, double controlRate, const Sine& engineSine, double* memory) noexcept
 {
     tape = tapeEcho;
     sampleRate = rate;
     length = lineLength (rate);
     line[0] = memory;
     line[1] = memory + length;
-    if (! memoryIsZero)
-        std::memset (memory, 0, sizeof (double) * (size_t) (2 * length));
     writeAt = 0;
+    written = 0;
     timeKeep = std::pow (0.5, (1.0 / controlRate) / glideSeconds);
     timeTake = 1.0 - timeKeep;
     timeGlide = 0.0;
@@ -72,22 +94,11 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
     {
         double* ring = line[side];
         double* tap = out[side];
-        // The taps of the whole period first: at sample i the write position is writeAt + i.
-        for (int i = 0; i < frames; ++i)
-        {
-            const double samples = time[i] * sampleRate;
-            const int whole = (int) samples;
-            const double fraction = samples - whole;
-            int at = writeAt + i - whole;
-            if (at < 0)
-                at += length;
-            else if (at >= length)
-                at -= length;
-            int before = at - 1;
-            if (before < 0)
-                before += length;
-            tap[i] = ring[at] + (ring[before] - ring[at]) * fraction;
-        }
+        // The taps of the whole period first, then its writes.
+        if (written < length)
+            readTaps<true> (ring, length, writeAt, written, time, sampleRate, tap, frames);
+        else
+            readTaps<false> (ring, length, writeAt, written, time, sampleRate, tap, frames);
         double y = toned[side];
         int w = writeAt;
         for (int i = 0; i < frames; ++i)
@@ -108,6 +119,8 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
         }
         toned[side] = y;
     }
+    if (written < length)
+        written = std::min (length, writeAt + frames);
     writeAt += frames;
     if (writeAt >= length)
         writeAt -= length;

@@ -8,7 +8,9 @@ namespace quillon::dsp
 // rational fit x (27 + x^2) / (27 + 9 x^2) flat from |x| = 3 on, and a 3.5 kHz one-pole), both
 // sides: what the orchestra built from portk, interp, oscili, delayr, deltapi, tone and delayw,
 // to the bit (the same operations in the same order per sample). Plain data (the engine allocates it without
-// constructors): lay it over memory of memoryNeeded() doubles with reset() before use.
+// constructors): lay it over memory of memoryNeeded() doubles with reset() before use. The memory may
+// hold anything: until the lines first wrap, what was not written since the reset reads as zeros,
+// so a restart clears nothing (megabytes on the audio thread).
 struct SlotDelay
 {
     // The engine's own sine table as its oscillators read it (table -1).
@@ -51,6 +53,7 @@ struct SlotDelay
 
     double* line[2]; // each side's ring of `length` frames
     int length, writeAt;
+    int written; // frames from the ring's start written since the reset (`length` once it wrapped)
     bool tape;
     double sampleRate;
     double timeGlide, timeKeep, timeTake; // portk 0.05 s on the delay time
@@ -61,9 +64,7 @@ struct SlotDelay
 
     // Doubles of memory both sides need at this rate.
     static int memoryNeeded (double sampleRate) noexcept;
-    // `memoryIsZero`: the memory holds only zeros (as the engine's fresh allocations do).
-    void reset (bool tapeEcho, double sampleRate, double controlRate, const Sine& engineSine, double* memory,
-                bool memoryIsZero) noexcept;
+    void reset (bool tapeEcho, double sampleRate, double controlRate, const Sine& engineSine, double* memory) noexcept;
     // `frames` (at most 64) of both sides: feedback and time as the slot's two values give them
     // (feedback 0..0.95, time = quarter notes x seconds per beat, 0.01..3.9 s).
     void process (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
