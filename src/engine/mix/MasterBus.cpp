@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+static_assert (quillon::MasterBus::gainBlockSize <= quillon::eqlanes::maxFrames);
+
 namespace quillon
 {
 namespace
@@ -28,9 +30,6 @@ namespace
     constexpr float threshold = 0.39810717f; // -8 dBFS
     constexpr float silenceDb = -100.0f;
     constexpr float drive = 1.5f;
-
-    // Left and right side by side.
-    using SidePair = double __attribute__ ((vector_size (16)));
 
     float cleanGain (float db) noexcept
     {
@@ -163,42 +162,16 @@ void MasterBus::runEqualiser (float* left, float* right, int numSamples) noexcep
             return;
         }
 
-        // Band by band over the block, both sides in the two lanes of one vector: two independent
-        // recursions per step instead of one, and no test per sample. Each lane sees the same values
-        // as sample by sample, in double between the bands.
-        const int n = std::min (gainBlockSize, numSamples - start);
-        SidePair lr[gainBlockSize];
-        for (int i = 0; i < n; ++i)
-            lr[i] = SidePair { left[start + i], right[start + i] };
+        eqlanes::Section sections[numBands];
+        int count = 0;
         for (int band = 0; band < numBands; ++band)
-        {
-            if (currentGain[(size_t) band] == 0.0)
-                continue;
-            const auto c = coefficients[(size_t) band];
-            const SidePair b0 = { c.b0, c.b0 }, b1 = { c.b1, c.b1 }, b2 = { c.b2, c.b2 };
-            const SidePair a1 = { c.a1, c.a1 }, a2 = { c.a2, c.a2 };
-            auto& sl = filterState[(size_t) band][0];
-            auto& sr = filterState[(size_t) band][1];
-            SidePair s1 = { sl.s1, sr.s1 }, s2 = { sl.s2, sr.s2 };
-            for (int i = 0; i < n; ++i)
-            {
-                // Transposed direct form II.
-                const SidePair x = lr[i];
-                const SidePair y = b0 * x + s1;
-                s1 = b1 * x - a1 * y + s2;
-                s2 = b2 * x - a2 * y;
-                lr[i] = y;
-            }
-            sl.s1 = s1[0];
-            sl.s2 = s2[0];
-            sr.s1 = s1[1];
-            sr.s2 = s2[1];
-        }
-        for (int i = 0; i < n; ++i)
-        {
-            left[start + i] = (float) lr[i][0];
-            right[start + i] = (float) lr[i][1];
-        }
+            if (currentGain[(size_t) band] != 0.0)
+                sections[count++] = { &coefficients[(size_t) band], &filterState[(size_t) band][0], &filterState[(size_t) band][1] };
+        const int n = std::min (gainBlockSize, numSamples - start);
+        if (avx2)
+            eqlanes::runSectionsAvx2 (left + start, right + start, n, sections, count);
+        else
+            eqlanes::runSections (left + start, right + start, n, sections, count);
     }
 }
 

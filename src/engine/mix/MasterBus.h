@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/CpuFeatures.h"
+#include "engine/mix/EqualiserLanes.h"
+
 namespace quillon
 {
 // The stereo master processor after the engine: a three-band equaliser whose gains glide to their
@@ -41,20 +44,16 @@ public:
                                      float lowDb, float midDb, float highDb, float punch, float volumeDb,
                                      double sampleRate) noexcept;
 
+    // Runs the AVX2 build of its loops, which gives the same values; set where the processor can.
+    bool avx2 = cpuRunsAvx2;
+
     double getSampleRate() const noexcept { return sampleRate; }
     double getCurrentGain (int band) const noexcept { return currentGain[(size_t) band]; }
     float getEnvelope() const noexcept { return envelope; }
 
 private:
-    struct Coefficients
-    {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-    };
-
-    struct FilterState
-    {
-        double s1 = 0.0, s2 = 0.0;
-    };
+    using Coefficients = eqlanes::Coefficients;
+    using FilterState = eqlanes::FilterState;
 
     void setTargets (float lowDb, float midDb, float highDb) noexcept;
     bool equaliserIsFlat() const noexcept;

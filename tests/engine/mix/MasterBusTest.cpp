@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -91,6 +92,13 @@ double componentLevel (const std::vector<float>& x, double hz, int from, int to)
 }
 
 double dB (double ratio) { return 20.0 * std::log10 (ratio); }
+
+uint32_t floatBits (float x)
+{
+    uint32_t u;
+    std::memcpy (&u, &x, sizeof u);
+    return u;
+}
 
 bool allFinite (const Stereo& s)
 {
@@ -306,6 +314,60 @@ TEST (MasterBus, CompressorAndSaturationGiveWhatSampleBySampleLibraryMathsGives)
             ASSERT_EQ (out.right[(size_t) i], expected.right[(size_t) i]) << i;
         }
     }
+}
+
+// Where the processor has AVX2 the bus runs a build of its loops for it: that build must give the
+// plain build's values to the bit (a fused multiply-add, for one, would not), with any set of bands
+// on, gains gliding in and out (so that bands join and leave the cascade), blocks of any length.
+TEST (MasterBus, TheAvx2BuildGivesThePlainBuildsValues)
+{
+#ifdef __FMA__
+    FAIL() << "built with fused multiply-adds: the builds would round differently";
+#endif
+    if (! quillon::cpuRunsAvx2)
+        GTEST_SKIP() << "this processor has no AVX2";
+
+    auto in = noise (48000, 1.5f, 11);
+    for (int i = 0; i < in.size(); ++i)
+        if ((i / 900) % 4 == 1)
+            in.right[(size_t) i] *= 6.0f; // far into the compressor and the saturation
+    in.left[20000] = 1e30f;
+    in.left[20001] = -0.0f;
+
+    const int blockSizes[] = { 1, 5, 31, 32, 33, 100, 128, 512 };
+    for (int bands = 1; bands < 8; ++bands)
+        for (const int blockSize : blockSizes)
+        {
+            SCOPED_TRACE (testing::Message() << "bands " << bands << ", block " << blockSize);
+            const auto gain = [&] (int band, float db) { return (bands & (1 << band)) != 0 ? db : 0.0f; };
+            // On, moved, and back to flat: each band glides and lands, then leaves the cascade.
+            const Settings steps[] = { { gain (0, 9.0f), gain (1, -7.5f), gain (2, 4.0f), 0.8f, 0.0f },
+                                       { gain (0, -3.0f), gain (1, 12.0f), gain (2, -9.0f), 0.3f, -4.0f },
+                                       { gain (0, 0.0f), gain (1, 2.0f), gain (2, 0.0f), 1.0f, 3.0f },
+                                       { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f } };
+            MasterBus buses[2];
+            Stereo out[2] { in, in };
+            for (int build = 0; build < 2; ++build)
+            {
+                buses[build].prepare (rate);
+                buses[build].avx2 = build == 1;
+                int start = 0;
+                for (const auto& v : steps)
+                {
+                    Stereo part { { out[build].left.begin() + start, out[build].left.begin() + start + 12000 },
+                                  { out[build].right.begin() + start, out[build].right.begin() + start + 12000 } };
+                    run (buses[build], part, v, blockSize);
+                    std::copy (part.left.begin(), part.left.end(), out[build].left.begin() + start);
+                    std::copy (part.right.begin(), part.right.end(), out[build].right.begin() + start);
+                    start += 12000;
+                }
+            }
+            for (int i = 0; i < in.size(); ++i)
+            {
+                ASSERT_EQ (floatBits (out[1].left[(size_t) i]), floatBits (out[0].left[(size_t) i])) << "left " << i;
+                ASSERT_EQ (floatBits (out[1].right[(size_t) i]), floatBits (out[0].right[(size_t) i])) << "right " << i;
+            }
+        }
 }
 
 TEST (MasterBus, SaturationAddsHarmonicsToLoudSignalsOnly)
