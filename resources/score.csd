@@ -173,7 +173,8 @@ giHits ftgen 0, 0, 16, -2, 0
 ; Control period of each track's last stereo voice output.
 giStereo ftgen 0, 0, 16, -7, -1000000, 16, -1000000
 
-; Cut generation per instrument number: instrument 1 raises it, sounding notes of the track fade out.
+; Cut generation per instrument number: instrument 1 and each new note of the track raise it,
+; sounding notes of the track fade out.
 giCut ftgen 0, 0, 16, -2, 0
 
 ; Step effects, by kind 0..8 (Repeat, Tape stop, Pitch, Volume, Chopper, Bitrot, Mouth, Filter, Ring mod).
@@ -201,6 +202,7 @@ giVowels ftgen 0, 0, 16, -2, 730, 1090, 2440, 530, 1840, 2480, 270, 2290, 3010, 
 #define LOCKED(FIELD'VALUE) #($FIELD > 0 ? $FIELD - 2 : $VALUE)#
 
 ; ---- Instrument 1: cut the sounding note of the track instrument p4 ---------------------------
+; For chokes and stops: a track's own new note cuts what the track is playing itself.
 instr 1
     iInstr = p4
     if iInstr >= 2 && iInstr <= 13 then
@@ -227,8 +229,10 @@ instr 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13
     ; trackvoice plays the sample at the played speed, which follows the pitch LFO, into the
     ; track's audio, times the note's envelope: a rise, a hold and a short fall at the end, or
     ; (decay below 1, iBent) a tail bent down exponentially before it. A newer hit or a choke
-    ; fades it out in 3 ms and ends the note. One opcode per period for all of it. A silent note
-    ; (iSilent: an empty table or no velocity) ends in its first period, with no init error.
+    ; fades it out in 3 ms and ends the note: as it starts, the note moves its track's count in
+    ; giCut (cutting the notes sounding there) and then takes it as its own. One opcode per period
+    ; for all of it. A silent note (iSilent: an empty table or no velocity) ends in its first
+    ; period, with no init error, and still cuts.
     trackvoice gaTrackL, gaTrackR, gkTick, p1, iTrack, iSpeed, iRatio, p5, iFirst, iLoop, iStart, iEnd, \
         giCut, giMod, giModAny, giLast, giStereo, iBent, iAmp, iDur, iRise, iHold, iFall, iEndFade, iSilent
 endin

@@ -183,11 +183,9 @@ void OrchestraRender::score (const std::string& text)
 void OrchestraRender::hit (int track, int table, double seconds, double velocity, const std::vector<double>& locks,
                            int startFrame, int endFrame, bool reverse, bool loop)
 {
-    // As the sequencer sends them: p-fields straight to the engine, the track's cut first. Times,
-    // velocity and locks keep the six decimals of the score lines the renders were made with.
+    // As the sequencer sends them: p-fields straight to the engine (the note cuts its track itself).
+    // Times, velocity and locks keep the six decimals of the score lines the renders were made with.
     const auto decimals = [] (double v) { return std::strtod (juce::String (v, 6).toRawUTF8(), nullptr); };
-    const double cut[] { 1, 0, 0.01, (double) (track + 2) };
-    csound.sendScoreEvent (cut, 4);
     std::vector<double> note { (double) (track + 2), 0, decimals (seconds), decimals (velocity), (double) table,
                                (double) startFrame, (double) endFrame, reverse ? 1.0 : 0.0, loop ? 1.0 : 0.0, 0 };
     for (std::size_t k = 0; k < 15; ++k)

@@ -53,7 +53,7 @@ public:
     // table `table`. Runs one control period so the table exists.
     void loadTable (int table, int channels, int frames, const std::function<float (int, int)>& generator);
     void set (const std::string& channel, double value);
-    // Track t (0..11) hit: the 25-field note, cut of the track first. `locks` lists up to 15 lock
+    // Track t (0..11) hit: the 25-field note, which cuts the track's sounding notes. `locks` lists up to 15 lock
     // p-fields in lock order (0 = not locked).
     void hit (int track, int table, double seconds, double velocity = 1.0, const std::vector<double>& locks = {},
               int startFrame = 0, int endFrame = 0, bool reverse = false, bool loop = false);

@@ -292,8 +292,7 @@ void QuillonAudioProcessor::auditionTrack(int track)
     const int layer = trackLayer[t];
     const auto event = quillon::makeAuditionEvent(track, layer, liveEngine.tableFrames[t][(size_t) layer], sampleRegions[t]);
 
-    // While the engine is stopped the strings wait in its queue.
-    liveEngine.queueScoreEvent(event.silence.toRawUTF8());
+    // While the engine is stopped the string waits in its queue.
     quillon::markTrackPlaying(liveEngine, track, layer, event.seconds);
     liveEngine.queueScoreEvent(event.note.toRawUTF8());
 }

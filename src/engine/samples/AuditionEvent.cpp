@@ -48,7 +48,6 @@ AuditionEvent makeAuditionEvent(int track, int layer, int frames, const TrackReg
     const int instrument = track + 2;
     AuditionEvent event;
     event.seconds = seconds;
-    event.silence = "i 1 0 0.01 " + juce::String(instrument);
 
     using numbertext::formatFixed;
     auto& note = event.note;

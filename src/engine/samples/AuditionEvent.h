@@ -6,11 +6,11 @@
 
 namespace quillon
 {
-// The two score strings that play a track's current sample once, and how long it sounds.
+// The score string that plays a track's current sample once (it cuts what the track is still
+// playing as it starts), and how long it sounds.
 struct AuditionEvent
 {
-    juce::String silence; // cuts what the track is still playing
-    juce::String note;    // the track instrument with all 25 fields, no locks
+    juce::String note; // the track instrument with all 25 fields, no locks
     double seconds = 0.0;
 };
 

@@ -52,7 +52,7 @@ void Player::fireHit (const Transport& transport, int t, const NoteEvent& e, int
             const auto span = noteSpan (settings.sampleRegions[ti], frames, played.loopLength, transport.bpm);
             if (span.seconds > 0.0)
             {
-                sendCutEvent (engine, t);
+                // The note cuts its own track as it starts; a choke group's other tracks get cuts.
                 if (const int group = blockChoke[ti]; group != 0)
                     for (int u = 0; u < kNumTracks; ++u)
                         if (u != t && blockChoke[(std::size_t) u] == group)

@@ -338,7 +338,6 @@ TEST_F(Sound, ANoteSentAsNumbersSoundsAsItsScoreLineToTheSample)
     // The sequencer sends p-fields; the same note as a score line must start in the same control
     // period with the same values.
     loadTone();
-    engine.score ("i 1 0 0.01 2");
     engine.score ("i 2 0 0.25 0.8 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
     const auto asText = engine.render (0.4);
 

@@ -24,6 +24,7 @@ struct NativeLines
 };
 const NativeLines voice { "    trackvoice gaTrackL, gaTrackR, gkTick, p1, iTrack, iSpeed, iRatio, p5, iFirst, iLoop, iStart, iEnd, \\\n"
                           "        giCut, giMod, giModAny, giLast, giStereo, iBent, iAmp, iDur, iRise, iHold, iFall, iEndFade, iSilent\n",
+                          "    tablew tab_i(p1, giCut) + 1, p1, giCut\n"
                           "    if iSilent == 1 then\n"
                           "        turnoff\n"
                           "    endif\n"
@@ -189,6 +190,43 @@ TEST (OrchestraTrackVoice, GivesWhatCsoundsEnvelopesAndTheTurnoffGaveToTheBit)
             engine.hit (0, 1, seconds, 0.5 + 0.002 * period, lockFields ({ { decayLock, period % 2 == 0 ? 0.3 : 1.0 } }));
     };
     expectTheSameAsTheCsoundLines ({ voice }, 500, scenario);
+}
+
+// A new note of a track cuts the notes the track has sounding as it starts, with no cut sent
+// before it: they fade out over 3 ms and end, beside it. Other tracks' notes sound on.
+TEST (OrchestraTrackVoice, ANewNoteCutsItsTracksSoundingNoteWithoutACutEvent)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, double>> laterHits; // track and velocity, all in period 20
+        double notesOfTrack1; // at the end
+    };
+    const Case cases[] {
+        { "a note of the track", { { 0, 0.8 } }, 1 },
+        { "a silent note of the track", { { 0, 0.0 } }, 0 },
+        { "two notes of the track in one period", { { 0, 0.8 }, { 0, 0.7 } }, 1 },
+        { "a note of another track", { { 1, 0.8 } }, 2 },
+    };
+    const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace ("</CsInstruments>", probe + "</CsInstruments>");
+    constexpr int periods = 40;
+    const double seconds = 9000 / OrchestraRender::rate;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto rendered = renderScenario (orchestra, periods, [&c, seconds] (OrchestraRender& engine, int period) {
+            if (period == 0 || period == 1)
+                engine.hit (0, 1, seconds, 0.9); // the second cuts the first
+            if (period == 20)
+                for (const auto& [track, velocity] : c.laterHits)
+                    engine.hit (track, track + 1, seconds, velocity);
+        });
+        const size_t perPeriod = rendered.size() / periods;
+        const auto notesOfTrack1 = [&] (int period) { return rendered[(size_t) (period + 1) * perPeriod - probedValues]; };
+        EXPECT_EQ (notesOfTrack1 (1), 2.0) << "the cut note fades out beside the new one";
+        EXPECT_EQ (notesOfTrack1 (19), 1.0) << "the note of period 0 was cut by the one after it";
+        EXPECT_EQ (notesOfTrack1 (periods - 1), c.notesOfTrack1);
+    }
 }
 
 // The tempo moves (past both limits too), the player's beat arrives, repeats and jumps while the

@@ -234,9 +234,8 @@ TEST_F(HostFixture, TheAuditionSilencesTheTrackAndPlaysItsLayerOnceWithTwentyFiv
     p.auditionTrack(1);
 
     const auto strings = takeScoreStrings(p.liveEngine);
-    ASSERT_EQ(strings.size(), 2u);
-    EXPECT_EQ(strings[0], "i 1 0 0.01 3");
-    EXPECT_EQ(strings[1], withNoLocks("i 3 0 0.500000 1.0 9 0 0 0 0 0.000000"));
+    ASSERT_EQ(strings.size(), 1u) << "the note cuts its track itself";
+    EXPECT_EQ(strings[0], withNoLocks("i 3 0 0.500000 1.0 9 0 0 0 0 0.000000"));
     EXPECT_EQ(p.liveEngine.layerFreeAt[1][0].load(), 187425 + 1) << "held for the sound at its slowest and a quarter second";
 }
 
@@ -250,12 +249,11 @@ TEST_F(HostFixture, AnEmptyTableIsAuditionedForOneSecondInSilence)
 
     p.auditionTrack(6);
     const auto strings = takeScoreStrings(p.liveEngine);
-    ASSERT_EQ(strings.size(), 2u);
-    EXPECT_EQ(strings[0], "i 1 0 0.01 8");
-    EXPECT_EQ(strings[1], withNoLocks("i 8 0 1.000000 1.0 49 0 0 0 0 0.000000"));
+    ASSERT_EQ(strings.size(), 1u);
+    EXPECT_EQ(strings[0], withNoLocks("i 8 0 1.000000 1.0 49 0 0 0 0 0.000000"));
     EXPECT_EQ(p.liveEngine.layerFreeAt[6][0].load(), now + 363825 + 1);
 
-    // The engine itself gets them too and plays nothing from the empty table.
+    // The engine itself gets it too and plays nothing from the empty table.
     for (const auto& s : strings)
         ASSERT_TRUE(p.liveEngine.queueScoreEvent(s.toRawUTF8()));
     render(44100 + 4410);

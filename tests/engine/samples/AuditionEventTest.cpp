@@ -39,7 +39,6 @@ TEST(AuditionEvent, SilencesTheTrackThenPlaysItsTableOverTheRegion)
     {
         SCOPED_TRACE(c.name);
         const auto event = makeAuditionEvent(c.track, c.layer, c.frames, c.region);
-        EXPECT_EQ(event.silence, "i 1 0 0.01 " + juce::String(c.track + 2));
         EXPECT_EQ(event.note, withNoLocks(c.note));
         EXPECT_NEAR(event.seconds, c.seconds, 1e-9);
         EXPECT_EQ(juce::StringArray::fromTokens(event.note, " ", "").size(), 1 + 25) << "the letter and 25 fields";

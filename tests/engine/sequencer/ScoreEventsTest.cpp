@@ -33,7 +33,7 @@ std::vector<std::vector<double>> pfieldsOf (const std::vector<quillon::test::Sco
 const uint8_t noLocks[quillon::kNumLockParameters] = {};
 } // namespace
 
-TEST(ScoreEvents, AKickHitCutsTheTrackThenPlaysTheWholeSample)
+TEST(ScoreEvents, AKickHitIsOneNoteOfTheWholeSampleWhichCutsItsTrackItself)
 {
     SequencerRig rig;
     rig.setTrack (0, 0, { noteAt (0, 127) });
@@ -41,8 +41,8 @@ TEST(ScoreEvents, AKickHitCutsTheTrackThenPlaysTheWholeSample)
     rig.runBlock (64);
 
     const std::vector<double> note = concat ({ 2, 0, 0.5, 1, 1, 0, 0, 0, 0, 0 }, zeros (15));
-    EXPECT_EQ (pfieldsOf (rig.engine.events), (std::vector<std::vector<double>> { { 1, 0, 0.01, 2 }, note }));
-    EXPECT_EQ (rig.engine.events[1].text.rfind ("i 2 0 0.5 1 1 0 0", 0), 0u);
+    EXPECT_EQ (pfieldsOf (rig.engine.events), (std::vector<std::vector<double>> { note }));
+    EXPECT_EQ (rig.engine.events[0].text.rfind ("i 2 0 0.5 1 1 0 0", 0), 0u);
     EXPECT_EQ (rig.engine.marks, 1);
 }
 
@@ -58,11 +58,10 @@ TEST(ScoreEvents, HitsOfATrackInAChokeGroupCutTheOtherTracksOfTheGroupFirst)
     rig.runBlock (64);
 
     const auto all = pfieldsOf (rig.engine.events);
-    ASSERT_EQ (all.size(), 3u);
-    EXPECT_EQ (all[0], (std::vector<double> { 1, 0, 0.01, 6 }));
-    EXPECT_EQ (all[1], (std::vector<double> { 1, 0, 0.01, 7 }));
-    EXPECT_EQ (all[2][0], 6);
-    EXPECT_EQ (all[2][4], 4 * 8 + 3 + 1) << "table of track 4, layer 3";
+    ASSERT_EQ (all.size(), 2u) << "a cut of the other track of the group, then the note (it cuts its own track)";
+    EXPECT_EQ (all[0], (std::vector<double> { 1, 0, 0.01, 7 }));
+    EXPECT_EQ (all[1][0], 6);
+    EXPECT_EQ (all[1][4], 4 * 8 + 3 + 1) << "table of track 4, layer 3";
 }
 
 TEST(ScoreEvents, NoEngineNoteWithoutASampleOrARunningEngineButTheTrackStillSounds)

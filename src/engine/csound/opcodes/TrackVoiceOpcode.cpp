@@ -21,14 +21,16 @@ struct VoiceParts
 
     quillon::dsp::TrackVoice voice;
     MYFLT* trackAudio[2];
-    const MYFLT* cutCount;
+    MYFLT* cutCount;
     const MYFLT* pitchBend;
     const MYFLT* modulated;
     MYFLT* lastOutput;
     MYFLT* lastStereo;
 
     // `in` points at the arguments from the track arrays on, in the order both forms take them.
-    int start (csnd::Csound* csound, MYFLT** in, int ksmps)
+    // With `cutsTrack` the voice first moves its instrument's cut count, which fades out the notes
+    // its track has sounding, and then takes the new count as its own.
+    int start (csnd::Csound* csound, MYFLT** in, int ksmps, bool cutsTrack)
     {
         enum : int
         {
@@ -57,6 +59,8 @@ struct VoiceParts
         quillon::dsp::SamplePlayer player;
         player.start (sample.data, sample.frames, sample.channels, *in[first], *in[loop] > 0.5, (int) *in[loopStart],
                       (int) *in[loopEnd]);
+        if (cutsTrack)
+            *cutCount += 1;
         voice.start (player, *in[speed], *in[ratio], *cutCount, csound->kr());
         return OK;
     }
@@ -82,7 +86,8 @@ struct VoiceParts
 // the track arrays. The envelope rises to iAmp over iRise and holds; straight (iBent 0) it falls
 // to 0 over the last iEndFade of iDur; bent it holds for iHold, bends down to 3 % over iFall and
 // falls to 0 over iEndFade. A cut of instrument iInstr (its count in giCut moved) fades the voice
-// out over 3 ms, after which the note ends. Marks the track's last output (and last stereo
+// out over 3 ms, after which the note ends; the voice makes that cut itself at its start, so a
+// new note of the track fades out the ones sounding without a cut sent before it. Marks the track's last output (and last stereo
 // output) period for its bus. With iSilent 1 the note ends in its first period before it sounds.
 struct TrackVoiceOpcode : csnd::InPlug<25>
 {
@@ -102,7 +107,7 @@ struct TrackVoiceOpcode : csnd::InPlug<25>
             envelope.startBent (args[amp], args[rise], args[hold], args[fall], args[endFade], csound->sr());
         else
             envelope.startStraight (args[amp], args[rise], args[duration], args[endFade], csound->sr());
-        return parts.start (csound, args.begin(), (int) insdshead->ksmps);
+        return parts.start (csound, args.begin(), (int) insdshead->ksmps, true);
     }
 
     int aperf()
@@ -120,14 +125,15 @@ struct TrackVoiceOpcode : csnd::InPlug<25>
 
 // kAlive trackvoicegain aAmp, gaTrackL[], gaTrackR[], gkTick, iInstr, iTrack, iSpeed, iRatio, iFn,
 //     iFirst, iLoop, iStart, iEnd, giCut, giMod, giModAny, giLast, giStereo
-// The same voice times an envelope aAmp drawn by other opcodes; kAlive is 0 once a cut has faded
+// The same voice times an envelope aAmp drawn by other opcodes, without the cut at its start;
+// kAlive is 0 once a cut has faded
 // it out, and the orchestra ends the note. (An opcode name has outputs or none, so this one has a
 // name of its own.)
 struct TrackVoiceWithGainOpcode : csnd::Plugin<1, 18>
 {
     VoiceParts parts;
 
-    int init() { return parts.start (csound, inargs.begin() + 1, (int) insdshead->ksmps); }
+    int init() { return parts.start (csound, inargs.begin() + 1, (int) insdshead->ksmps, false); }
 
     int aperf()
     {
