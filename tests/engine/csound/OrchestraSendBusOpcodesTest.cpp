@@ -191,6 +191,17 @@ TEST (OrchestraSlotDelay, GivesWhatCsoundsDelayLinesGaveToTheBit)
     expectBusesTheSameToTheBit (2.0, 0.01, steps.setter());
 }
 
+// Times held for seconds, so each glide settles and the taps hold still: bus 1 at the longest time
+// (its taps reach lines not yet written all through the first seconds), bus 3 and slot B of bus 2
+// at shorter ones whose lines wrap while they hold.
+TEST (OrchestraSlotDelay, HoldsASettledTimeToTheBit)
+{
+    const std::vector<double> held { 2, 0.9, 7.8, 120, 0.8, 0.5, 0.7, 1.5 };
+    const ChannelSteps steps { { "sendtype1", "senda1", "sendb1", "tempo", "senda3", "sendb3", "sendab2", "sendbb2" },
+                               { held, held, held, held, held, held } };
+    expectBusesTheSameToTheBit (2.0, 0.01, steps.setter(), 7.0);
+}
+
 // Bus 1 and slot B of bus 2 switch between Chorus and Ensemble (a restart clears used lines) and
 // away and back; rates, depths and cutoffs move, past their limits.
 TEST (OrchestraSlotChorus, GivesWhatCsoundsModulatedDelaysGaveToTheBit)

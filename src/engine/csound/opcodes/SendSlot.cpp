@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 #include <type_traits>
 
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
@@ -154,7 +155,9 @@ void tapBack (const SendSlot::Line& line, double sampleRate, const double* secon
 
 double orchestraRound (double x) noexcept
 {
-    return x > (double) LONG_MIN && x < (double) LONG_MAX ? (double) (std::int32_t) std::lrint (x) : 0.0;
+    // lrint as the processor does it, in the current rounding mode, without a call into the library.
+    return x > (double) LONG_MIN && x < (double) LONG_MAX ? (double) (std::int32_t) _mm_cvtsd_si64 (_mm_set_sd (x))
+                                                          : 0.0;
 }
 
 SendSlot::Follower SendSlot::powerFollower (double hz, double sampleRate) noexcept

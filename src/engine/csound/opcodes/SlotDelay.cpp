@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/CpuFeatures.h"
 #include "engine/csound/opcodes/DspConstants.h"
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
 
@@ -41,6 +42,35 @@ void readTaps (const double* ring, int length, int writeAt, int written, const d
         tap[i] = here + (earlier - here) * fraction;
     }
 }
+// A side of a period whose time holds still, without Tape echo's curve: the taps are one stretch
+// `from` (the ring's samples, without a wrap from the one before the first, or zeros not yet
+// written), then the writes from `writeAt` (wrapping once at most). The same operations as the
+// loops above, several samples at once.
+inline void stillSide (const double* __restrict in, double* ring, int length, const double* from, int writeAt,
+                       double fraction, double feedback, double* __restrict tap, int frames) noexcept
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        const double here = from[i];
+        tap[i] = here + (from[i - 1] - here) * fraction;
+    }
+    const int head = std::min (frames, length - writeAt);
+    double* to = ring + writeAt;
+    for (int i = 0; i < head; ++i)
+        to[i] = in[i] + tap[i] * feedback;
+    for (int i = head; i < frames; ++i)
+        ring[i - head] = in[i] + tap[i] * feedback;
+}
+
+__attribute__ ((target ("avx2"), flatten)) void stillSideAvx2 (const double* __restrict in, double* ring, int length,
+                                                              const double* from, int writeAt, double fraction,
+                                                              double feedback, double* __restrict tap, int frames) noexcept
+{
+    stillSide (in, ring, length, from, writeAt, fraction, feedback, tap, frames);
+}
+
+// What a line not yet written holds, with the sample before the first.
+constexpr double unwritten[SlotDelay::maxFrames + 1] = {};
 } // namespace
 
 int SlotDelay::memoryNeeded (double sampleRate) noexcept { return 2 * lineLength (sampleRate); }
@@ -72,6 +102,7 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
                          double feedbackValue, double quarterNotes, double secondsPerBeat) noexcept
 {
     // The time glides per period and ramps over it sample by sample.
+    const double from = timeBefore;
     timeGlide = timeTake * opcodes::orchestraLimit (quarterNotes * secondsPerBeat, 0.01, 3.9) + timeKeep * timeGlide;
     double time[maxFrames];
     opcodes::orchestraInterp (time, frames, timeBefore, timeGlide);
@@ -90,6 +121,32 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
 
     const double* in[2] = { inL, inR };
     double* out[2] = { outL, outR };
+
+    // Once the glide has settled, the ramp gives every frame the same time (a ramp of no steps):
+    // frame i's tap is i samples after frame 0's. The time is longer than a period, so until the
+    // rings first wrap the taps lie all before the write position (written) or all after it.
+    if (! tape && timeGlide == from)
+    {
+        const double samples = from * sampleRate;
+        const int whole = (int) samples;
+        const double fraction = samples - whole;
+        const int first = writeAt - whole < 0 ? writeAt - whole + length : writeAt - whole;
+        const bool none = written < length && writeAt - whole < 0;
+        if (whole >= frames && first >= 1 && first + frames <= length)
+        {
+            for (int side = 0; side < 2; ++side)
+                (cpuRunsAvx2 ? stillSideAvx2 : stillSide) (in[side], line[side], length,
+                                                           none ? unwritten + 1 : line[side] + first, writeAt,
+                                                           fraction, feedback, out[side], frames);
+            if (written < length)
+                written = std::min (length, writeAt + frames);
+            writeAt += frames;
+            if (writeAt >= length)
+                writeAt -= length;
+            return;
+        }
+    }
+
     for (int side = 0; side < 2; ++side)
     {
         double* ring = line[side];
