@@ -1,5 +1,6 @@
 #include "engine/csound/opcodes/FdnReverb.h"
 
+#include "engine/CpuFeatures.h"
 #include "engine/csound/opcodes/DspConstants.h"
 
 #include <algorithm>
@@ -93,15 +94,36 @@ inline void storePair (double* at, Pair p) noexcept
     std::memcpy (at, &p, sizeof (p));
 }
 
+using Quad = double __attribute__ ((vector_size (32)));
+
 // Frames of a line read with linear interpolation, the fraction falling by `slope` per frame
 // and staying within one sample. Two frames per step, the fraction of each carried along: the
-// compiler's own vectorisation converts and multiplies the frame number for every frame.
+// compiler's own vectorisation converts and multiplies the frame number for every frame. `wide`:
+// four frames per step (AVX2), each lane's fraction moved by the same two steps in turn, so every
+// frame's fraction is the two-frame loop's to the bit.
+template <bool wide>
 inline void interpolate (const double* __restrict b, double* __restrict out, int m, double fraction,
                          double slope) noexcept
 {
     Pair at = { fraction, fraction - slope };
     const Pair twoSteps = { 2.0 * slope, 2.0 * slope };
     int k = 0;
+    if constexpr (wide)
+    {
+        Quad four = { at[0], at[1], at[0] - twoSteps[0], at[1] - twoSteps[1] };
+        const Quad two = { twoSteps[0], twoSteps[0], twoSteps[0], twoSteps[0] };
+        for (; k + 4 <= m; k += 4)
+        {
+            Quad here, next;
+            std::memcpy (&here, b + k, sizeof (here));
+            std::memcpy (&next, b + k + 1, sizeof (next));
+            const Quad read = here + (next - here) * four;
+            std::memcpy (out + k, &read, sizeof (read));
+            four -= two;
+            four -= two;
+        }
+        at = Pair { four[0], four[1] };
+    }
 #pragma GCC unroll 2
     for (; k + 2 <= m; k += 2)
     {
@@ -116,6 +138,7 @@ inline void interpolate (const double* __restrict b, double* __restrict out, int
 // One line's chunk, its delay moving linearly from length + from to length + to. Within a chunk
 // the read point slips by less than a sample against the write point, so the whole sample offset
 // changes at most once, and mostly not at all: then the chunk is one stretch.
+template <bool wide>
 void readSwaying (const FdnReverb::Line& l, double from, double to, double* __restrict y, int n) noexcept
 {
     double read = l.pos - (l.length + from);
@@ -127,7 +150,7 @@ void readSwaying (const FdnReverb::Line& l, double from, double to, double* __re
     const double last = fraction - slope * (n - 1);
     if (last >= 0.0 && last < 1.0)
     {
-        interpolate (l.buffer + index, y, n, fraction, slope);
+        interpolate<wide> (l.buffer + index, y, n, fraction, slope);
         return;
     }
     for (int f = 0; f < n;)
@@ -138,7 +161,7 @@ void readSwaying (const FdnReverb::Line& l, double from, double to, double* __re
         else if (slope < 0.0)
             stretch = std::min (stretch, std::ceil ((1.0 - fraction) / -slope));
         const int m = std::max (1, (int) stretch);
-        interpolate (l.buffer + index, y + f, m, fraction, slope);
+        interpolate<wide> (l.buffer + index, y + f, m, fraction, slope);
         f += m;
         index += m;
         fraction -= slope * m;
@@ -157,7 +180,9 @@ void readSwaying (const FdnReverb::Line& l, double from, double to, double* __re
 
 // A block through the diffusers, both sides at once: each stretch up to either buffer's end is
 // one plain loop, with no wrap per sample. The output keeps each frame's two sides side by side,
-// as the mix takes them.
+// as the mix takes them. Within a stretch every frame reads and writes slots of its own, so `wide`
+// (AVX2) takes two frames at once, each lane through the same operations.
+template <bool wide>
 void diffuse (FdnReverb::AllPass (&stages)[FdnReverb::numDiffusers], const double* inL, const double* inR,
               double* out, int n) noexcept
 {
@@ -170,7 +195,24 @@ void diffuse (FdnReverb::AllPass (&stages)[FdnReverb::numDiffusers], const doubl
         const int stretch = std::min ({ n - done, a.size - a.pos, b.size - b.pos });
         double* __restrict slotA = a.buffer + 2 * a.pos;
         double* __restrict slotB = b.buffer + 2 * b.pos;
-        for (int f = 0; f < stretch; ++f)
+        int f = 0;
+        if constexpr (wide)
+            for (; f + 2 <= stretch; f += 2)
+            {
+                const int at = done + f;
+                const Quad x = { inL[at], inR[at], inL[at + 1], inR[at + 1] };
+                Quad delayedA, delayedB;
+                std::memcpy (&delayedA, slotA + 2 * f, sizeof (delayedA));
+                const Quad fedA = x + ga * delayedA;
+                std::memcpy (slotA + 2 * f, &fedA, sizeof (fedA));
+                const Quad between = delayedA - ga * fedA;
+                std::memcpy (&delayedB, slotB + 2 * f, sizeof (delayedB));
+                const Quad fedB = between + gb * delayedB;
+                std::memcpy (slotB + 2 * f, &fedB, sizeof (fedB));
+                const Quad diffused = delayedB - gb * fedB;
+                std::memcpy (out + 2 * at, &diffused, sizeof (diffused));
+            }
+        for (; f < stretch; ++f)
         {
             const Pair x = { inL[done + f], inR[done + f] };
             const Pair delayedA = loadPair (slotA + 2 * f);
@@ -378,7 +420,10 @@ void FdnReverb::process (const double* inL, const double* inR, double* outL, dou
     for (int done = 0; done < frames;)
     {
         const int n = std::min (chunk, frames - done);
-        processChunk (inL + done, inR + done, outL + done, outR + done, n);
+        if (cpuRunsAvx2)
+            processChunkAvx2 (inL + done, inR + done, outL + done, outR + done, n);
+        else
+            processChunk<false> (inL + done, inR + done, outL + done, outR + done, n);
         done += n;
     }
 }
@@ -394,6 +439,7 @@ void FdnReverb::setTurn (int n) noexcept
     }
 }
 
+template <bool avx2>
 void FdnReverb::readLines (double (*y)[chunk], int n) noexcept
 {
     if (n != turnFrames)
@@ -408,7 +454,7 @@ void FdnReverb::readLines (double (*y)[chunk], int n) noexcept
         l.swayCos = c * norm;
         l.swaySin = s * norm;
         const double to = swayDepth * l.swaySin;
-        readSwaying (l, l.swayOffset, to, y[i], n);
+        readSwaying<avx2> (l, l.swayOffset, to, y[i], n);
         l.swayOffset = to;
     }
 }
@@ -431,6 +477,16 @@ void FdnReverb::writeLines (const double (*y)[chunk], int n) noexcept
     }
 }
 
+// The AVX2 build of a chunk: the same operations on the same vectors (no fused multiply-adds), so
+// the same values to the bit; the three-operand forms and four-lane reads only make it cheaper.
+__attribute__ ((target ("avx2"), flatten)) void FdnReverb::processChunkAvx2 (const double* inL, const double* inR,
+                                                                             double* outL, double* outR,
+                                                                             int n) noexcept
+{
+    processChunk<true> (inL, inR, outL, outR, n);
+}
+
+template <bool avx2>
 void FdnReverb::processChunk (const double* inL, const double* inR, double* outL, double* outR, int n) noexcept
 {
     bool silent = true;
@@ -452,7 +508,7 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
     }
     else
     {
-        diffuse (diffuser, inL, inR, sides, n);
+        diffuse<avx2> (diffuser, inL, inR, sides, n);
         if (silent)
             for (int k = 0; k < 2 * n; ++k)
                 diffusedPeak = std::max (diffusedPeak, std::abs (sides[k]));
@@ -470,7 +526,7 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
     // the read rows, copied over after.
     double y[maxLines][chunk];
     double* into[maxLines];
-    readLines (y, n);
+    readLines<avx2> (y, n);
     for (int i = 0; i < lines; ++i)
         into[i] = line[i].pos + n <= line[i].size ? line[i].buffer + line[i].pos : y[i];
     if (lines == 8)

@@ -65,8 +65,11 @@ private:
     void setDecay (double feedback, double cutoff) noexcept;
     void clear (bool memoryIsZero = false) noexcept;
     void setTurn (int frames) noexcept;
+    template <bool avx2>
     void readLines (double (*y)[chunk], int frames) noexcept;
     void writeLines (const double (*y)[chunk], int frames) noexcept;
+    template <bool avx2>
     void processChunk (const double* inL, const double* inR, double* outL, double* outR, int frames) noexcept;
+    void processChunkAvx2 (const double* inL, const double* inR, double* outL, double* outR, int frames) noexcept;
 };
 } // namespace quillon::dsp

@@ -1,5 +1,6 @@
 #include "engine/csound/opcodes/SendBus.h"
 
+#include "engine/CpuFeatures.h"
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
 
 namespace quillon::dsp
@@ -53,6 +54,24 @@ double SendBus::process (const double* inL, const double* inR, int frames, doubl
     // Asleep: the slots, the cuts and the output rest (the settings were not read either).
     if (quiet > controlRate && asleep)
         return level;
+    if (cpuRunsAvx2)
+        runAvx2 (inL, inR, frames, tempo, mixL, mixR);
+    else
+        run (inL, inR, frames, tempo, mixL, mixR);
+    asleep = quiet > controlRate && level < busSilent;
+    return level;
+}
+
+// The AVX2 build: the same operations (no fused multiply-adds), so the same values to the bit, in
+// fewer instructions.
+__attribute__ ((target ("avx2"), flatten)) void SendBus::runAvx2 (const double* inL, const double* inR, int frames,
+                                                                  double tempo, double* mixL, double* mixR) noexcept
+{
+    run (inL, inR, frames, tempo, mixL, mixR);
+}
+
+void SendBus::run (const double* inL, const double* inR, int frames, double tempo, double* mixL, double* mixR) noexcept
+{
     const SendBusSettings& s = settings;
     double aL[SlotDelay::maxFrames], aR[SlotDelay::maxFrames], outL[SlotDelay::maxFrames], outR[SlotDelay::maxFrames];
     slot[0].process (inL, inR, aL, aR, frames, s.type, s.a, s.b, tempo);
@@ -76,7 +95,5 @@ double SendBus::process (const double* inL, const double* inR, int frames, doubl
         }
     cuts.process (outL, outR, frames, s.lowCut >= 10.0, s.lowCutHz, s.highCut >= 200.0, s.highCutHz);
     level = output.process (outL, outR, frames, s.gainTo, mixL, mixR);
-    asleep = quiet > controlRate && level < busSilent;
-    return level;
 }
 } // namespace quillon::dsp

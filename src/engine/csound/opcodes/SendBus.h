@@ -42,5 +42,9 @@ struct SendBus
     // while it sleeps).
     double process (const double* inL, const double* inR, int frames, double tempo, double* mixL,
                     double* mixR) noexcept;
+
+private:
+    void run (const double* inL, const double* inR, int frames, double tempo, double* mixL, double* mixR) noexcept;
+    void runAvx2 (const double* inL, const double* inR, int frames, double tempo, double* mixL, double* mixR) noexcept;
 };
 } // namespace quillon::dsp

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/CpuFeatures.h"
+
 namespace quillon::dsp
 {
 namespace
@@ -86,6 +88,23 @@ void run (SendCuts& cuts, double* left, double* right, int frames) noexcept
     if constexpr (highCut)
         lp.keep (cuts.high);
 }
+
+// The AVX2 build: the same operations (no fused multiply-adds), so the same values to the bit, in
+// fewer instructions.
+template <bool lowCut, bool highCut>
+__attribute__ ((target ("avx2"), flatten)) void cutAvx2 (SendCuts& cuts, double* left, double* right, int frames) noexcept
+{
+    run<lowCut, highCut> (cuts, left, right, frames);
+}
+
+template <bool lowCut, bool highCut>
+void cut (SendCuts& cuts, double* left, double* right, int frames) noexcept
+{
+    if (cpuRunsAvx2)
+        cutAvx2<lowCut, highCut> (cuts, left, right, frames);
+    else
+        run<lowCut, highCut> (cuts, left, right, frames);
+}
 } // namespace
 
 void SendCuts::reset (double sampleRate) noexcept
@@ -112,11 +131,11 @@ void SendCuts::process (double* left, double* right, int frames, bool lowCutOn, 
         design (high, highCutHz, piOverRate, false);
 
     if (lowCutOn && highCutOn)
-        run<true, true> (*this, left, right, frames);
+        cut<true, true> (*this, left, right, frames);
     else if (lowCutOn)
-        run<true, false> (*this, left, right, frames);
+        cut<true, false> (*this, left, right, frames);
     else if (highCutOn)
-        run<false, true> (*this, left, right, frames);
+        cut<false, true> (*this, left, right, frames);
     if (silence)
         for (int i = 0; i < frames; ++i)
             left[i] = right[i] = 0.0;

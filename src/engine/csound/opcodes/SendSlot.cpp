@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #include <type_traits>
 
+#include "engine/CpuFeatures.h"
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
 
 namespace quillon::dsp
@@ -359,7 +360,10 @@ void SendSlot::process (const double* inL, const double* inR, double* outL, doub
     }
 
     double l[most], r[most];
-    run (inL, inR, l, r, frames, a, b, tempo);
+    if (cpuRunsAvx2)
+        runAvx2 (inL, inR, l, r, frames, a, b, tempo);
+    else
+        run (inL, inR, l, r, frames, a, b, tempo);
 
     // The gain ramps sample by sample only while the slot fades (up to its first period at 1).
     if (gain < 1 || fadeBefore < 1)
@@ -376,6 +380,15 @@ void SendSlot::process (const double* inL, const double* inR, double* outL, doub
     fadeBefore = gain;
     std::copy_n (l, frames, outL);
     std::copy_n (r, frames, outR);
+}
+
+// The AVX2 build of the effects: the same operations (no fused multiply-adds), so the same values
+// to the bit, in fewer instructions.
+__attribute__ ((target ("avx2"), flatten)) void SendSlot::runAvx2 (const double* inL, const double* inR, double* l,
+                                                                   double* r, int frames, double a, double b,
+                                                                   double tempo) noexcept
+{
+    run (inL, inR, l, r, frames, a, b, tempo);
 }
 
 void SendSlot::run (const double* inL, const double* inR, double* l, double* r, int frames, double a, double b,
@@ -430,24 +443,25 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
             const double increment = 1 + a * 12;
             const double* in[2] = { inL, inR };
             double* out[2] = { l, r };
+            const double perStep = 1 / steps;
+            // The held sample is rounded to its step once, as it is taken (and as the period starts).
             for (int side = 0; side < 2; ++side)
             {
-                Fold& f = fold[side];
+                Fold f = fold[side];
+                double stepped = orchestraRound (f.value * steps) * perStep;
                 for (int i = 0; i < frames; ++i)
                 {
                     if (f.index < (double) (std::int32_t) f.sampleIndex)
                     {
                         f.index += increment;
                         f.value = in[side][i];
+                        stepped = orchestraRound (f.value * steps) * perStep;
                     }
-                    out[side][i] = f.value;
+                    out[side][i] = stepped;
                     ++f.sampleIndex;
                 }
+                fold[side] = f;
             }
-            const double perStep = 1 / steps;
-            for (int side = 0; side < 2; ++side)
-                for (int i = 0; i < frames; ++i)
-                    out[side][i] = orchestraRound (out[side][i] * steps) * perStep;
             tone.process (l, r, frames, false, 0.0, true, orchestraLimit (b, 200, 18000));
             break;
         }

@@ -108,5 +108,7 @@ private:
     double* claim (int doubles, bool cleared) noexcept;
     void run (const double* inL, const double* inR, double* outL, double* outR, int frames, double a, double b,
               double tempo) noexcept;
+    void runAvx2 (const double* inL, const double* inR, double* outL, double* outR, int frames, double a, double b,
+                  double tempo) noexcept;
 };
 } // namespace quillon::dsp
