@@ -152,6 +152,39 @@ void tapBack (const SendSlot::Line& line, double sampleRate, const double* secon
         out[i] = here + (sampleAt<fresh> (buf, before, line.written) - here) * fraction;
     }
 }
+using Pair = double __attribute__ ((vector_size (16)));
+using Quad = double __attribute__ ((vector_size (32)));
+
+// rms's running mean square of l + r: the squares a vector of frames at a time, the sum frame by
+// frame in the same order.
+template <typename V>
+inline double powerOf (double take, double keep, double q, const double* l, const double* r, int frames) noexcept
+{
+    constexpr int lanes = sizeof (V) / sizeof (double);
+    int i = 0;
+    for (; i + lanes <= frames; i += lanes)
+    {
+        V left, right;
+        std::memcpy (&left, l + i, sizeof (left));
+        std::memcpy (&right, r + i, sizeof (right));
+        const V s = left + right;
+        const V fed = take * (s * s);
+        for (int k = 0; k < lanes; ++k)
+            q = fed[k] + keep * q;
+    }
+    for (; i < frames; ++i)
+    {
+        const double s = l[i] + r[i];
+        q = take * (s * s) + keep * q;
+    }
+    return q;
+}
+
+__attribute__ ((target ("avx2"), flatten)) double powerOfAvx2 (double take, double keep, double q, const double* l,
+                                                              const double* r, int frames) noexcept
+{
+    return powerOf<Quad> (take, keep, q, l, r, frames);
+}
 } // namespace
 
 double orchestraRound (double x) noexcept
@@ -178,14 +211,8 @@ SendSlot::Follower SendSlot::glideOver (double seconds, double controlRate) noex
 
 double SendSlot::levelOf (Follower& power, const double* l, const double* r, int frames) noexcept
 {
-    double q = power.value;
-    for (int i = 0; i < frames; ++i)
-    {
-        const double s = l[i] + r[i];
-        q = power.take * (s * s) + power.keep * q;
-    }
-    power.value = q;
-    return std::sqrt (q);
+    power.value = (cpuRunsAvx2 ? powerOfAvx2 : powerOf<Pair>) (power.take, power.keep, power.value, l, r, frames);
+    return std::sqrt (power.value);
 }
 
 int SendSlot::memoryNeeded (double sampleRate) noexcept
