@@ -48,6 +48,8 @@ bool Csound::createEngineIfNone()
         return false;
     csoundSetMessageCallback (cs, silentMessageCallback);
     quillon::opcodes::registerEngineOpcodes (cs, &tableSlots);
+    if (eventSender == nullptr)
+        eventSender = std::make_unique<quillon::opcodes::ScoreEventSender>();
     return true;
 }
 
@@ -187,7 +189,7 @@ void Csound::sendScoreText (const char* text) noexcept
 void Csound::sendScoreEvent (const double* pfields, int count) noexcept
 {
     if (isStarted() && pfields != nullptr && count > 0)
-        csoundScoreEvent (cs, 'i', pfields, count);
+        eventSender->insert (cs, pfields, count);
 }
 
 void Csound::setControlChannel (const char* name, double value) noexcept

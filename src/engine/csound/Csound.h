@@ -10,6 +10,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/commands/SpscQueue.h"
+#include "engine/csound/opcodes/EngineOpcodes.h"
 #include "engine/csound/opcodes/SampleTableSlots.h"
 #include "model/Sizes.h"
 
@@ -105,8 +106,8 @@ public:
 
     // Audio thread: score text straight to the engine, outside the queue.
     void sendScoreText (const char* text) noexcept;
-    // Audio thread: an "i" event's p-fields straight to the engine. Cheaper than its text by far:
-    // the engine reads a text event into a 16 kB event block it clears first, after parsing it.
+    // Audio thread: an "i" event's p-fields straight to the engine's event list. Cheaper than its
+    // text by far, and than csoundScoreEvent (which clears a 16 kB event block for each event).
     void sendScoreEvent (const double* pfields, int count) noexcept;
 
     void setControlChannel (const char* name, double value) noexcept;
@@ -169,6 +170,7 @@ private:
     void copyPeriodOutput() noexcept;
 
     CSOUND* cs = nullptr;
+    std::unique_ptr<quillon::opcodes::ScoreEventSender> eventSender; // made with the engine
     quillon::SpscQueue<ScoreString> scoreQueue { 1, 512 };
     std::atomic<uint64_t> scoreStringsQueued { 0 }, scoreStringsTaken { 0 };
     quillon::SampleTableSlots tableSlots;
