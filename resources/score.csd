@@ -9,7 +9,7 @@
 ;   1        cuts the sounding note of a track (a choke or a new hit)
 ;   2..13    track voices: sample playback, envelopes, velocity and volume, into the track's bus
 ;   20       tempo, clock and the eight LFOs
-;   30.xx    twelve track buses (started by 221): drive, crush, filter, five-band EQ, pan, sends
+;   30       twelve track buses (started by 221): drive, crush, filter, five-band EQ, pan, sends
 ;   40.xx    three send buses (started by 201..203): two effect slots, low and high cut, volumes
 ;   99       step effects over the whole mix (205..208, 215..219 set them, 209 stops them)
 ;   100      output
@@ -253,12 +253,14 @@ endin
 ; Drive (Tape: soft and warm, Tube: asymmetric, Fuzz: hard), bit crush (sample-and-hold and
 ; rounding), the DJ filter (low-pass below 0, high-pass above) with resonance, the five-band EQ,
 ; pan and the three sends, with the settings of the track's channels overridden by the sounding
-; hit's locks and the LFOs. p4 = track 1..12. The native trackbus opcode does it all: it reads
-; the settings every fourth control period, at once on a new hit and on waking, glides values
-; that would step over about 3 ms, and sleeps while the track has been silent for half a second.
+; hit's locks and the LFOs. p4 = the first track, p5 = how many tracks from it, one bus each, in
+; track order (one instance for all twelve spares the engine an instance a track each period). The
+; native trackbus opcode does it all: it reads the settings every fourth control period, at once on
+; a new hit and on waking, glides values that would step over about 3 ms, and sleeps while the
+; track has been silent for half a second.
 instr 30
     trackbus gaMixL, gaMixR, gaSend1L, gaSend1R, gaSend2L, gaSend2R, gaSend3L, gaSend3R, gaTap, \
-        gaTrackL, gaTrackR, gkTick, gkSlow, p4, giLast, giStereo, giHits, giHit, giMod, giModAny
+        gaTrackL, gaTrackR, gkTick, gkSlow, p4, giLast, giStereo, giHits, giHit, giMod, giModAny, p5
 endin
 
 ; ---- Send effects -------------------------------------------------------------------------------
@@ -561,20 +563,21 @@ instr 100
 endin
 
 ; ---- 201-203: start the send buses; 221: start the track buses ------------------------------------
+; Each ends once it has started its bus (p3 0 ends a note after its start): the engine would
+; otherwise visit it every control period for nothing.
 instr 201, 202, 203
     event_i "i", 40 + (p1 - 200) / 10, 0, p3, p1 - 200
+    p3 = 0
 endin
 
 instr 221
-    iTrack = 1
-    while iTrack <= 12 do
-        event_i "i", 30 + iTrack / 100, 0, p3, iTrack
-        iTrack += 1
-    od
+    event_i "i", 30, 0, p3, 1, 12
+    p3 = 0
 endin
 
-; ---- 211-214, 222-225: stages kept for the always-on score, silent --------------------------------
+; ---- 211-214, 222-225: stages kept for the always-on score, silent, ended at their start -----------
 instr 211, 212, 213, 214, 222, 223, 224, 225
+    p3 = 0
 endin
 
 ; ---- 230: EQ analyser tap -----------------------------------------------------------------------

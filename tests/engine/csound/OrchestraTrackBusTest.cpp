@@ -132,3 +132,61 @@ TEST(TrackBus, ASettingChangedDuringAHitGlidesInsteadOfStepping)
         EXPECT_LT (r.largestStep (0.199, 0.21), std::max (steady, r.largestStep (0.22, 0.3)) * c.allowance);
     }
 }
+
+TEST(TrackBus, OneInstanceForAllTracksSoundsAsAnInstanceATrack)
+{
+    // The buses of all twelve tracks in one instance against one instance a track (as 30.01..30.12
+    // with one track each, or with no count at all), to the bit: tracks with their own drive, crush,
+    // filter, EQ, pan and sends, mono and stereo, some hit twice, some asleep throughout or woken
+    // late, an LFO on one of them, and a setting moved while they sound.
+    const auto oneInstanceATrack = [] (const char* count) {
+        return [count] {
+            auto text = quillon::EngineStarter::loadEmbeddedTemplate();
+            const juce::String ours = "    event_i \"i\", 30, 0, p3, 1, 12\n";
+            EXPECT_TRUE (text.contains (ours));
+            return text.replace (ours, juce::String ("    iTrack = 1\n    while iTrack <= 12 do\n"
+                                                     "        event_i \"i\", 30 + iTrack / 100, 0, p3, iTrack")
+                                           + count + "\n        iTrack += 1\n    od\n");
+        };
+    };
+    const std::vector<std::pair<const char*, double>> settings = {
+        { "tempo", 120.0 },   { "pan1", -0.7 },        { "macroA1", 0.4 },   { "pitch2", 0.5 },
+        { "driveMode2", 1.0 }, { "lsgain2", 6.0 },     { "bellgain2", -4.0 }, { "crush3", 0.4 },
+        { "djfilter3", 0.3 },  { "reso3", 0.6 },       { "macroB3", 0.3 },   { "delay3", 0.5 },
+        { "pitch5", 0.3 },     { "driveMode5", 2.0 },  { "djfilter5", -0.4 }, { "pan5", 0.9 },
+        { "hsgain7", -8.0 },   { "pkgain7", 3.0 },     { "pan7", 0.2 },      { "macroA7", 1.0 },
+        { "djfilter12", -0.6 }, { "pan12", -1.0 },     { "delay12", 0.8 },   { "lfoTrack1", 3.0 },
+        { "lfoTarget1", 1.0 }, { "lfoDepth1", 0.5 },   { "lfoRate1", 8.0 },  { "lfoShape1", 1.0 },
+    };
+    const auto play = [&] (OrchestraRender& engine) {
+        loadTables (engine);
+        for (const auto& [name, value] : settings)
+            engine.set (name, value);
+        for (int track : { 0, 1, 2, 4, 6 })
+            engine.hit (track, track % 2 == 0 ? stereoTable : monoTable, 0.3, 0.5 + 0.1 * track);
+        auto r = engine.render (0.1);
+        engine.hit (2, monoTable, 0.2, 0.9);
+        engine.hit (11, stereoTable, 0.2);
+        engine.set ("pan7", -0.5);
+        engine.renderInto (r, 0.7);
+        return r;
+    };
+
+    OrchestraRender together;
+    ASSERT_TRUE (together.started());
+    const auto expected = play (together);
+    ASSERT_GT (expected.energy (0.0, 0.3), 1e-4);
+    for (const char* count : { ", 1", "" })
+    {
+        SCOPED_TRACE (*count == 0 ? "no count" : "a count of one");
+        OrchestraRender apart (oneInstanceATrack (count));
+        ASSERT_TRUE (apart.started());
+        const auto r = play (apart);
+        ASSERT_EQ (r.size(), expected.size());
+        for (std::size_t i = 0; i < r.size(); ++i)
+        {
+            ASSERT_EQ (r.left[i], expected.left[i]) << "frame " << i;
+            ASSERT_EQ (r.right[i], expected.right[i]) << "frame " << i;
+        }
+    }
+}
