@@ -45,7 +45,7 @@ void Lfos::perform (const double* const (&channel)[count][numSettings], double b
         moved[i] = 0.0;
 
     // Settings are read every sixteenth period.
-    const bool read = readDue || std::fmod (tick, 16.0) == 0.0;
+    const bool read = readDue || periodMultipleOf (tick, 16);
     readDue = false;
     for (int i = 0; i < count; ++i)
     {

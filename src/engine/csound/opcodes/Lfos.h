@@ -1,9 +1,23 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace quillon::dsp
 {
+// Whether std::fmod (count, n) is 0: for the engine's period count, a whole number, the remainder
+// of the integer (fmod costs as much as the rest of a period's clock); anything else asks fmod.
+inline bool periodMultipleOf (double count, int n) noexcept
+{
+    if (count >= -4.0e18 && count <= 4.0e18)
+    {
+        const auto whole = (int64_t) count;
+        if ((double) whole == count)
+            return whole % n == 0;
+    }
+    return std::fmod (count, (double) n) == 0.0;
+}
+
 // The eight LFOs. Each reads its shape, period (beats), depth, track (1..12) and target from the
 // channels every sixteenth call, and adds value x depth (smoothed over about 1 ms) onto its
 // track's target in the modulation table (track * 11 + target), marking the track as moved.

@@ -126,7 +126,7 @@ struct EngineClockOpcode : csnd::Plugin<4, 2>
 
         const double beat = *live == 1 ? heard + since : ownBeat;
         const double tick = outargs[tickOut];
-        outargs[slowOut] = std::fmod (tick, 4.0) == 0 ? 1 : 0;
+        outargs[slowOut] = quillon::dsp::periodMultipleOf (tick, 4) ? 1 : 0;
         if (outargs[slowOut] != 0)
             parts.perform (beat, tick);
         return OK;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -115,4 +116,18 @@ TEST(Lfos, RandomHoldsAValuePerCycleAndSettingsAreReadEverySixteenthPeriod)
     late.tick = 32.0;
     late.settleAt (0.25);
     EXPECT_NEAR (late.at (1, 4), 0.5, 1e-6);
+}
+
+// The clock's test for every fourth (and the LFOs' for every sixteenth) period answers as fmod did,
+// for whole counts of either sign, past 2^53 and past int64, halves, and counts that are no number.
+TEST(Lfos, APeriodCountIsAMultipleExactlyWhereFmodLeavesNothing)
+{
+    const double counts[] = { 0.0, -0.0, 1.0, 3.0, 4.0, 8.0, 15.0, 16.0, -4.0, -6.0, -16.0, 4.5, -8.25, 0.999999,
+                              9007199254740992.0, 9007199254740996.0, 9007199254740994.0, 4.0e18, 4.0e18 + 2048.0,
+                              1.0e19, -1.0e19, 3.0e300, std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
+    for (double count : counts)
+        for (int n : { 4, 16 })
+            EXPECT_EQ (quillon::dsp::periodMultipleOf (count, n), std::fmod (count, (double) n) == 0.0)
+                << count << " by " << n;
 }
