@@ -579,6 +579,20 @@ __attribute__ ((target ("avx2"), flatten)) void processBothAvx2 (const TrackChai
 {
     processBoth<true> (s, left, right, l, r, frames);
 }
+
+// The plain builds, kept out of TrackChain::process: inlined there, their loops' registers and stack
+// made every call of it (the AVX2 builds' too) save and set up far more than it uses.
+__attribute__ ((noinline)) void processOnePlain (const TrackChainSettings& s, TrackChain::Side& side, double* audio,
+                                                 int frames) noexcept
+{
+    side.process (s, audio, frames);
+}
+
+__attribute__ ((noinline)) void processBothPlain (const TrackChainSettings& s, TrackChain::Side& left,
+                                                  TrackChain::Side& right, double* l, double* r, int frames) noexcept
+{
+    processBoth<false> (s, left, right, l, r, frames);
+}
 } // namespace
 
 void TrackChain::reset (double sampleRate) noexcept
@@ -632,7 +646,7 @@ void TrackChain::process (const TrackChainSettings& s, double* l, double* r, int
         if (avx2)
             processOneAvx2 (s, left, l, frames);
         else
-            left.process (s, l, frames);
+            processOnePlain (s, left, l, frames);
         for (int i = 0; i < frames; ++i)
             r[i] = l[i];
         return;
@@ -640,7 +654,7 @@ void TrackChain::process (const TrackChainSettings& s, double* l, double* r, int
     if (avx2)
         processBothAvx2 (s, left, right, l, r, frames);
     else
-        processBoth<false> (s, left, right, l, r, frames);
+        processBothPlain (s, left, right, l, r, frames);
     for (int i = 0; i < frames && fadeLeft > 0; ++i, --fadeLeft)
     {
         const double fade = 1.0 - (double) fadeLeft / (double) fadeFrames;
@@ -779,6 +793,16 @@ __attribute__ ((target ("avx2"), flatten)) void panIntoActiveAvx2 (const double*
 {
     panIntoActive (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain, active);
 }
+
+// The plain build, kept out of TrackMixer::mix for the reason given at processOnePlain.
+__attribute__ ((noinline)) void panIntoActivePlain (const double* l, const double* r, int frames, double left,
+                                                    double stepLeft, double right, double stepRight,
+                                                    const TrackBusTargets& to, double* const (&sendLeft)[3],
+                                                    double* const (&sendRight)[3], const double (&gain)[3],
+                                                    int active) noexcept
+{
+    panIntoActive (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain, active);
+}
 } // namespace
 
 void TrackMixer::mix (const double* l, const double* r, int frames, double leftGain, double rightGain,
@@ -814,7 +838,7 @@ void TrackMixer::mix (const double* l, const double* r, int frames, double leftG
     if (avx2)
         panIntoActiveAvx2 (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain, active);
     else
-        panIntoActive (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain, active);
+        panIntoActivePlain (l, r, frames, left, stepLeft, right, stepRight, to, sendLeft, sendRight, gain, active);
     left = leftGain;
     right = rightGain;
 }
