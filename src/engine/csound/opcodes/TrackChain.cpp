@@ -624,14 +624,18 @@ void TrackChain::process (const TrackChainSettings& s, double* l, double* r, int
         right.filter.clear();
     }
     filterWasOn = s.filterOn;
-    for (int b = 0; b < TrackChainSettings::numBands; ++b)
+    // Most periods no band comes on or goes off: one compare of the five flags tells.
+    if (__builtin_memcmp (s.bandOn, bandWasOn, sizeof (bandWasOn)) != 0)
     {
-        if (s.bandOn[b] && ! bandWasOn[b])
+        for (int b = 0; b < TrackChainSettings::numBands; ++b)
         {
-            left.band[b].clear();
-            right.band[b].clear();
+            if (s.bandOn[b] && ! bandWasOn[b])
+            {
+                left.band[b].clear();
+                right.band[b].clear();
+            }
+            bandWasOn[b] = s.bandOn[b];
         }
-        bandWasOn[b] = s.bandOn[b];
     }
 
     if (isStereo && ! stereo)
