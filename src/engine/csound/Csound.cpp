@@ -212,6 +212,16 @@ void Csound::copyPeriodOutput() noexcept
     const auto frames = std::min ((int) ksmps, maxPeriodFrames);
     const auto scale = 1.0 / csoundGet0dBFS (cs);
 
+    if (spout != nullptr && channels == 2)
+    {
+        // The engine's usual shape, with a stride the compiler knows: several frames at a time.
+        for (int f = 0; f < frames; ++f)
+        {
+            periodOutput[0][f] = (float) (spout[2 * f] * scale);
+            periodOutput[1][f] = (float) (spout[2 * f + 1] * scale);
+        }
+        return;
+    }
     for (int ch = 0; ch < 2; ++ch)
         for (int f = 0; f < frames; ++f)
             periodOutput[ch][f] = spout != nullptr && ch < channels ? (float) (spout[f * channels + ch] * scale) : 0.0f;

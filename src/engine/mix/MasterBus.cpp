@@ -42,6 +42,13 @@ namespace
         for (int i = 0; i < numSamples; ++i)
             samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
     }
+    // The compressor's gain for each peak, in place. Kept out of line: around the library calls only
+    // this loop's few values wait in registers, not those of the whole chunk.
+    __attribute__ ((noinline)) void gainTargets (float* peaks, int numSamples, float exponent) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            peaks[i] = peaks[i] <= threshold ? 1.0f : std::pow (threshold / peaks[i], exponent);
+    }
 } // namespace
 
 void MasterBus::prepare (double newSampleRate) noexcept
@@ -56,9 +63,8 @@ void MasterBus::prepare (double newSampleRate) noexcept
     coefficients.fill ({});
     for (int band = 0; band < numBands; ++band)
         clearFilterState (band);
-    delayLeft.fill (0.0f);
-    delayRight.fill (0.0f);
-    writeIndex = 0;
+    heldLeft.fill (0.0f);
+    heldRight.fill (0.0f);
     envelope = 1.0f;
 }
 
@@ -178,52 +184,86 @@ void MasterBus::runEqualiser (float* left, float* right, int numSamples) noexcep
 void MasterBus::runDynamics (float* left, float* right, int numSamples, float punch, float volumeDb) noexcept
 {
     const float v = punch > 0.0f ? std::min (punch, 1.0f) : 0.0f;
-    const float outputGain = volumeDb > silenceDb ? std::pow (10.0f, volumeDb / 20.0f) / drive : 0.0f;
+    DynamicsSettings settings;
+    settings.outputGain = volumeDb > silenceDb ? std::pow (10.0f, volumeDb / 20.0f) / drive : 0.0f;
     // The harder the punch, the closer the compressor gets to limiting above the threshold.
-    const float exponent = 1.0f - 1.0f / (6.0f * v + 1.0f);
-    const float dry = 1.0f - v;
-    const float wet = (1.0f + 0.6f * v) * v;
+    settings.exponent = 1.0f - 1.0f / (6.0f * v + 1.0f);
+    settings.dry = 1.0f - v;
+    settings.wet = (1.0f + 0.6f * v) * v;
+    if (avx2)
+        runDynamicsAvx2 (left, right, numSamples, settings);
+    else
+        runDynamicsPlain (left, right, numSamples, settings);
+}
 
-    // Sample by sample the envelope and the driven signal, then the saturation of a whole chunk,
-    // several samples at a time.
-    constexpr int chunk = 32;
+// A chunk at a time: the peaks, the gain targets, the envelope sample by sample, then the delayed
+// and driven signal and its saturation, each but the envelope several samples at a time.
+inline __attribute__ ((always_inline)) void MasterBus::dynamicsOf (float* left, float* right, int numSamples,
+                                                                  const DynamicsSettings& settings) noexcept
+{
+    constexpr int chunk = 64;
     static_assert (chunk % 8 == 0, "the saturation takes whole groups of eight");
-    static_assert ((delayLength & (delayLength - 1)) == 0, "the delay's index wraps by a mask");
+    // The inputs of the look-ahead, then the chunk's: a sample comes out latencySamples later.
+    alignas (32) float held[2][latencySamples + chunk];
+    alignas (32) float target[chunk];
+    alignas (32) float gain[chunk];
     alignas (32) float driven[2][chunk] {};
+    const float exponent = settings.exponent, dry = settings.dry, wet = settings.wet;
     float envelopeNow = envelope;
-    int32_t index = writeIndex;
+    std::copy (heldLeft.begin(), heldLeft.end(), held[0]);
+    std::copy (heldRight.begin(), heldRight.end(), held[1]);
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const int n = std::min (chunk, numSamples - start);
         float* l = left + start;
         float* r = right + start;
+        std::copy (l, l + n, held[0] + latencySamples);
+        std::copy (r, r + n, held[1] + latencySamples);
+
+        // The gain follows the undelayed signal, so it is already down when the peak comes out.
+        // Without punch the target is 1 whatever the peak.
+        for (int i = 0; i < n; ++i)
+            target[i] = std::max (std::abs (l[i]), std::abs (r[i]));
+        if (exponent == 0.0f)
+            std::fill (target, target + n, 1.0f);
+        else
+            gainTargets (target, n, exponent);
         for (int i = 0; i < n; ++i)
         {
-            delayLeft[(size_t) index] = l[i];
-            delayRight[(size_t) index] = r[i];
-
-            // The gain follows the undelayed signal, so it is already down when the peak comes out.
-            // Without punch the target is 1 whatever the peak.
-            const float peak = std::max (std::abs (l[i]), std::abs (r[i]));
-            const float target = (peak <= threshold || exponent == 0.0f) ? 1.0f : std::pow (threshold / peak, exponent);
-            const float k = envelopeNow > target ? attack : release;
-            envelopeNow = target + (envelopeNow - target) * k;
-
-            index = (index + 1) & (delayLength - 1);
-            const float gain = dry + envelopeNow * wet;
-            driven[0][i] = drive * delayLeft[(size_t) index] * gain;
-            driven[1][i] = drive * delayRight[(size_t) index] * gain;
+            const float k = envelopeNow > target[i] ? attack : release;
+            envelopeNow = target[i] + (envelopeNow - target[i]) * k;
+            gain[i] = dry + envelopeNow * wet;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            driven[0][i] = drive * held[0][i] * gain[i];
+            driven[1][i] = drive * held[1][i] * gain[i];
         }
 
-        tanhTimesGain (driven[0], n, outputGain);
-        tanhTimesGain (driven[1], n, outputGain);
+        tanhTimesGain (driven[0], n, settings.outputGain);
+        tanhTimesGain (driven[1], n, settings.outputGain);
         std::copy (driven[0], driven[0] + n, l);
         std::copy (driven[1], driven[1] + n, r);
+        std::copy (held[0] + n, held[0] + n + latencySamples, held[0]);
+        std::copy (held[1] + n, held[1] + n + latencySamples, held[1]);
     }
 
     envelope = envelopeNow;
-    writeIndex = index;
+    std::copy (held[0], held[0] + latencySamples, heldLeft.begin());
+    std::copy (held[1], held[1] + latencySamples, heldRight.begin());
+}
+
+void MasterBus::runDynamicsPlain (float* left, float* right, int numSamples, const DynamicsSettings& settings) noexcept
+{
+    dynamicsOf (left, right, numSamples, settings);
+}
+
+// AVX2 without FMA: the same roundings as the plain build.
+__attribute__ ((target ("avx2"))) void MasterBus::runDynamicsAvx2 (float* left, float* right, int numSamples,
+                                                                  const DynamicsSettings& settings) noexcept
+{
+    dynamicsOf (left, right, numSamples, settings);
 }
 
 void MasterBus::process (float* left, float* right, int numSamples,

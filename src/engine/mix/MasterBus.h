@@ -19,7 +19,6 @@ class MasterBus
 {
 public:
     static constexpr int latencySamples = 63;
-    static constexpr int delayLength = latencySamples + 1;
     static constexpr int gainBlockSize = 32; // gains move, and coefficients change, once per block
 
     enum Band { low, mid, high, numBands };
@@ -63,15 +62,23 @@ private:
     void runEqualiser (float* left, float* right, int numSamples) noexcept;
     void runDynamics (float* left, float* right, int numSamples, float punch, float volumeDb) noexcept;
 
+    struct DynamicsSettings
+    {
+        float exponent, dry, wet, outputGain;
+    };
+    void dynamicsOf (float* left, float* right, int numSamples, const DynamicsSettings& settings) noexcept;
+    void runDynamicsPlain (float* left, float* right, int numSamples, const DynamicsSettings& settings) noexcept;
+    void runDynamicsAvx2 (float* left, float* right, int numSamples, const DynamicsSettings& settings) noexcept;
+
     double sampleRate = 44100.0;
     double smoothing = 0.0;
     std::array<float, numBands> targetGain {};
     std::array<double, numBands> currentGain {};
     std::array<Coefficients, numBands> coefficients {};
     std::array<std::array<FilterState, 2>, numBands> filterState {};
-    std::array<float, delayLength> delayLeft {};
-    std::array<float, delayLength> delayRight {};
-    int32_t writeIndex = 0;
+    // The look-ahead: the last inputs, oldest (the next to come out) first.
+    std::array<float, latencySamples> heldLeft {};
+    std::array<float, latencySamples> heldRight {};
     float envelope = 1.0f;
     float attack = 0.0f;
     float release = 0.0f;

@@ -63,10 +63,11 @@ void run (MasterBus& bus, Stereo& s, const Settings& v, int blockSize = 512)
     }
 }
 
-Stereo processed (Stereo s, const Settings& v, double sampleRate = rate, int blockSize = 512)
+Stereo processed (Stereo s, const Settings& v, double sampleRate = rate, int blockSize = 512, bool avx2 = quillon::cpuRunsAvx2)
 {
     MasterBus bus;
     bus.prepare (sampleRate);
+    bus.avx2 = avx2;
     run (bus, s, v, blockSize);
     return s;
 }
@@ -264,8 +265,8 @@ TEST (MasterBus, CompressorLooksAheadAndReducesALoudBurst)
 TEST (MasterBus, CompressorAndSaturationGiveWhatSampleBySampleLibraryMathsGives)
 {
     // The plainest form of the delay, the compressor and the saturation: one sample at a time,
-    // std::pow and std::tanh. The bus works in chunks and four samples at a time; its output must
-    // stay the same to the bit, whatever the host's block size.
+    // std::pow and std::tanh. The bus works in chunks and several samples at a time, in either
+    // build; its output must stay the same to the bit, whatever the host's block size.
     const auto plain = [] (Stereo s, float punch, float volumeDb) {
         const float v = std::min (punch, 1.0f);
         const float outputGain = volumeDb > -100.0f ? std::pow (10.0f, volumeDb / 20.0f) / 1.5f : 0.0f;
@@ -304,16 +305,17 @@ TEST (MasterBus, CompressorAndSaturationGiveWhatSampleBySampleLibraryMathsGives)
     };
     const Case cases[] = { { 0.0f, 0.0f, 512 }, { 0.3f, -6.0f, 37 }, { 1.0f, 3.0f, 1 }, { 0.75f, 0.0f, 128 }, { 1.0f, -120.0f, 33 } };
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE (testing::Message() << "punch " << c.punch << ", block " << c.blockSize);
-        const auto expected = plain (in, c.punch, c.volume);
-        const auto out = processed (in, { 0, 0, 0, c.punch, c.volume }, rate, c.blockSize);
-        for (int i = 0; i < in.size(); ++i)
+        for (const bool avx2 : { false, quillon::cpuRunsAvx2 })
         {
-            ASSERT_EQ (out.left[(size_t) i], expected.left[(size_t) i]) << i;
-            ASSERT_EQ (out.right[(size_t) i], expected.right[(size_t) i]) << i;
+            SCOPED_TRACE (testing::Message() << "punch " << c.punch << ", block " << c.blockSize << (avx2 ? ", AVX2" : ""));
+            const auto expected = plain (in, c.punch, c.volume);
+            const auto out = processed (in, { 0, 0, 0, c.punch, c.volume }, rate, c.blockSize, avx2);
+            for (int i = 0; i < in.size(); ++i)
+            {
+                ASSERT_EQ (out.left[(size_t) i], expected.left[(size_t) i]) << i;
+                ASSERT_EQ (out.right[(size_t) i], expected.right[(size_t) i]) << i;
+            }
         }
-    }
 }
 
 // Where the processor has AVX2 the bus runs a build of its loops for it: that build must give the
