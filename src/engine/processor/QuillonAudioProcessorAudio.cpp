@@ -3,6 +3,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 
 #include "engine/csound/CsoundChannelSetter.h"
+#include "engine/mix/RmsLevel.h"
 
 #include <cmath>
 
@@ -653,7 +654,7 @@ void QuillonAudioProcessor::measureOutputLevel(const juce::AudioBuffer<float>& b
     {
         float level = 0.0f;
         if (n > 0 && c < buffer.getNumChannels())
-            level = buffer.getRMSLevel(c, 0, n);
+            level = quillon::rmsLevel(buffer.getReadPointer(c), n);
         outputLevel[(size_t) c].store(level, std::memory_order_relaxed);
     }
 }
