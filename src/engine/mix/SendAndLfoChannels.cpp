@@ -1,6 +1,7 @@
 #include "engine/mix/SendAndLfoChannels.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace quillon
 {
@@ -51,16 +52,36 @@ void SendAndLfoChannels::send (Group<N>& group, const std::array<double, N>& val
     group.sentGeneration = generation;
 }
 
+template <typename Settings, size_t N>
+bool SendAndLfoChannels::alreadySent (const Group<N>& group, Settings& read, const Settings& settings) const noexcept
+{
+    // Bit for bit: a value that compares equal but is not the same (-0 for 0) may give other values.
+    // Bytes that differ for no reason (padding) only cost working the values out again.
+    if (group.sentGeneration == resendGeneration.load (std::memory_order_acquire)
+        && std::memcmp (&read, &settings, sizeof (Settings)) == 0)
+        return true;
+    read = settings;
+    return false;
+}
+
 void SendAndLfoChannels::pushSendChannels (const Parameters& parameters, ControlChannelSetter& engine) noexcept
 {
     for (size_t bus = 0; bus < sendBuses.size(); ++bus)
-        send (sendBuses[bus], sendBusChannelValues (readSendBusSettings (parameters, (int) bus)), engine);
+    {
+        const auto settings = readSendBusSettings (parameters, (int) bus);
+        if (! alreadySent (sendBuses[bus], sendBusSettingsRead[bus], settings))
+            send (sendBuses[bus], sendBusChannelValues (settings), engine);
+    }
 }
 
 void SendAndLfoChannels::pushLfoChannels (const Parameters& parameters, ControlChannelSetter& engine) noexcept
 {
     for (size_t lfo = 0; lfo < lfos.size(); ++lfo)
-        send (lfos[lfo], lfoChannelValues (readLfoSettings (parameters, (int) lfo)), engine);
+    {
+        const auto settings = readLfoSettings (parameters, (int) lfo);
+        if (! alreadySent (lfos[lfo], lfoSettingsRead[lfo], settings))
+            send (lfos[lfo], lfoChannelValues (settings), engine);
+    }
 }
 
 void SendAndLfoChannels::pushLfoTransport (bool playing, double loopBeat, double patternBeats,

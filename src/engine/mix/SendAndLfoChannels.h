@@ -49,8 +49,16 @@ private:
     template <size_t N>
     void send (Group<N>& group, const std::array<double, N>& values, ControlChannelSetter& engine) noexcept;
 
+    // Whether the group is up to date with these settings, as last read; if not, keeps them.
+    template <typename Settings, size_t N>
+    bool alreadySent (const Group<N>& group, Settings& read, const Settings& settings) const noexcept;
+
     std::array<Group<kNumSendBusChannels>, Parameters::kNumSendBuses> sendBuses;
     std::array<Group<kNumLfoChannels>, Parameters::kNumLfos> lfos;
+    // The settings each group's values were last worked out from: the same settings give the same
+    // values, which need not be worked out again.
+    std::array<SendBusSettings, Parameters::kNumSendBuses> sendBusSettingsRead {};
+    std::array<LfoSettings, Parameters::kNumLfos> lfoSettingsRead {};
     Group<3> transport;
     std::atomic<uint32_t> resendGeneration { 0 };
 };
