@@ -403,78 +403,105 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
         return true;
     };
 
+    // The engine's output from sample `i` up to `end`, with no sequencer work among them; the
+    // player's gain, while the sequencer runs, kept here for the stretch. Returns the next sample;
+    // when the engine cannot go on, the one after the sample where it stopped.
+    auto runEngine = [&](int i, int end, auto bothSides) noexcept {
+        float playerGain = player.gain;
+        const float gainTarget = player.gainTarget;
+        auto write = [&](int at, float l, float r) noexcept {
+            if (bothSides || outLeft != nullptr)
+                outLeft[at] = l;
+            if (bothSides || outRight != nullptr)
+                outRight[at] = r;
+        };
+        for (; i < end; ++i)
+        {
+            if (resampling ? needFrame : phase == 0)
+            {
+                if (! performPeriod())
+                {
+                    engineOn = false;
+                    ++i;
+                    break;
+                }
+                needFrame = false;
+            }
+
+            float gain = 1.0f;
+            if (sequencing)
+            {
+                playerGain = moveToward(playerGain, gainTarget, gainStep);
+                gain = playerGain;
+            }
+
+            if (! resampling)
+            {
+                write(i, outputAt(left, frame) * gain, outputAt(right, frame) * gain);
+                ++frame;
+                if (++phase == periodLength)
+                    phase = 0;
+                continue;
+            }
+
+            const auto f = (float) frac;
+            write(i, (previousLeft + f * (currentLeft - previousLeft)) * gain,
+                  (previousRight + f * (currentRight - previousRight)) * gain);
+
+            // Below 44.1 kHz the engine moves on by more than one frame per output sample; a period
+            // is performed first when the last one is used up.
+            frac += step;
+            bool stopped = false;
+            while (frac >= 1.0)
+            {
+                frac -= 1.0;
+                if (needFrame)
+                {
+                    if (! performPeriod())
+                    {
+                        stopped = true;
+                        break;
+                    }
+                    needFrame = false;
+                }
+                previousLeft = currentLeft;
+                previousRight = currentRight;
+                currentLeft = outputAt(left, frame);
+                currentRight = mono ? currentLeft : outputAt(right, frame);
+                if (frame + 1 >= periodLength)
+                    needFrame = true;
+                else
+                    ++frame;
+            }
+            if (stopped)
+            {
+                engineOn = false;
+                ++i;
+                break;
+            }
+        }
+        if (sequencing)
+            player.gain = playerGain;
+        return i;
+    };
+
     // Samples before this one need nothing of the sequencer but the position it already took.
     int sequencedTo = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
         if (sequencing && i >= sequencedTo)
         {
             player.processSample(transport, i);
             sequencedTo = i + 1 + player.skipQuietSamples(i);
         }
+        const int end = sequencing ? juce::jmin(numSamples, sequencedTo) : numSamples;
         if (! engineOn)
-            continue;
-
-        if (resampling ? needFrame : phase == 0)
-        {
-            if (! performPeriod())
-            {
-                engineOn = false;
-                continue;
-            }
-            needFrame = false;
-        }
-
-        float gain = 1.0f;
-        if (sequencing)
-        {
-            player.gain = moveToward(player.gain, player.gainTarget, gainStep);
-            gain = player.gain;
-        }
-
-        if (! resampling)
-        {
-            if (outLeft != nullptr)
-                outLeft[i] = outputAt(left, frame) * gain;
-            if (outRight != nullptr)
-                outRight[i] = outputAt(right, frame) * gain;
-            ++frame;
-            if (++phase == periodLength)
-                phase = 0;
-            continue;
-        }
-
-        const auto f = (float) frac;
-        if (outLeft != nullptr)
-            outLeft[i] = (previousLeft + f * (currentLeft - previousLeft)) * gain;
-        if (outRight != nullptr)
-            outRight[i] = (previousRight + f * (currentRight - previousRight)) * gain;
-
-        // Below 44.1 kHz the engine moves on by more than one frame per output sample; a period
-        // is performed first when the last one is used up.
-        frac += step;
-        while (frac >= 1.0)
-        {
-            frac -= 1.0;
-            if (needFrame)
-            {
-                if (! performPeriod())
-                {
-                    engineOn = false;
-                    break;
-                }
-                needFrame = false;
-            }
-            previousLeft = currentLeft;
-            previousRight = currentRight;
-            currentLeft = outputAt(left, frame);
-            currentRight = mono ? currentLeft : outputAt(right, frame);
-            if (frame + 1 >= periodLength)
-                needFrame = true;
-            else
-                ++frame;
-        }
+            i = end;
+        else if (outLeft != nullptr && outRight != nullptr)
+            i = runEngine(i, end, std::true_type {});
+        else
+            i = runEngine(i, end, std::false_type {});
     }
 
     resampler.previousFrame[0] = previousLeft;
