@@ -60,6 +60,66 @@ void silenceNonFinite(juce::AudioBuffer<float>& buffer) noexcept
     }
 }
 
+// The engine's last period and how the output moves through it at the host's rate.
+struct PeriodFrames
+{
+    const float* left;
+    const float* right;
+    int periodLength;
+    bool mono;
+};
+
+struct Interpolation
+{
+    float previousLeft, previousRight, currentLeft, currentRight;
+    double frac;
+    int frame;
+    bool needFrame;
+};
+
+// Output samples from `i` up to `end` while the engine's period lasts, both sides, for a step
+// below one engine frame (so at most one new frame per output sample); with `ramp` the player's
+// gain moves toward its target each sample. Returns the next sample. Out of line, with its state
+// in locals, so that the loop keeps it all in registers.
+template <bool ramp>
+__attribute__((noinline)) int interpolateWithinPeriod(const PeriodFrames& period, Interpolation& state, double step,
+                                                      float& playerGain, float gainTarget, float* outLeft,
+                                                      float* outRight, int i, int end) noexcept
+{
+    auto s = state;
+    float g = playerGain;
+    const int periodLength = period.periodLength;
+    auto outputAt = [periodLength](const float* output, int f) noexcept { return f >= 0 && f < periodLength ? output[f] : 0.0f; };
+    for (; i < end && ! s.needFrame; ++i)
+    {
+        float gain = 1.0f;
+        if (ramp)
+        {
+            g = moveToward(g, gainTarget, gainStep);
+            gain = g;
+        }
+        const auto f = (float) s.frac;
+        outLeft[i] = (s.previousLeft + f * (s.currentLeft - s.previousLeft)) * gain;
+        outRight[i] = (s.previousRight + f * (s.currentRight - s.previousRight)) * gain;
+        s.frac += step;
+        if (s.frac >= 1.0)
+        {
+            s.frac -= 1.0;
+            s.previousLeft = s.currentLeft;
+            s.previousRight = s.currentRight;
+            s.currentLeft = outputAt(period.left, s.frame);
+            s.currentRight = period.mono ? s.currentLeft : outputAt(period.right, s.frame);
+            if (s.frame + 1 >= periodLength)
+                s.needFrame = true;
+            else
+                ++s.frame;
+        }
+    }
+    state = s;
+    playerGain = g;
+    return i;
+}
+
 double positionStep(double audioRate, double hostRate) noexcept
 {
     return audioRate > 0.0 && hostRate > 0.0 ? audioRate / hostRate : 1.0;
@@ -409,6 +469,38 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
     auto runEngine = [&](int i, int end, auto bothSides) noexcept {
         float playerGain = player.gain;
         const float gainTarget = player.gainTarget;
+        if (resampling && step < 1.0 && bothSides)
+        {
+            // The usual case above 44.1 kHz: a period, then the stretch of output it feeds.
+            const PeriodFrames period { left, right, periodLength, mono };
+            while (i < end)
+            {
+                if (needFrame)
+                {
+                    if (! performPeriod())
+                    {
+                        engineOn = false;
+                        ++i;
+                        break;
+                    }
+                    needFrame = false;
+                }
+                Interpolation state { previousLeft, previousRight, currentLeft, currentRight, frac, frame, needFrame };
+                i = sequencing ? interpolateWithinPeriod<true>(period, state, step, playerGain, gainTarget, outLeft, outRight, i, end)
+                               : interpolateWithinPeriod<false>(period, state, step, playerGain, gainTarget, outLeft, outRight, i, end);
+                previousLeft = state.previousLeft;
+                previousRight = state.previousRight;
+                currentLeft = state.currentLeft;
+                currentRight = state.currentRight;
+                frac = state.frac;
+                frame = state.frame;
+                needFrame = state.needFrame;
+            }
+            if (sequencing)
+                player.gain = playerGain;
+            return i;
+        }
+
         auto write = [&](int at, float l, float r) noexcept {
             if (bothSides || outLeft != nullptr)
                 outLeft[at] = l;
