@@ -1,5 +1,7 @@
 #include "engine/mix/EqualiserLanes.h"
 
+#include <cstring>
+
 namespace quillon
 {
 namespace eqlanes
@@ -9,7 +11,7 @@ namespace eqlanes
         // Left and right side by side; two sections' sides in a quad.
         using Pair = double __attribute__ ((vector_size (16)));
         using Quad = double __attribute__ ((vector_size (32)));
-        using QuadIndex = long long __attribute__ ((vector_size (32)));
+        using Float4 = float __attribute__ ((vector_size (16)));
 
 #define QUILLON_LANES inline __attribute__ ((always_inline))
 
@@ -101,7 +103,21 @@ namespace eqlanes
             if (frames <= 0 || count <= 0)
                 return;
             Pair lr[maxFrames];
-            for (int i = 0; i < frames; ++i)
+            int i = 0;
+            if (twoAtOnce)
+                for (; i + 4 <= frames; i += 4)
+                {
+                    // Four frames of each side widened, then paired: the same values, fewer steps.
+                    Float4 l, r;
+                    std::memcpy (&l, left + i, sizeof l);
+                    std::memcpy (&r, right + i, sizeof r);
+                    const Quad wideLeft = __builtin_convertvector (l, Quad), wideRight = __builtin_convertvector (r, Quad);
+                    const Quad first = __builtin_shufflevector (wideLeft, wideRight, 0, 4, 1, 5);
+                    const Quad second = __builtin_shufflevector (wideLeft, wideRight, 2, 6, 3, 7);
+                    std::memcpy (lr + i, &first, sizeof first);
+                    std::memcpy (lr + i + 2, &second, sizeof second);
+                }
+            for (; i < frames; ++i)
                 lr[i] = Pair { left[i], right[i] };
             if (twoAtOnce && count == 3)
                 runTwoAtOnce<true> (lr, frames, sections);
