@@ -86,11 +86,17 @@ __attribute__((noinline)) int interpolateWithinPeriod(const PeriodFrames& period
                                                       float& playerGain, float gainTarget, float* outLeft,
                                                       float* outRight, int i, int end) noexcept
 {
-    auto s = state;
+    // Left and right side by side: each lane takes the steps of one side.
+    using Sides = float __attribute__((vector_size(8)));
+    Sides previous { state.previousLeft, state.previousRight };
+    Sides current { state.currentLeft, state.currentRight };
+    double frac = state.frac;
+    int frame = state.frame;
+    bool needFrame = state.needFrame;
     float g = playerGain;
     const int periodLength = period.periodLength;
     auto outputAt = [periodLength](const float* output, int f) noexcept { return f >= 0 && f < periodLength ? output[f] : 0.0f; };
-    for (; i < end && ! s.needFrame; ++i)
+    for (; i < end && ! needFrame; ++i)
     {
         float gain = 1.0f;
         if (ramp)
@@ -98,24 +104,24 @@ __attribute__((noinline)) int interpolateWithinPeriod(const PeriodFrames& period
             g = moveToward(g, gainTarget, gainStep);
             gain = g;
         }
-        const auto f = (float) s.frac;
-        outLeft[i] = (s.previousLeft + f * (s.currentLeft - s.previousLeft)) * gain;
-        outRight[i] = (s.previousRight + f * (s.currentRight - s.previousRight)) * gain;
-        s.frac += step;
-        if (s.frac >= 1.0)
+        const auto f = (float) frac;
+        const Sides out = (previous + f * (current - previous)) * gain;
+        outLeft[i] = out[0];
+        outRight[i] = out[1];
+        frac += step;
+        if (frac >= 1.0)
         {
-            s.frac -= 1.0;
-            s.previousLeft = s.currentLeft;
-            s.previousRight = s.currentRight;
-            s.currentLeft = outputAt(period.left, s.frame);
-            s.currentRight = period.mono ? s.currentLeft : outputAt(period.right, s.frame);
-            if (s.frame + 1 >= periodLength)
-                s.needFrame = true;
+            frac -= 1.0;
+            previous = current;
+            const float l = outputAt(period.left, frame);
+            current = Sides { l, period.mono ? l : outputAt(period.right, frame) };
+            if (frame + 1 >= periodLength)
+                needFrame = true;
             else
-                ++s.frame;
+                ++frame;
         }
     }
-    state = s;
+    state = { previous[0], previous[1], current[0], current[1], frac, frame, needFrame };
     playerGain = g;
     return i;
 }
