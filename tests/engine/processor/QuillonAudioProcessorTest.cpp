@@ -31,6 +31,31 @@ namespace
         return juce::File("/proc/self/task").getNumberOfChildFiles(juce::File::findDirectories);
     }
 
+    // The kernel still lists a thread for a moment after it has been joined, and threads that
+    // earlier tests stopped may still be winding down: the count once it has held still for a
+    // while (within a few seconds).
+    int settledThreadsOfThisProcess()
+    {
+        int last = threadsOfThisProcess();
+        for (int unchanged = 0, tries = 0; unchanged < 10 && tries < 2000; ++tries)
+        {
+            juce::Thread::sleep(2);
+            const int now = threadsOfThisProcess();
+            unchanged = now == last ? unchanged + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+
+    // Whether the count comes to `expected` within a few seconds.
+    bool threadsComeTo(int expected)
+    {
+        for (int tries = 0; tries < 2000; ++tries, juce::Thread::sleep(2))
+            if (threadsOfThisProcess() == expected)
+                return true;
+        return false;
+    }
+
     void writeFile(const juce::File& file, const juce::String& text)
     {
         ASSERT_TRUE(file.getParentDirectory().createDirectory());
@@ -408,10 +433,10 @@ TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)
 {
     TemporaryUserFolder userFolder;
     makeQuietly().reset(); // the framework's own threads start with the first instance
-    const int threadsBefore = threadsOfThisProcess();
+    const int threadsBefore = settledThreadsOfThisProcess();
 
     auto processor = makeQuietly();
-    EXPECT_EQ(threadsOfThisProcess(), threadsBefore + 1);
+    EXPECT_EQ(settledThreadsOfThisProcess(), threadsBefore + 1);
     const auto freeingThread = processor->memoryFreeThread->getThreadId();
 
     auto record = EngineCommand::retiring();
@@ -424,7 +449,7 @@ TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)
 
     EXPECT_TRUE(quillon::test::watchedObjectDeleted());
     EXPECT_EQ(quillon::test::watchedObjectDeleter(), freeingThread);
-    EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
+    EXPECT_TRUE(threadsComeTo(threadsBefore)) << threadsOfThisProcess() << " threads, " << threadsBefore << " before";
 }
 
 TEST(QuillonAudioProcessor, CommandsLeftForTheAudioThreadAreFreedWithTheProcessor)
