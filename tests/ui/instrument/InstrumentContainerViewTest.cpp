@@ -201,6 +201,9 @@ TEST(InstrumentContainerView, EachSampleIsReadOnceOffTheMessageThreadAndReusedAf
         EXPECT_TRUE(runMessageLoopUntil([&] { return ! a.editView.waveform.isReadingFile(); }, 10000));
         drainMessages();
     };
+    // The area's first look (at the sample it shows on opening) may still be queued: counted from
+    // here it would read as one read too many.
+    settle();
     const int readsBefore = cache->numReadsStarted();
 
     int calls = 0;
