@@ -1,6 +1,6 @@
 #include "support/MessageLoop.h"
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace quillon::test
 {
@@ -19,5 +19,16 @@ bool runMessageLoopUntil(const std::function<bool()>& done, int timeoutMs)
 void drainMessages()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+}
+
+bool keyboardComesTo(juce::Component& window, juce::Component& target, int timeoutMs)
+{
+    return runMessageLoopUntil(
+        [&] {
+            if (auto* peer = window.getPeer(); peer != nullptr && ! peer->isFocused())
+                peer->grabFocus();
+            return target.hasKeyboardFocus(false);
+        },
+        timeoutMs);
 }
 } // namespace quillon::test

@@ -2,6 +2,11 @@
 
 #include <functional>
 
+namespace juce
+{
+class Component;
+}
+
 namespace quillon::test
 {
 // Runs the message loop of the test thread until `done` holds or `timeoutMs` passes; returns
@@ -10,4 +15,9 @@ bool runMessageLoopUntil(const std::function<bool()>& done, int timeoutMs = 2000
 
 // Delivers every message that is already posted.
 void drainMessages();
+
+// Whether `target`, inside the on-screen `window`, has the keyboard within `timeoutMs`. Tests run side
+// by side share one display: another one's window can take the window's focus meanwhile; asked for
+// again, it goes back where it belongs.
+bool keyboardComesTo(juce::Component& window, juce::Component& target, int timeoutMs = 5000);
 } // namespace quillon::test

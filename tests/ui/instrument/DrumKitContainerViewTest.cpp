@@ -162,15 +162,15 @@ TEST_F(DrumKitContainerViewTest, InAWindowEscapeClosesOneLevelAndTheFocusFollows
     ASSERT_TRUE(runMessageLoopUntil([this] { return container->isShowing(); }, 5000));
     container->toFront(true);
     container->kitView.grabKeyboardFocus();
-    ASSERT_TRUE(runMessageLoopUntil([this] { return container->kitView.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(keyboardComesTo(*container, container->kitView));
 
     container->showImport(preset("A.sfz"));
-    ASSERT_TRUE(runMessageLoopUntil([this] { return container->importView->hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(keyboardComesTo(*container, *container->importView));
     auto* peer = container->getPeer();
     ASSERT_NE(peer, nullptr);
     EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_EQ(container->importView, nullptr);
-    ASSERT_TRUE(runMessageLoopUntil([this] { return container->kitView.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(keyboardComesTo(*container, container->kitView));
     EXPECT_EQ(closes, 0);
 
     EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey)));

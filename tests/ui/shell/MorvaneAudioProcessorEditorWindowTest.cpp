@@ -29,18 +29,6 @@ std::unique_ptr<juce::AudioProcessorEditor> openOnScreen(juce::AudioProcessor& p
     return editor;
 }
 
-// Whether the root view has the keyboard within 5 s. Tests run side by side share one display:
-// another one's window can take the window's focus meanwhile; regained, it goes where it belongs.
-bool keyboardReturnsToRoot(juce::Component& editor, RootViewV2& root)
-{
-    return runMessageLoopUntil(
-        [&] {
-            if (auto* peer = editor.getPeer(); peer != nullptr && ! peer->isFocused())
-                peer->grabFocus();
-            return root.hasKeyboardFocus(false);
-        },
-        5000);
-}
 } // namespace
 
 // A real window on the display (run under xvfb-run): the standalone's editor opens, follows the
@@ -99,7 +87,7 @@ TEST(MorvaneAudioProcessorEditorWindow, GTypedIntoTheStandaloneFillsPadOneAndSpa
     root->_sampleBrowser->doneButton.triggerClick();
     drainMessages();
     ASSERT_EQ(root->_sampleBrowser, nullptr);
-    ASSERT_TRUE(keyboardReturnsToRoot(*editor, *root)) << "the keyboard belongs to the root view again";
+    ASSERT_TRUE(keyboardComesTo(*editor, *root)) << "the keyboard belongs to the root view again";
 
     auto* peer = editor->getPeer();
     ASSERT_NE(peer, nullptr);
@@ -186,7 +174,7 @@ TEST(MorvaneAudioProcessorEditorWindow, ClosingAnOverlayGivesTheKeyboardBackToTh
         c.close(*root);
         drainMessages();
         EXPECT_TRUE(c.closed(*root));
-        EXPECT_TRUE(keyboardReturnsToRoot(*editor, *root)) << "the keyboard belongs to the root view again";
+        EXPECT_TRUE(keyboardComesTo(*editor, *root)) << "the keyboard belongs to the root view again";
     }
 
     editor->removeFromDesktop();

@@ -28,7 +28,7 @@ TEST_F(DrumKitViewWindowTest, EscapeLeavesNamingBeforeItClosesThePanel)
     }, 5000));
 
     view.saveAsButton.triggerClick();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return view.nameEditor.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(keyboardComesTo(view, view.nameEditor));
     auto* peer = view.getPeer();
     ASSERT_NE(peer, nullptr);
 
@@ -36,7 +36,7 @@ TEST_F(DrumKitViewWindowTest, EscapeLeavesNamingBeforeItClosesThePanel)
     drainMessages();
     EXPECT_EQ(view.namingMode, DrumKitView::NamingMode::none);
     EXPECT_EQ(doneCalls, 0);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return view.hasKeyboardFocus(false); }, 5000));
+    ASSERT_TRUE(keyboardComesTo(view, view));
 
     EXPECT_TRUE(peer->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_EQ(doneCalls, 1);
