@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/CpuFeatures.h"
 
 namespace quillon::dsp
 {
@@ -38,19 +41,43 @@ inline void put (double& out, double value) noexcept
         out = value;
 }
 
+// Whole frames from `from`, one or two channels. The outputs, the gain and the table never overlap.
+template <bool adding, int channels>
+inline void wholeFrames (const double* __restrict from, const double* __restrict amp, double* __restrict left,
+                         double* __restrict right, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        put<adding> (left[i], from[channels * i] * amp[i]);
+        put<adding> (right[i], from[channels * i + channels - 1] * amp[i]);
+    }
+}
+
+// The same loops built for AVX2, four frames per instruction. Without FMA in the target no
+// multiply and add are fused: each frame rounds as in the plain loop.
+template <bool adding, int channels>
+__attribute__ ((target ("avx2"), flatten)) void wholeFramesAvx2 (const double* from, const double* amp, double* left,
+                                                                  double* right, int count) noexcept
+{
+    wholeFrames<adding, channels> (from, amp, left, right, count);
+}
+
+template <bool adding, int channels>
+void runWholeFrames (const double* from, const double* amp, double* left, double* right, int count) noexcept
+{
+    if (cpuRunsAvx2)
+        wholeFramesAvx2<adding, channels> (from, amp, left, right, count);
+    else
+        wholeFrames<adding, channels> (from, amp, left, right, count);
+}
+
 template <bool adding>
 void runMono (const double* table, double& position, double speed, const double* amp, double* left, double* right,
               int count) noexcept
 {
     if (readsWholeFrames (position, speed))
     {
-        const double* __restrict from = table + (int) position;
-        for (int i = 0; i < count; ++i)
-        {
-            const double v = from[i] * amp[i];
-            put<adding> (left[i], v);
-            put<adding> (right[i], v);
-        }
+        runWholeFrames<adding, 1> (table + (int) position, amp, left, right, count);
         position += count;
         return;
     }
@@ -67,18 +94,23 @@ void runMono (const double* table, double& position, double speed, const double*
     position = pos;
 }
 
+// Both channels of a frame side by side in one vector: each lane takes the scalar sums' steps.
+using FramePair = double __attribute__ ((vector_size (16)));
+
+inline FramePair pairAt (const double* p) noexcept
+{
+    FramePair v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
 template <bool adding>
 void runStereo (const double* table, double& position, double speed, const double* amp, double* left, double* right,
                 int count) noexcept
 {
     if (readsWholeFrames (position, speed))
     {
-        const double* __restrict from = table + 2 * (int) position;
-        for (int i = 0; i < count; ++i)
-        {
-            put<adding> (left[i], from[2 * i] * amp[i]);
-            put<adding> (right[i], from[2 * i + 1] * amp[i]);
-        }
+        runWholeFrames<adding, 2> (table + 2 * (int) position, amp, left, right, count);
         position += count;
         return;
     }
@@ -88,8 +120,10 @@ void runStereo (const double* table, double& position, double speed, const doubl
         const int index = (int) pos;
         const double frac = pos - (double) index;
         const double* p = table + 2 * index;
-        put<adding> (left[i], (p[0] + (p[2] - p[0]) * frac) * amp[i]);
-        put<adding> (right[i], (p[1] + (p[3] - p[1]) * frac) * amp[i]);
+        const FramePair a = pairAt (p);
+        const FramePair v = (a + (pairAt (p + 2) - a) * frac) * amp[i];
+        put<adding> (left[i], v[0]);
+        put<adding> (right[i], v[1]);
         pos += speed;
     }
     position = pos;
@@ -109,11 +143,22 @@ void SamplePlayer::addInto (const double* amp, double speed, double* left, doubl
 template <bool adding>
 void SamplePlayer::render (const double* amp, double speed, double* left, double* right, int count) noexcept
 {
-    const double length = (double) (loopEnd - loopStart);
-    const int last = frames - 1;
     // Positions in [low, high) read two neighbouring frames inside the table (or the loop).
     const double low = loop ? (double) loopStart : 0.0;
     const double high = (double) ((loop ? loopEnd : frames) - 1);
+    // Most periods: whole frames at unit speed, all inside that range. The run below would take
+    // them in one piece; this is it, without working out how far it may go.
+    if (speed == 1.0 && ! done && position >= low && position + count < high && position == (double) (int) position)
+    {
+        if (channels == 1)
+            runWholeFrames<adding, 1> (table + (int) position, amp, left, right, count);
+        else
+            runWholeFrames<adding, 2> (table + 2 * (int) position, amp, left, right, count);
+        position += count;
+        return;
+    }
+    const double length = (double) (loopEnd - loopStart);
+    const int last = frames - 1;
     // A speed that is not a number (or absurd) would send the read anywhere: the voice goes silent.
     if (! (std::abs (speed) < 1.0e6) || ! std::isfinite (position))
         done = true;

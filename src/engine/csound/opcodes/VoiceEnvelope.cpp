@@ -132,10 +132,24 @@ void VoiceEnvelope::renderSegments (double* out, int frames) noexcept
             }
             else if (curved || step != 0.0)
             {
+                // One sum after the other, as the engine adds them; four a pass, the step kept
+                // in a register (the output might otherwise be taken to overlap it).
+                const double s = step;
+                for (; i + 4 <= end; i += 4)
+                {
+                    out[i] = v;
+                    v += s;
+                    out[i + 1] = v;
+                    v += s;
+                    out[i + 2] = v;
+                    v += s;
+                    out[i + 3] = v;
+                    v += s;
+                }
                 for (; i < end; ++i)
                 {
                     out[i] = v;
-                    v += step;
+                    v += s;
                 }
             }
             else

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -179,6 +180,78 @@ TEST(SamplePlayer, AddsTheFramesItWouldWriteOntoWhatIsThere)
                 ASSERT_EQ (sumLeft[k], before.first[k] + left[k]) << "period " << p << " frame " << k;
                 ASSERT_EQ (sumRight[k], before.second[k] + right[k]) << "period " << p << " frame " << k;
             }
+        }
+    }
+}
+
+// Every frame rounds as the sums made one frame at a time: the position a running sum of the
+// speed, the value a + (b - a) * fraction times the frame's gain, added to what is there. The
+// vectorised loops (whole frames four at a time, both channels of a frame in one pair) and the
+// short way for whole periods of whole frames must give the same bits, in periods of any length,
+// up to the end of the table and past it.
+TEST(SamplePlayer, EachFrameRoundsAsTheFrameByFrameSumsToTheBit)
+{
+    struct Case
+    {
+        const char* name;
+        int channels;
+        double first, speed;
+        int period;
+    };
+    const Case cases[] = {
+        { "stereo, whole frames, periods of 32", 2, 5.0, 1.0, 32 },
+        { "stereo, whole frames, periods of 13 over the end", 2, 0.0, 1.0, 13 },
+        { "mono, whole frames, periods of 7", 1, 3.0, 1.0, 7 },
+        { "stereo, between two frames", 2, 2.25, 1.0, 32 },
+        { "stereo, slower", 2, 1.0, 0.73, 9 },
+        { "stereo, faster, backwards", 2, 198.0, -1.37, 32 },
+        { "mono, faster", 1, 0.5, 2.11, 5 },
+    };
+    constexpr int frames = 200, count = 320;
+    std::vector<double> gain ((size_t) count);
+    for (int k = 0; k < count; ++k)
+        gain[(size_t) k] = 0.3 + 0.0017 * k;
+    const auto under = [] (int k, int channel) { return 0.2 * std::cos (k * 0.11 + channel) - 0.05; };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const PoisonedTable table (frames, c.channels);
+        std::vector<double> expected[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            double pos = c.first;
+            for (int k = 0; k < count; ++k, pos += c.speed)
+            {
+                double v = 0.0;
+                if (pos >= 0.0 && pos <= frames - 1)
+                {
+                    const int i = (int) pos;
+                    const double a = PoisonedTable::value (i, ch * (c.channels - 1));
+                    const double b = PoisonedTable::value (std::min (i + 1, frames - 1), ch * (c.channels - 1));
+                    v = (a + (b - a) * (pos - i)) * gain[(size_t) k];
+                }
+                else
+                    pos = std::numeric_limits<double>::quiet_NaN(); // silent from here on
+                expected[ch].push_back (under (k, ch) + v);
+            }
+        }
+
+        SamplePlayer player;
+        player.start (table.start(), frames, c.channels, c.first, false, 0, frames);
+        std::vector<double> out[2];
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < count; ++k)
+                out[ch].push_back (under (k, ch));
+        for (int k = 0; k < count; k += c.period)
+        {
+            const int n = std::min (c.period, count - k);
+            player.addInto (gain.data() + k, c.speed, out[0].data() + k, out[1].data() + k, n);
+        }
+        for (int k = 0; k < count; ++k)
+        {
+            ASSERT_EQ (out[0][(size_t) k], expected[0][(size_t) k]) << "left, frame " << k;
+            ASSERT_EQ (out[1][(size_t) k], expected[1][(size_t) k]) << "right, frame " << k;
         }
     }
 }
