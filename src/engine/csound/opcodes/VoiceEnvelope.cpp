@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace quillon::dsp
 {
@@ -14,6 +15,13 @@ int straightFrames (double seconds, double sampleRate) noexcept
 {
     const auto frames = (std::int32_t) (seconds * sampleRate + 0.5);
     return frames < 0 ? 0 : frames;
+}
+
+// Whether adding `step` to `v` gives `v` back to the bit (-0 + 0 does not).
+bool addsNothing (double v, double step) noexcept
+{
+    const double sum = v + step;
+    return std::memcmp (&sum, &v, sizeof (v)) == 0;
 }
 
 int bentFrames (double framesExact) noexcept
@@ -130,7 +138,7 @@ void VoiceEnvelope::renderSegments (double* out, int frames) noexcept
                     v = from + step * (1.0 - std::exp (x));
                 }
             }
-            else if (curved || step != 0.0)
+            else if ((curved || step != 0.0) && ! addsNothing (v, step))
             {
                 // One sum after the other, as the engine adds them; four a pass, the step kept
                 // in a register (the output might otherwise be taken to overlap it).
@@ -154,7 +162,9 @@ void VoiceEnvelope::renderSegments (double* out, int frames) noexcept
             }
             else
             {
-                // A flat straight segment holds its value without adding.
+                // A flat straight segment holds its value without adding; so does a segment whose
+                // step is too small to move it (a hold after a rise that ended a rounding off its
+                // level): each sum would give back the same value, bit for bit.
                 for (; i < end; ++i)
                     out[i] = v;
             }

@@ -108,6 +108,9 @@ TEST(VoiceEnvelope, DrawsWhatTheEnginesLinsegAndTransegDrewToTheBit)
         { "straight, silent", false, 0.0, 0.0005, 0.1, 0.003 },
         { "straight, no hold and no end fade", false, 0.5, 0.01, 0.01, 0.0 },
         { "straight, a rise shorter than half a sample", false, 0.9, 0.2 / envelopeRate, 0.05, 0.003 },
+        // Holds so short that the step from where the rise ended to its level still moves it.
+        { "straight, a hold of one sample", false, 0.7, 0.0032, 0.0032 + 1.0 / envelopeRate + 0.003, 0.003 },
+        { "straight, a hold of three samples", false, 0.93, 0.0113, 0.0113 + 3.0 / envelopeRate + 0.003, 0.003 },
         { "bent, a usual decay", true, 0.7, 0.0005, 0.0599, 0.2367, 0.003 },
         { "bent, a slow attack", true, 0.45, 0.0805, 0.04, 0.1, 0.003 },
         { "bent, the shortest note", true, 1.0, 0.0032, 0.00016, 0.0005, 0.0008 },
