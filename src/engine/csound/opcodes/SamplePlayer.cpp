@@ -41,34 +41,36 @@ inline void put (double& out, double value) noexcept
         out = value;
 }
 
-// Whole frames from `from`, one or two channels. The outputs, the gain and the table never overlap.
-template <bool adding, int channels>
-inline void wholeFrames (const double* __restrict from, const double* __restrict amp, double* __restrict left,
+// Whole frames from `from`, one or two channels, times `amp` (or `gain` for all with `sameGain`).
+// The outputs, the gains and the table never overlap.
+template <bool adding, int channels, bool sameGain>
+inline void wholeFrames (const double* __restrict from, const double* __restrict amp, double gain, double* __restrict left,
                          double* __restrict right, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
-        put<adding> (left[i], from[channels * i] * amp[i]);
-        put<adding> (right[i], from[channels * i + channels - 1] * amp[i]);
+        const double g = sameGain ? gain : amp[i];
+        put<adding> (left[i], from[channels * i] * g);
+        put<adding> (right[i], from[channels * i + channels - 1] * g);
     }
 }
 
 // The same loops built for AVX2, four frames per instruction. Without FMA in the target no
 // multiply and add are fused: each frame rounds as in the plain loop.
-template <bool adding, int channels>
-__attribute__ ((target ("avx2"), flatten)) void wholeFramesAvx2 (const double* from, const double* amp, double* left,
-                                                                  double* right, int count) noexcept
+template <bool adding, int channels, bool sameGain>
+__attribute__ ((target ("avx2"), flatten)) void wholeFramesAvx2 (const double* from, const double* amp, double gain,
+                                                                  double* left, double* right, int count) noexcept
 {
-    wholeFrames<adding, channels> (from, amp, left, right, count);
+    wholeFrames<adding, channels, sameGain> (from, amp, gain, left, right, count);
 }
 
-template <bool adding, int channels>
-void runWholeFrames (const double* from, const double* amp, double* left, double* right, int count) noexcept
+template <bool adding, int channels, bool sameGain = false>
+void runWholeFrames (const double* from, const double* amp, double gain, double* left, double* right, int count) noexcept
 {
     if (cpuRunsAvx2)
-        wholeFramesAvx2<adding, channels> (from, amp, left, right, count);
+        wholeFramesAvx2<adding, channels, sameGain> (from, amp, gain, left, right, count);
     else
-        wholeFrames<adding, channels> (from, amp, left, right, count);
+        wholeFrames<adding, channels, sameGain> (from, amp, gain, left, right, count);
 }
 
 template <bool adding>
@@ -77,7 +79,7 @@ void runMono (const double* table, double& position, double speed, const double*
 {
     if (readsWholeFrames (position, speed))
     {
-        runWholeFrames<adding, 1> (table + (int) position, amp, left, right, count);
+        runWholeFrames<adding, 1> (table + (int) position, amp, 0.0, left, right, count);
         position += count;
         return;
     }
@@ -110,7 +112,7 @@ void runStereo (const double* table, double& position, double speed, const doubl
 {
     if (readsWholeFrames (position, speed))
     {
-        runWholeFrames<adding, 2> (table + 2 * (int) position, amp, left, right, count);
+        runWholeFrames<adding, 2> (table + 2 * (int) position, amp, 0.0, left, right, count);
         position += count;
         return;
     }
@@ -140,23 +142,43 @@ void SamplePlayer::addInto (const double* amp, double speed, double* left, doubl
     render<true> (amp, speed, left, right, count);
 }
 
+void SamplePlayer::addInto (double gain, double speed, double* left, double* right, int count) noexcept
+{
+    if (wholePeriod<true, true> (nullptr, gain, speed, left, right, count))
+        return;
+    constexpr int chunk = 64;
+    double amp[chunk];
+    std::fill (amp, amp + chunk, gain);
+    for (int start = 0; start < count; start += chunk)
+        render<true> (amp, speed, left + start, right + start, std::min (chunk, count - start));
+}
+
+template <bool adding, bool sameGain>
+bool SamplePlayer::wholePeriod (const double* amp, double gain, double speed, double* left, double* right, int count) noexcept
+{
+    // Most periods: whole frames at unit speed, all inside the range in which a position reads two
+    // neighbouring frames (see render). Its run would take them in one piece; this is it, without
+    // working out how far it may go.
+    const double low = loop ? (double) loopStart : 0.0;
+    const double high = (double) ((loop ? loopEnd : frames) - 1);
+    if (! (speed == 1.0 && ! done && position >= low && position + count < high && position == (double) (int) position))
+        return false;
+    if (channels == 1)
+        runWholeFrames<adding, 1, sameGain> (table + (int) position, amp, gain, left, right, count);
+    else
+        runWholeFrames<adding, 2, sameGain> (table + 2 * (int) position, amp, gain, left, right, count);
+    position += count;
+    return true;
+}
+
 template <bool adding>
 void SamplePlayer::render (const double* amp, double speed, double* left, double* right, int count) noexcept
 {
+    if (wholePeriod<adding, false> (amp, 0.0, speed, left, right, count))
+        return;
     // Positions in [low, high) read two neighbouring frames inside the table (or the loop).
     const double low = loop ? (double) loopStart : 0.0;
     const double high = (double) ((loop ? loopEnd : frames) - 1);
-    // Most periods: whole frames at unit speed, all inside that range. The run below would take
-    // them in one piece; this is it, without working out how far it may go.
-    if (speed == 1.0 && ! done && position >= low && position + count < high && position == (double) (int) position)
-    {
-        if (channels == 1)
-            runWholeFrames<adding, 1> (table + (int) position, amp, left, right, count);
-        else
-            runWholeFrames<adding, 2> (table + 2 * (int) position, amp, left, right, count);
-        position += count;
-        return;
-    }
     const double length = (double) (loopEnd - loopStart);
     const int last = frames - 1;
     // A speed that is not a number (or absurd) would send the read anywhere: the voice goes silent.

@@ -23,8 +23,13 @@ struct SamplePlayer
 
     // The same, added to what left and right hold.
     void addInto (const double* amp, double speed, double* left, double* right, int count) noexcept;
+    // The same with one gain for every frame.
+    void addInto (double gain, double speed, double* left, double* right, int count) noexcept;
 
 private:
+    // A period of whole frames at unit speed inside the table, or false (nothing done).
+    template <bool adding, bool sameGain>
+    bool wholePeriod (const double* amp, double gain, double speed, double* left, double* right, int count) noexcept;
     template <bool adding>
     void render (const double* amp, double speed, double* left, double* right, int count) noexcept;
 };

@@ -18,6 +18,17 @@ void TrackVoice::start (const SamplePlayer& configured, double playSpeed, double
 
 bool TrackVoice::perform (const double* amp, double generation, double bend, double* left, double* right, int frames) noexcept
 {
+    return performWith (amp, 0.0, generation, bend, left, right, frames);
+}
+
+bool TrackVoice::perform (double amp, double generation, double bend, double* left, double* right, int frames) noexcept
+{
+    return performWith (nullptr, amp, generation, bend, left, right, frames);
+}
+
+bool TrackVoice::performWith (const double* amp, double held, double generation, double bend, double* left, double* right,
+                              int frames) noexcept
+{
     // Never slower or faster than the speeds the sequencer reserved the sample table for.
     double bent = speed;
     if (bend != 0.0)
@@ -42,7 +53,10 @@ bool TrackVoice::perform (const double* amp, double generation, double bend, dou
 
     if (! cutting)
     {
-        player.addInto (amp, bent, left, right, frames);
+        if (amp != nullptr)
+            player.addInto (amp, bent, left, right, frames);
+        else
+            player.addInto (held, bent, left, right, frames);
         return alive;
     }
     constexpr int chunk = 64;
@@ -51,7 +65,7 @@ bool TrackVoice::perform (const double* amp, double generation, double bend, dou
     {
         const int n = frames - start < chunk ? frames - start : chunk;
         for (int i = 0; i < n; ++i)
-            gain[i] = amp[start + i] * (cutFrom + (cut - cutFrom) * (double) (start + i + 1) / (double) frames);
+            gain[i] = (amp != nullptr ? amp[start + i] : held) * (cutFrom + (cut - cutFrom) * (double) (start + i + 1) / (double) frames);
         player.addInto (gain, bent, left + start, right + start, n);
     }
     return alive;

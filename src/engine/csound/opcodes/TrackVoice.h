@@ -25,5 +25,12 @@ struct TrackVoice
     // count now, `bend` the pitch LFO's offset in octaves (or 0). Returns false once the voice
     // has faded out after a cut.
     bool perform (const double* amp, double generation, double bend, double* left, double* right, int frames) noexcept;
+    // The same with one `amp` for every frame.
+    bool perform (double amp, double generation, double bend, double* left, double* right, int frames) noexcept;
+
+private:
+    // `amp[i]`, or `held` for every frame when amp is null.
+    bool performWith (const double* amp, double held, double generation, double bend, double* left, double* right,
+                      int frames) noexcept;
 };
 } // namespace quillon::dsp

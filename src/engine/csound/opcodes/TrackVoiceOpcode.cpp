@@ -65,8 +65,10 @@ struct VoiceParts
         return OK;
     }
 
-    // One period of `frames` frames from `offset`; false once the voice has ended.
-    bool perform (const double* amp, MYFLT tickNow, int offset, int frames)
+    // One period of `frames` frames from `offset` times `amp` (an array, or one gain for all);
+    // false once the voice has ended.
+    template <typename Gain>
+    bool perform (Gain amp, MYFLT tickNow, int offset, int frames)
     {
         const double bend = *modulated > 0.0 ? *pitchBend : 0.0;
         const bool alive = voice.perform (amp, *cutCount, bend, trackAudio[0] + offset, trackAudio[1] + offset, frames);
@@ -114,10 +116,18 @@ struct TrackVoiceOpcode : csnd::InPlug<25>
     {
         if (args[silent] == 1)
             return engineTurnoff.load (std::memory_order_relaxed) ((CSOUND*) csound, this);
-        double gain[maxPeriodFrames];
         const int frames = (int) (nsmps - offset);
-        envelope.render (gain, frames);
-        if (! parts.perform (gain, args[2], (int) offset, frames))
+        bool alive;
+        // Mostly the envelope holds a value for the whole period: no gain per frame to draw or read.
+        if (double held; envelope.holds (frames, held))
+            alive = parts.perform (held, args[2], (int) offset, frames);
+        else
+        {
+            double gain[maxPeriodFrames];
+            envelope.render (gain, frames);
+            alive = parts.perform ((const double*) gain, args[2], (int) offset, frames);
+        }
+        if (! alive)
             engineTurnoff.load (std::memory_order_relaxed) ((CSOUND*) csound, this);
         return OK;
     }

@@ -77,6 +77,20 @@ void VoiceEnvelope::render (double* out, int frames) noexcept
         renderSegments<false> (out, frames);
 }
 
+bool VoiceEnvelope::holds (int frames, double& held) noexcept
+{
+    // Past the last segment, or inside one for all the frames (render's run) with a step that
+    // leaves the value as it is.
+    if (segmentsLeft != 0)
+    {
+        if (framesLeft - 1 < frames || (bent && alpha != 0.0) || ((bent || step != 0.0) && ! addsNothing (value, step)))
+            return false;
+        framesLeft -= frames;
+    }
+    held = value;
+    return frames > 0;
+}
+
 template <bool curved>
 bool VoiceEnvelope::nextSegment (double& v) noexcept
 {

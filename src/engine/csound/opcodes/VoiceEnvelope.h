@@ -18,6 +18,10 @@ struct VoiceEnvelope
     // The next `frames` values; after the last segment the envelope holds its end.
     void render (double* out, int frames) noexcept;
 
+    // When the next `frames` values are all one value, moves past them as render() would and
+    // gives it in `value`; otherwise false, and nothing moved.
+    bool holds (int frames, double& value) noexcept;
+
 private:
     struct Segment
     {

@@ -83,3 +83,50 @@ TEST(TrackVoice, ThePitchBendMovesTheSpeedWithinTheRangeTheTableIsReservedFor)
         EXPECT_NEAR (rig.voice.player.position - 50000.0, c.expectedFrames, 1e-9);
     }
 }
+
+// One gain for every frame of a period (an envelope that holds) sounds as the same gain given
+// frame by frame, to the bit: whole frames, between frames, over the end of the sample, and cut.
+TEST(TrackVoice, OneGainForAPeriodGivesWhatTheSameGainPerFrameGives)
+{
+    struct Case
+    {
+        const char* name;
+        double first, speed;
+        int cutFromPeriod;
+    };
+    const Case cases[] = {
+        { "whole frames", 100.0, 1.0, 99 },
+        { "between frames, slower", 100.5, 0.7, 99 },
+        { "over the end of the sample", 1900.0, 1.0, 99 },
+        { "cut while it sounds", 300.0, 1.0, 2 },
+    };
+    std::vector<double> table (2 * 2000);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = std::sin ((double) i * 0.013) * 0.8 + 0.001 * (double) (i % 7);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SamplePlayer player;
+        player.start (table.data(), 2000, 2, c.first, false, 0, 2000);
+        TrackVoice perFrame, held;
+        perFrame.start (player, c.speed, std::abs (c.speed), 3.0, controlRate);
+        held = perFrame;
+        for (int p = 0; p < 8; ++p)
+        {
+            const double gain = 0.37 + 0.011 * p;
+            const std::vector<double> gains (32, gain);
+            std::vector<double> out[4];
+            for (auto& o : out)
+                o.assign (32, 0.125 - 0.002 * p);
+            const double generation = p >= c.cutFromPeriod ? 4.0 : 3.0;
+            const bool aliveA = perFrame.perform (gains.data(), generation, 0.0, out[0].data(), out[1].data(), 32);
+            const bool aliveB = held.perform (gain, generation, 0.0, out[2].data(), out[3].data(), 32);
+            EXPECT_EQ (aliveA, aliveB) << "period " << p;
+            for (size_t k = 0; k < 32; ++k)
+            {
+                ASSERT_EQ (out[0][k], out[2][k]) << "left, period " << p << " frame " << k;
+                ASSERT_EQ (out[1][k], out[3][k]) << "right, period " << p << " frame " << k;
+            }
+        }
+    }
+}

@@ -3,7 +3,9 @@
 // have no length at all, and notes from the shortest to a long one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,7 +76,9 @@ std::vector<double> engineEnvelope (const Case& c, int periods)
     return samples;
 }
 
-std::vector<double> voiceEnvelope (const Case& c, int periods)
+// With `holding`, each whole period the envelope holds one value for is taken from holds();
+// `held` counts them.
+std::vector<double> voiceEnvelope (const Case& c, int periods, bool holding = false, int* held = nullptr)
 {
     VoiceEnvelope envelope;
     if (c.bent)
@@ -86,7 +90,13 @@ std::vector<double> voiceEnvelope (const Case& c, int periods)
     for (int p = 0; p < periods; ++p)
     {
         double* period = samples.data() + p * 32;
-        if (p % 3 == 2)
+        double value = 0.0;
+        if (holding && envelope.holds (32, value))
+        {
+            std::fill (period, period + 32, value);
+            ++*held;
+        }
+        else if (p % 3 == 2)
         {
             envelope.render (period, 7);
             envelope.render (period + 7, 25);
@@ -126,18 +136,24 @@ TEST(VoiceEnvelope, DrawsWhatTheEnginesLinsegAndTransegDrewToTheBit)
         // The whole envelope and a little of the end it holds.
         const int periods = (int) (length * envelopeRate / 32) + 4;
         const auto expected = engineEnvelope (c, periods);
-        const auto actual = voiceEnvelope (c, periods);
-        ASSERT_EQ (actual.size(), expected.size());
-        double loudest = 0.0;
-        size_t first = actual.size();
-        for (size_t i = 0; i < actual.size(); ++i)
+        int held = 0;
+        for (const bool holding : { false, true })
         {
-            loudest = std::max (loudest, expected[i]);
-            if (actual[i] != expected[i] && first == actual.size())
-                first = i;
+            SCOPED_TRACE (holding ? "periods it holds taken as one value" : "every value drawn");
+            const auto actual = voiceEnvelope (c, periods, holding, &held);
+            ASSERT_EQ (actual.size(), expected.size());
+            double loudest = 0.0;
+            size_t first = actual.size();
+            for (size_t i = 0; i < actual.size(); ++i)
+            {
+                loudest = std::max (loudest, expected[i]);
+                if (std::memcmp (&actual[i], &expected[i], sizeof (double)) != 0 && first == actual.size())
+                    first = i;
+            }
+            EXPECT_EQ (first, actual.size()) << "first differing sample " << first << ": " << actual[first] << " against "
+                                             << expected[first];
+            EXPECT_GE (loudest, c.amp * 0.9) << "the envelope never rose";
         }
-        EXPECT_EQ (first, actual.size()) << "first differing sample " << first << ": " << actual[first] << " against "
-                                         << expected[first];
-        EXPECT_GE (loudest, c.amp * 0.9) << "the envelope never rose";
+        EXPECT_GE (held, 3) << "at least the periods after its end";
     }
 }
