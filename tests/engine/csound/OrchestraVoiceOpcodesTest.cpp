@@ -40,18 +40,15 @@ const NativeLines voice { "    trackvoice gaTrackL, gaTrackR, gkTick, p1, iTrack
                           "        turnoff\n"
                           "    endif\n" };
 
-// A probe after every other instrument: how many notes each track instrument has sounding, and
+// A probe after every other instrument: how many track notes are sounding (instruments 2..13 are
+// one definition, so the engine counts the notes of all tracks together), and
 // the clock's values; and one of the step-effect stage's wake value where it decides to sleep.
 const char* const clockValues[] = { "gkTempo", "gkTick", "gkNow", "gkSlow", "stageAwake" };
-constexpr int probedValues = 12 + 5;
+constexpr int probedValues = 1 + 5;
 const juce::String stageDecision = "    if kAwake < 0.0001 ";
 const juce::String stageProbe = "    chnset kAwake, \"stageAwake\"\n";
 const juce::String probe = "instr 240\n"
-                           "    kInstr = 2\n"
-                           "    while kInstr <= 13 do\n"
-                           "        chnset active:k(kInstr), sprintfk(\"voices%d\", kInstr)\n"
-                           "        kInstr += 1\n"
-                           "    od\n"
+                           "    chnset active:k(2), \"trackNotes\"\n"
                            "    chnset gkTempo, \"gkTempo\"\n"
                            "    chnset gkTick, \"gkTick\"\n"
                            "    chnset gkNow, \"gkNow\"\n"
@@ -62,7 +59,7 @@ const juce::String probe = "instr 240\n"
 using Scenario = std::function<void (OrchestraRender&, int period)>;
 
 // Both channels of every period as the engine computed them (doubles, not the host's floats),
-// then each track instrument's number of sounding notes and the clock's values.
+// then the number of sounding track notes and the clock's values.
 std::vector<double> renderScenario (const juce::String& orchestra, int periods, const Scenario& scenario)
 {
     OrchestraRender engine ([orchestra] { return orchestra; });
@@ -85,8 +82,7 @@ std::vector<double> renderScenario (const juce::String& orchestra, int periods, 
         csound.performControlCycle();
         const MYFLT* out = csoundGetSpout (csound.instance());
         samples.insert (samples.end(), out, out + csound.ksmps * csound.nchnls);
-        for (int instr = 2; instr <= 13; ++instr)
-            samples.push_back (csoundGetControlChannel (csound.instance(), ("voices" + std::to_string (instr)).c_str(), nullptr));
+        samples.push_back (csoundGetControlChannel (csound.instance(), "trackNotes", nullptr));
         for (const char* value : clockValues)
             samples.push_back (csoundGetControlChannel (csound.instance(), value, nullptr));
     }
@@ -126,7 +122,7 @@ void expectTheSameAsTheCsoundLines (std::initializer_list<NativeLines> replaced,
         }
     }
     EXPECT_GT (loudest, 0.05) << "too quiet for what the test compares";
-    EXPECT_GE (mostNotes, 2.0) << "no track had notes overlapping";
+    EXPECT_GE (mostNotes, 2.0) << "no notes overlapping";
     EXPECT_EQ (differing, 0u) << "first in period " << first / perPeriod << " at " << first % perPeriod;
 }
 
@@ -200,7 +196,7 @@ TEST (OrchestraTrackVoice, ANewNoteCutsItsTracksSoundingNoteWithoutACutEvent)
     {
         const char* name;
         std::vector<std::pair<int, double>> laterHits; // track and velocity, all in period 20
-        double notesOfTrack1; // at the end
+        double notes; // of all tracks, at the end
     };
     const Case cases[] {
         { "a note of the track", { { 0, 0.8 } }, 1 },
@@ -222,10 +218,10 @@ TEST (OrchestraTrackVoice, ANewNoteCutsItsTracksSoundingNoteWithoutACutEvent)
                     engine.hit (track, track + 1, seconds, velocity);
         });
         const size_t perPeriod = rendered.size() / periods;
-        const auto notesOfTrack1 = [&] (int period) { return rendered[(size_t) (period + 1) * perPeriod - probedValues]; };
-        EXPECT_EQ (notesOfTrack1 (1), 2.0) << "the cut note fades out beside the new one";
-        EXPECT_EQ (notesOfTrack1 (19), 1.0) << "the note of period 0 was cut by the one after it";
-        EXPECT_EQ (notesOfTrack1 (periods - 1), c.notesOfTrack1);
+        const auto notes = [&] (int period) { return rendered[(size_t) (period + 1) * perPeriod - probedValues]; };
+        EXPECT_EQ (notes (1), 2.0) << "the cut note fades out beside the new one";
+        EXPECT_EQ (notes (19), 1.0) << "the note of period 0 was cut by the one after it";
+        EXPECT_EQ (notes (periods - 1), c.notes);
     }
 }
 
