@@ -230,25 +230,91 @@ void diffuse (FdnReverb::AllPass (&stages)[FdnReverb::numDiffusers], const doubl
     }
 }
 
-inline void butterfly (Pair& a, Pair& b) noexcept
-{
-    const Pair sum = a + b;
-    b = a - b;
-    a = sum;
-}
+using Lanes2 = long long __attribute__ ((vector_size (16)));
+using Lanes4 = long long __attribute__ ((vector_size (32)));
 
-// The butterfly of the two lines within a pair.
-inline Pair crossed (Pair p) noexcept
+// The matrix for the frames from f on, as many as T holds (a double, a Pair or a Quad), row by
+// row: each line's damped and scaled output `a`, the diffused input (left and right of each frame
+// side by side), into each line and the two outputs. Per frame the same operations as the matrix
+// of two lines at a time it replaces (a lane times 1 or -1 and added is the plain sum or
+// difference, to the bit).
+template <int N, typename T>
+inline void mixRows (const double (*a)[FdnReverb::chunk], const double* input, double* const* into, double* outL,
+                     double* outR, double outputGain, int f) noexcept
 {
-    const Pair turned = { p[1], p[0] };
-    return p * Pair { 1.0, -1.0 } + turned;
+    T v[N], sl, sr;
+#pragma GCC unroll 8
+    for (int i = 0; i < N; ++i)
+        std::memcpy (&v[i], a[i] + f, sizeof (T));
+    if constexpr (sizeof (T) == sizeof (double))
+    {
+        sl = input[2 * f];
+        sr = input[2 * f + 1];
+    }
+    else
+    {
+        T first, second;
+        std::memcpy (&first, input + 2 * f, sizeof (T));
+        std::memcpy (&second, input + 2 * f + sizeof (T) / sizeof (double), sizeof (T));
+        if constexpr (sizeof (T) == sizeof (Pair))
+        {
+            sl = __builtin_shuffle (first, second, Lanes2 { 0, 2 });
+            sr = __builtin_shuffle (first, second, Lanes2 { 1, 3 });
+        }
+        else
+        {
+            sl = __builtin_shuffle (first, second, Lanes4 { 0, 2, 4, 6 });
+            sr = __builtin_shuffle (first, second, Lanes4 { 1, 3, 5, 7 });
+        }
+    }
+    T w[N], left, right;
+    if constexpr (N == 8)
+    {
+        left = (((v[0] + v[2]) + v[4]) + v[6]) * outputGain;
+        right = (((v[1] - v[3]) + v[5]) - v[7]) * outputGain;
+        const T c[N] = { v[0] + v[1], v[0] - v[1], v[2] + v[3], v[2] - v[3],
+                         v[4] + v[5], v[4] - v[5], v[6] + v[7], v[6] - v[7] };
+        const T d0 = c[0] + c[2], d1 = c[1] + c[3], d2 = c[0] - c[2], d3 = c[1] - c[3];
+        const T d4 = c[4] + c[6], d5 = c[5] + c[7], d6 = c[4] - c[6], d7 = c[5] - c[7];
+        w[0] = d0 + d4;
+        w[1] = d1 + d5;
+        w[4] = d0 - d4;
+        w[5] = d1 - d5;
+        w[2] = d2 + d6;
+        w[3] = d3 + d7;
+        w[6] = d2 - d6;
+        w[7] = d3 - d7;
+    }
+    else
+    {
+        // The room's butterfly across the pairs comes first; its output gain is one.
+        const T b0 = v[0] + v[2], b1 = v[1] + v[3], b2 = v[0] - v[2], b3 = v[1] - v[3];
+        left = b0;
+        right = b3;
+        w[0] = b0 + b1;
+        w[1] = b0 - b1;
+        w[2] = b2 + b3;
+        w[3] = b2 - b3;
+    }
+    const auto put = [f] (double* to, const T& value) { std::memcpy (to + f, &value, sizeof (T)); };
+    put (outL, left);
+    put (outR, right);
+#pragma GCC unroll 2
+    for (int i = 0; i < N; i += 4)
+    {
+        put (into[i], w[i] + sl);
+        put (into[i + 1], w[i + 1] + sr);
+        put (into[i + 2], w[i + 2] + sl);
+        put (into[i + 3], w[i + 3] - sr);
+    }
 }
 
 // Damps and scales each line's output, sums the outputs, and writes the unnormalised Hadamard
 // transform of them plus the input into each line (`into`). Of every four lines 0 and 2 take and give the left
 // side, 1 and 3 the right, line 3 with its sign turned: that input is a mode of the matrix, so a
-// mono input's bass comes out in phase on both sides.
-template <int N>
+// mono input's bass comes out in phase on both sides. The damping runs frame by frame, two lines at
+// a time; the matrix then several frames at a time (`wide`: four, AVX2).
+template <int N, bool wide>
 void mixFrames (FdnReverb& r, const double (*y)[FdnReverb::chunk], double* const* into, const double* input,
                 double* outL, double* outR, int n) noexcept
 {
@@ -262,53 +328,17 @@ void mixFrames (FdnReverb& r, const double (*y)[FdnReverb::chunk], double* const
         gain[p] = Pair { a.gain, b.gain };
         damp[p] = Pair { a.damp, b.damp };
     }
-    const Pair turn { 1.0, -1.0 };
-    const double outputGain = r.outputGain;
+    double scaled[N][FdnReverb::chunk];
     for (int f = 0; f < n; ++f)
     {
-        Pair v[pairs];
 #pragma GCC unroll 4
         for (std::size_t p = 0; p < pairs; ++p)
         {
             const Pair read = { y[2 * p][f], y[2 * p + 1][f] };
             low[p] = read + damp[p] * (low[p] - read);
-            v[p] = low[p] * gain[p];
-        }
-        // The matrix's stages commute. In the room the butterfly across the pairs comes first: it
-        // leaves the left side's sum (lines 0 + 2) and the right's (1 - 3) in one lane each. Of the
-        // hall's, the compiler makes fewer instructions with the sum taken before the stages.
-        Pair sum;
-        if constexpr (N == 8)
-            sum = (v[0] + v[1] * turn + v[2] + v[3] * turn) * outputGain;
-        else
-        {
-            butterfly (v[0], v[1]);
-            sum = Pair { v[0][0], v[1][1] }; // the room's output gain is one
-        }
-        outL[f] = sum[0];
-        outR[f] = sum[1];
-#pragma GCC unroll 4
-        for (std::size_t p = 0; p < pairs; ++p)
-            v[p] = crossed (v[p]);
-        if constexpr (N == 8)
-        {
-            butterfly (v[0], v[1]);
-            butterfly (v[2], v[3]);
-            butterfly (v[0], v[2]);
-            butterfly (v[1], v[3]);
-        }
-        const Pair sides = loadPair (input + 2 * f);
-#pragma GCC unroll 4
-        for (std::size_t p = 0; p < pairs; p += 2)
-        {
-            v[p] += sides;
-            v[p + 1] += sides * turn;
-        }
-#pragma GCC unroll 4
-        for (std::size_t p = 0; p < pairs; ++p)
-        {
-            into[2 * p][f] = v[p][0];
-            into[2 * p + 1][f] = v[p][1];
+            const Pair v = low[p] * gain[p];
+            scaled[2 * p][f] = v[0];
+            scaled[2 * p + 1][f] = v[1];
         }
     }
     for (std::size_t p = 0; p < pairs; ++p)
@@ -316,6 +346,14 @@ void mixFrames (FdnReverb& r, const double (*y)[FdnReverb::chunk], double* const
         r.line[2 * p].low = low[p][0];
         r.line[2 * p + 1].low = low[p][1];
     }
+    int f = 0;
+    if constexpr (wide)
+        for (; f + 4 <= n; f += 4)
+            mixRows<N, Quad> (scaled, input, into, outL, outR, r.outputGain, f);
+    for (; f + 2 <= n; f += 2)
+        mixRows<N, Pair> (scaled, input, into, outL, outR, r.outputGain, f);
+    for (; f < n; ++f)
+        mixRows<N, double> (scaled, input, into, outL, outR, r.outputGain, f);
 }
 } // namespace
 
@@ -530,9 +568,9 @@ void FdnReverb::processChunk (const double* inL, const double* inR, double* outL
     for (int i = 0; i < lines; ++i)
         into[i] = line[i].pos + n <= line[i].size ? line[i].buffer + line[i].pos : y[i];
     if (lines == 8)
-        mixFrames<8> (*this, y, into, sides, outL, outR, n);
+        mixFrames<8, avx2> (*this, y, into, sides, outL, outR, n);
     else
-        mixFrames<4> (*this, y, into, sides, outL, outR, n);
+        mixFrames<4, avx2> (*this, y, into, sides, outL, outR, n);
 
     // Everything written into the lines counts, not just the filters' last states: a click passes
     // through those between two chunk ends. Only a tail that seems gone needs the look.
