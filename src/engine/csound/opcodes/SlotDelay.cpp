@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <immintrin.h>
+
 #include "engine/CpuFeatures.h"
 #include "engine/csound/opcodes/DspConstants.h"
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
@@ -42,6 +44,47 @@ void readTaps (const double* ring, int length, int writeAt, int written, const d
         tap[i] = here + (earlier - here) * fraction;
     }
 }
+// readTaps in the AVX2 build: four taps at once, their two samples gathered (a lane not yet
+// written reads zero), the same operations per tap, the rest one at a time.
+template <bool fresh>
+__attribute__ ((target ("avx2"))) void readTapsAvx2 (const double* ring, int length, int writeAt, int written,
+                                                     const double* time, double sampleRate, double* tap,
+                                                     int frames) noexcept
+{
+    const __m256d rate = _mm256_set1_pd (sampleRate);
+    const __m128i lengths = _mm_set1_epi32 (length), lastIndex = _mm_set1_epi32 (length - 1);
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi32 (1), writtenUpTo = _mm_set1_epi32 (written);
+    int i = 0;
+    for (; i + 4 <= frames; i += 4)
+    {
+        const __m256d samples = _mm256_mul_pd (_mm256_loadu_pd (time + i), rate);
+        const __m128i whole = _mm256_cvttpd_epi32 (samples);
+        const __m256d fraction = _mm256_sub_pd (samples, _mm256_cvtepi32_pd (whole));
+        __m128i at = _mm_sub_epi32 (_mm_add_epi32 (_mm_set1_epi32 (writeAt + i), _mm_setr_epi32 (0, 1, 2, 3)), whole);
+        const __m128i below = _mm_cmplt_epi32 (at, zero);
+        const __m128i above = _mm_andnot_si128 (below, _mm_cmpgt_epi32 (at, lastIndex));
+        at = _mm_sub_epi32 (_mm_add_epi32 (at, _mm_and_si128 (below, lengths)), _mm_and_si128 (above, lengths));
+        __m128i before = _mm_sub_epi32 (at, one);
+        before = _mm_add_epi32 (before, _mm_and_si128 (_mm_cmplt_epi32 (before, zero), lengths));
+        __m256d here, earlier;
+        if constexpr (fresh)
+        {
+            const __m256d hereWritten = _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (_mm_cmplt_epi32 (at, writtenUpTo)));
+            const __m256d earlierWritten =
+                _mm256_castsi256_pd (_mm256_cvtepi32_epi64 (_mm_cmplt_epi32 (before, writtenUpTo)));
+            here = _mm256_mask_i32gather_pd (_mm256_setzero_pd(), ring, at, hereWritten, 8);
+            earlier = _mm256_mask_i32gather_pd (_mm256_setzero_pd(), ring, before, earlierWritten, 8);
+        }
+        else
+        {
+            here = _mm256_i32gather_pd (ring, at, 8);
+            earlier = _mm256_i32gather_pd (ring, before, 8);
+        }
+        _mm256_storeu_pd (tap + i, _mm256_add_pd (here, _mm256_mul_pd (_mm256_sub_pd (earlier, here), fraction)));
+    }
+    readTaps<fresh> (ring, length, writeAt + i, written, time + i, sampleRate, tap + i, frames - i);
+}
+
 // A side of a period whose time holds still, without Tape echo's curve: the taps are one stretch
 // `from` (the ring's samples, without a wrap from the one before the first, or zeros not yet
 // written), then the writes from `writeAt` (wrapping once at most). The same operations as the
@@ -60,13 +103,6 @@ inline void stillSide (const double* __restrict in, double* ring, int length, co
         to[i] = in[i] + tap[i] * feedback;
     for (int i = head; i < frames; ++i)
         ring[i - head] = in[i] + tap[i] * feedback;
-}
-
-__attribute__ ((target ("avx2"), flatten)) void stillSideAvx2 (const double* __restrict in, double* ring, int length,
-                                                              const double* from, int writeAt, double fraction,
-                                                              double feedback, double* __restrict tap, int frames) noexcept
-{
-    stillSide (in, ring, length, from, writeAt, fraction, feedback, tap, frames);
 }
 
 // What a line not yet written holds, with the sample before the first.
@@ -100,6 +136,25 @@ void SlotDelay::reset (bool tapeEcho, double rate, double controlRate, const Sin
 
 void SlotDelay::process (const double* inL, const double* inR, double* outL, double* outR, int frames,
                          double feedbackValue, double quarterNotes, double secondsPerBeat) noexcept
+{
+    if (cpuRunsAvx2)
+        runAvx2 (inL, inR, outL, outR, frames, feedbackValue, quarterNotes, secondsPerBeat);
+    else
+        run<false> (inL, inR, outL, outR, frames, feedbackValue, quarterNotes, secondsPerBeat);
+}
+
+// The AVX2 build: the same operations (no fused multiply-adds), so the same values to the bit.
+__attribute__ ((target ("avx2"), flatten)) void SlotDelay::runAvx2 (const double* inL, const double* inR,
+                                                                    double* outL, double* outR, int frames,
+                                                                    double feedbackValue, double quarterNotes,
+                                                                    double secondsPerBeat) noexcept
+{
+    run<true> (inL, inR, outL, outR, frames, feedbackValue, quarterNotes, secondsPerBeat);
+}
+
+template <bool avx2>
+void SlotDelay::run (const double* inL, const double* inR, double* outL, double* outR, int frames,
+                     double feedbackValue, double quarterNotes, double secondsPerBeat) noexcept
 {
     // The time glides per period and ramps over it sample by sample.
     const double from = timeBefore;
@@ -135,9 +190,8 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
         if (whole >= frames && first >= 1 && first + frames <= length)
         {
             for (int side = 0; side < 2; ++side)
-                (cpuRunsAvx2 ? stillSideAvx2 : stillSide) (in[side], line[side], length,
-                                                           none ? unwritten + 1 : line[side] + first, writeAt,
-                                                           fraction, feedback, out[side], frames);
+                stillSide (in[side], line[side], length, none ? unwritten + 1 : line[side] + first, writeAt,
+                           fraction, feedback, out[side], frames);
             if (written < length)
                 written = std::min (length, writeAt + frames);
             writeAt += frames;
@@ -152,7 +206,14 @@ void SlotDelay::process (const double* inL, const double* inR, double* outL, dou
         double* ring = line[side];
         double* tap = out[side];
         // The taps of the whole period first, then its writes.
-        if (written < length)
+        if constexpr (avx2)
+        {
+            if (written < length)
+                readTapsAvx2<true> (ring, length, writeAt, written, time, sampleRate, tap, frames);
+            else
+                readTapsAvx2<false> (ring, length, writeAt, written, time, sampleRate, tap, frames);
+        }
+        else if (written < length)
             readTaps<true> (ring, length, writeAt, written, time, sampleRate, tap, frames);
         else
             readTaps<false> (ring, length, writeAt, written, time, sampleRate, tap, frames);

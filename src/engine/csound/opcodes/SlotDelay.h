@@ -69,5 +69,12 @@ struct SlotDelay
     // (feedback 0..0.95, time = quarter notes x seconds per beat, 0.01..3.9 s).
     void process (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
                   double quarterNotes, double secondsPerBeat) noexcept;
+
+private:
+    template <bool avx2>
+    void run (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
+              double quarterNotes, double secondsPerBeat) noexcept;
+    void runAvx2 (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
+                  double quarterNotes, double secondsPerBeat) noexcept;
 };
 } // namespace quillon::dsp
