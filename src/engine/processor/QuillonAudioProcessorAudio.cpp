@@ -60,6 +60,12 @@ void silenceNonFinite(juce::AudioBuffer<float>& buffer) noexcept
     }
 }
 
+// Frame `f` of one side of the engine's last period; frames past the period are silent.
+inline float periodSample(const float* output, int f, int periodLength) noexcept
+{
+    return f >= 0 && f < periodLength ? output[f] : 0.0f;
+}
+
 // The engine's last period and how the output moves through it at the host's rate.
 struct PeriodFrames
 {
@@ -95,7 +101,6 @@ __attribute__((noinline)) int interpolateWithinPeriod(const PeriodFrames& period
     bool needFrame = state.needFrame;
     float g = playerGain;
     const int periodLength = period.periodLength;
-    auto outputAt = [periodLength](const float* output, int f) noexcept { return f >= 0 && f < periodLength ? output[f] : 0.0f; };
     for (; i < end && ! needFrame; ++i)
     {
         float gain = 1.0f;
@@ -113,8 +118,8 @@ __attribute__((noinline)) int interpolateWithinPeriod(const PeriodFrames& period
         {
             frac -= 1.0;
             previous = current;
-            const float l = outputAt(period.left, frame);
-            current = Sides { l, period.mono ? l : outputAt(period.right, frame) };
+            const float l = periodSample(period.left, frame, periodLength);
+            current = Sides { l, period.mono ? l : periodSample(period.right, frame, periodLength) };
             if (frame + 1 >= periodLength)
                 needFrame = true;
             else
@@ -450,7 +455,6 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
     // resampler's state, kept here for the loop and handed back at its end.
     const float* const left = liveEngine.periodOutputOf(0);
     const float* const right = liveEngine.periodOutputOf(1);
-    auto outputAt = [periodLength](const float* output, int f) noexcept { return f >= 0 && f < periodLength ? output[f] : 0.0f; };
     float* const outLeft = channels > 0 ? buffer.getWritePointer(0) : nullptr;
     float* const outRight = channels > 1 ? buffer.getWritePointer(1) : nullptr;
     float previousLeft = resampler.previousFrame[0], previousRight = resampler.previousFrame[1];
@@ -535,7 +539,7 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
 
             if (! resampling)
             {
-                write(i, outputAt(left, frame) * gain, outputAt(right, frame) * gain);
+                write(i, periodSample(left, frame, periodLength) * gain, periodSample(right, frame, periodLength) * gain);
                 ++frame;
                 if (++phase == periodLength)
                     phase = 0;
@@ -564,8 +568,8 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
                 }
                 previousLeft = currentLeft;
                 previousRight = currentRight;
-                currentLeft = outputAt(left, frame);
-                currentRight = mono ? currentLeft : outputAt(right, frame);
+                currentLeft = periodSample(left, frame, periodLength);
+                currentRight = mono ? currentLeft : periodSample(right, frame, periodLength);
                 if (frame + 1 >= periodLength)
                     needFrame = true;
                 else
