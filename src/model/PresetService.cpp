@@ -187,10 +187,6 @@ void PresetService::loadFactoryPreset(int index)
         refuse(cannotLoadText(preset.displayName, "the factory preset is damaged"));
         return;
     }
-    // A factory preset is a starting point, not a session: SYNC stays as the user set it (the
-    // standalone, which has no host transport, would otherwise go silent).
-    const auto current = stateTree->getChildWithName(keys::ProjectState);
-    element->setAttribute(keys::IsSyncEnabled, (bool) current.getProperty(keys::IsSyncEnabled, true) ? 1 : 0);
     applyPreset(*element, element->getStringAttribute(keys::presetName));
 }
 
@@ -233,6 +229,11 @@ void PresetService::loadUserPreset(const juce::String& name)
 
 void PresetService::applyPreset(juce::XmlElement& element, const juce::String& name)
 {
+    // A preset is the user's sound, shared between the standalone and the plug-in, not a session:
+    // SYNC stays as it is here (a plug-in loading a preset saved unsynced in the standalone would
+    // otherwise fall silent while the host plays). Only the host's own state restores it.
+    const auto current = stateTree->getChildWithName(keys::ProjectState);
+    element.setAttribute(keys::IsSyncEnabled, (bool) current.getProperty(keys::IsSyncEnabled, true) ? 1 : 0);
     undoManager->clearUndoHistory();
     if (readExtraState)
         readExtraState(element);

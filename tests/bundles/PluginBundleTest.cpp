@@ -9,6 +9,9 @@
 #include "support/RealtimeAudioThread.h"
 #include "support/RepeatedOnsets.h"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 #include <cmath>
 #include <map>
 #include <random>
@@ -440,6 +443,97 @@ TEST_P(PluginBundle, FollowsTheHostTransportLikeTheUnwrappedPlugin)
 
         EXPECT_EQ(quillon::test::repeatedOnsets(left, run::samplesPerQuarter, run::quarters), expected);
     }
+}
+
+namespace
+{
+// Clicks the left button at a point of the screen through the X server, as a user's mouse does: the
+// plug-in's window belongs to the bundle's own copy of JUCE, which the host cannot reach otherwise.
+bool clickOnScreen(juce::Point<int> at)
+{
+    auto* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    int event = 0, error = 0, major = 0, minor = 0;
+    const bool hasTest = XTestQueryExtension(display, &event, &error, &major, &minor);
+    if (hasTest)
+    {
+        XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+        XSync(display, False);
+        XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+        XSync(display, False);
+        XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return hasTest;
+}
+
+// The largest sample of a run of blocks while the host's transport plays; stops early once `enough`
+// is reached. The message loop turns between blocks, as a host's does.
+float playAndListen(juce::AudioPluginInstance& plugin, SometimesPlayHead& head, int blocks, float enough)
+{
+    juce::AudioBuffer<float> buffer(2, run::blockSize);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+    for (int b = 0; b < blocks && peak < enough; ++b)
+    {
+        buffer.clear();
+        midi.clear();
+        plugin.processBlock(buffer, midi);
+        peak = std::max(peak, buffer.getMagnitude(0, run::blockSize));
+        head.advance(run::blockSize);
+        if (b % 8 == 0)
+            quillon::test::drainMessages();
+    }
+    return peak;
+}
+} // namespace
+
+// What a newcomer does first in a host: a fresh instance, its window open, Generate, the host's
+// Play. The window shows pad 1 selected from the start, and that is the pad that plays.
+TEST_P(PluginBundle, AFreshInstanceSoundsAfterGenerateAndTheHostsPlay)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display";
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+    SometimesPlayHead head;
+    plugin.setPlayHead(&head);
+    plugin.setRateAndBufferSizeDetails(run::sampleRate, run::blockSize);
+    plugin.prepareToPlay(run::sampleRate, run::blockSize);
+    // Stopped, the engine starts and the kit loads.
+    EXPECT_EQ(playAndListen(plugin, head, run::stoppedBlocks * 4, 1.0f), 0.0f);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    editor->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible(true);
+    editor->toFront(false);
+    quillon::test::runMessageLoopUntil([] { return false; }, 1500);
+
+    // Generate sits at the middle of the window's width, 496 of its 563 design points down.
+    const double scale = editor->getWidth() / 1074.0;
+    const auto generate = editor->getScreenPosition()
+                          + juce::Point<int>((int) std::lround(537 * scale), (int) std::lround(496 * scale));
+    ASSERT_TRUE(clickOnScreen(generate)) << "the X server has no XTEST extension";
+    // The beat is written while the host stays stopped.
+    for (int i = 0; i < 30; ++i)
+    {
+        playAndListen(plugin, head, 8, 1.0f);
+        quillon::test::runMessageLoopUntil([] { return false; }, 100);
+    }
+
+    head.playing = true;
+    const float peak = playAndListen(plugin, head, (int) (8 * run::sampleRate) / run::blockSize, 0.01f);
+    EXPECT_GT(peak, 0.01f) << "the generated beat sounds";
+
+    plugin.editorBeingDeleted(editor.get());
+    editor.reset();
+    quillon::test::drainMessages();
+    plugin.releaseResources();
+    plugin.setPlayHead(nullptr);
 }
 
 TEST_P(PluginBundle, TakesTheUnwrappedPluginsStateBlockInTheHostsForm)

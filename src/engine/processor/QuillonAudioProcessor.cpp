@@ -94,9 +94,10 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     {
         projectState->getProjectState().setProperty(quillon::keys::IsSyncEnabled, false, nullptr);
         syncEnabled.store(false);
-        // Its first block takes the selected pad, as after a load, so Play plays at once.
-        syncSelectedBeat();
     }
+    // The first block takes the pad the window shows selected, as after a load, so that Play (our
+    // own or the host's) plays it at once.
+    syncSelectedBeat();
 
     projectState->addListener(this);
     installPresetHooks();

@@ -202,8 +202,9 @@ void BeatThumbnailContainerView::onDidClickThumbnail(int pad)
     {
         projectState.setSelectedBeat(pad);
         refreshSelection();
-        processor.syncSelectedBeat();
     }
+    // The selected pad too: the host may have moved the sequencer to another pad meanwhile.
+    processor.syncSelectedBeat();
     if (delegate != nullptr)
         delegate->onDidSelectPad(pad);
 }

@@ -124,7 +124,9 @@ TEST_F(BeatThumbnailContainerViewTest, ReloadReadsEmptinessNotesNamesAndLocks)
     EXPECT_EQ(pad(6).name, "");
 }
 
-TEST_F(BeatThumbnailContainerViewTest, AClickSelectsAndAClickOnTheSelectedPadOnlyTellsTheOwner)
+// A click on a pad makes it the pad that plays, the pad already shown selected included: the host
+// may have moved the sequencer to another pad meanwhile, or nothing may have cued it yet.
+TEST_F(BeatThumbnailContainerViewTest, AClickSelectsAndCuesThePadAndAClickOnTheSelectedPadCuesItAgain)
 {
     state.setSelectedBeat(0);
     state.undoManager.clearUndoHistory();
@@ -134,10 +136,16 @@ TEST_F(BeatThumbnailContainerViewTest, AClickSelectsAndAClickOnTheSelectedPadOnl
     EXPECT_EQ(processor.parameters.pad->get(), 6);
     EXPECT_TRUE(pad(5).isSelected);
     EXPECT_FALSE(pad(0).isSelected);
+    host.processBlock(256);
+    EXPECT_EQ(processor.player.playingBeat.load(), 5);
 
-    processor.parameters.pad->operator=(1); // a host moved the parameter meanwhile
+    host.setParameter(*processor.parameters.pad, 1.0f); // a host moved the sequencer to pad 1
+    host.processBlock(256);
+    ASSERT_EQ(processor.player.playingBeat.load(), 0);
     pressBody(5);
-    EXPECT_EQ(processor.parameters.pad->get(), 1);
+    host.processBlock(256);
+    EXPECT_EQ(processor.player.playingBeat.load(), 5);
+    EXPECT_EQ(processor.parameters.pad->get(), 6);
     EXPECT_EQ(state.getSelectedBeat(), 5);
     EXPECT_EQ(delegate.selected, std::vector<int>({ 5, 5 }));
     EXPECT_FALSE(state.undoManager.canUndo());

@@ -6,6 +6,7 @@
 #include "engine/processor/NoteLearn.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
+#include "model/Paths.h"
 #include "model/PresetService.h"
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"
@@ -115,76 +116,83 @@ TEST(RootViewV2ProcessorState, AViewMadeOverARunningProcessorShowsItsSyncAndPlay
     }
 }
 
-TEST(RootViewV2ProcessorState, ALoadAppliesTheStoredSyncToTheProcessorAndTheView)
+TEST(RootViewV2ProcessorState, AHostStateLoadAppliesTheStoredSyncToTheProcessorAndTheView)
 {
-    for (const bool asPreset : { false, true })
-    {
-        SCOPED_TRACE(asPreset ? "user preset" : "host state");
-        ProcessorRig rig;
-        auto view = rig.build();
-        const auto synced = rig.state();
+    ProcessorRig rig;
+    auto view = rig.build();
+    const auto synced = rig.state();
 
-        click(view->_syncButton);
-        ASSERT_FALSE(rig.processor.syncEnabled.load());
-        const auto unsynced = rig.state();
-        if (asPreset)
-            ASSERT_TRUE(rig.project.presetService->savePreset("Unsynced").wasOk());
-        click(view->_syncButton);
-        ASSERT_TRUE(rig.processor.syncEnabled.load());
+    click(view->_syncButton);
+    ASSERT_FALSE(rig.processor.syncEnabled.load());
+    const auto unsynced = rig.state();
+    click(view->_syncButton);
+    ASSERT_TRUE(rig.processor.syncEnabled.load());
 
-        if (asPreset)
-        {
-            auto& presets = *rig.project.presetService;
-            const auto names = presets.getPresetNames();
-            ASSERT_TRUE(loadListedPreset(presets, names, names.indexOf("Unsynced")));
-            drainMessages();
-        }
-        else
-        {
-            rig.load(unsynced);
-        }
-        EXPECT_FALSE(rig.processor.syncEnabled.load());
-        EXPECT_FALSE((bool) rig.project.getProjectState().getProperty(keys::IsSyncEnabled));
-        EXPECT_FALSE(view->_syncButton.getToggleState());
-        EXPECT_TRUE(view->_playStopButton.isEnabled());
-        EXPECT_FALSE(view->_playStopButton.getToggleState());
+    rig.load(unsynced);
+    EXPECT_FALSE(rig.processor.syncEnabled.load());
+    EXPECT_FALSE((bool) rig.project.getProjectState().getProperty(keys::IsSyncEnabled));
+    EXPECT_FALSE(view->_syncButton.getToggleState());
+    EXPECT_TRUE(view->_playStopButton.isEnabled());
+    EXPECT_FALSE(view->_playStopButton.getToggleState());
 
-        // A state saved synced takes the transport back to the host, as SYNC clicked on does.
-        click(view->_playStopButton);
-        ASSERT_TRUE(rig.processor.isPlaying.load());
-        rig.load(synced);
-        EXPECT_TRUE(rig.processor.syncEnabled.load());
-        EXPECT_TRUE(view->_syncButton.getToggleState());
-        EXPECT_FALSE(view->_playStopButton.isEnabled());
-        EXPECT_FALSE(view->_playStopButton.getToggleState());
+    // A state saved synced takes the transport back to the host, as SYNC clicked on does.
+    click(view->_playStopButton);
+    ASSERT_TRUE(rig.processor.isPlaying.load());
+    rig.load(synced);
+    EXPECT_TRUE(rig.processor.syncEnabled.load());
+    EXPECT_TRUE(view->_syncButton.getToggleState());
+    EXPECT_FALSE(view->_playStopButton.isEnabled());
+    EXPECT_FALSE(view->_playStopButton.getToggleState());
 
-        // The internal transport does not take over the play state it had while synced: a load
-        // that turns sync off leaves it stopped, as SYNC clicked off does.
-        ASSERT_TRUE(rig.processor.isPlaying.load());
-        rig.load(unsynced);
-        EXPECT_FALSE(rig.processor.isPlaying.load());
-        EXPECT_FALSE(view->_playStopButton.getToggleState());
-    }
+    // The internal transport does not take over the play state it had while synced: a load that
+    // turns sync off leaves it stopped, as SYNC clicked off does.
+    ASSERT_TRUE(rig.processor.isPlaying.load());
+    rig.load(unsynced);
+    EXPECT_FALSE(rig.processor.isPlaying.load());
+    EXPECT_FALSE(view->_playStopButton.getToggleState());
 }
 
-TEST(RootViewV2ProcessorState, AFactoryPresetKeepsTheSyncTheUserSet)
+// A preset is the user's sound, shared between the standalone and the plug-in: loading one, factory
+// or user, keeps SYNC as it is. A preset saved in the standalone (unsynced) loaded into a plug-in
+// that follows the host keeps following it, and the other way round.
+TEST(RootViewV2ProcessorState, APresetKeepsTheSyncTheUserSet)
 {
-    for (const bool syncOff : { false, true })
+    struct Case
     {
-        SCOPED_TRACE(syncOff ? "unsynced" : "synced");
-        ProcessorRig rig;
+        const char* name;
+        juce::AudioProcessor::WrapperType savedIn, loadedIn;
+    };
+    for (const auto& c : { Case { "standalone preset into a plug-in", juce::AudioProcessor::wrapperType_Standalone,
+                                  juce::AudioProcessor::wrapperType_VST3 },
+                           Case { "plug-in preset into the standalone", juce::AudioProcessor::wrapperType_LV2,
+                                  juce::AudioProcessor::wrapperType_Standalone } })
+    {
+        SCOPED_TRACE(c.name);
+        juce::MemoryBlock presetBytes;
+        bool savedSync = false;
+        {
+            ProcessorRig saving(c.savedIn);
+            savedSync = saving.processor.syncEnabled.load();
+            ASSERT_TRUE(saving.project.presetService->savePreset("Shared").wasOk());
+            ASSERT_TRUE(paths::presetsFolder().getChildFile("Shared.kvtpreset").loadFileAsData(presetBytes));
+        }
+
+        ProcessorRig rig(c.loadedIn);
         auto view = rig.build();
-        if (syncOff)
-            click(view->_syncButton);
+        const bool sync = rig.processor.syncEnabled.load();
+        ASSERT_NE(sync, savedSync);
+        ASSERT_TRUE(paths::presetsFolder().getChildFile("Shared.kvtpreset").replaceWithData(presetBytes.getData(),
+                                                                                            presetBytes.getSize()));
         auto& presets = *rig.project.presetService;
         const auto names = presets.getPresetNames();
-        for (const int index : { 0, 5 })
+        for (const int index : { 0, 5, names.indexOf("Shared") })
         {
             ASSERT_TRUE(loadListedPreset(presets, names, index)) << names[index];
             drainMessages();
-            EXPECT_EQ(rig.processor.syncEnabled.load(), ! syncOff) << names[index];
-            EXPECT_EQ((bool) rig.project.getProjectState().getProperty(keys::IsSyncEnabled), ! syncOff);
-            EXPECT_EQ(view->_syncButton.getToggleState(), ! syncOff);
+            EXPECT_EQ(rig.processor.syncEnabled.load(), sync) << names[index];
+            EXPECT_EQ((bool) rig.project.getProjectState().getProperty(keys::IsSyncEnabled), sync);
+            EXPECT_EQ(view->_syncButton.getToggleState(), sync);
+            EXPECT_EQ(view->_playStopButton.isEnabled(), ! sync);
         }
     }
 }
@@ -214,47 +222,63 @@ TEST(RootViewV2ProcessorState, TheStandaloneStartsUnsyncedAndAPlugInSynced)
     }
 }
 
-// What a newcomer does in the standalone: Generate, then Play, and the beat sounds.
-TEST(RootViewV2ProcessorState, InTheStandaloneGenerateThenPlaySoundsAtOnce)
+// What a newcomer does: Generate, then Play (the standalone's own button, or the host's transport in
+// a plug-in), and the beat sounds. A plug-in's window shows pad 1 selected from the start, so that
+// pad must be the one the host's Play plays.
+TEST(RootViewV2ProcessorState, GenerateThenPlaySoundsAtOnceInEveryFormat)
 {
-    TemporaryUserFolder userFolder;
-    ScopedWrapperType standalone(juce::AudioProcessor::wrapperType_Standalone);
-    PlayingHost playing;
-    auto& processor = playing.processor;
-    auto& project = *processor.projectState;
-    std::unique_ptr<RootViewV2> view;
+    for (const auto type : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3,
+                             juce::AudioProcessor::wrapperType_LV2 })
     {
-        CapturedOutput quiet;
-        view = std::make_unique<RootViewV2>(processor, project);
-        view->setBounds(0, 0, 1074, 563);
-    }
-    ASSERT_TRUE(runMessageLoopUntil(
-        [&] {
-            const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
-            return processor.engineReady;
-        },
-        20000));
+        SCOPED_TRACE(juce::AudioProcessor::getWrapperTypeDescription(type));
+        TemporaryUserFolder userFolder;
+        ScopedWrapperType wrapper(type);
+        PlayingHost playing;
+        auto& processor = playing.processor;
+        auto& project = *processor.projectState;
+        std::unique_ptr<RootViewV2> view;
+        {
+            CapturedOutput quiet;
+            view = std::make_unique<RootViewV2>(processor, project);
+            view->setBounds(0, 0, 1074, 563);
+        }
+        ASSERT_TRUE(runMessageLoopUntil(
+            [&] {
+                const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
+                return processor.engineReady;
+            },
+            20000));
 
-    click(view->_generateButton);
-    ASSERT_TRUE(runMessageLoopUntil(
-        [&] {
-            return ! (bool) project.superTemporaryState.getProperty(keys::IsEventGenerationRunning, false)
-                   && ! processor.generator->isGenerationPending();
-        },
-        30000));
-    ASSERT_TRUE(view->_playStopButton.isEnabled());
-    click(view->_playStopButton);
-    EXPECT_TRUE(processor.isPlaying.load());
-    EXPECT_TRUE(view->_playStopButton.getToggleState());
+        click(view->_generateButton);
+        ASSERT_TRUE(runMessageLoopUntil(
+            [&] {
+                return ! (bool) project.superTemporaryState.getProperty(keys::IsEventGenerationRunning, false)
+                       && ! processor.generator->isGenerationPending();
+            },
+            30000));
+        if (type == juce::AudioProcessor::wrapperType_Standalone)
+        {
+            ASSERT_TRUE(view->_playStopButton.isEnabled());
+            click(view->_playStopButton);
+            EXPECT_TRUE(processor.isPlaying.load());
+            EXPECT_TRUE(view->_playStopButton.getToggleState());
+        }
+        else
+        {
+            ASSERT_TRUE(processor.syncEnabled.load());
+            playing.host.transport().playing = true;
+        }
 
-    playing.host.clearOutput();
-    for (int i = 0; i < 20; ++i)
-    {
-        playing.host.renderSeconds(0.1);
-        drainMessages();
+        playing.host.clearOutput();
+        for (int i = 0; i < 20; ++i)
+        {
+            playing.host.renderSeconds(0.1);
+            drainMessages();
+        }
+        EXPECT_EQ(project.getSelectedBeat(), 0);
+        EXPECT_EQ(processor.player.playingBeat.load(), project.getSelectedBeat());
+        EXPECT_GT(playing.host.peak(), 0.01f) << "the generated beat sounds";
     }
-    EXPECT_EQ(processor.player.playingBeat.load(), project.getSelectedBeat());
-    EXPECT_GT(playing.host.peak(), 0.01f) << "the generated beat sounds";
 }
 
 //==================================================================================================
