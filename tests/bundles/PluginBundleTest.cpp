@@ -511,22 +511,36 @@ TEST_P(PluginBundle, AFreshInstanceSoundsAfterGenerateAndTheHostsPlay)
     editor->addToDesktop(juce::ComponentPeer::windowIsTemporary);
     editor->setVisible(true);
     editor->toFront(false);
-    quillon::test::runMessageLoopUntil([] { return false; }, 1500);
+    // The plug-in's window is embedded through posted calls and the UI's idle timer: the click waits
+    // until the window has held its place and size for a while.
+    auto last = editor->getScreenBounds();
+    for (int settled = 0, i = 0; settled < 5 && i < 100; ++i)
+    {
+        quillon::test::runMessageLoopUntil([] { return false; }, 100);
+        settled = editor->getScreenBounds() == last ? settled + 1 : 0;
+        last = editor->getScreenBounds();
+    }
 
-    // Generate sits at the middle of the window's width, 496 of its 563 design points down.
+    // Generate sits at the middle of the window's width, 496 of its 563 design points down. The
+    // embedded window takes clicks only a while after it first shows (longer on a loaded machine):
+    // a click that went nowhere is made again, as a user would.
     const double scale = editor->getWidth() / 1074.0;
     const auto generate = editor->getScreenPosition()
                           + juce::Point<int>((int) std::lround(537 * scale), (int) std::lround(496 * scale));
-    ASSERT_TRUE(clickOnScreen(generate)) << "the X server has no XTEST extension";
-    // The beat is written while the host stays stopped.
-    for (int i = 0; i < 30; ++i)
+    float peak = 0.0f;
+    for (int attempt = 0; attempt < 5 && peak <= 0.01f; ++attempt)
     {
-        playAndListen(plugin, head, 8, 1.0f);
-        quillon::test::runMessageLoopUntil([] { return false; }, 100);
+        head.playing = false;
+        ASSERT_TRUE(clickOnScreen(generate)) << "the X server has no XTEST extension";
+        // The beat is written while the host stays stopped.
+        for (int i = 0; i < 20; ++i)
+        {
+            playAndListen(plugin, head, 8, 1.0f);
+            quillon::test::runMessageLoopUntil([] { return false; }, 100);
+        }
+        head.playing = true;
+        peak = playAndListen(plugin, head, (int) (4 * run::sampleRate) / run::blockSize, 0.01f);
     }
-
-    head.playing = true;
-    const float peak = playAndListen(plugin, head, (int) (8 * run::sampleRate) / run::blockSize, 0.01f);
     EXPECT_GT(peak, 0.01f) << "the generated beat sounds";
 
     plugin.editorBeingDeleted(editor.get());

@@ -95,9 +95,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
         projectState->getProjectState().setProperty(quillon::keys::IsSyncEnabled, false, nullptr);
         syncEnabled.store(false);
     }
-    // The first block takes the pad the window shows selected, as after a load, so that Play (our
-    // own or the host's) plays it at once.
-    syncSelectedBeat();
 
     projectState->addListener(this);
     installPresetHooks();

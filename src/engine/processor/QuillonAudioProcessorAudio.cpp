@@ -237,7 +237,10 @@ void QuillonAudioProcessor::followPadParameter() noexcept
     const int p = parameters.pad->get() - 1;
     if (lastPadIndex < 0)
     {
+        // The first block cues the pad "Pad" names, which the window shows selected: Play, the
+        // host's or our own, plays it at once. As a cue from the window: no fade of the sequence.
         lastPadIndex = p;
+        player.cueBeat(p, false);
         return;
     }
     if (p == lastPadIndex)

@@ -32,15 +32,20 @@ void QuillonAudioProcessor::timerCallback()
 
 void QuillonAudioProcessor::followPlayerEvents()
 {
+    // Only the latest switch is followed: moving "Pad" through pads the sequencer has already left
+    // would reach the audio thread as requests to go back to them.
+    int switchedBeat = -1;
     while (auto* event = playerEventQueue.peek())
     {
         const auto e = *event;
         playerEventQueue.pop();
         if (e.kind == quillon::PlayerEvent::SwitchedBeat)
-            followSwitchedBeat(e.beat);
+            switchedBeat = e.beat;
         else if (e.kind == quillon::PlayerEvent::VariationWanted)
             preparePlayingBeat(e.beat);
     }
+    if (switchedBeat >= 0)
+        followSwitchedBeat(switchedBeat);
 }
 
 void QuillonAudioProcessor::followSwitchedBeat(int beat)

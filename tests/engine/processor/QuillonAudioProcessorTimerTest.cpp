@@ -176,6 +176,9 @@ TEST(QuillonAudioProcessorTimer, EmptyVariationSlotsStayEmptyAndDiscardingPostsN
     auto& processor = fixture.processor;
     auto& store = processor.beatStore;
     auto& player = processor.player;
+    // The first block's switch to the selected pad is followed before the test's own events.
+    processor.timerCallback();
+    ASSERT_EQ(processor.playerEventQueue.sizeApprox(), 0u);
 
     player.onPlayerTakesVariation();
     EXPECT_EQ(store.variationInUse(), nullptr);
