@@ -159,6 +159,9 @@ private:
     int loopStartBar(int pad) const;
     int loopEndBar(int pad) const;
     void followBar(int bar);
+    // A gesture held in the shown tab (a step drag, the marquee, a lane stroke or drag): the
+    // playhead's bar is followed only after its release.
+    bool isGestureHoldingBar() const;
     void markPlayingSteps(int step, bool playing);
     void updateLanes(int pad, int step, bool playing);
     // The selection menu of each tab, and the lock-track button's menu.

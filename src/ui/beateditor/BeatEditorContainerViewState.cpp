@@ -150,9 +150,8 @@ void BeatEditorContainerView::timerCallback()
 
     if (step != lastPlayStep)
     {
-        // A PARAM gesture keeps its bar until the release; the next step after it follows.
-        const bool gestureHoldsBar = paramTabActive && stepParamsView.isGestureActive();
-        if (bar != followedBar && follow && ! gestureHoldsBar)
+        // A gesture keeps its bar until the release; the next step after it follows.
+        if (bar != followedBar && follow && ! isGestureHoldingBar())
             followBar(bar);
         markPlayingSteps(step, true);
     }
@@ -162,6 +161,20 @@ void BeatEditorContainerView::timerCallback()
 
     if (getShownTab() != BeatEditorTab::step)
         updateLanes(position.pad, step, playing);
+}
+
+bool BeatEditorContainerView::isGestureHoldingBar() const
+{
+    // Only a shown view counts: one hidden mid-gesture never hears its release.
+    const auto holds = [](const juce::Component& view, bool active) { return active && view.isVisible(); };
+    const bool stepTab = getShownTab() == BeatEditorTab::step;
+    if (stepTab && marquee.anchorRow >= 0)
+        return true;
+    for (const auto& row : rows)
+        if (stepTab && holds(*row, row->isGestureActive()))
+            return true;
+    return holds(stepParamsView, stepParamsView.isGestureActive()) || holds(stepLocksView, stepLocksView.isGestureActive())
+        || holds(fxView, fxView.isGestureActive());
 }
 
 void BeatEditorContainerView::followBar(int bar)

@@ -34,6 +34,8 @@ public:
 
     // The click handler of step button `column`, run when the button reports a click.
     void stepClicked(int column);
+    // A press on a step is held: the bar the row shows must stay until its release.
+    bool isGestureActive() const noexcept { return dragStartIndex >= 0; }
 
     void paint(juce::Graphics& g) override;
     void resized() override;

@@ -48,6 +48,8 @@ public:
     bool isDragging = false;
     int rangeRow = -1;
     std::array<bool, kNumFXRows> selectedRows {};
+    // A step gesture or a row-range drag is held: what is shown must stay until its release.
+    bool isGestureActive() const noexcept { return isDragging || rangeRow >= 0; }
 
     // Makes `row` the current row and tells the owner with its preset; ignored outside 0..3.
     void focusRow(int row);

@@ -61,6 +61,8 @@ public:
     std::array<int, 4> laneParameters { 0, 1, 2, 3 };
 
     bool hasSelectedParameter() const;
+    // A stroke, a step-strip drag or a selection drag is held: what is shown must stay until its release.
+    bool isGestureActive() const noexcept { return stroke.active || stepDrag.anchorStep >= 0 || selectionDragPending; }
     // The parameters of the lanes, in lane order, that are selected.
     std::vector<int> selectedLanes() const;
 

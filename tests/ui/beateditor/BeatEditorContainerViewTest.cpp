@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/LockParameters.h"
+#include "model/LockTypes.h"
 #include "support/EventBuilders.h"
+#include "support/GTestPrinters.h"
 #include "support/HeadlessHost.h"
 #include "support/HoldingPresenter.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "support/UndoNames.h"
+#include "support/ViewClicks.h"
 #include "ui/beateditor/BeatEditorContainerView.h"
 #include "ui/shell/widgets/ThemedMenu.h"
 
@@ -302,6 +306,122 @@ TEST_F(BeatEditorContainerViewTest, AParamDragKeepsItsBarWhileThePlayheadMovesOn
     EXPECT_EQ(state.getSelectedBeatEditorBar(), 1) << "follow resumes after the release";
     EXPECT_EQ(lanes.bar, 1);
     EXPECT_EQ(test::undoAllNames(state.undoManager), juce::StringArray({ "Draw velocity" }));
+}
+
+// Each case presses in bar 0 of a two-bar loop, the playhead moves into bar 1 (follow on), then the
+// gesture goes on and is released: it edits bar 0 only, and the bar follows at the next step.
+TEST_F(BeatEditorContainerViewTest, AGestureInAnyTabKeepsItsBarUntilTheRelease)
+{
+    constexpr int track = 6;
+    const auto rowButton = [this](int column) -> StepButton& { return *rowOf(track).stepButtons[(size_t) column]; };
+    // A point over step `column` in the coordinates of the pressed step 2, as the row hears a drag.
+    const auto overStep = [&](int column) {
+        return juce::Point<float>((float) (rowButton(column).getBounds().getCentreX() - rowButton(2).getX()), 8.0f);
+    };
+    const auto dragRowTo = [&](int column) {
+        const auto e = test::mouseEventAt(rowButton(2), overStep(column), juce::ModifierKeys::leftButtonModifier, 1,
+                                          overStep(2), true);
+        rowOf(track).mouseDrag(e);
+        view->marquee.mouseDrag(e);
+    };
+    const auto pressRow = [&] {
+        const auto e = test::mouseEventAt(rowButton(2), overStep(2));
+        rowOf(track).mouseDown(e);
+        view->marquee.mouseDown(e);
+    };
+    const auto releaseRow = [&] {
+        const auto e = test::mouseEventAt(rowButton(2), overStep(5), juce::ModifierKeys::leftButtonModifier, 1,
+                                          overStep(2), true);
+        rowOf(track).mouseUp(e);
+        view->marquee.mouseUp(e);
+        rowOf(track).stepClicked(2); // the button's own click at the release
+    };
+    const auto stepsOfTrack = [this] { return test::stepsOf(state.getBeatSlot(3).tracks[track]); };
+
+    const auto lockCell = [this](int column) {
+        const auto layout = view->stepLocksView.geometry();
+        const auto box = layout.lane(0);
+        return juce::Point<float>(layout.columnX(column) + layout.cellWidth() / 2.0f, box.top + box.height / 2.0f);
+    };
+    const auto lockedSteps = [this] {
+        auto block = std::make_unique<locks::HeapLane>();
+        state.readBeatLocks(block->cells, 3);
+        const int param = view->stepLocksView.laneParameters[0];
+        std::vector<int> steps;
+        for (int s = 0; s < kNumSteps; ++s)
+            if (block->cells[track][param][s] != locks::kNoLock)
+                steps.push_back(s);
+        return steps;
+    };
+    const auto fxCell = [this](int column) { return view->fxView.layout().cell(0, column).getCentre(); };
+    const auto fxSteps = [this] {
+        BeatFXRows rows;
+        state.readBeatFXLanes(rows, 3);
+        std::vector<int> steps;
+        for (int s = 0; s < kNumSteps; ++s)
+            if (rows[0][(size_t) s] != 0)
+                steps.push_back(s);
+        return steps;
+    };
+
+    struct Case
+    {
+        const char* name;
+        BeatEditorTab tab;
+        bool selectionMode;
+        std::function<void()> press, dragOn, release;
+        std::function<std::vector<int>()> written;
+        std::vector<int> expected;
+        juce::StringArray undoNames;
+    };
+    const std::vector<Case> cases {
+        { "a STEP drag", BeatEditorTab::step, false, [&] { pressRow(); dragRowTo(3); }, [&] { dragRowTo(5); },
+          releaseRow, stepsOfTrack, { 2, 3, 4, 5 }, { "Drag toggle steps" } },
+        { "a STEP marquee", BeatEditorTab::step, true, pressRow, [&] { dragRowTo(4); }, releaseRow,
+          [this] {
+              const auto [first, end] = view->getSelectedStepRange();
+              return std::vector<int> { first, end };
+          },
+          { 2, 5 }, {} },
+        { "a LOCK stroke", BeatEditorTab::lock, false,
+          [&] { test::ViewClicks { view->stepLocksView }.press(lockCell(0)); },
+          [&] { test::ViewClicks { view->stepLocksView }.drag(lockCell(1)); },
+          [&] { test::ViewClicks { view->stepLocksView }.release(lockCell(1)); }, lockedSteps, { 0, 1 },
+          { "Draw locks" } },
+        { "an FX drag", BeatEditorTab::fx, false, [&] { test::ViewClicks { view->fxView }.press(fxCell(0)); },
+          [&] { test::ViewClicks { view->fxView }.drag(fxCell(2)); },
+          [&] { test::ViewClicks { view->fxView }.release(fxCell(2)); }, fxSteps, { 0, 1, 2 }, { "Edit FX steps" } },
+    };
+
+    setLoop(3, 0, 1);
+    processor.selectedInstrument = track;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        state.setSelectedBar(0);
+        makeView();
+        view->selectTab(c.tab);
+        view->setSelectionMode(c.selectionMode);
+        playAt(3, 2);
+        view->timerCallback();
+        ASSERT_EQ(state.getSelectedBeatEditorBar(), 0);
+
+        c.press();
+        playAt(3, 16);
+        view->timerCallback();
+        EXPECT_EQ(state.getSelectedBeatEditorBar(), 0) << "the gesture holds its bar";
+        c.dragOn();
+        c.release();
+        EXPECT_EQ(c.written(), c.expected) << "written in the bar it started on, never in the playing bar";
+
+        playAt(3, 17);
+        view->timerCallback();
+        EXPECT_EQ(state.getSelectedBeatEditorBar(), 1) << "follow resumes after the release";
+        if (! c.undoNames.isEmpty())
+            EXPECT_EQ(test::undoAllNames(state.undoManager), c.undoNames) << "one undo step";
+        view->setSelectionMode(false);
+        state.undoManager.clearUndoHistory();
+    }
 }
 
 TEST_F(BeatEditorContainerViewTest, PlayheadCoversTheProgressWithinTheThumbnail)
