@@ -18,8 +18,8 @@ class ProjectStateService;
 // The MIDI channel and note of a track routed to MIDI output, in place of its sound controls.
 // A key press sets the track's note and sounds it on the track's channel while held; "LEARN" takes
 // each note played on a MIDI keyboard until it is turned off or the view stops being shown (also
-// when a page switch or a closed area hides a parent). Notes and channels never enter the undo
-// history.
+// when a page switch or a closed area hides a parent, or an overlay covers it). Notes and channels
+// never enter the undo history.
 class TrackMidiSettingsView : public juce::Component, public juce::Timer
 {
 public:

@@ -17,18 +17,53 @@ HiddenWatcher::~HiddenWatcher()
     component.removeComponentListener(this);
 }
 
-bool HiddenWatcher::isVisibleUpToTheTop(const juce::Component& c)
+namespace
 {
+// A sibling in front of `branch` that hides all of `area` (in the parent's coordinates): shown,
+// and opaque or taking the clicks there, as an overlay does.
+bool isCoveredInParent(const juce::Component& branch, juce::Rectangle<int> area)
+{
+    const auto* parent = branch.getParentComponent();
+    if (parent == nullptr)
+        return false;
+    const auto& children = parent->getChildren();
+    const auto at = std::find(children.begin(), children.end(), &branch);
+    for (auto it = at == children.end() ? at : at + 1; it != children.end(); ++it)
+    {
+        const auto& sibling = **it;
+        bool takesClicks = false, childrenTakeClicks = false;
+        sibling.getInterceptsMouseClicks(takesClicks, childrenTakeClicks);
+        if (sibling.isVisible() && (sibling.isOpaque() || takesClicks) && sibling.getBounds().contains(area))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool HiddenWatcher::isShownOnScreen(const juce::Component& c)
+{
+    auto area = c.getLocalBounds();
     for (auto* p = &c; p != nullptr; p = p->getParentComponent())
+    {
         if (! p->isVisible())
             return false;
+        area = area + p->getPosition();
+        if (isCoveredInParent(*p, area))
+            return false;
+    }
     return true;
 }
 
 void HiddenWatcher::componentVisibilityChanged(juce::Component&)
 {
-    if (hidden && ! isVisibleUpToTheTop(component))
+    if (hidden && ! isShownOnScreen(component))
         hidden();
+}
+
+void HiddenWatcher::componentChildrenChanged(juce::Component&)
+{
+    // An overlay added to (or brought to the front of) a parent may cover the component.
+    componentVisibilityChanged(component);
 }
 
 void HiddenWatcher::componentParentHierarchyChanged(juce::Component&)

@@ -355,6 +355,9 @@ TEST(RootViewV2ProcessorState, LeavingTheMidiSettingsEndsLearningTheTracksNote)
         { "the FX page", [](RootViewV2& v) { click(v._instrumentView.sendsButton); } },
         { "the MOD page", [](RootViewV2& v) { click(v._instrumentView.lfoButton); } },
         { "the area closed", [](RootViewV2& v) { click(v._instrumentToggleButton); } },
+        // Overlays leave the area shown beneath them.
+        { "the Drum Kits overlay", [](RootViewV2& v) { click(v._instrumentView.drumKitsButton); } },
+        { "the export overlay", [](RootViewV2& v) { click(v._beatEditor.exportButton); } },
     };
     for (const auto& c : cases)
     {
@@ -363,6 +366,7 @@ TEST(RootViewV2ProcessorState, LeavingTheMidiSettingsEndsLearningTheTracksNote)
         rig.project.setTrackMidiRouted(3, true);
         rig.project.setTrackPitch(3, 39);
         auto view = rig.build();
+        view->setVisible(true); // as the editor window shows it
         showInstrumentArea(*view, 3);
         auto& settings = view->_instrumentView.editView.midiSettings;
         ASSERT_TRUE(settings.isVisible());
