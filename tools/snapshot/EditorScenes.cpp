@@ -83,6 +83,12 @@ const SceneRegistration editorScenesRegistration({
                 [](RootViewV2& view) { view._showGenreBrowser(); }),
     editorScene("editor-randomiser", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) { view._checkShowRandomiserView(); }),
+    editorScene("editor-pitch-selector", juce::AudioProcessor::wrapperType_VST3,
+                [](RootViewV2& view) {
+                    // SNARE's pitch button clicked: the button on, the selector beside it.
+                    auto& button = view._beatEditor.rows[(size_t) (kNumTracks - 1 - 2)]->pitchButton;
+                    button.onClick();
+                }),
     editorScene("editor-master-volume", juce::AudioProcessor::wrapperType_VST3,
                 [](RootViewV2& view) { view._showMasterControlsOverlay(); }),
     editorScene("editor-export-overlay", juce::AudioProcessor::wrapperType_VST3,

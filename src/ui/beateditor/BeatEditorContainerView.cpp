@@ -6,6 +6,7 @@
 #include "model/BeatBars.h"
 #include "model/Keys.h"
 #include "ui/beateditor/StepGridCells.h"
+#include "ui/beateditor/TrackRowLayout.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/PanelDrawing.h"
 #include "ui/shell/theme/Palette.h"
@@ -204,6 +205,7 @@ void BeatEditorContainerView::buildRows()
         auto events = bars[(size_t) bar][(size_t) i];
         rows[(size_t) i] = std::make_unique<SingleTrackView>(kNumTracks - 1 - i, events, processor, projectState, this);
         addAndMakeVisible(*rows[(size_t) i]);
+        addAndMakeVisible(rows[(size_t) i]->pitchButton);
         for (auto& button : rows[(size_t) i]->stepButtons)
             button->addMouseListener(&marquee, false);
     }
@@ -228,8 +230,12 @@ void BeatEditorContainerView::resized()
 {
     constexpr float rowArea = 226.0f;
     for (int i = 0; i < kNumTracks; ++i)
-        rows[(size_t) i]->setBounds(28, (int) (44.0f + (float) i * rowArea / (float) kNumTracks), 456,
-                                    (int) (rowArea / (float) kNumTracks));
+    {
+        auto& row = *rows[(size_t) i];
+        row.setBounds(28, (int) (44.0f + (float) i * rowArea / (float) kNumTracks), 456,
+                      (int) (rowArea / (float) kNumTracks));
+        row.pitchButton.setBounds(trackrow::pitchBounds + row.getPosition());
+    }
     randomiserButton.setBounds(495, 48, 32, 32);
     randomiserButton.setTooltip(helpText("editor.mutate"));
     unmuteAllButton.setBounds(117, 24, 16, 16);

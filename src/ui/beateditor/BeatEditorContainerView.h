@@ -77,6 +77,8 @@ public:
     void onDidRightClickTrack(int track) override;
     void onDidClickTrack(int track, juce::ModifierKeys modifiers) override;
     void onDidRightClickStep(int track, int step) override;
+    void onDidClickTrackPitch(int track, juce::Component* anchor, PitchSelectorComponent* control) override;
+    void onDidChangeTrackPitch(int track, int note) override;
 
     void timerCallback() override;
 

@@ -9,6 +9,7 @@
 #include "model/Keys.h"
 #include "patterns/LockBaseValues.h"
 #include "ui/beateditor/BarOverviewLayout.h"
+#include "ui/beateditor/PitchSelectorComponent.h"
 #include "ui/beateditor/PlayPosition.h"
 
 namespace quillon
@@ -41,6 +42,21 @@ void BeatEditorContainerView::onDidSetBeatTrack(int beat, int track)
         configureRow(kNumTracks - 1 - track, projectState.getSelectedBeatEditorBar(), bars);
     }
     bottomPanel.reload();
+}
+
+void BeatEditorContainerView::onDidChangeTrackPitch(int track, int note)
+{
+    if (ProjectStateService::isTrack(track))
+        rows[(size_t) (kNumTracks - 1 - track)]->pitchButton.setNote(note);
+}
+
+void BeatEditorContainerView::onDidClickTrackPitch(int track, juce::Component* anchor, PitchSelectorComponent* control)
+{
+    // The owner opens the selector; without one nothing opens and the button goes off again.
+    if (delegate != nullptr)
+        delegate->onDidSelectTrackPitch(track, anchor, control);
+    else if (control != nullptr)
+        control->onDidClosePitchSelector();
 }
 
 void BeatEditorContainerView::onDidChangeBeatFX(int)

@@ -56,6 +56,13 @@ SingleTrackView::SingleTrackView(int t, std::vector<BeatEventV3>& events, Quillo
         if (delegate != nullptr)
             delegate->onDidClickTrack(track, mods);
     };
+    pitchButton.onClick = [this] {
+        if (delegate == nullptr)
+            return;
+        // On while the selector it opens is shown; the selector's close turns it off.
+        pitchButton.setToggleState(true, juce::dontSendNotification);
+        delegate->onDidClickTrackPitch(track, &pitchButton, &pitchButton);
+    };
 
     soloButton.setLookAndFeel(&soloLookAndFeel);
     muteButton.setLookAndFeel(&muteLookAndFeel);
@@ -133,6 +140,8 @@ void SingleTrackView::configure(int bar, std::vector<BeatEventV3> events)
     }
     if (nameButton.getButtonText() != defaultPadNames(track))
         nameButton.setButtonText(defaultPadNames(track));
+    if (ProjectStateService::isTrack(track))
+        pitchButton.setNote(state.getTrackPitch(track));
     refreshTrackStates();
     holdButton.setHeld(ProjectStateService::isTrack(track) && state.getHeldTracks()[(size_t) track]);
 }
@@ -172,6 +181,8 @@ void SingleTrackView::resized()
     for (size_t i = 0; i < stepButtons.size(); ++i)
         stepButtons[i]->setBounds(steps[i]);
 }
+
+void SingleTrackView::visibilityChanged() { pitchButton.setVisible(isVisible()); }
 
 void SingleTrackView::mouseDown(const juce::MouseEvent& event)
 {

@@ -7,6 +7,7 @@
 
 #include "model/BeatEvents.h"
 #include "ui/beateditor/BeatEditorRawButtonComponentLookAndFeel.h"
+#include "ui/beateditor/PitchSelectorButton.h"
 #include "ui/beateditor/QuillonComponent.h"
 #include "ui/beateditor/SingleTrackViewDelegate.h"
 #include "ui/beateditor/StepButton.h"
@@ -21,7 +22,7 @@ namespace quillon
 class ProjectStateService;
 
 // One track of the shown bar in the STEP tab: its header (preview, name, hold, mute, solo) and
-// sixteen steps. A click turns a step on or off, a drag fills (right) or erases (left), and with
+// sixteen steps, with its pitch button, which the beat editor places in its margin left of the row. A click turns a step on or off, a drag fills (right) or erases (left), and with
 // Command held at the press every edit is repeated in the other bars of the loop range.
 class SingleTrackView : public QuillonComponent, public juce::Component, public juce::ValueTree::Listener
 {
@@ -42,6 +43,8 @@ public:
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
+    // The pitch button shows and hides with the row.
+    void visibilityChanged() override;
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
 
     QuillonAudioProcessor& processor;
@@ -54,6 +57,7 @@ public:
     TrackNameButton nameButton;
     TrackPreviewButton previewButton;
     TrackHoldButton holdButton;
+    PitchSelectorButton pitchButton;
     std::vector<std::unique_ptr<StepButton>> stepButtons;
     const int track;
     bool isSelectionMode = false;

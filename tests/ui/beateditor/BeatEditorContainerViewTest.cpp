@@ -98,6 +98,7 @@ TEST_F(BeatEditorContainerViewTest, LayoutPlacesRowsTabsOverviewAndLanes)
     for (int i = 0; i < kNumTracks; ++i)
     {
         EXPECT_EQ(view->rows[(size_t) i]->getBounds(), juce::Rectangle<int>(28, rowY[i], 456, 18)) << i;
+        EXPECT_EQ(view->rows[(size_t) i]->pitchButton.getBounds(), juce::Rectangle<int>(3, rowY[i], 23, 17)) << i;
         EXPECT_EQ(view->rows[(size_t) i]->track, kNumTracks - 1 - i);
     }
     EXPECT_EQ(view->rows[0]->nameButton.getButtonText(), "CABASA");
@@ -131,6 +132,7 @@ TEST_F(BeatEditorContainerViewTest, TabsSwitchChildrenSelectionModeAndTellTheOwn
     EXPECT_FALSE(view->regionModeButton.getToggleState()) << "leaving STEP ends selection mode";
     EXPECT_TRUE(selected().empty());
     EXPECT_FALSE(view->rows[0]->isVisible());
+    EXPECT_FALSE(view->rows[0]->pitchButton.isVisible()) << "it goes with its row";
     EXPECT_TRUE(view->stepParamsView.isVisible());
     EXPECT_TRUE(view->lockTrackButton.isVisible());
     EXPECT_FALSE(view->motionsButton.isVisible());
@@ -146,6 +148,7 @@ TEST_F(BeatEditorContainerViewTest, TabsSwitchChildrenSelectionModeAndTellTheOwn
     EXPECT_FALSE(view->lockTrackButton.isVisible());
     view->selectTab(BeatEditorTab::step);
     EXPECT_TRUE(view->rows[0]->isVisible());
+    EXPECT_TRUE(view->rows[0]->pitchButton.isVisible());
     EXPECT_FALSE(view->regionModeButton.getToggleState()) << "no track selected on the way back";
     EXPECT_EQ(fxReports, std::vector<bool>({ true, false }));
     EXPECT_FALSE(view->isFXTabShown());

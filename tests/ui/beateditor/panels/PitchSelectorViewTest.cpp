@@ -13,6 +13,7 @@
 #include "ui/beateditor/PitchSelectorComponent.h"
 #include "ui/beateditor/panels/PitchSelectorContainerView.h"
 #include "ui/shell/root/RootViewV2.h"
+#include "ui/shell/widgets/HiddenWatcher.h"
 
 namespace quillon::test
 {
@@ -206,5 +207,51 @@ TEST(PitchSelectorRootView, TheTrackPitchDelegateOpensTheSelectorBesideTheAnchor
     EXPECT_FALSE(watchedObjectDeleted()) << "not inside its own mouse handler";
     drainMessages();
     EXPECT_TRUE(watchedObjectDeleted());
+}
+// The whole way in the window: a track row's pitch button, the beat editor, the root view's
+// selector, the pick written to the project and shown on the button, and the close.
+TEST(PitchSelectorRootView, ATrackRowsPitchButtonOpensTheSelectorAndShowsWhatItPicks)
+{
+    HeadlessHost host;
+    auto& project = *host.processor().projectState;
+    RootViewV2 root(host.processor(), project);
+    root.setBounds(0, 0, 1074, 563);
+    root.setVisible(true);
+    auto& row = *root._beatEditor.rows[(size_t) (kNumTracks - 1 - 3)];
+    auto& button = row.pitchButton;
+    ASSERT_EQ(row.track, 3);
+    EXPECT_TRUE(HiddenWatcher::isShownOnScreen(button));
+    EXPECT_EQ(button.getButtonText(), "D#1") << "the track's note, 39";
+    const auto buttonArea = root.getLocalArea(&button, button.getLocalBounds());
+    const auto rowArea = root.getLocalArea(&row, row.getLocalBounds());
+    EXPECT_LT(buttonArea.getRight(), rowArea.getX()) << "beside the row, over none of its controls";
+    EXPECT_EQ(buttonArea.getCentreY(), root.getLocalArea(&row.nameButton, row.nameButton.getLocalBounds()).getCentreY());
+
+    button.triggerClick();
+    drainMessages();
+    auto* container = dynamic_cast<PitchSelectorContainerView*>(root._pitchSelector.get());
+    ASSERT_NE(container, nullptr) << "the click opens the selector";
+    EXPECT_EQ(container->getParentComponent(), &root);
+    ASSERT_NE(container->getSelector(), nullptr);
+    const auto panel = container->getSelector()->getBounds();
+    EXPECT_EQ(panel.getX(), buttonArea.getRight() + 4) << "right of the button";
+    EXPECT_EQ(panel.getCentreY(), buttonArea.getCentreY());
+    EXPECT_EQ(container->getSelector()->getCurrentNote(), 39);
+    EXPECT_EQ(host.processor().pitchListen.load(), 0x103);
+    EXPECT_TRUE(button.getToggleState()) << "on while its selector is open";
+
+    container->getSelector()->applyNote(50); // a key click
+    EXPECT_EQ(project.getTrackPitch(3), 50);
+    EXPECT_EQ(button.getButtonText(), "D2");
+    host.playNote(45, true); // a note from a MIDI keyboard
+    container->getSelector()->tick();
+    EXPECT_EQ(project.getTrackPitch(3), 45);
+    EXPECT_EQ(button.getButtonText(), "A1");
+
+    container->mouseDown(mouseEventAt(*container, { 10.0f, 400.0f }));
+    drainMessages();
+    EXPECT_EQ(root._pitchSelector, nullptr);
+    EXPECT_FALSE(button.getToggleState()) << "the close turns it off";
+    EXPECT_EQ(host.processor().pitchListen.load(), 0);
 }
 } // namespace quillon::test

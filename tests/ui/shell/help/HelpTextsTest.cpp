@@ -21,7 +21,7 @@ const char* const tableKeys[] = {
     "export.midi", "export.stem", "export.stemSends", "editor.select", "editor.tab.step", "editor.tab.param",
     "editor.tab.lock", "editor.tab.fx", "editor.fxMute", "editor.motions", "editor.track", "editor.trackPrev",
     "editor.trackNext", "editor.export", "editor.mutate", "editor.follow", "editor.unmuteAll", "row.preview",
-    "row.name", "row.hold", "row.hold.on", "row.mute", "row.solo", "overview.bar", "overview.range",
+    "row.name", "row.hold", "row.hold.on", "row.mute", "row.solo", "row.pitch", "overview.bar", "overview.range",
     "param.velocity", "param.timing", "param.ratchet", "lock.name", "lock.pick", "lock.hold", "lock.hold.on",
     "lock.zoom", "fx.dot", "fx.name", "fx.hold", "fx.hold.on", "fx.pick", "fxed.padPrev", "fxed.padNext",
     "fxed.effect", "fxed.preset", "fxed.reset", "fxed.on", "fxed.choice", "fxed.feel", "fxed.knob", "fxed.level",
