@@ -16,6 +16,7 @@
 #include "support/UndoNames.h"
 #include "support/ViewClicks.h"
 #include "ui/beateditor/BeatEditorContainerView.h"
+#include "ui/beateditor/PitchSelectorComponent.h"
 #include "ui/shell/widgets/ThemedMenu.h"
 
 namespace quillon
@@ -24,11 +25,19 @@ namespace
 {
 struct Delegate : BeatEditorContainerViewDelegate
 {
-    void onDidSelectTrackPitch(int, juce::Component*, PitchSelectorComponent*) override {}
+    void onDidSelectTrackPitch(int track, juce::Component* anchor, PitchSelectorComponent* control) override
+    {
+        pitchTracks.push_back(track);
+        pitchAnchor = anchor;
+        pitchControl = control;
+    }
     void onDidClickRandomiserButton() override { ++randomiserClicks; }
     void onDidClickWaveButton() override { ++waveClicks; }
     int randomiserClicks = 0;
     int waveClicks = 0;
+    std::vector<int> pitchTracks;
+    juce::Component* pitchAnchor = nullptr;
+    PitchSelectorComponent* pitchControl = nullptr;
 };
 
 using test::HoldingPresenter;
@@ -171,19 +180,27 @@ TEST_F(BeatEditorContainerViewTest, OwnerHearsButtonsAndFxRowsAndTheFollowFlagFo
     EXPECT_EQ(view->getSelectedFXRow(), 2);
     EXPECT_EQ(view->getFXRowPreset(2), 3);
 
+    auto& pitch = rowOf(5).pitchButton;
     view->exportButton.triggerClick();
     view->randomiserButton.triggerClick();
     view->followPlayheadButton.triggerClick();
+    pitch.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_EQ(delegate.waveClicks, 1);
     EXPECT_EQ(delegate.randomiserClicks, 1);
     EXPECT_FALSE(processor.followPlayhead);
+    EXPECT_EQ(delegate.pitchTracks, std::vector<int>({ 5 }));
+    EXPECT_EQ(delegate.pitchAnchor, &pitch);
+    EXPECT_EQ(delegate.pitchControl, &pitch);
+    EXPECT_TRUE(pitch.getToggleState());
 
     BeatEditorContainerView bare(processor, state, nullptr);
     bare.exportButton.triggerClick();
     bare.randomiserButton.triggerClick();
+    bare.rows[0]->pitchButton.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     EXPECT_FALSE(bare.followPlayheadButton.getToggleState()) << "a new editor shows the flag";
+    EXPECT_FALSE(bare.rows[0]->pitchButton.getToggleState()) << "no owner, no selector: the button stays off";
 }
 
 TEST_F(BeatEditorContainerViewTest, LaneRangeDragsBecomeTheStepRange)
