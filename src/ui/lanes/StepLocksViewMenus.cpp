@@ -169,16 +169,11 @@ void StepLocksView::_saveMotion()
         // was never part of that question.
         if (target != chosen && target.exists())
         {
-            ConfirmBoxRequest question;
-            question.icon = juce::MessageBoxIconType::WarningIcon;
-            question.title = "Replace motion";
-            question.message = "\"" + target.getFileName() + "\" already exists. Replace it?";
-            question.confirmText = "Replace";
-            question.cancelText = "Cancel";
-            showConfirmBoxAsync(question, safe.getComponent(), [safe, target, motion](bool confirmed) {
-                if (safe != nullptr && confirmed)
-                    writeSavedMotion(safe.getComponent(), target, motion);
-            });
+            showConfirmBoxAsync(replaceFileQuestion("Replace motion", target), safe.getComponent(),
+                                [safe, target, motion](bool confirmed) {
+                                    if (safe != nullptr && confirmed)
+                                        writeSavedMotion(safe.getComponent(), target, motion);
+                                });
             return;
         }
         writeSavedMotion(safe.getComponent(), target, motion);

@@ -6,6 +6,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/KeyNames.h"
 #include "model/Keys.h"
+#include "model/PresetSaveTarget.h"
 #include "model/PresetService.h"
 #include "model/ProjectStateService.h"
 #include "ui/shell/root/RootViewHelpers.h"
@@ -171,19 +172,13 @@ float padTrimGain(float trimDecibels)
     return trimDecibels > -100.0f ? std::pow(10.0f, trimDecibels * 0.05f) : 0.0f;
 }
 
-juce::String presetNameForFile(const juce::File& chosen)
+juce::Result savePresetAs(PresetService& presets, const PresetSaveTarget& target)
 {
-    return chosen.getFileNameWithoutExtension();
-}
-
-juce::Result savePresetAs(PresetService& presets, const juce::File& chosen)
-{
-    const auto name = presetNameForFile(chosen);
-    const auto result = presets.savePreset(name);
+    if (target.refusal.isNotEmpty())
+        return juce::Result::fail(target.refusal);
+    const auto result = presets.savePreset(target.name);
     if (result.failed())
-        return juce::Result::fail("Could not create preset file: "
-                                  + presets.presetsFolder.getChildFile(name + PresetService::fileExtension)
-                                        .getFullPathName());
+        return juce::Result::fail("Could not create preset file: " + target.file.getFullPathName());
     return result;
 }
 } // namespace quillon

@@ -11,6 +11,7 @@ namespace quillon
 {
 class ProjectStateService;
 class PresetService;
+struct PresetSaveTarget;
 
 // What the root view's top bar and generator panel do, as plain functions the view calls. Message
 // thread only.
@@ -68,11 +69,8 @@ bool loadListedPreset(PresetService& presets, const juce::StringArray& names, in
 // Loads the preset one step on from the current one; false when there is none to load.
 bool stepPreset(PresetService& presets, int step);
 
-// The name a chosen preset file is saved under: the file's name without its extension.
-juce::String presetNameForFile(const juce::File& chosen);
-
-// Saves the project as a user preset named after `chosen` (always in the presets folder). On
-// failure returns the error text ("Could not create preset file: " + path) and leaves the preset
-// name as it was.
-juce::Result savePresetAs(PresetService& presets, const juce::File& chosen);
+// Saves the project as the user preset `target` names (see presetSaveTarget), replacing a preset
+// file there. A refused target fails with its reason; a failed write fails with "Could not create
+// preset file: " + path and leaves the preset name as it was.
+juce::Result savePresetAs(PresetService& presets, const PresetSaveTarget& target);
 } // namespace quillon

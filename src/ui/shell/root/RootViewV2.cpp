@@ -5,6 +5,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "export/PadMidiFile.h"
 #include "model/Keys.h"
+#include "model/PresetSaveTarget.h"
 #include "model/PresetService.h"
 #include "ui/browsers/GenreBrowserComponent.h"
 #include "ui/browsers/PresetBrowserComponent.h"
@@ -18,6 +19,7 @@
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/LookAndFeelClearing.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/widgets/ConfirmBoxPresenter.h"
 #include "ui/shell/widgets/ProjectImages.h"
 #include "ui/shell/widgets/FileChooserPresenter.h"
 
@@ -579,14 +581,35 @@ void RootViewV2::_savePreset()
         [safe = juce::Component::SafePointer<RootViewV2>(this)](const juce::File& chosen) {
             if (safe == nullptr)
                 return;
-            if (chosen != juce::File())
+            if (chosen == juce::File())
             {
-                const auto result = savePresetAs(*safe->_projectState.presetService, chosen);
-                if (result.failed())
-                    safe->_projectState.setMessageLabel(result.getErrorMessage());
+                safe->refreshPresetName();
+                return;
             }
-            safe->refreshPresetName();
+            const auto target = presetSaveTarget(*safe->_projectState.presetService, chosen);
+            if (! target.replacesUnasked)
+            {
+                safe->_writePreset(target);
+                return;
+            }
+            showConfirmBoxAsync(replaceFileQuestion("Replace preset", target.file), safe.getComponent(),
+                                [safe, target](bool confirmed) {
+                                    if (safe == nullptr)
+                                        return;
+                                    if (confirmed)
+                                        safe->_writePreset(target);
+                                    else
+                                        safe->refreshPresetName();
+                                });
         });
+}
+
+void RootViewV2::_writePreset(const PresetSaveTarget& target)
+{
+    const auto result = savePresetAs(*_projectState.presetService, target);
+    if (result.failed())
+        _projectState.setMessageLabel(result.getErrorMessage());
+    refreshPresetName();
 }
 
 bool RootViewV2::isSettingsViewShowing() const

@@ -35,6 +35,8 @@ class QuillonAudioProcessor;
 
 namespace quillon
 {
+struct PresetSaveTarget;
+
 // The one view that fills the editor window on its fixed 1074 x 563 canvas: the beat editor, the
 // pad strip (or the instrument area, or the FX preset editor over its pads), the top bar and the
 // generator panel, plus the overlays it opens on demand. Message thread only.
@@ -98,8 +100,10 @@ public:
     void _closeDrumKitView();
     // Closes the export overlay: queued renders are dropped and the wave button stops spinning.
     void _dismissExportOverlay();
-    // Asks where to save the project as a preset; the preset is written into the presets folder.
+    // Asks where to save the project as a preset; the preset is written into the presets folder,
+    // after asking again when that replaces a preset the dialog did not ask about.
     void _savePreset();
+    void _writePreset(const PresetSaveTarget& target);
 
     // Cmd+C and Cmd+V hand the selected pad to these; the pad strip's clipboard fills them.
     std::function<void(int pad)> onCopyPad, onPastePad;

@@ -7,6 +7,17 @@ namespace
 ConfirmBoxPresenter* installedConfirmBox = nullptr;
 } // namespace
 
+ConfirmBoxRequest replaceFileQuestion(const juce::String& title, const juce::File& existing)
+{
+    ConfirmBoxRequest question;
+    question.icon = juce::MessageBoxIconType::WarningIcon;
+    question.title = title;
+    question.message = "\"" + existing.getFileName() + "\" already exists. Replace it?";
+    question.confirmText = "Replace";
+    question.cancelText = "Cancel";
+    return question;
+}
+
 void showConfirmBoxAsync(const ConfirmBoxRequest& request, juce::Component* associated,
                          std::function<void(bool confirmed)> done)
 {

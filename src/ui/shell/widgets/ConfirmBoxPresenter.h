@@ -16,6 +16,10 @@ struct ConfirmBoxRequest
     juce::String cancelText; // empty: a single button, as a notice
 };
 
+// The question before a save replaces an existing file the save dialog did not ask about:
+// `title` ("Replace motion"), '"<file name>" already exists. Replace it?', Replace and Cancel.
+ConfirmBoxRequest replaceFileQuestion(const juce::String& title, const juce::File& existing);
+
 // The seam between views and the platform's message boxes, so tests can read and answer them.
 class ConfirmBoxPresenter
 {

@@ -2,6 +2,7 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
+#include "model/PresetSaveTarget.h"
 #include "model/PresetService.h"
 #include "model/KeyNames.h"
 #include "support/HeadlessHost.h"
@@ -174,22 +175,28 @@ TEST(RootActions, PresetStepsLoadThroughTheService)
     EXPECT_EQ(presets.presetName.toString(), names[names.size() - 1]) << "wraps to the last";
 }
 
-TEST(RootActions, SavingUsesTheChosenNameInThePresetsFolder)
+TEST(RootActions, SavingWritesTheTargetOrSaysWhyNot)
 {
+    TemporaryUserFolder folder;
     HeadlessHost host;
     auto& presets = *host.processor().projectState->presetService;
-    const juce::File elsewhere = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("Groove.old");
-    EXPECT_EQ(presetNameForFile(elsewhere), "Groove");
-    ASSERT_TRUE(savePresetAs(presets, elsewhere).wasOk());
+    const auto elsewhere = folder.root().getChildFile("Elsewhere");
+    ASSERT_TRUE(savePresetAs(presets, presetSaveTarget(presets, elsewhere.getChildFile("Groove.kvtpreset"))).wasOk());
     EXPECT_TRUE(presets.presetsFolder.getChildFile(juce::String("Groove") + PresetService::fileExtension).existsAsFile());
     EXPECT_FALSE(elsewhere.exists());
+    EXPECT_EQ(presets.presetName.toString(), "Groove");
+
+    // A refused name is reported with its reason, not as a file that could not be made.
+    auto result = savePresetAs(presets, presetSaveTarget(presets, elsewhere.getChildFile("Beat..2")));
+    ASSERT_TRUE(result.failed());
+    EXPECT_EQ(result.getErrorMessage(), "Could not save preset \"Beat..2\": a preset name cannot contain \"..\"");
     EXPECT_EQ(presets.presetName.toString(), "Groove");
 
     // A presets folder that cannot be made (a file stands in its way) fails the write.
     juce::TemporaryFile blocker;
     ASSERT_TRUE(blocker.getFile().replaceWithText("in the way"));
     presets.presetsFolder = blocker.getFile().getChildFile("Presets");
-    const auto result = savePresetAs(presets, elsewhere.getSiblingFile("Other.kvtpreset"));
+    result = savePresetAs(presets, presetSaveTarget(presets, elsewhere.getChildFile("Other.kvtpreset")));
     ASSERT_TRUE(result.failed());
     EXPECT_EQ(result.getErrorMessage(), "Could not create preset file: "
                                             + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName());

@@ -6,6 +6,7 @@
 #include "model/Keys.h"
 #include "model/PresetService.h"
 #include "patterns/StepToggles.h"
+#include "support/AnsweringConfirmPresenter.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
 #include "support/ImageProbes.h"
@@ -13,6 +14,7 @@
 #include "support/RealtimeAudioThread.h"
 #include "support/ScopedTheme.h"
 #include "support/ScopedWrapperType.h"
+#include "support/TemporaryUserFolder.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/root/MasterControlsOverlayView.h"
 #include "ui/shell/root/RootViewHelpers.h"
@@ -839,7 +841,7 @@ TEST(RootViewV2Presets, SavingAsksThroughTheDialogSeamAndWritesIntoThePresetsFol
     juce::TemporaryFile elsewhere;
     ASSERT_TRUE(elsewhere.getFile().createDirectory());
 
-    dialog.answer = elsewhere.getFile().getChildFile("Groove.old");
+    dialog.answer = elsewhere.getFile().getChildFile("Groove.kvtpreset");
     rig.project.setTrackMute(1, true);
     rig.project.setTrackSelected(2, true);
     view->_presetAddButton.onClick();
@@ -875,6 +877,57 @@ TEST(RootViewV2Presets, SavingAsksThroughTheDialogSeamAndWritesIntoThePresetsFol
     EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Groove");
     presets.presetsFolder = keptFolder;
     saved.deleteFile();
+}
+
+// The dialog warned only about the file it returned: a preset that file name leads to is asked
+// about before it is replaced, and left byte for byte as it was when the answer is Cancel.
+TEST(RootViewV2Presets, SavingOverAPresetTheDialogDidNotNameAsksFirst)
+{
+    TemporaryUserFolder folder;
+    RootViewRig rig;
+    auto view = rig.build();
+    auto& presets = *rig.project.presetService;
+    AnsweringSaveDialog dialog;
+    ScopedFileChooserPresenter scope(dialog);
+    AnsweringConfirmPresenter boxes;
+    ScopedConfirmBoxPresenter boxScope(boxes);
+
+    rig.project.getProjectState().setProperty("marker", "old", nullptr);
+    ASSERT_TRUE(presets.savePreset("Groove").wasOk());
+    const auto existing = presets.presetsFolder.getChildFile("Groove.kvtpreset");
+    juce::MemoryBlock before;
+    ASSERT_TRUE(existing.loadFileAsData(before));
+    rig.project.getProjectState().setProperty("marker", "new", nullptr);
+    presets.presetName = juce::String("Unsaved");
+
+    dialog.answer = presets.presetsFolder.getChildFile("Groove");
+    view->_presetAddButton.onClick();
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].title, "Replace preset");
+    EXPECT_EQ(boxes.requests[0].message, "\"Groove.kvtpreset\" already exists. Replace it?");
+    EXPECT_EQ(boxes.requests[0].confirmText, "Replace");
+    EXPECT_EQ(boxes.requests[0].cancelText, "Cancel");
+    EXPECT_EQ(boxes.requests[0].icon, juce::MessageBoxIconType::WarningIcon);
+    boxes.answer(false);
+    juce::MemoryBlock after;
+    ASSERT_TRUE(existing.loadFileAsData(after));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(presets.presetName.toString(), "Unsaved");
+    EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Unsaved");
+
+    view->_presetAddButton.onClick();
+    ASSERT_EQ(boxes.requests.size(), 2u);
+    boxes.answer(true);
+    EXPECT_TRUE(existing.loadFileAsString().contains("marker=\"new\""));
+    EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Groove");
+
+    // A factory preset's name is refused with the reason; nothing is asked or written.
+    dialog.answer = presets.presetsFolder.getChildFile("Techno Beats");
+    view->_presetAddButton.onClick();
+    EXPECT_EQ(boxes.requests.size(), 2u);
+    EXPECT_EQ(getMessageLabel(rig.project), "Could not save preset \"Techno Beats\": a factory preset has that name");
+    EXPECT_FALSE(presets.presetsFolder.getChildFile("Techno Beats.kvtpreset").exists());
+    EXPECT_EQ(presets.presetName.toString(), "Groove");
 }
 
 TEST(RootViewV2Keys, CopyAndPasteHandTheSelectedPadToThePadClipboard)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace quillon
+{
+class PresetService;
+
+// Where "Save preset" writes the file the save dialog chose. The dialog warns only about the file
+// as chosen; the preset always goes into the Presets folder under a name that may differ from it,
+// so the target is decided here, before anything is written.
+struct PresetSaveTarget
+{
+    juce::String name;    // the preset's name: the chosen file name without a trailing ".kvtpreset"
+    juce::File file;      // the preset's file in the Presets folder (the existing one, whatever its letter case)
+    bool replacesUnasked = false; // `file` exists and is not the file the dialog asked about
+    juce::String refusal; // why this name cannot be saved; empty when it can
+};
+
+// The target of saving the current project as the file `chosen` (not an empty File).
+PresetSaveTarget presetSaveTarget(const PresetService& presets, const juce::File& chosen);
+} // namespace quillon
