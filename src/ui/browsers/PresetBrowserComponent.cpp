@@ -91,7 +91,7 @@ void PresetBrowserComponent::onCategoryClicked(int row)
 
 void PresetBrowserComponent::onPresetClicked(const juce::String& name, int row)
 {
-    if (! presetbrowser::loadListedPreset(service, name))
+    if (! presetbrowser::loadListedPreset(service, category, name))
     {
         // The file went away since the list was made: show what is there now.
         if (category == presetbrowser::user)

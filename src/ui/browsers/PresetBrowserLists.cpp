@@ -27,18 +27,22 @@ bool canDelete(int category, int selectedRow, int numNames)
     return category == user && selectedRow >= 0 && selectedRow < numNames;
 }
 
-bool loadListedPreset(PresetService& service, const juce::String& name)
+bool loadListedPreset(PresetService& service, int category, const juce::String& name)
 {
-    const int factoryIndex = namesOf(service, factory).indexOf(name);
-    if (factoryIndex >= 0)
+    if (category == factory)
     {
+        const int factoryIndex = namesOf(service, factory).indexOf(name);
+        if (factoryIndex < 0)
+            return false;
         service.loadPreset(factoryIndex, name);
         return service.presetLoaded;
     }
     // Listed earlier but gone now: the service would find no file; nothing is touched.
-    if (! service.isUserPreset(name))
+    if (service.existingUserPresetFile(name) == juce::File())
         return false;
-    service.loadPreset(PresetService::numFactoryPresets + service.getUserPresetNames().indexOf(name), name);
+    // Any index past the factory presets loads the user file; the user's own list decides which.
+    service.loadPreset(PresetService::numFactoryPresets + juce::jmax(0, service.getUserPresetNames().indexOf(name)),
+                       name);
     return service.presetLoaded;
 }
 

@@ -25,10 +25,10 @@ int categoryOfCurrentPreset(const PresetService& service);
 // DELETE is offered for a selected row of the user list only.
 bool canDelete(int category, int selectedRow, int numNames);
 
-// Loads the preset named `name` as one undo step: the factory preset when a factory one has the
-// name, else the user file. False when nothing was loaded, for instance because the file has
-// gone since the list was made.
-bool loadListedPreset(PresetService& service, const juce::String& name);
+// Loads the preset `name` of the list `category` as one undo step: a factory preset, or the user's
+// file, also when a factory preset has the same name. False when nothing was loaded, for
+// instance because the file has gone since the list was made.
+bool loadListedPreset(PresetService& service, int category, const juce::String& name);
 
 enum class DeleteOutcome
 {

@@ -105,6 +105,12 @@ TEST(PresetBrowser, AClickLoadsThePresetAsOneStepAndKeepsThePopupOpen)
     EXPECT_EQ(rig.loadedMarker(), "Mine");
     EXPECT_EQ(rig.project.undoManager.getUndoDescription(), "Load preset Mine");
     EXPECT_TRUE(panel.deleteButton.isEnabled());
+
+    // The user's row loads the user's file, though a factory preset has its name.
+    panel.namesModel->listBoxItemClicked(0, mouseEventAt(panel.namesList, { 10.0f, 5.0f }));
+    EXPECT_EQ(rig.loadedMarker(), "Default");
+    EXPECT_EQ(rig.presets.presetName.toString(), "Default");
+    EXPECT_EQ(panel.namesList.getSelectedRow(), 0);
 }
 
 TEST(PresetBrowser, APresetRemovedOutsideBeforeItsClickLoadsNothingAndTheListReloads)
