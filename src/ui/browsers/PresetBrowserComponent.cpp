@@ -122,8 +122,11 @@ void PresetBrowserComponent::_confirmDelete()
 
 void PresetBrowserComponent::deleteConfirmed(const juce::String& name)
 {
-    // Failures leave everything as it was; the list shows what the folder holds either way.
-    presetbrowser::deleteUserPreset(service, name);
+    // Failures leave everything as it was, and say why; the list shows what the folder holds
+    // either way.
+    const auto result = presetbrowser::deleteUserPreset(service, name);
+    if (result.outcome != presetbrowser::DeleteOutcome::moved && service.postMessage)
+        service.postMessage(result.text);
     reloadUserPresets();
 }
 

@@ -234,6 +234,25 @@ TEST(PresetBrowser, AnAnswerAfterThePanelWentOrForAVanishedFileDeletesNothing)
     EXPECT_FALSE(rig.trashed("Mine").exists());
 }
 
+TEST(PresetBrowser, AFailedMoveToTheTrashSaysSoAndKeepsThePreset)
+{
+    PresetBrowserRig rig;
+    rig.saveUserPreset("Mine");
+    AnsweringConfirmPresenter confirm;
+    ScopedConfirmBoxPresenter scoped(confirm);
+    PresetBrowserComponent panel(rig.presets);
+    ASSERT_TRUE(paths::trashFolder().getParentDirectory().createDirectory());
+    ASSERT_TRUE(paths::trashFolder().replaceWithText("a file where the trash should be"));
+
+    panel._confirmDelete();
+    confirm.answer(true);
+    const auto file = rig.presets.presetsFolder.getChildFile("Mine.kvtpreset");
+    EXPECT_TRUE(file.existsAsFile());
+    EXPECT_EQ(rig.statusText(), "Preset file " + file.getFullPathName() + " could not be deleted");
+    EXPECT_EQ(rig.presets.presetName.toString(), "Mine");
+    EXPECT_EQ(panel.names, juce::StringArray({ "Mine" }));
+}
+
 TEST(PresetBrowserLists, DeleteFindsOnlyFilesInsideThePresetsFolder)
 {
     PresetBrowserRig rig;
