@@ -99,8 +99,25 @@ int findEntry(const std::vector<KitListEntry>& entries, bool isFactory, const ju
     return -1;
 }
 
-int findCurrentEntry(const std::vector<KitListEntry>& entries, const juce::String& kitName, bool kitIsUser)
+int findCurrentEntry(const std::vector<KitListEntry>& entries, const juce::String& kitName, bool kitIsUser,
+                     const juce::File& kitFile)
 {
-    return kitName.isEmpty() ? -1 : findEntry(entries, ! kitIsUser, kitName);
+    if (kitName.isEmpty())
+        return -1;
+    if (! kitIsUser)
+        return findEntry(entries, true, kitName);
+    if (kitFile != juce::File())
+    {
+        for (int i = 0; i < (int) entries.size(); ++i)
+            if (! entries[(size_t) i].isFactory && entries[(size_t) i].file == kitFile)
+                return i;
+        return -1;
+    }
+    const auto ownFileName = kitFileName(kitName) + kitFileExtension();
+    for (int i = 0; i < (int) entries.size(); ++i)
+        if (hasIdentity(entries[(size_t) i], false, kitName)
+            && entries[(size_t) i].file.getFileName().equalsIgnoreCase(ownFileName))
+            return i;
+    return findEntry(entries, false, kitName);
 }
 } // namespace quillon::kitlist

@@ -57,6 +57,9 @@ bool hasIdentity(const KitListEntry& entry, bool isFactory, const juce::String& 
 // The first entry of that identity, or -1.
 int findEntry(const std::vector<KitListEntry>& entries, bool isFactory, const juce::String& name);
 // The entry of the processor's current kit (a user entry for a user kit, a factory entry
-// otherwise), or -1 for an untitled kit or one that is no longer listed.
-int findCurrentEntry(const std::vector<KitListEntry>& entries, const juce::String& kitName, bool kitIsUser);
+// otherwise), or -1 for an untitled kit or one that is no longer listed. A user kit whose file is
+// known is that file's entry only: copies of a kit share its name. Without a file, the user entry
+// of that name whose file carries the name comes first.
+int findCurrentEntry(const std::vector<KitListEntry>& entries, const juce::String& kitName, bool kitIsUser,
+                     const juce::File& kitFile = {});
 } // namespace quillon::kitlist

@@ -153,4 +153,20 @@ TEST(KitList, IdentityIsTheKindWithTheNameIgnoringCase)
     EXPECT_EQ(kitlist::findCurrentEntry(entries, "", false), -1) << "an untitled kit is no entry";
     EXPECT_EQ(kitlist::findCurrentEntry(entries, "Gone", true), -1);
 }
+
+// Copies of a kit file carry the kit's name: the current kit is the file it came from.
+TEST(KitList, TheCurrentUserKitIsItsFileAmongKitsOfOneName)
+{
+    const juce::File folder("/tmp/kits");
+    const std::vector<KitListEntry> entries = {
+        { "Groove", true, {}, "Groove_kvkit_sealed" },
+        { "Groove", false, folder.getChildFile("Groove backup.kvkit"), {} },
+        { "Groove", false, folder.getChildFile("Groove.kvkit"), {} },
+    };
+    EXPECT_EQ(kitlist::findCurrentEntry(entries, "Groove", true, entries[1].file), 1);
+    EXPECT_EQ(kitlist::findCurrentEntry(entries, "Groove", true, entries[2].file), 2);
+    EXPECT_EQ(kitlist::findCurrentEntry(entries, "Groove", true, folder.getChildFile("Gone.kvkit")), -1);
+    EXPECT_EQ(kitlist::findCurrentEntry(entries, "groove", true), 2) << "no file known: the kit's own file name";
+    EXPECT_EQ(kitlist::findCurrentEntry(entries, "Groove", false, entries[1].file), 0);
+}
 } // namespace quillon::test

@@ -239,8 +239,9 @@ public:
     // `undoName`. The mutation must not change sample regions. Always ends with a kit change
     // message.
     void applyKitChange(const juce::String& undoName, std::function<void()> mutation);
-    // After the kit was saved as a user kit file of that name: the kit no longer counts as edited.
-    void markKitSaved(const juce::String& name);
+    // After the kit was saved as a user kit of that name into `file`: the kit no longer counts as
+    // edited.
+    void markKitSaved(const juce::String& name, const juce::File& file = {});
     // Plays factory sample `option` (1-based) of the track; beyond the list the track falls silent.
     void selectKitSample(int track, int option);
     // Plays the user sample file at `path` (absolute) on the track.
@@ -256,7 +257,10 @@ public:
     juce::String kitTrackSoundName(int track) const;
 
     // The name, user flag and stored comparison text of the current kit.
-    quillon::extrastate::KitIdentity kitIdentity() const { return { kitName, kitIsUser, kitComparisonText }; }
+    quillon::extrastate::KitIdentity kitIdentity() const
+    {
+        return { kitName, kitIsUser, kitComparisonText, kitFile };
+    }
     void setKitIdentity(const quillon::extrastate::KitIdentity& identity);
 
     //==============================================================================================
@@ -310,6 +314,7 @@ public:
     juce::String kitName;
     bool kitIsUser = false;
     juce::String kitComparisonText;
+    juce::File kitFile; // the current user kit's file, when this session loaded or saved it
     juce::String kitFolderPath; // the sound folder of kit generation, as last loaded
     // Scans kitFolderPath into the sound pool when generation needs it.
     quillon::KitFolderService kitFolderService;

@@ -165,9 +165,9 @@ void QuillonAudioProcessor::applyKitChange(const juce::String& undoName, std::fu
         new KitChangeAction(*this, std::move(before), std::move(after), identity, identity, std::move(pathsBefore)));
 }
 
-void QuillonAudioProcessor::markKitSaved(const juce::String& name)
+void QuillonAudioProcessor::markKitSaved(const juce::String& name, const juce::File& file)
 {
-    setKitIdentity({ name, true, quillon::kitComparisonText(*makeKitXml()) });
+    setKitIdentity({ name, true, quillon::kitComparisonText(*makeKitXml()), file });
 }
 
 void QuillonAudioProcessor::setKitIdentity(const quillon::extrastate::KitIdentity& identity)
@@ -175,6 +175,7 @@ void QuillonAudioProcessor::setKitIdentity(const quillon::extrastate::KitIdentit
     kitName = identity.name;
     kitIsUser = identity.isUser;
     kitComparisonText = identity.comparisonText;
+    kitFile = identity.isUser ? identity.file : juce::File();
     kitChangeBroadcaster.sendChangeMessage();
 }
 
@@ -240,7 +241,8 @@ bool QuillonAudioProcessor::loadKit(const quillon::KitListEntry& entry)
     applyKitXml(*kit, true, true);
 
     auto after = makeKitXml();
-    const extra::KitIdentity identityAfter { entry.name, ! entry.isFactory, quillon::kitComparisonText(*after) };
+    const extra::KitIdentity identityAfter { entry.name, ! entry.isFactory, quillon::kitComparisonText(*after),
+                                             entry.isFactory ? juce::File() : entry.file };
     undoManager.perform(new KitChangeAction(*this, std::move(before), std::move(after), identityBefore, identityAfter,
                                             std::move(pathsBefore)));
     return true;

@@ -136,6 +136,9 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
     extra::removeExtraChildren(projectElement);
 
     const auto identity = extra::readKitInfo(projectElement);
+    // The state names no file: the file known for the same user kit still is its file.
+    if (! (identity.isUser && kitIsUser && identity.name.equalsIgnoreCase(kitName)))
+        kitFile = juce::File();
     kitName = identity.name;
     kitIsUser = identity.isUser;
     kitComparisonText = identity.comparisonText;

@@ -28,6 +28,9 @@ struct KitIdentity
     juce::String name;
     bool isUser = false;
     juce::String comparisonText;
+    // The user kit's file as loaded or saved in this session; not part of the saved state, so
+    // empty after a state is read.
+    juce::File file;
 };
 
 struct KitFolderSettings

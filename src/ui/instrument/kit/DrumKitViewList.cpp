@@ -17,7 +17,7 @@ void DrumKitView::_reloadKitList()
 
 int DrumKitView::currentEntryIndex() const
 {
-    return kitlist::findCurrentEntry(entries, processor.kitName, processor.kitIsUser);
+    return kitlist::findCurrentEntry(entries, processor.kitName, processor.kitIsUser, processor.kitFile);
 }
 
 int DrumKitView::selectedEntryIndex() const

@@ -15,9 +15,13 @@ namespace messages = kitpanelmessages;
 
 namespace
 {
-bool isCurrentUserKit(const QuillonAudioProcessor& processor, const juce::String& name)
+// Copies of a kit share its name: the current kit is its own file's entry when the file is known.
+bool isCurrentUserKit(const QuillonAudioProcessor& processor, const KitListEntry& entry)
 {
-    return processor.kitIsUser && processor.kitName.equalsIgnoreCase(name);
+    if (! processor.kitIsUser || entry.isFactory)
+        return false;
+    return processor.kitFile != juce::File() ? processor.kitFile == entry.file
+                                             : processor.kitName.equalsIgnoreCase(entry.name);
 }
 
 // A typed name that cannot be used, or nothing.
@@ -35,7 +39,7 @@ Outcome saveCurrentKit(QuillonAudioProcessor& processor, const std::vector<KitLi
 {
     if (! processor.kitIsUser)
         return {};
-    const int index = kitlist::findEntry(entries, false, processor.kitName);
+    const int index = kitlist::findCurrentEntry(entries, processor.kitName, true, processor.kitFile);
     if (index < 0)
         return {};
 
@@ -45,7 +49,7 @@ Outcome saveCurrentKit(QuillonAudioProcessor& processor, const std::vector<KitLi
     auto kit = processor.makeKitXml();
     if (! saveKitFileTo(*kit, entry.name, entry.file))
         return { false, messages::couldNotSave(entry.name), true };
-    processor.markKitSaved(entry.name.trim());
+    processor.markKitSaved(entry.name.trim(), entry.file);
     return { true, messages::saved(entry.name), false };
 }
 
@@ -57,9 +61,10 @@ Outcome saveKitAs(QuillonAudioProcessor& processor, const std::vector<KitListEnt
         return *refused;
 
     auto kit = processor.makeKitXml();
-    if (saveKitFile(*kit, name) == juce::File())
+    const auto written = saveKitFile(*kit, name);
+    if (written == juce::File())
         return { false, messages::couldNotSave(name), true };
-    processor.markKitSaved(name);
+    processor.markKitSaved(name, written);
     return { true, messages::saved(name), false };
 }
 
@@ -77,8 +82,8 @@ Outcome renameKit(QuillonAudioProcessor& processor, const std::vector<KitListEnt
     if (renamed == juce::File())
         return { false, messages::couldNotRename(), true };
 
-    if (isCurrentUserKit(processor, entry.name))
-        processor.setKitIdentity({ name, true, processor.kitComparisonText });
+    if (isCurrentUserKit(processor, entry))
+        processor.setKitIdentity({ name, true, processor.kitComparisonText, renamed });
     // Both files were left behind (neither the old nor the new one could be removed): say so.
     if (entry.file.existsAsFile() && ! entry.file.getFullPathName().equalsIgnoreCase(renamed.getFullPathName()))
         return { true, messages::renamedButOldFileKept(name, entry.file.getFileName()), true };
@@ -92,7 +97,7 @@ Outcome deleteKit(QuillonAudioProcessor& processor, const KitListEntry& entry)
     if (platform::moveToTrash(entry.file) == platform::TrashResult::failed)
         return { false, messages::couldNotTrash(entry.name), true };
 
-    if (isCurrentUserKit(processor, entry.name))
+    if (isCurrentUserKit(processor, entry))
         processor.setKitIdentity({});
     return { true, messages::movedToTrash(entry.name), false };
 }

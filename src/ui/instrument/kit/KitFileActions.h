@@ -19,8 +19,9 @@ struct Outcome
     bool isWarning = false;
 };
 
-// Save: writes the current kit over the file of its user entry. Nothing (not done, no message)
-// when the current kit is not a listed user kit.
+// Save: writes the current kit over the file it was loaded from or last saved to (its listed
+// entry, see kitlist::findCurrentEntry). Nothing (not done, no message) when the current kit is
+// not a listed user kit.
 Outcome saveCurrentKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries);
 
 // Save as: the current kit as a new user kit under `typedName` (trimmed), which becomes the

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "kits/KitFiles.h"
 #include "kits/KitList.h"
 #include "model/Paths.h"
@@ -102,6 +105,78 @@ TEST_F(KitFileActionsTest, SaveWritesTheEntrysOwnFileAndClearsTheEditedState)
     EXPECT_TRUE(kitfiles::saveCurrentKit(p, entries()).message.isEmpty());
     p.setKitIdentity({});
     EXPECT_FALSE(kitfiles::saveCurrentKit(p, entries()).done);
+}
+
+// A copy of a kit file (a backup, say) carries the kit's name, and sorts before it here.
+TEST_F(KitFileActionsTest, SaveWritesTheFileTheKitCameFromNotACopyOfItsName)
+{
+    auto& p = processor();
+    saveAs("Groove");
+    const auto own = getKitsFolder().getChildFile("Groove.kvkit");
+    const auto copy = getKitsFolder().getChildFile("Groove backup.kvkit");
+    ASSERT_TRUE(own.copyFileTo(copy));
+    ASSERT_EQ(kitlist::findEntry(entries(), false, "Groove"), userEntry("Groove"));
+    ASSERT_EQ(entries()[(size_t) userEntry("Groove")].file, copy) << "the copy is listed first";
+    juce::MemoryBlock copyBytes;
+    ASSERT_TRUE(copy.loadFileAsData(copyBytes));
+
+    struct Case
+    {
+        const char* how;
+        std::function<void()> makeCurrent;
+    };
+    const Case cases[] {
+        { "loaded from its row", [&] {
+             const auto list = entries();
+             const auto row = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.file == own; });
+             ASSERT_NE(row, list.end());
+             ASSERT_TRUE(p.loadKit(*row));
+         } },
+        // A state read from the host names no file: the file named after the kit comes first.
+        { "read from a state", [&] { p.setKitIdentity({ "Groove", true, p.kitComparisonText }); } },
+    };
+    int option = 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        c.makeCurrent();
+        p.selectKitSample(1, ++option);
+        const auto outcome = kitfiles::saveCurrentKit(p, entries());
+        EXPECT_TRUE(outcome.done) << outcome.message;
+        const auto saved = loadKitXml({ {}, false, own, {} });
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(kitComparisonText(*saved), snapshotText());
+        juce::MemoryBlock now;
+        ASSERT_TRUE(copy.loadFileAsData(now));
+        EXPECT_EQ(now, copyBytes) << "the copy stays as it was";
+    }
+}
+
+// A state from the host names its kit but no file: the file of the kit before it is not that kit's.
+TEST_F(KitFileActionsTest, AfterAStateOfAnotherKitSaveWritesThatKitsFile)
+{
+    auto& p = processor();
+    saveAs("Other");
+    juce::MemoryBlock otherState;
+    p.getStateInformation(otherState);
+    saveAs("Mine");
+    const auto mine = getKitsFolder().getChildFile("Mine.kvkit");
+    const auto mineText = mine.loadFileAsString();
+    ASSERT_EQ(p.kitFile, mine);
+
+    p.setStateInformation(otherState.getData(), (int) otherState.getSize());
+    ASSERT_EQ(p.kitName, "Other");
+    p.selectKitSample(1, 3);
+    EXPECT_TRUE(kitfiles::saveCurrentKit(p, entries()).done);
+    EXPECT_EQ(mine.loadFileAsString(), mineText);
+    EXPECT_EQ(kitComparisonText(*loadKitXml({ {}, false, getKitsFolder().getChildFile("Other.kvkit"), {} })),
+              snapshotText());
+
+    // The same kit read back keeps its file.
+    juce::MemoryBlock sameState;
+    p.getStateInformation(sameState);
+    p.setStateInformation(sameState.getData(), (int) sameState.getSize());
+    EXPECT_EQ(p.kitFile, getKitsFolder().getChildFile("Other.kvkit"));
 }
 
 TEST_F(KitFileActionsTest, RenameMovesTheFileAndKeepsTheCurrentKitsEditedState)
