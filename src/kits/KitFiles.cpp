@@ -133,6 +133,17 @@ juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name)
     return saveKitFileTo(kit, name, target) ? target : juce::File();
 }
 
+juce::File existingKitFile(const juce::String& name)
+{
+    const auto target = getKitsFolder().getChildFile(kitFileName(name) + kitFileExtension());
+    if (target.existsAsFile())
+        return target;
+    for (const auto& file : getKitsFolder().findChildFiles(juce::File::findFiles, false, "*"))
+        if (file.getFileName().equalsIgnoreCase(target.getFileName()))
+            return file;
+    return {};
+}
+
 juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
 {
     auto kit = loadKitXml({ {}, false, kitFile, {} });

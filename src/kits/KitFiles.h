@@ -30,6 +30,10 @@ juce::String kitFileName(const juce::String& name);
 // that name is then left as it was).
 juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name);
 
+// The file already at the name saveKitFile would write for a kit called `name` (in any letter
+// case), whether or not it reads as a kit; an empty File when there is none.
+juce::File existingKitFile(const juce::String& name);
+
 // Save of a kit that already has its file: the same changes to the element as saveKitFile, then
 // written over `kitFile` itself, whatever its file name.
 bool saveKitFileTo(juce::XmlElement& kit, const juce::String& name, const juce::File& kitFile);

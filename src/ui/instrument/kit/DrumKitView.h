@@ -88,7 +88,9 @@ public:
     // Saving, renaming and deleting user kits.
     void _save();
     void _beginNaming(NamingMode mode);
-    void _commitNaming();
+    // Save as asks before it replaces a file found at the kit's file name; `agreedReplace` is the
+    // file the user agreed to replace.
+    void _commitNaming(const juce::File& agreedReplace = {});
     void _cancelNaming();
     void _delete();
 

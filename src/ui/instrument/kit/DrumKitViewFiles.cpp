@@ -3,6 +3,7 @@
 #include "kits/KitPanelMessages.h"
 #include "ui/instrument/kit/DrumKitView.h"
 #include "ui/instrument/kit/KitFileActions.h"
+#include "ui/shell/widgets/ConfirmBoxPresenter.h"
 
 // Save, Save as..., Rename... and Delete of the kit panel and its naming mode.
 namespace quillon
@@ -49,14 +50,25 @@ void DrumKitView::_cancelNaming()
         grabKeyboardFocus();
 }
 
-void DrumKitView::_commitNaming()
+void DrumKitView::_commitNaming(const juce::File& agreedReplace)
 {
     if (namingMode == NamingMode::none)
         return;
     const auto typed = nameEditor.getText();
     const auto outcome = namingMode == NamingMode::saveAs
-                             ? kitfiles::saveKitAs(processor, entries, typed)
+                             ? kitfiles::saveKitAs(processor, entries, typed, agreedReplace)
                              : kitfiles::renameKit(processor, entries, selectedEntryIndex(), typed);
+    if (outcome.askToReplace != juce::File())
+    {
+        // The naming mode stays while the box is open; the answer saves the name typed then.
+        const auto existing = outcome.askToReplace;
+        showConfirmBoxAsync(replaceFileQuestion("Replace kit", existing), this,
+                            [safe = juce::Component::SafePointer<DrumKitView>(this), existing](bool confirmed) {
+                                if (safe != nullptr && confirmed && safe->namingMode == NamingMode::saveAs)
+                                    safe->_commitNaming(existing);
+                            });
+        return;
+    }
     if (! outcome.done)
     {
         // The typed text stays for correction.

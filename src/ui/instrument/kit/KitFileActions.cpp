@@ -54,14 +54,21 @@ Outcome saveCurrentKit(QuillonAudioProcessor& processor, const std::vector<KitLi
 }
 
 Outcome saveKitAs(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries,
-                  const juce::String& typedName)
+                  const juce::String& typedName, const juce::File& agreedReplace)
 {
     const auto name = typedName.trim();
     if (auto refused = refuseName(entries, name, -1))
         return *refused;
 
+    // The list is as old as its last reload and leaves out files that do not read as kits: what
+    // is on disk now decides whether this is a new file.
+    const auto existing = existingKitFile(name);
+    if (existing != juce::File() && existing != agreedReplace)
+        return { false, {}, false, existing };
+
     auto kit = processor.makeKitXml();
-    const auto written = saveKitFile(*kit, name);
+    const auto written = existing == juce::File() ? saveKitFile(*kit, name)
+                                                  : (saveKitFileTo(*kit, name, existing) ? existing : juce::File());
     if (written == juce::File())
         return { false, messages::couldNotSave(name), true };
     processor.markKitSaved(name, written);

@@ -17,6 +17,9 @@ struct Outcome
     bool done = false;
     juce::String message;
     bool isWarning = false;
+    // Not done: this file already sits where the kit would be written. Ask, then call again with
+    // it as the file the user agreed to replace.
+    juce::File askToReplace;
 };
 
 // Save: writes the current kit over the file it was loaded from or last saved to (its listed
@@ -25,9 +28,11 @@ struct Outcome
 Outcome saveCurrentKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries);
 
 // Save as: the current kit as a new user kit under `typedName` (trimmed), which becomes the
-// current kit, unedited.
+// current kit, unedited. A name taken in `entries` is refused. A file found at the kit's file name
+// now (added since the list was read, or one that does not read as a kit) is replaced only when
+// it is `agreedReplace`; otherwise nothing is written and the outcome asks about it.
 Outcome saveKitAs(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries,
-                  const juce::String& typedName);
+                  const juce::String& typedName, const juce::File& agreedReplace = {});
 
 // Rename of the user entry `entryIndex`. The renamed kit reaches its new file before the old one
 // goes; a renamed current kit keeps its edited state under the new name.

@@ -5,6 +5,7 @@
 #include "kits/KitFiles.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
+#include "support/AnsweringConfirmPresenter.h"
 #include "support/ImageProbes.h"
 #include "support/KitProcessorFixture.h"
 #include "support/MessageLoop.h"
@@ -17,6 +18,7 @@
 #include "ui/instrument/kit/DrumKitView.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/widgets/ConfirmBoxPresenter.h"
 #include "ui/shell/widgets/FileChooserPresenter.h"
 
 namespace quillon::test
@@ -507,6 +509,37 @@ TEST_F(DrumKitViewTest, SaveAsNamesANewKitAndRefusalsKeepTheNamingMode)
     clickRow(rowOf("Taken", true));
     EXPECT_EQ(view->namingMode, DrumKitView::NamingMode::none);
     EXPECT_FALSE(getKitsFolder().getChildFile("Never.kvkit").exists());
+}
+
+TEST_F(DrumKitViewTest, SaveAsOverAnUnlistedKitFileAsksAndCancelKeepsTheFile)
+{
+    auto& p = processor();
+    open();
+    getKitsFolder().createDirectory();
+    const auto unreadable = getKitsFolder().getChildFile("Night.kvkit");
+    ASSERT_TRUE(unreadable.replaceWithText("<KorvantaKit"));
+    AnsweringConfirmPresenter boxes;
+    ScopedConfirmBoxPresenter boxScope(boxes);
+
+    click(view->saveAsButton);
+    view->nameEditor.setText("Night", true);
+    click(view->confirmButton);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].title, "Replace kit");
+    EXPECT_EQ(boxes.requests[0].message, "\"Night.kvkit\" already exists. Replace it?");
+    EXPECT_EQ(boxes.associatedComponents[0], view.get());
+    boxes.answer(false);
+    EXPECT_EQ(unreadable.loadFileAsString(), "<KorvantaKit");
+    EXPECT_EQ(view->namingMode, DrumKitView::NamingMode::saveAs) << "the name stays for correction";
+
+    click(view->confirmButton);
+    ASSERT_EQ(boxes.requests.size(), 2u);
+    boxes.answer(true);
+    EXPECT_EQ(view->namingMode, DrumKitView::NamingMode::none);
+    EXPECT_EQ(message(), "Saved Night.");
+    EXPECT_EQ(p.kitName, "Night");
+    EXPECT_GE(rowOf("Night", true), 0);
+    EXPECT_EQ(loadKitXml({ {}, false, unreadable, {} })->getStringAttribute("name"), "Night");
 }
 
 TEST_F(DrumKitViewTest, RenameAndDeleteActOnTheSelectedUserKit)

@@ -179,6 +179,53 @@ TEST_F(KitFileActionsTest, AfterAStateOfAnotherKitSaveWritesThatKitsFile)
     EXPECT_EQ(p.kitFile, getKitsFolder().getChildFile("Other.kvkit"));
 }
 
+// The list is read when the panel opens; another instance or the file manager may add a kit
+// after that, and a file that does not read as a kit is not listed at all.
+TEST_F(KitFileActionsTest, SaveAsOverAFileTheListDidNotShowAsksFirst)
+{
+    auto& p = processor();
+    saveAs("Current");
+    const auto listed = entries();
+    ASSERT_TRUE(getKitsFolder().getChildFile("Broken.kvkit").replaceWithText("<KorvantaKit name=\"Broken\""));
+    ASSERT_TRUE(getKitsFolder().getChildFile("LOUD.KVKIT").replaceWithText("not a kit"));
+    const auto late = getKitsFolder().getChildFile("Late.kvkit");
+    ASSERT_TRUE(late.replaceWithText("<KorvantaKit name=\"Late\"/>"));
+
+    struct Case
+    {
+        const char* typed;
+        const char* fileName;
+    };
+    for (const auto& c : { Case { "Late", "Late.kvkit" }, Case { " Broken", "Broken.kvkit" },
+                           Case { "loud", "LOUD.KVKIT" } })
+    {
+        SCOPED_TRACE(c.typed);
+        const auto file = getKitsFolder().getChildFile(c.fileName);
+        const auto before = file.loadFileAsString();
+        const auto current = p.kitIdentity();
+        auto outcome = kitfiles::saveKitAs(p, listed, c.typed);
+        EXPECT_FALSE(outcome.done);
+        EXPECT_EQ(outcome.askToReplace, file);
+        EXPECT_EQ(file.loadFileAsString(), before);
+        EXPECT_EQ(p.kitName, current.name);
+        EXPECT_EQ(p.kitFile, current.file);
+
+        // Agreeing to another file is no answer to this one.
+        outcome = kitfiles::saveKitAs(p, listed, c.typed, getKitsFolder().getChildFile("Current.kvkit"));
+        EXPECT_EQ(outcome.askToReplace, file);
+        EXPECT_EQ(file.loadFileAsString(), before);
+
+        outcome = kitfiles::saveKitAs(p, listed, c.typed, file);
+        EXPECT_TRUE(outcome.done) << outcome.message;
+        EXPECT_EQ(p.kitName, juce::String(c.typed).trim());
+        EXPECT_EQ(p.kitFile, file);
+        const auto saved = loadKitXml({ {}, false, file, {} });
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->getStringAttribute("name"), juce::String(c.typed).trim());
+    }
+    EXPECT_EQ(getKitsFolder().getNumberOfChildFiles(juce::File::findFiles), 4) << "no second file";
+}
+
 TEST_F(KitFileActionsTest, RenameMovesTheFileAndKeepsTheCurrentKitsEditedState)
 {
     auto& p = processor();
