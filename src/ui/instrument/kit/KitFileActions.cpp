@@ -84,6 +84,10 @@ Outcome renameKit(QuillonAudioProcessor& processor, const std::vector<KitListEnt
     const auto name = typedName.trim();
     if (auto refused = refuseName(entries, name, entryIndex))
         return *refused;
+    // A file the list left out (added since, or not readable as a kit) holds the name as well.
+    const auto existing = existingKitFile(name);
+    if (existing != juce::File() && ! existing.getFullPathName().equalsIgnoreCase(entry.file.getFullPathName()))
+        return { false, messages::nameTaken(name), true };
 
     const auto renamed = renameKitFile(entry.file, name);
     if (renamed == juce::File())

@@ -267,6 +267,24 @@ TEST_F(KitFileActionsTest, RenameMovesTheFileAndKeepsTheCurrentKitsEditedState)
     EXPECT_FALSE(kitfiles::renameKit(p, entries(), 0, "Anything").done);
 }
 
+TEST_F(KitFileActionsTest, ARenameOntoAFileTheListLeftOutIsRefused)
+{
+    auto& p = processor();
+    saveAs("Keeper");
+    const auto listed = entries();
+    const auto keeper = getKitsFolder().getChildFile("Keeper.kvkit");
+    const auto keeperText = keeper.loadFileAsString();
+    ASSERT_TRUE(getKitsFolder().getChildFile("broken.KVKIT").replaceWithText("not a kit"));
+
+    const auto outcome = kitfiles::renameKit(p, listed, kitlist::findEntry(listed, false, "Keeper"), "Broken");
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.message, "There is already a kit called Broken.");
+    EXPECT_EQ(keeper.loadFileAsString(), keeperText);
+    EXPECT_EQ(getKitsFolder().getChildFile("broken.KVKIT").loadFileAsString(), "not a kit");
+    EXPECT_FALSE(getKitsFolder().getChildFile("Broken.kvkit").exists());
+    EXPECT_EQ(p.kitName, "Keeper");
+}
+
 TEST_F(KitFileActionsTest, ARenameWhoseWriteFailsLeavesTheOldFileWhole)
 {
     auto& p = processor();
