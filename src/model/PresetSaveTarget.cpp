@@ -37,8 +37,6 @@ PresetSaveTarget presetSaveTarget(const PresetService& presets, const juce::File
     PresetSaveTarget target;
     const auto fileName = chosen.getFileName();
     const juce::String extension(PresetService::fileExtension);
-    // Only the preset extension is the dialog's: "Beat v1.2 final" is a name, not "Beat v1" with
-    // an extension.
     target.name = fileName.endsWithIgnoreCase(extension) ? fileName.dropLastCharacters(extension.length())
                                                          : fileName;
     target.refusal = whyNotAPresetName(presets, target.name);

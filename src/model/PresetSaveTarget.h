@@ -11,10 +11,14 @@ class PresetService;
 // so the target is decided here, before anything is written.
 struct PresetSaveTarget
 {
-    juce::String name;    // the preset's name: the chosen file name without a trailing ".kvtpreset"
-    juce::File file;      // the preset's file in the Presets folder (the existing one, whatever its letter case)
-    bool replacesUnasked = false; // `file` exists and is not the file the dialog asked about
-    juce::String refusal; // why this name cannot be saved; empty when it can
+    // The chosen file name without a trailing ".kvtpreset" (only that: "Beat v1.2" stays whole).
+    juce::String name;
+    // The preset's file in the Presets folder: the existing one, whatever its letter case.
+    juce::File file;
+    // `file` exists and is not the file the dialog asked about.
+    bool replacesUnasked = false;
+    // Why this name cannot be saved; empty when it can.
+    juce::String refusal;
 };
 
 // The target of saving the current project as the file `chosen` (not an empty File).
