@@ -53,9 +53,10 @@ juce::File ImportedSampleFiles::convertedFile(const juce::File& source)
 
         if (target.existsAsFile())
         {
-            // An earlier import of this source made it; anything else keeps its file and name.
+            // Reused only when its record names this source: a file without one (its record lost,
+            // or put there by hand) may hold any sound, so it keeps its name and is never played.
             const auto record = sourceRecordOf(target);
-            if (!record.existsAsFile() || record.loadFileAsString() == source.getFullPathName())
+            if (record.existsAsFile() && record.loadFileAsString() == source.getFullPathName())
                 return target;
             continue;
         }

@@ -95,6 +95,27 @@ TEST_F(ImportCommitTest, SourcesThatWouldShareANameGetTheirOwnFiles)
     EXPECT_EQ(files.fileFor(soundAt(other)), second);
 }
 
+TEST_F(ImportCommitTest, AFileWithoutItsSourceRecordIsNeverReused)
+{
+    ImportedSampleFiles files("Kit");
+    const auto first = files.fileFor(soundAt(source("snare.flac")));
+    ASSERT_EQ(first.getFileName(), "snare.wav");
+    // The hidden record is lost (a cleaner, a copy without hidden files); a file put there by hand
+    // has none either.
+    ASSERT_TRUE(first.getSiblingFile(".snare.wav.source").deleteFile());
+    ASSERT_TRUE(files.folder().getChildFile("hat.wav").replaceWithText("a file of the user's"));
+
+    const auto other = files.fileFor(soundAt(source("other/snare.flac", 882)));
+    EXPECT_EQ(other.getFileName(), "snare 2.wav");
+    EXPECT_EQ(readWav(other).frames, 882) << "another pack's file plays its own sound";
+    EXPECT_EQ(readWav(first).frames, 441);
+
+    const auto hat = files.fileFor(soundAt(source("hat.flac", 300)));
+    EXPECT_EQ(hat.getFileName(), "hat 2.wav");
+    EXPECT_EQ(readWav(hat).frames, 300);
+    EXPECT_EQ(files.folder().getChildFile("hat.wav").loadFileAsString(), "a file of the user's");
+}
+
 TEST_F(ImportCommitTest, NamesFromThePresetStayInsideImportedSamples)
 {
     struct Case { const char* name; const char* expected; };
