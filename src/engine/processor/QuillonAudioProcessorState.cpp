@@ -75,6 +75,9 @@ void QuillonAudioProcessor::writeExtraState(juce::XmlElement& projectElement)
     extra::CustomKit kit;
     kit.option = customKitOption;
     kit.path = customKitPath;
+    for (size_t t = 0; t < kit.sampleFile.size(); ++t)
+        if (const int option = customKitOption[t]; option >= 1 && option <= factorySamples[t].size())
+            kit.sampleFile[t] = factorySamples[t][option - 1].getFileName();
     extra::writeCustomKit(projectElement, kit);
 
     extra::writeRootValues(projectElement, parameters, projectState->isAnyTrackMidiRouted());
@@ -119,7 +122,8 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
     kit.path = customKitPath;
     if (extra::readCustomKit(projectElement, kit))
     {
-        customKitOption = kit.option;
+        for (size_t t = 0; t < kit.option.size(); ++t)
+            customKitOption[t] = extra::factoryOptionOf(factorySamples[t], kit.sampleFile[t], kit.option[t]);
         customKitPath = kit.path;
 
         bool applyNow = false;

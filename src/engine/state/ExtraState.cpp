@@ -278,6 +278,8 @@ void writeCustomKit(juce::XmlElement& projectState, const CustomKit& kit)
         track->setAttribute("index", t);
         track->setAttribute("selectedOption", kit.option[(size_t) t]);
         track->setAttribute("path", kit.path[(size_t) t]);
+        if (kit.sampleFile[(size_t) t].isNotEmpty())
+            track->setAttribute("sampleFile", kit.sampleFile[(size_t) t]);
     }
 }
 
@@ -521,8 +523,19 @@ bool readCustomKit(const juce::XmlElement& projectState, CustomKit& kit)
             continue;
         kit.option[(size_t) t] = readInt(*track, "selectedOption", 1);
         kit.path[(size_t) t] = track->getStringAttribute("path");
+        kit.sampleFile[(size_t) t] = track->getStringAttribute("sampleFile");
     }
     return true;
+}
+
+int factoryOptionOf(const juce::Array<juce::File>& factoryList, const juce::String& sampleFile, int storedOption)
+{
+    if (storedOption < 1 || sampleFile.isEmpty())
+        return storedOption;
+    for (int n = 0; n < factoryList.size(); ++n)
+        if (factoryList[n].getFileName() == sampleFile)
+            return n + 1;
+    return storedOption;
 }
 
 KitIdentity readKitInfo(const juce::XmlElement& projectState)

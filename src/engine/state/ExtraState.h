@@ -46,6 +46,9 @@ struct CustomKit
 {
     std::array<int, kNumTracks> option {};
     std::array<juce::String, kNumTracks> path;
+    // The file name of the factory sample an option of 1 or more plays, empty for other options
+    // and in states saved without it.
+    std::array<juce::String, kNumTracks> sampleFile;
 };
 
 // Element lookups without regard to case; null when there is none.
@@ -92,6 +95,10 @@ void migrateLegacyEq(const juce::XmlElement& instrument, Parameters& parameters,
 void migrateLegacyRegions(juce::XmlElement& projectState);
 // Fills `kit` from the CustomKit child; false (and `kit` unchanged) when there is none.
 bool readCustomKit(const juce::XmlElement& projectState, CustomKit& kit);
+// The option that plays `sampleFile` from a track's factory list: its position there (from 1),
+// so a sample added to or removed from the folder since the save changes nothing. A state without
+// the name, or one whose file is gone, keeps its stored option.
+int factoryOptionOf(const juce::Array<juce::File>& factoryList, const juce::String& sampleFile, int storedOption);
 // From the first KitInfo child; without one an empty identity.
 KitIdentity readKitInfo(const juce::XmlElement& projectState);
 

@@ -427,6 +427,38 @@ TEST(StateBlockOfProcessor, CustomKitSamplesWaitForTheEngineAndComeOnce)
     EXPECT_NE(processor->trackLayer[0].load(), layersAfterKit[0]) << "track 0 took its kit sample into a new layer";
 }
 
+TEST(StateBlockOfProcessor, AFactorySoundIsFoundByItsFileNameAfterTheFolderChanged)
+{
+    TemporaryUserFolder userFolder;
+    auto source = makeProcessor();
+    const auto kicks = source->factorySamples[0];
+    ASSERT_GE(kicks.size(), 3);
+    source->customKitOption[0] = 3;
+    source->customKitOption[1] = 0;
+    const auto block = savedText(*source);
+    const auto chosen = kicks[2];
+
+    // One more sound in the folder, sorted before every other.
+    ASSERT_TRUE(kicks[0].copyFileTo(chosen.getSiblingFile("Kick 00 Added.wav")));
+    const auto loaded = [](const juce::String& text) {
+        auto processor = makeProcessor();
+        loadText(*processor, text);
+        return std::make_pair(processor->customKitOption, processor->customKitSample(0).value_or(""));
+    };
+
+    const auto [options, kick] = loaded(block);
+    EXPECT_EQ(kick, chosen.getFullPathName());
+    EXPECT_EQ(options[0], 4);
+    EXPECT_EQ(options[1], 0) << "a track playing its own file has no factory name";
+
+    // Saved before names were stored: by position, as it always loaded.
+    const auto unnamed = std::regex_replace(block.toStdString(), std::regex(" sampleFile=\"[^\"]*\""), "");
+    ASSERT_NE(unnamed, block.toStdString());
+    const auto [oldOptions, oldKick] = loaded(juce::String(unnamed));
+    EXPECT_EQ(oldOptions[0], 3);
+    EXPECT_EQ(oldKick, kicks[1].getFullPathName());
+}
+
 TEST(StateBlockOfProcessor, AHostAutosaveDuringPlaybackTouchesNeitherUndoNorSound)
 {
     TemporaryUserFolder userFolder;

@@ -281,6 +281,39 @@ TEST(ExtraState, CustomKitAndKitIdentity)
     EXPECT_EQ(none.comparisonText, "");
 }
 
+TEST(ExtraState, FactoryOptionsFollowTheStoredFileName)
+{
+    const juce::File folder("/samples/KICK");
+    const juce::Array<juce::File> list { folder.getChildFile("A.wav"), folder.getChildFile("B.wav"),
+                                         folder.getChildFile("C.wav") };
+    struct Case { const char* name; int stored, expected; };
+    const Case cases[] = {
+        { "C.wav", 1, 3 },  // moved by a file added before it
+        { "A.wav", 3, 1 },  // moved by files removed before it
+        { "", 2, 2 },       // saved without a name
+        { "gone.wav", 2, 2 },
+        { "c.wav", 2, 2 },  // names match exactly, as the file system does
+        { "B.wav", 0, 0 },  // the track's own file
+        { "B.wav", -1, -1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(factoryOptionOf(list, c.name, c.stored), c.expected) << c.name << " " << c.stored;
+
+    CustomKit kit;
+    kit.option = { 2, 0 };
+    kit.sampleFile[0] = "B.wav";
+    juce::XmlElement root("P");
+    writeCustomKit(root, kit);
+    const auto* tracks = root.getChildByName("CustomKit");
+    EXPECT_EQ(tracks->getChildElement(0)->getStringAttribute("sampleFile"), "B.wav");
+    EXPECT_FALSE(tracks->getChildElement(1)->hasAttribute("sampleFile"));
+
+    CustomKit read;
+    ASSERT_TRUE(readCustomKit(root, read));
+    EXPECT_EQ(read.sampleFile[0], "B.wav");
+    EXPECT_EQ(read.sampleFile[1], "");
+}
+
 TEST(ExtraState, WrittenPartsReadBackAndKitInfoNeedsAName)
 {
     ParameterSet source;
