@@ -4,7 +4,7 @@
 
 namespace quillon::editorsizing
 {
-juce::Rectangle<int> storedEditorBounds(juce::ApplicationProperties& settings,
+juce::Rectangle<int> storedEditorBounds(SettingsStore& settings,
                                         const juce::CriticalSection& settingsLock)
 {
     int width = 0, height = 0;

@@ -3,6 +3,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include "engine/processor/SettingsStore.h"
+
 namespace quillon::editorsizing
 {
 // The editor's design size; it scales between half and three times this, keeping the ratio.
@@ -20,7 +22,7 @@ inline constexpr int kTooltipsOffDelayMs = 1000000;
 
 // The size the editor opens at: the stored width and height (kept within the size limits) when
 // both are at least 1, else the design size. Takes `settingsLock` around the read.
-juce::Rectangle<int> storedEditorBounds(juce::ApplicationProperties& settings,
+juce::Rectangle<int> storedEditorBounds(SettingsStore& settings,
                                         const juce::CriticalSection& settingsLock);
 
 int tooltipDelayMs(bool tooltipsEnabled);

@@ -64,7 +64,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
 
     {
         const juce::ScopedLock lock(settingsLock);
-        quillon::openSettingsStore(settings);
+        settings.open();
     }
     quillon::applyStoredTheme(settings, settingsLock);
 

@@ -31,6 +31,7 @@
 #include "engine/parameters/Parameters.h"
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
+#include "engine/processor/SettingsStore.h"
 #include "engine/samples/ConversionFolder.h"
 #include "engine/samples/TrackRegion.h"
 #include "support/LatestValue.h"
@@ -403,7 +404,7 @@ public:
     bool resendAllBeatFX = false;
 
     // The per-user settings file; every access takes settingsLock.
-    juce::ApplicationProperties settings;
+    quillon::SettingsStore settings;
     juce::CriticalSection settingsLock;
 
     std::mt19937 rng;

@@ -21,12 +21,14 @@ juce::PropertiesFile::Options settingsStorageOptions()
     return options;
 }
 
-void openSettingsStore(juce::ApplicationProperties& settings)
+void SettingsStore::open() { user = std::make_unique<SettingsFile>(settingsStorageOptions()); }
+
+SettingsFile* SettingsStore::getUserSettings()
 {
-    settings.setStorageParameters(settingsStorageOptions());
-    // With an absolute folder the all-users file is the user file itself; as a fallback it would
-    // hand back values the user has since removed.
-    if (auto* user = settings.getUserSettings())
-        user->setFallbackPropertySet(nullptr);
+    if (user == nullptr)
+        open();
+    return user.get();
 }
+
+bool SettingsStore::saveIfNeeded() { return user == nullptr || user->saveIfNeeded(); }
 } // namespace quillon

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <juce_data_structures/juce_data_structures.h>
+
+#include "engine/processor/SettingsFile.h"
 
 // The per-user settings file shared by every instance of the plug-in.
 namespace quillon::settingskeys
@@ -22,7 +26,20 @@ inline constexpr int kSettingsSaveDelayMs = 3000;
 // paths::settingsFile() as the paths stand when this is called.
 juce::PropertiesFile::Options settingsStorageOptions();
 
-// Gives `settings` its options and opens the user file. The store has no shared all-users file
-// here: its user settings read only what the user file holds.
-void openSettingsStore(juce::ApplicationProperties& settings);
+// One instance's handle on the user settings file. There is no shared all-users file: the user
+// settings read only what the user file holds.
+class SettingsStore
+{
+public:
+    // Opens the user file at the paths as they stand now.
+    void open();
+
+    // The user file, opened on first use; never null.
+    SettingsFile* getUserSettings();
+
+    bool saveIfNeeded();
+
+private:
+    std::unique_ptr<SettingsFile> user;
+};
 } // namespace quillon

@@ -22,7 +22,7 @@ bool toggleTooltips(ProjectStateService& projectState)
     return isTooltipEnabled(projectState);
 }
 
-bool switchTheme(juce::ApplicationProperties& settings, const juce::CriticalSection& settingsLock)
+bool switchTheme(SettingsStore& settings, const juce::CriticalSection& settingsLock)
 {
     const bool wasLight = theme::isLightTheme(settings, settingsLock);
     {

@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "engine/processor/SettingsStore.h"
+
 class QuillonAudioProcessor;
 
 namespace quillon
@@ -24,7 +26,7 @@ bool toggleTooltips(ProjectStateService& projectState);
 
 // Stores the other theme in the user settings and saves them at once, applies it and announces
 // it; the editor rebuilds its views when the announcement arrives. Returns whether it is light now.
-bool switchTheme(juce::ApplicationProperties& settings, const juce::CriticalSection& settingsLock);
+bool switchTheme(SettingsStore& settings, const juce::CriticalSection& settingsLock);
 bool switchTheme(QuillonAudioProcessor& processor);
 
 // Creates the folder with its parents when missing, then opens it; false when it could not be

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/processor/EditorSizing.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
@@ -9,7 +11,7 @@
 
 namespace
 {
-juce::PropertiesFile& userSettings(QuillonAudioProcessor& processor)
+quillon::SettingsFile& userSettings(QuillonAudioProcessor& processor)
 {
     const juce::ScopedLock lock(processor.settingsLock);
     return *processor.settings.getUserSettings();
@@ -91,27 +93,107 @@ TEST(SettingsStore, TwoInstancesShareOneFile)
     EXPECT_EQ(userSettings(second).getFile(), userSettings(third).getFile());
 }
 
-TEST(SettingsStore, AnUnreadableFileGivesDefaultsAndIsRewrittenOnTheNextSave)
+TEST(SettingsStore, InstancesOpenAtOnceKeepEachOthersChanges)
 {
     quillon::test::TemporaryUserFolder userFolder;
-    const auto file = quillon::paths::settingsFile();
-    ASSERT_TRUE(file.getParentDirectory().createDirectory());
-
-    const char* contents[] = { "this is not xml <<<", "<OTHER><VALUE name=\"uiTheme\" val=\"light\"/></OTHER>", "" };
-    for (const auto* content : contents)
     {
-        ASSERT_TRUE(file.replaceWithText(content));
+        QuillonAudioProcessor earlier;
+        auto& settings = userSettings(earlier);
+        const juce::ScopedLock lock(earlier.settingsLock);
+        settings.setValue(quillon::settingskeys::sampleBrowserFolder, "/old");
+        settings.setValue(quillon::settingskeys::editorWidth, 1500);
+    }
+
+    // Two instances in one host, each changing its own keys; the one that saves last knew nothing
+    // of the other's change.
+    auto first = std::make_unique<QuillonAudioProcessor>();
+    auto second = std::make_unique<QuillonAudioProcessor>();
+    {
+        const juce::ScopedLock lock(first->settingsLock);
+        userSettings(*first).setValue(quillon::settingskeys::sampleBrowserFolder, "/first");
+        userSettings(*first).setValue(quillon::settingskeys::uiTheme, "light");
+    }
+    {
+        const juce::ScopedLock lock(second->settingsLock);
+        userSettings(*second).setValue(quillon::settingskeys::sampleBrowserPins, "a;b");
+        userSettings(*second).removeValue(quillon::settingskeys::editorWidth);
+    }
+    ASSERT_TRUE(userSettings(*first).saveIfNeeded());
+    second.reset();
+
+    {
+        const juce::ScopedLock lock(first->settingsLock);
+        userSettings(*first).setValue(quillon::settingskeys::editorHeight, 700);
+        ASSERT_TRUE(userSettings(*first).saveIfNeeded());
+    }
+    EXPECT_EQ(userSettings(*first).getValue(quillon::settingskeys::sampleBrowserPins), "a;b")
+        << "a save also takes up what others saved";
+    first.reset();
+
+    QuillonAudioProcessor third;
+    auto& settings = userSettings(third);
+    EXPECT_EQ(settings.getValue(quillon::settingskeys::sampleBrowserFolder), "/first");
+    EXPECT_EQ(settings.getValue(quillon::settingskeys::uiTheme), "light");
+    EXPECT_EQ(settings.getValue(quillon::settingskeys::sampleBrowserPins), "a;b");
+    EXPECT_FALSE(settings.containsKey(quillon::settingskeys::editorWidth));
+    EXPECT_EQ(settings.getIntValue(quillon::settingskeys::editorHeight), 700);
+}
+
+TEST(SettingsStore, AnUnreadableFileIsKeptAsideAndItsReadableValuesAreKept)
+{
+    const juce::String pins("<VALUE name=\"sampleBrowserPins\" val=\"/a;/b\"/>");
+    const juce::String folder("<VALUE name=\"sampleBrowserFolder\" val=\"/music\"/>");
+    const juce::String theme("<VALUE name=\"uiTheme\" val=\"light\"/>");
+    const juce::String header("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  ");
+
+    struct Case
+    {
+        const char* name;
+        juce::String content;
+        std::vector<const char*> kept;
+    };
+    const Case cases[] = {
+        { "a stray character", header + pins + "\n  <" + folder + "\n  " + theme + "\n</PROPERTIES>\n",
+          { "sampleBrowserPins", "sampleBrowserFolder", "uiTheme" } },
+        { "cut off in a value", header + pins + "\n  " + folder + "\n  " + theme.substring(0, 20),
+          { "sampleBrowserPins", "sampleBrowserFolder" } },
+        { "a damaged value", header + pins.replace("/a;", "/a\";") + "\n  " + theme + "\n</PROPERTIES>\n", { "uiTheme" } },
+        { "another document", "<OTHER>" + theme + "</OTHER>", { "uiTheme" } },
+        { "no XML at all", "this is not xml <<<", {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        quillon::test::TemporaryUserFolder userFolder;
+        const auto file = quillon::paths::settingsFile();
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(file.replaceWithData(c.content.toRawUTF8(), c.content.getNumBytesAsUTF8()));
+        ASSERT_EQ(juce::parseXMLIfTagMatches(file, "PROPERTIES"), nullptr) << "the file is unreadable as it is";
+
         {
             QuillonAudioProcessor processor;
             auto& settings = userSettings(processor);
-            EXPECT_FALSE(settings.containsKey(quillon::settingskeys::uiTheme)) << content;
-            EXPECT_EQ(quillon::editorsizing::storedEditorBounds(processor.settings, processor.settingsLock),
-                      juce::Rectangle<int>(1074, 563));
-
+            for (const auto* key : c.kept)
+                EXPECT_TRUE(settings.containsKey(key)) << key;
             const juce::ScopedLock lock(processor.settingsLock);
             settings.setValue(quillon::settingskeys::editorHeight, 700);
         }
-        EXPECT_EQ(storedValue("editorHeightV2"), "700") << content;
+
+        const auto bad = file.getSiblingFile("Korvanta.settings.bad");
+        EXPECT_EQ(bad.loadFileAsString(), c.content);
+        EXPECT_EQ(storedValue("editorHeightV2"), "700");
+        for (const auto* key : c.kept)
+            EXPECT_NE(storedValue(key), "<absent>") << key;
+
+        // Readable again: a later save keeps nothing more aside.
+        {
+            QuillonAudioProcessor processor;
+            const juce::ScopedLock lock(processor.settingsLock);
+            userSettings(processor).setValue(quillon::settingskeys::editorHeight, 800);
+        }
+        EXPECT_EQ(storedValue("editorHeightV2"), "800");
+        EXPECT_EQ(file.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*.bad").size(), 1);
+        EXPECT_EQ(bad.loadFileAsString(), c.content);
     }
 }
 

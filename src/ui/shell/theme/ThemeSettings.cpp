@@ -7,7 +7,7 @@
 
 namespace quillon::theme
 {
-bool isLightTheme(juce::ApplicationProperties& settings, const juce::CriticalSection& settingsLock)
+bool isLightTheme(SettingsStore& settings, const juce::CriticalSection& settingsLock)
 {
     const juce::ScopedLock lock(settingsLock);
     auto* user = settings.getUserSettings();
@@ -23,7 +23,7 @@ bool isLightTheme(QuillonAudioProcessor& processor)
 
 namespace quillon
 {
-void applyStoredTheme(juce::ApplicationProperties& settings, const juce::CriticalSection& settingsLock)
+void applyStoredTheme(SettingsStore& settings, const juce::CriticalSection& settingsLock)
 {
     theme::applyTheme(theme::isLightTheme(settings, settingsLock) ? 1 : 0);
 }

@@ -2,12 +2,14 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "engine/processor/SettingsStore.h"
+
 class QuillonAudioProcessor;
 
 namespace quillon::theme
 {
 // True when the user settings hold "uiTheme" = "light" exactly; absent, empty or any other text
 // (also "Light") means dark. Holds `settingsLock` only while it reads.
-bool isLightTheme(juce::ApplicationProperties& settings, const juce::CriticalSection& settingsLock);
+bool isLightTheme(SettingsStore& settings, const juce::CriticalSection& settingsLock);
 bool isLightTheme(QuillonAudioProcessor& processor);
 } // namespace quillon::theme

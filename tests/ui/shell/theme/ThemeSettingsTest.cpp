@@ -15,12 +15,12 @@ namespace
 struct StoredSettings
 {
     TemporaryUserFolder folder;
-    juce::ApplicationProperties settings;
+    quillon::SettingsStore settings;
     juce::CriticalSection lock;
 
     explicit StoredSettings(const juce::String* value = nullptr)
     {
-        openSettingsStore(settings);
+        settings.open();
         if (value != nullptr)
         {
             settings.getUserSettings()->setValue(settingskeys::uiTheme, *value);

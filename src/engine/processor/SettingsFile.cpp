@@ -1,0 +1,229 @@
+#include "engine/processor/SettingsFile.h"
+
+#include <cstdio>
+#include <string>
+
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+ #include <fcntl.h>
+ #include <sys/file.h>
+ #include <unistd.h>
+#endif
+
+namespace quillon
+{
+namespace
+{
+constexpr const char* kFileTag = "PROPERTIES";
+constexpr const char* kValueTag = "VALUE";
+// A settings file holds a few short values; anything larger is not read for values.
+constexpr juce::int64 kMaxSalvagedBytes = 4 * 1024 * 1024;
+
+juce::PropertiesFile::Options withoutFrameworkSaving(juce::PropertiesFile::Options options)
+{
+    options.doNotSave = true;
+    return options;
+}
+
+// One VALUE element as the framework reads it: a value that is XML is its child element.
+void takeValue(const juce::XmlElement& element, juce::StringPairArray& values)
+{
+    const auto name = element.getStringAttribute("name");
+    if (name.isEmpty())
+        return;
+    const auto* child = element.getFirstChildElement();
+    values.set(name, child != nullptr ? child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                      : element.getStringAttribute("val"));
+}
+
+// The VALUE elements that still parse one by one in a damaged file; one pass over its bytes.
+juce::StringPairArray salvagedValues(const std::string& text)
+{
+    juce::StringPairArray values(false);
+    const std::string open("<VALUE"), close("</VALUE>");
+    for (auto start = text.find(open); start != std::string::npos;)
+    {
+        const auto tagEnd = text.find('>', start);
+        if (tagEnd == std::string::npos)
+            break;
+        auto end = tagEnd + 1;
+        if (text[tagEnd - 1] != '/')
+        {
+            const auto closing = text.find(close, tagEnd);
+            end = closing == std::string::npos ? text.size() : closing + close.size();
+        }
+        const auto fragment = juce::String::fromUTF8(text.data() + start, (int) (end - start));
+        if (auto element = juce::parseXML(fragment); element != nullptr && element->hasTagName(kValueTag))
+            takeValue(*element, values);
+        start = text.find(open, end);
+    }
+    return values;
+}
+
+// Holds an exclusive lock on a file beside the settings while a save reads and writes them. Every
+// store opens the lock file itself, so instances in one process exclude each other as well as
+// other processes do. Waits at most `waitMs`.
+class ScopedFileLock
+{
+public:
+    ScopedFileLock(const juce::File& lockFile, int waitMs)
+    {
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        fd = ::open(lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        const auto start = juce::Time::getMillisecondCounter();
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            if ((int) (juce::Time::getMillisecondCounter() - start) >= waitMs)
+                return;
+            juce::Thread::sleep(5);
+        }
+        held = true;
+#else
+        juce::ignoreUnused(lockFile, waitMs);
+        held = true;
+#endif
+    }
+
+    ~ScopedFileLock()
+    {
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        if (fd >= 0)
+            ::close(fd); // also releases the lock
+#endif
+    }
+
+    bool isHeld() const noexcept { return held; }
+
+private:
+    int fd = -1;
+    bool held = false;
+};
+
+juce::File lockFileOf(const juce::File& file) { return file.getSiblingFile("." + file.getFileName() + ".lock"); }
+
+bool writeValues(const juce::File& file, const juce::StringPairArray& values)
+{
+    juce::XmlElement doc(kFileTag);
+    for (int i = 0; i < values.size(); ++i)
+    {
+        auto* element = doc.createNewChildElement(kValueTag);
+        element->setAttribute("name", values.getAllKeys()[i]);
+        if (auto child = juce::parseXML(values.getAllValues()[i]))
+            element->addChildElement(child.release());
+        else
+            element->setAttribute("val", values.getAllValues()[i]);
+    }
+    return doc.writeTo(file, {});
+}
+} // namespace
+
+SettingsFile::SettingsFile(const Options& options) : juce::PropertiesFile(withoutFrameworkSaving(options))
+{
+    const juce::ScopedLock sl(getLock());
+    if (! isValidFile())
+    {
+        juce::StringPairArray values(false);
+        readStored(values);
+        getAllProperties().addArray(values);
+    }
+    lastRead = getAllProperties();
+}
+
+SettingsFile::~SettingsFile()
+{
+    saveIfNeeded();
+    // What could not be written stays unwritten: the framework's save would write this store whole.
+    setNeedsToBeSaved(false);
+}
+
+bool SettingsFile::saveIfNeeded()
+{
+    const juce::ScopedLock sl(getLock());
+    return ! needsToBeSaved() || save();
+}
+
+bool SettingsFile::save()
+{
+    const juce::ScopedLock sl(getLock());
+
+    // The save timer of a change runs on until a save succeeds, so a failed one is tried again.
+    const auto file = getFile();
+    if (file == juce::File() || file.isDirectory() || ! file.getParentDirectory().createDirectory())
+        return false;
+
+    const ScopedFileLock fileLock(lockFileOf(file), lockWaitMs);
+    juce::StringPairArray merged(false);
+    if (! fileLock.isHeld() || ! readStored(merged))
+        return false;
+
+    // Only what this store changed since it last read the file goes over what is there now.
+    const auto& current = getAllProperties();
+    for (int i = 0; i < current.size(); ++i)
+    {
+        const auto& key = current.getAllKeys()[i];
+        const auto& value = current.getAllValues()[i];
+        if (! lastRead.containsKey(key) || lastRead[key] != value)
+            merged.set(key, value);
+    }
+    for (const auto& key : lastRead.getAllKeys())
+        if (! current.containsKey(key))
+            merged.remove(juce::StringRef(key));
+
+    if (! writeValues(file, merged))
+        return false;
+
+    getAllProperties() = merged;
+    lastRead = merged;
+    setNeedsToBeSaved(false);
+    // The framework's save writes nothing here (its saving is off) but stops the save timer.
+    juce::PropertiesFile::save();
+    return true;
+}
+
+void SettingsFile::timerCallback() { saveIfNeeded(); }
+
+bool SettingsFile::readStored(juce::StringPairArray& values)
+{
+    const auto file = getFile();
+    if (! file.existsAsFile() || file.getSize() == 0)
+        return true;
+
+    if (auto doc = juce::parseXMLIfTagMatches(file, kFileTag))
+    {
+        for (auto* element : doc->getChildWithTagNameIterator(kValueTag))
+            takeValue(*element, values);
+        return true;
+    }
+
+    if (! keepAside())
+    {
+        std::fprintf(stderr, "The settings file %s cannot be read or kept aside; it is left as it is\n",
+                     file.getFullPathName().toRawUTF8());
+        return false;
+    }
+    juce::MemoryBlock bytes;
+    if (file.getSize() <= kMaxSalvagedBytes && file.loadFileAsData(bytes))
+        values.addArray(salvagedValues(std::string(static_cast<const char*>(bytes.getData()), bytes.getSize())));
+    return true;
+}
+
+bool SettingsFile::keepAside()
+{
+    const auto file = getFile();
+    auto copy = file.getSiblingFile(file.getFileName() + ".bad");
+    if (copy.existsAsFile() && copy.hasIdenticalContentTo(file))
+    {
+        keptAside = copy;
+        return true;
+    }
+    if (copy.exists())
+        copy = copy.getNonexistentSibling(false);
+    if (! file.copyFileTo(copy))
+        return false;
+    keptAside = copy;
+    std::fprintf(stderr, "The settings file %s could not be read; it was kept as %s\n",
+                 file.getFullPathName().toRawUTF8(), copy.getFullPathName().toRawUTF8());
+    return true;
+}
+} // namespace quillon
