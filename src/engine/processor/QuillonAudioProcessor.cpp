@@ -68,6 +68,13 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     }
     quillon::applyStoredTheme(settings, settingsLock);
 
+    if (wrapperType == wrapperType_Standalone)
+        terminationSignal = std::make_unique<quillon::platform::TerminationSignal>([] {
+            // The application saves the plug-in's state before it quits, as on a close.
+            if (auto* application = juce::JUCEApplicationBase::getInstance())
+                application->systemRequestedQuit();
+        });
+
     writeLine("Starting Quillon");
 
     parameterState.state.addListener(this);

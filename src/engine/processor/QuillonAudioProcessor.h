@@ -50,6 +50,7 @@
 #include "model/ProjectStateService.h"
 #include "model/RecursivePriorityMutex.h"
 #include "model/Sizes.h"
+#include "platform/TerminationSignal.h"
 #include "support/DetachedTasks.h"
 #include "support/OwnerLink.h"
 
@@ -406,6 +407,9 @@ public:
     // The per-user settings file; every access takes settingsLock.
     quillon::SettingsStore settings;
     juce::CriticalSection settingsLock;
+
+    // The standalone saves its session and quits on SIGTERM as on a close of its window.
+    std::unique_ptr<quillon::platform::TerminationSignal> terminationSignal;
 
     std::mt19937 rng;
 
