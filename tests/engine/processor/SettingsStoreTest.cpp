@@ -6,6 +6,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
 #include "model/Paths.h"
+#include "support/CapturedOutput.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
 
@@ -170,16 +171,20 @@ TEST(SettingsStore, AnUnreadableFileIsKeptAsideAndItsReadableValuesAreKept)
         ASSERT_TRUE(file.replaceWithData(c.content.toRawUTF8(), c.content.getNumBytesAsUTF8()));
         ASSERT_EQ(juce::parseXMLIfTagMatches(file, "PROPERTIES"), nullptr) << "the file is unreadable as it is";
 
+        const auto bad = file.getSiblingFile("Korvanta.settings.bad");
         {
+            quillon::test::CapturedOutput output;
             QuillonAudioProcessor processor;
             auto& settings = userSettings(processor);
             for (const auto* key : c.kept)
                 EXPECT_TRUE(settings.containsKey(key)) << key;
+            EXPECT_EQ(settings.keptUnreadableFile(), bad);
+            EXPECT_NE(output.err().find(bad.getFullPathName().toStdString()), std::string::npos)
+                << "the user can find the copy";
             const juce::ScopedLock lock(processor.settingsLock);
             settings.setValue(quillon::settingskeys::editorHeight, 700);
         }
 
-        const auto bad = file.getSiblingFile("Korvanta.settings.bad");
         EXPECT_EQ(bad.loadFileAsString(), c.content);
         EXPECT_EQ(storedValue("editorHeightV2"), "700");
         for (const auto* key : c.kept)
@@ -195,6 +200,24 @@ TEST(SettingsStore, AnUnreadableFileIsKeptAsideAndItsReadableValuesAreKept)
         EXPECT_EQ(file.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*.bad").size(), 1);
         EXPECT_EQ(bad.loadFileAsString(), c.content);
     }
+}
+
+TEST(SettingsStore, AnEarlierCopyOfABrokenFileIsNeverReplaced)
+{
+    quillon::test::TemporaryUserFolder userFolder;
+    const auto file = quillon::paths::settingsFile();
+    const auto earlier = file.getSiblingFile("Korvanta.settings.bad");
+    ASSERT_TRUE(file.getParentDirectory().createDirectory());
+    ASSERT_TRUE(earlier.replaceWithText("broken once"));
+    ASSERT_TRUE(file.replaceWithText("broken again <"));
+
+    quillon::test::CapturedOutput quiet;
+    QuillonAudioProcessor processor;
+    const auto kept = userSettings(processor).keptUnreadableFile();
+    EXPECT_NE(kept, earlier);
+    EXPECT_TRUE(kept.isAChildOf(file.getParentDirectory()));
+    EXPECT_EQ(kept.loadFileAsString(), "broken again <");
+    EXPECT_EQ(earlier.loadFileAsString(), "broken once");
 }
 
 TEST(SettingsStore, RemovedKeysStayRemoved)
