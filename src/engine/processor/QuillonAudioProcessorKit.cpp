@@ -2,6 +2,7 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 
+#include "engine/processor/KitChangeAction.h"
 #include "kits/KitFiles.h"
 #include "model/SampleRegion.h"
 
@@ -10,56 +11,6 @@ namespace
 namespace extra = quillon::extrastate;
 
 using ProjectService = quillon::ProjectStateService;
-
-using OwnSamplePaths = std::array<juce::String, quillon::kNumTracks>;
-
-// One kit edit: both snapshots, both kit identities and both sets of the tracks' own-sample paths
-// (a snapshot names only the sample a track plays, not the own file kept while a factory sample
-// plays). Regions are never applied here; an edit that carries regions records them in its own
-// transaction through the project's region setter.
-class KitChangeAction final : public juce::UndoableAction
-{
-public:
-    KitChangeAction(QuillonAudioProcessor& owner, std::unique_ptr<juce::XmlElement> before,
-                    std::unique_ptr<juce::XmlElement> after, extra::KitIdentity identityBefore,
-                    extra::KitIdentity identityAfter, OwnSamplePaths ownPathsBefore)
-        : processor(owner),
-          kitBefore(std::move(before)),
-          kitAfter(std::move(after)),
-          infoBefore(std::move(identityBefore)),
-          infoAfter(std::move(identityAfter)),
-          pathsBefore(std::move(ownPathsBefore)),
-          pathsAfter(owner.customKitPath)
-    {
-    }
-
-    bool perform() override
-    {
-        restore(*kitAfter, infoAfter, pathsAfter);
-        return true;
-    }
-
-    bool undo() override
-    {
-        restore(*kitBefore, infoBefore, pathsBefore);
-        return true;
-    }
-
-    int getSizeInUnits() override { return 10; }
-
-private:
-    void restore(const juce::XmlElement& kit, const extra::KitIdentity& identity, const OwnSamplePaths& paths)
-    {
-        processor.applyKitXml(kit, false, false);
-        processor.customKitPath = paths;
-        processor.setKitIdentity(identity);
-    }
-
-    QuillonAudioProcessor& processor;
-    std::unique_ptr<juce::XmlElement> kitBefore, kitAfter;
-    extra::KitIdentity infoBefore, infoAfter;
-    OwnSamplePaths pathsBefore, pathsAfter;
-};
 
 // A stored user path counts only when it is absolute ('~' is the home folder); anything else
 // stands for no file.
@@ -146,12 +97,11 @@ void QuillonAudioProcessor::applyKitXml(const juce::XmlElement& kit, bool skipLo
 
 void QuillonAudioProcessor::applyKitChange(const juce::String& undoName, std::function<void()> mutation)
 {
-    auto before = makeKitXml();
-    auto pathsBefore = customKitPath;
+    const auto before = makeKitXml();
+    const auto valuesBefore = quillon::KitValues::capture(*this);
     mutation();
-    auto after = makeKitXml();
 
-    if (quillon::kitComparisonText(*before) == quillon::kitComparisonText(*after))
+    if (quillon::kitComparisonText(*before) == quillon::kitComparisonText(*makeKitXml()))
     {
         kitChangeBroadcaster.sendChangeMessage();
         return;
@@ -161,8 +111,7 @@ void QuillonAudioProcessor::applyKitChange(const juce::String& undoName, std::fu
     const auto identity = kitIdentity();
     auto& undoManager = projectState->undoManager;
     undoManager.beginNewTransaction(undoName);
-    undoManager.perform(
-        new KitChangeAction(*this, std::move(before), std::move(after), identity, identity, std::move(pathsBefore)));
+    undoManager.perform(new quillon::KitChangeAction(*this, valuesBefore, identity, identity));
 }
 
 void QuillonAudioProcessor::markKitSaved(const juce::String& name, const juce::File& file)
@@ -202,14 +151,11 @@ void QuillonAudioProcessor::applyImportedKit(const juce::XmlElement& kit, const 
 {
     auto& undoManager = projectState->undoManager;
     undoManager.beginNewTransaction(undoName);
-    auto before = makeKitXml();
-    auto pathsBefore = customKitPath;
+    const auto before = quillon::KitValues::capture(*this);
     // The regions join this transaction, so one undo takes the whole import back.
     applyKitXml(kit, false, true);
-    auto after = makeKitXml();
     const auto identity = kitIdentity();
-    undoManager.perform(
-        new KitChangeAction(*this, std::move(before), std::move(after), identity, identity, std::move(pathsBefore)));
+    undoManager.perform(new quillon::KitChangeAction(*this, before, identity, identity));
 }
 
 juce::String QuillonAudioProcessor::kitTrackSoundName(int track) const
@@ -231,8 +177,7 @@ bool QuillonAudioProcessor::loadKit(const quillon::KitListEntry& entry)
     if (kit == nullptr)
         return false;
 
-    auto before = makeKitXml();
-    auto pathsBefore = customKitPath;
+    const auto before = quillon::KitValues::capture(*this);
     const auto identityBefore = kitIdentity();
 
     // The regions join this transaction, so one undo takes the whole load back.
@@ -240,10 +185,8 @@ bool QuillonAudioProcessor::loadKit(const quillon::KitListEntry& entry)
     undoManager.beginNewTransaction("Load kit " + entry.name);
     applyKitXml(*kit, true, true);
 
-    auto after = makeKitXml();
-    const extra::KitIdentity identityAfter { entry.name, ! entry.isFactory, quillon::kitComparisonText(*after),
+    const extra::KitIdentity identityAfter { entry.name, ! entry.isFactory, quillon::kitComparisonText(*makeKitXml()),
                                              entry.isFactory ? juce::File() : entry.file };
-    undoManager.perform(new KitChangeAction(*this, std::move(before), std::move(after), identityBefore, identityAfter,
-                                            std::move(pathsBefore)));
+    undoManager.perform(new quillon::KitChangeAction(*this, before, identityBefore, identityAfter));
     return true;
 }

@@ -201,6 +201,18 @@ void removeChildrenNamed(juce::XmlElement& parent, juce::StringRef name)
 }
 } // namespace
 
+std::vector<juce::RangedAudioParameter*> kitParameters(const Parameters& parameters)
+{
+    std::vector<juce::RangedAudioParameter*> list;
+    for (size_t t = 0; t < (size_t) kNumTracks; ++t)
+        for (const auto& field : kInstrumentFields)
+            list.push_back(field.parameter(parameters, t));
+    for (size_t bus = 0; bus < (size_t) Parameters::kNumSendBuses; ++bus)
+        for (const auto& field : kSendFields)
+            list.push_back(field.parameter(parameters, bus));
+    return list;
+}
+
 juce::XmlElement* firstChildNamed(const juce::XmlElement& parent, juce::StringRef name)
 {
     for (auto* child : parent.getChildIterator())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include <juce_core/juce_core.h>
 
@@ -50,6 +51,10 @@ struct CustomKit
     // and in states saved without it.
     std::array<juce::String, kNumTracks> sampleFile;
 };
+
+// The host parameters a kit snapshot holds: every track's sound settings, track by track, then the
+// send buses. Always the same parameters in the same order.
+std::vector<juce::RangedAudioParameter*> kitParameters(const Parameters& parameters);
 
 // Element lookups without regard to case; null when there is none.
 juce::XmlElement* firstChildNamed(const juce::XmlElement& parent, juce::StringRef name);

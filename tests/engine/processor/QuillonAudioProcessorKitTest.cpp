@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "kits/KitFiles.h"
 #include "model/Paths.h"
@@ -256,6 +258,87 @@ TEST_F(KitFixture, UndoAndRedoOfAReRollRestoreSoundAndSettingsAndKeepTheKitName)
     EXPECT_EQ(snapshotText(), after);
     EXPECT_EQ(processor().customKitOption[0], 2);
     EXPECT_EQ(processor().kitName, "Mine");
+}
+
+TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTheLaterEdits)
+{
+    ASSERT_GE(processor().factorySamples[0].size(), 4);
+    ASSERT_GE(processor().factorySamples[3].size(), 4);
+
+    // Each way a kit change is recorded, each setting track 0's sound and volume and bus 2's effect.
+    struct Case
+    {
+        const char* undoName;
+        const char* nameAfterRedo;
+        std::function<void(juce::XmlElement&)> record;
+    };
+    const Case cases[] = {
+        { "Load kit Mine", "Mine",
+          [this](juce::XmlElement& kit) {
+              ASSERT_TRUE(processor().loadKit({ "Mine", false, saveKitFile(kit, "Mine"), {} }));
+          } },
+        { "Import Pack", "Before", [this](juce::XmlElement& kit) { processor().applyImportedKit(kit, "Import Pack"); } },
+        { "Re-roll KICK", "Before",
+          [this](juce::XmlElement&) {
+              processor().applyKitChange("Re-roll KICK", [this] {
+                  processor().selectKitSample(0, 4);
+                  host->setParameter(*params().volume[0], -3.0f);
+                  host->setParameter(*params().sendEffect[1], 6.0f);
+              });
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.undoName);
+        processor().selectKitSample(0, 1);
+        processor().selectKitSample(3, 1);
+        host->setParameter(*params().volume[0], -1.0f);
+        host->setParameter(*params().pan[5], 0.0f);
+        host->setParameter(*params().sendEffect[1], 1.0f);
+        processor().setKitIdentity({ "Before", true, snapshotText() });
+        undo().clearUndoHistory();
+
+        // The current kit with the three changes, so that nothing else differs.
+        auto kit = processor().makeKitXml();
+        auto* kick = kit->getChildElement(0);
+        kick->setAttribute("sample", processor().factorySamples[0][3].getFileNameWithoutExtension());
+        kick->setAttribute("volume", -3.0);
+        kit->getChildByName("SendBuses")->setAttribute("send2Effect", 6);
+        c.record(*kit);
+        ASSERT_EQ(undo().getUndoDescription(), c.undoName);
+        ASSERT_EQ(processor().customKitOption[0], 4);
+        ASSERT_EQ(params().sendEffect[1]->getIndex(), 6);
+
+        // Knob moves and sound-editor picks, none of them an undo step: on what the change set and
+        // on what it left alone.
+        host->setParameter(*params().volume[0], -10.0f);
+        host->setParameter(*params().pan[5], 0.3f);
+        processor().selectKitSample(0, 2);
+        processor().selectKitSample(3, 4);
+
+        ASSERT_TRUE(undo().undo());
+        EXPECT_FALSE(undo().canUndo());
+        EXPECT_NEAR(params().volume[0]->get(), -1.0f, 1e-4f);
+        EXPECT_EQ(processor().customKitOption[0], 1);
+        EXPECT_EQ(params().sendEffect[1]->getIndex(), 1);
+        EXPECT_EQ(processor().kitName, "Before");
+        EXPECT_NEAR(params().pan[5]->get(), 0.3f, 1e-4f) << "a knob the change left alone keeps its move";
+        EXPECT_EQ(processor().customKitOption[3], 4) << "a track the change left alone keeps its pick";
+
+        // Redo returns to the kit as it was when the change was undone.
+        ASSERT_TRUE(undo().redo());
+        EXPECT_NEAR(params().volume[0]->get(), -10.0f, 1e-4f);
+        EXPECT_EQ(processor().customKitOption[0], 2);
+        EXPECT_EQ(params().sendEffect[1]->getIndex(), 6);
+        EXPECT_EQ(processor().kitName, c.nameAfterRedo);
+        EXPECT_NEAR(params().pan[5]->get(), 0.3f, 1e-4f);
+        EXPECT_EQ(processor().customKitOption[3], 4);
+
+        ASSERT_TRUE(undo().undo());
+        EXPECT_NEAR(params().volume[0]->get(), -1.0f, 1e-4f);
+        EXPECT_EQ(processor().customKitOption[0], 1);
+    }
 }
 
 TEST_F(KitFixture, LoadingAKitWithRegionsIsOneStepThatOneUndoRemovesWhole)

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include "engine/state/ExtraState.h"
+#include "model/Sizes.h"
+
+class QuillonAudioProcessor;
+
+namespace quillon
+{
+// The kit values of a processor that live outside the project tree: each track's sound and the
+// host parameters of kitParameters (normalised, in that order).
+struct KitValues
+{
+    struct Sound
+    {
+        int option = 0;    // 0 plays `path`, n plays factory sample n
+        juce::String path; // the track's own file, kept while a factory sample plays
+
+        bool operator==(const Sound& other) const { return option == other.option && path == other.path; }
+        bool operator!=(const Sound& other) const { return ! (*this == other); }
+    };
+
+    std::array<Sound, kNumTracks> sounds;
+    std::vector<float> parameters;
+
+    static KitValues capture(const QuillonAudioProcessor& processor);
+};
+
+// One kit change as an undo step. It keeps only the values the change touched (sounds, settings,
+// send buses and the kit's identity), so that undoing it leaves the knob moves and sample picks
+// made since on everything else alone. Undo puts back the values from before the change and keeps
+// the ones it replaces, which a redo brings back: a redo returns to the kit as it was when it was
+// undone. Sample regions are not kept here: they go through the project tree's own undo steps.
+class KitChangeAction final : public juce::UndoableAction
+{
+public:
+    // `before` and `identityBefore` are the kit before the change; the processor holds the kit
+    // after it, with `identityAfter` to be set by perform().
+    KitChangeAction(QuillonAudioProcessor& processor, const KitValues& before, extrastate::KitIdentity identityBefore,
+                    extrastate::KitIdentity identityAfter);
+
+    bool perform() override;
+    bool undo() override;
+    int getSizeInUnits() override { return 10; }
+
+private:
+    struct ParameterChange
+    {
+        size_t index;
+        float before, redo;
+    };
+    struct SoundChange
+    {
+        size_t track;
+        KitValues::Sound before, redo;
+    };
+
+    // Takes what the change touched as it is now into the redo values.
+    void keepCurrentForRedo();
+    // Sets what the change touched to the before values (toBefore) or the redo values.
+    void restore(bool toBefore);
+
+    QuillonAudioProcessor& processor;
+    std::vector<juce::RangedAudioParameter*> parameters;
+    std::vector<ParameterChange> parameterChanges;
+    std::vector<SoundChange> soundChanges;
+    bool identityChanged;
+    extrastate::KitIdentity identityBefore, identityRedo;
+};
+} // namespace quillon
