@@ -39,6 +39,11 @@ juce::File findUserPresetFile(const juce::File& folder, const juce::String& name
     return usual;
 }
 
+juce::String loadedText(const juce::String& name)
+{
+    return withPlatformKeyNames("Loaded " + name + ". Cmd+Z brings back your project");
+}
+
 juce::String cannotLoadText(const juce::String& name, const juce::String& reason)
 {
     return "Cannot load " + name + ": " + reason;
@@ -65,22 +70,40 @@ const std::vector<PresetService::FactoryPreset>& PresetService::factoryPresets()
 }
 
 //==================================================================================================
-PresetService::LoadAction::LoadAction(juce::WeakReference<PresetService> serviceToUse, juce::MemoryBlock snapshotToKeep)
-    : service(std::move(serviceToUse)), snapshot(std::move(snapshotToKeep))
+PresetService::LoadAction::LoadAction(juce::WeakReference<PresetService> serviceToUse, juce::String presetName,
+                                      juce::MemoryBlock snapshotToKeep)
+    : service(std::move(serviceToUse)), name(std::move(presetName)), snapshot(std::move(snapshotToKeep))
 {
 }
 
-bool PresetService::LoadAction::perform() { return true; }
+bool PresetService::LoadAction::perform()
+{
+    // Only a load that was undone has anything to bring back.
+    auto* presets = service.get();
+    if (presetSnapshot.isEmpty() || presets == nullptr || ! presets->restoreProjectState)
+        return true;
+
+    presets->restoreProjectState(presetSnapshot, presetTree);
+    presetSnapshot.reset();
+    presetTree = {};
+    if (presets->postMessage)
+        presets->postMessage(loadedText(name));
+    return true;
+}
 
 bool PresetService::LoadAction::undo()
 {
-    // Restoring replaces the project and clears the undo history, which must not happen while the
-    // undo manager is still working through this action.
-    juce::MessageManager::callAsync([weak = service, copy = snapshot] {
-        if (auto* presets = weak.get())
-            if (presets->restoreProjectState)
-                presets->restoreProjectState(copy);
-    });
+    auto* presets = service.get();
+    if (presets == nullptr || ! presets->captureProjectState || ! presets->restoreProjectState)
+        return true;
+
+    // Restoring keeps the undo history, so it runs now, inside the undo, and the steps after
+    // this one stay for redo.
+    presetTree = presets->stateTree->getChildWithName(keys::ProjectState);
+    presetSnapshot = presets->captureProjectState();
+    presets->restoreProjectState(snapshot, {});
+    if (presets->postMessage)
+        presets->postMessage("Project brought back");
     return true;
 }
 
@@ -255,9 +278,9 @@ void PresetService::commitPresetLoad(PresetLoad& load)
     if (presetLoaded && ! load.snapshot.isEmpty())
     {
         undoManager->beginNewTransaction("Load preset " + load.name);
-        undoManager->perform(new LoadAction(this, std::move(load.snapshot)));
+        undoManager->perform(new LoadAction(this, load.name, std::move(load.snapshot)));
         if (postMessage)
-            postMessage(withPlatformKeyNames("Loaded " + load.name + ". Cmd+Z brings back your project"));
+            postMessage(loadedText(load.name));
     }
     load.snapshot.reset();
 }

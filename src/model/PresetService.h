@@ -31,18 +31,24 @@ public:
     // Built once on first use, in listing order.
     static const std::vector<FactoryPreset>& factoryPresets();
 
-    // The undo step of a preset load: undoing it brings back the plug-in state captured before.
+    // The undo step of a preset load. Undoing it brings back the plug-in state captured before the
+    // load and keeps the loaded project, with the work done on it, as it is at that moment; a redo
+    // brings that back, so the later undo steps that refer to its tree apply again.
     class LoadAction : public juce::UndoableAction
     {
     public:
-        LoadAction(juce::WeakReference<PresetService> service, juce::MemoryBlock snapshot);
+        LoadAction(juce::WeakReference<PresetService> service, juce::String name, juce::MemoryBlock snapshot);
 
         bool perform() override; // the preset is already in place when the action is recorded
         bool undo() override;
         int getSizeInUnits() override { return 10; }
 
         juce::WeakReference<PresetService> service;
-        juce::MemoryBlock snapshot;
+        juce::String name;
+        juce::MemoryBlock snapshot; // the state before the load
+        // While the load is undone: the preset's state and its project tree as they were then.
+        juce::MemoryBlock presetSnapshot;
+        juce::ValueTree presetTree;
     };
 
     PresetService(PresetServiceListener& listener, juce::ValueTree& stateTree, juce::UndoManager& undoManager);
@@ -54,7 +60,9 @@ public:
     std::function<void(juce::XmlElement&)> writeExtraState;
     std::function<void(juce::XmlElement&)> readExtraState;
     std::function<juce::MemoryBlock()> captureProjectState;
-    std::function<void(const juce::MemoryBlock&)> restoreProjectState;
+    // Restores a captured state without touching the undo history; a valid tree is attached in
+    // place of the block's own project tree.
+    std::function<void(const juce::MemoryBlock&, const juce::ValueTree&)> restoreProjectState;
     std::function<void(const juce::String&)> postMessage;
 
     PresetServiceListener* listener = nullptr;

@@ -87,7 +87,11 @@ void ProjectStateService::takeLegacyListsFromTree(int pad)
 void ProjectStateService::loadProjectState(const juce::ValueTree& loaded)
 {
     undoManager.clearUndoHistory();
+    attachProjectState(loaded);
+}
 
+void ProjectStateService::attachProjectState(const juce::ValueTree& loaded)
+{
     // Attaching runs the listener at once on the message thread: the default MIDI routings and the
     // older MIDI playback flag are taken care of there.
     for (int i = stateTree.getNumChildren(); --i >= 0;)

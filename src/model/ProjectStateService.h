@@ -260,6 +260,8 @@ public:
     // history, attaches the tree, takes over its temporary state with solo and selection off, sets
     // the engine's pad notes, pad locks and mutes, and tells every listener.
     void loadProjectState(const juce::ValueTree& projectState);
+    // The same without touching the undo history: the undo and redo of a preset load.
+    void attachProjectState(const juce::ValueTree& projectState);
     // The part of a load after the new tree was attached; a loaded preset needs it too.
     void takeOverAttachedProject();
     void takeLegacyFormsFromTree();

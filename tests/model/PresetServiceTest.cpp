@@ -193,7 +193,7 @@ TEST(PresetService, AUserPresetDeletedAfterListingChangesNothing)
     PresetRig rig;
     ASSERT_TRUE(rig.presets.savePreset("Gone").wasOk());
     rig.presets.captureProjectState = [] { return juce::MemoryBlock("state", 5); };
-    rig.presets.restoreProjectState = [](const juce::MemoryBlock&) {};
+    rig.presets.restoreProjectState = [](const juce::MemoryBlock&, const juce::ValueTree&) {};
     const auto names = rig.presets.getPresetNames();
     ASSERT_EQ(names[PresetService::numFactoryPresets], "Gone");
 
@@ -239,7 +239,9 @@ TEST(PresetService, BadPresetFilesAreRefusedWithAReasonAndChangeNothing)
         PresetRig rig;
         bool restored = false;
         rig.presets.captureProjectState = [] { return juce::MemoryBlock("state", 5); };
-        rig.presets.restoreProjectState = [&restored](const juce::MemoryBlock&) { restored = true; };
+        rig.presets.restoreProjectState = [&restored](const juce::MemoryBlock&, const juce::ValueTree&) {
+            restored = true;
+        };
         int extraStateReads = 0;
         rig.presets.readExtraState = [&extraStateReads](juce::XmlElement&) { ++extraStateReads; };
 

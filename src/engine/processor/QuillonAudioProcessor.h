@@ -95,6 +95,10 @@ public:
     void changeProgramName(int, const juce::String&) override {}
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
+    // setStateInformation, which starts a new undo history. Without clearUndoHistory the history
+    // stays (a preset load's undo and redo), and a valid `project` is attached in place of the
+    // block's own tree, taking only the block's editing state.
+    void applyStateBlock(const void* data, int sizeInBytes, juce::ValueTree project, bool clearUndoHistory);
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
     //==============================================================================================

@@ -18,9 +18,8 @@ void QuillonAudioProcessor::installPresetHooks()
         getStateInformation(block);
         return block;
     };
-    presets.restoreProjectState = [this](const juce::MemoryBlock& block) {
-        setStateInformation(block.getData(), (int) block.getSize());
-        projectState->setMessageLabel("Project brought back");
+    presets.restoreProjectState = [this](const juce::MemoryBlock& block, const juce::ValueTree& project) {
+        applyStateBlock(block.getData(), (int) block.getSize(), project, false);
     };
     presets.postMessage = [this](const juce::String& text) { projectState->setMessageLabel(text); };
 }

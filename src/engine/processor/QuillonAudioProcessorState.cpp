@@ -36,6 +36,12 @@ void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void QuillonAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    applyStateBlock(data, sizeInBytes, {}, true);
+}
+
+void QuillonAudioProcessor::applyStateBlock(const void* data, int sizeInBytes, juce::ValueTree project,
+                                            bool clearUndoHistory)
+{
     // A host loads from a thread of its own (JUCE's LV2 host also on every prepareToPlay, into a
     // new instance): no timer or posted call of the message thread may read the project, the
     // beats or the kit while they are replaced.
@@ -52,7 +58,22 @@ void QuillonAudioProcessor::setStateInformation(const void* data, int sizeInByte
     // The extra parts go first: attaching the tree reads the older MIDI playback flag.
     auto& projectElement = *parsed.projectState;
     readExtraState(projectElement);
-    projectState->loadProjectState(juce::ValueTree::fromXml(projectElement));
+    auto loaded = juce::ValueTree::fromXml(projectElement);
+    if (project.isValid())
+    {
+        // The kept tree is the one later undo steps refer to. The editing state it held went on
+        // with the project that replaced it: the block has the state as it was.
+        const auto& temporary = quillon::keys::TemporaryProjectState;
+        project.removeChild(project.getChildWithName(temporary), nullptr);
+        if (const auto saved = loaded.getChildWithName(temporary); saved.isValid())
+            project.appendChild(saved.createCopy(), nullptr);
+        loaded = project;
+    }
+
+    if (clearUndoHistory)
+        projectState->loadProjectState(loaded);
+    else
+        projectState->attachProjectState(loaded);
 
     for (int p = 0; p < quillon::kNumPads; ++p)
         slotGain[(size_t) p].store(padGainOf(projectState->padTrims[(size_t) p]));

@@ -5,8 +5,12 @@
 #include <tuple>
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "generator/GenerationResult.h"
+#include "model/GeneratorVocabulary.h"
 #include "model/KeyNames.h"
 #include "model/Keys.h"
+#include "support/EventBuilders.h"
+#include "support/GTestPrinters.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
 #include "support/ProcessorPlayback.h"
@@ -48,6 +52,14 @@ int countEvents(ProjectStateService& project, int pad)
         count += (int) track.size();
     return count;
 }
+// The plug-in state a host would store now, as its text.
+juce::String stateText(QuillonAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation(block);
+    return block.toString();
+}
+
 // A processor without a running engine, in a user folder of its own.
 struct PresetHost
 {
@@ -96,6 +108,67 @@ TEST(QuillonAudioProcessorPresets, LoadingDefaultIsOneUndoStepThatBringsTheProje
     EXPECT_NEAR(processor.parameters.swing->get(), 0.6f, 0.01f);
     EXPECT_EQ(project.getBeatSlot(4).tracks, beforeEvents);
     EXPECT_EQ(statusText(project), "Project brought back");
+}
+
+TEST(QuillonAudioProcessorPresets, UndoingALoadKeepsTheWorkOnThePresetAndRedoBringsItAllBack)
+{
+    PresetHost rig;
+    auto [processor, project, presets] = rig.parts();
+    auto& undo = project.undoManager;
+    presets.presetName = "My Project";
+    rig.host.setParameter(*processor.parameters.swing, 0.6f);
+    project.setSelectedBeat(1);
+
+    presets.loadPreset(0, "Default");
+
+    // Work on the preset: new notes, a pad name and a kit change as undo steps, then knob moves and
+    // a pad choice, which are none.
+    BeatTracks notes;
+    notes[kickTrack] = { hit(0, 99), hit(8, 90) };
+    std::vector<int> allTracks(kNumTracks);
+    for (int t = 0; t < kNumTracks; ++t)
+        allTracks[(size_t) t] = t;
+    undo.beginNewTransaction("Paste pad");
+    project.setBeatTracks(4, 32, allTracks, makeLegacyBeatTracks(notes), notes, {});
+    undo.beginNewTransaction("Rename pad");
+    project.getProjectState().getChildWithName(keys::PadNames).setProperty(padNameKey(3), "Verse X", &undo);
+    processor.applyKitChange("Re-roll KICK", [&processor = processor] { processor.selectKitSample(0, 3); });
+    rig.host.setParameter(*processor.parameters.swing, 0.3f);
+    rig.host.setParameter(*processor.parameters.volume[2], -7.0f);
+    project.setSelectedBeat(5);
+    const auto worked = stateText(processor);
+    ASSERT_EQ(undo.getUndoDescriptions(),
+              (juce::StringArray { "Re-roll KICK", "Rename pad", "Paste pad", "Load preset Default" }));
+
+    // One undo too many brings back the project from before the load, and nothing is lost.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(undo.undo());
+    drainMessages();
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_EQ(undo.getRedoDescriptions(),
+              (juce::StringArray { "Load preset Default", "Paste pad", "Rename pad", "Re-roll KICK" }));
+    EXPECT_EQ(presets.presetName.getValue().toString(), "My Project");
+    EXPECT_NEAR(processor.parameters.swing->get(), 0.6f, 0.01f);
+    EXPECT_EQ(project.getSelectedBeat(), 1);
+    EXPECT_EQ(statusText(project), "Project brought back");
+
+    // Redo brings the preset back as it was when its load was undone, knob moves and pad included...
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(presets.presetName.getValue().toString(), "Default");
+    EXPECT_NEAR(processor.parameters.swing->get(), 0.3f, 0.01f);
+    EXPECT_NEAR(processor.parameters.volume[2]->get(), -7.0f, 0.01f);
+    EXPECT_EQ(project.getSelectedBeat(), 5);
+    EXPECT_NE(project.getBeatSlot(4).tracks, notes);
+    EXPECT_EQ(statusText(project), withPlatformKeyNames("Loaded Default. Cmd+Z brings back your project"));
+
+    // ...and the steps made on it apply again.
+    while (undo.canRedo())
+        ASSERT_TRUE(undo.redo());
+    drainMessages();
+    EXPECT_EQ(project.getBeatSlot(4).tracks, notes);
+    EXPECT_EQ(padName(project, 3), "Verse X");
+    EXPECT_EQ(processor.customKitOption[0], 3);
+    EXPECT_EQ(stateText(processor), worked);
 }
 
 TEST(QuillonAudioProcessorPresets, ASavedPresetLeavesOutTheEditingSession)
