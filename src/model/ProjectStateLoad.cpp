@@ -103,6 +103,7 @@ void ProjectStateService::attachProjectState(const juce::ValueTree& loaded)
 
 void ProjectStateService::takeOverAttachedProject()
 {
+    ++attachedProjects;
     auto projectState = getProjectState();
 
     for (int t = 0; t < kNumTracks; ++t)

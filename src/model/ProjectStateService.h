@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <random>
@@ -269,6 +270,9 @@ public:
 
     //==============================================================================================
     int projectVersion = kProjectVersion;
+    // Counts the projects taken over (state loads, presets, their undo and redo), so that work
+    // begun for one project can tell that another replaced it.
+    std::atomic<int> attachedProjects { 0 };
 
     // Scratch records for the Parts that assemble beats and selections.
     BeatTracks workingTracks;

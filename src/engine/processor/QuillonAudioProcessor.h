@@ -133,7 +133,9 @@ public:
 
     //==============================================================================================
     // Message thread
-    void handleAsyncUpdate() override; // commits a finished generation
+    // Commits a finished generation as the undo step "Generate"; one for a project that was
+    // replaced meanwhile is dropped.
+    void handleAsyncUpdate() override;
     void timerCallback() override;
 
     // The Generate button: with the notes layer of "PadLayers" on, starts a generation of the
@@ -426,6 +428,10 @@ public:
 
     // The layers (notes 1, locks 2, FX rows 4) of the generation in progress; 0 when none is.
     int generationLayers = 0;
+    // The project the generation in progress is for (the project state's attachedProjects) and
+    // the status text it shows meanwhile.
+    int generationProject = 0;
+    juce::String generationStatus;
 
     quillon::SpscQueue<quillon::EngineCommand> commandQueue { queueBlocks, queueBlockSlots };
     quillon::SpscQueue<quillon::PlayerEvent> playerEventQueue { queueBlocks, queueBlockSlots };
@@ -563,6 +569,9 @@ private:
     int previewStashRoom() const noexcept;
 
     bool slotHasAudio(int slot) const noexcept;
+
+    // Ends the generation in progress without a commit: the project it was for was replaced.
+    void dropGeneration();
 
     // Timer steps.
     void followPlayerEvents();

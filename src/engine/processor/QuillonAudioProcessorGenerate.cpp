@@ -40,7 +40,9 @@ bool QuillonAudioProcessor::requestGenerate()
         return true;
     }
 
-    project.setMessageLabel(generatingText(project.getTracksToGenerate().size()));
+    generationProject = project.attachedProjects;
+    generationStatus = generatingText(project.getTracksToGenerate().size());
+    project.setMessageLabel(generationStatus);
     project.superTemporaryState.setProperty(quillon::keys::IsEventGenerationRunning, true, nullptr);
     project.workingSelection.clear();
 
@@ -71,9 +73,15 @@ void QuillonAudioProcessor::handleAsyncUpdate()
     if (! generator->hasFinishedResult())
         return;
 
-    auto result = generator->getResult();
     auto& project = *projectState;
-    project.undoManager.beginNewTransaction();
+    if (project.attachedProjects != generationProject)
+    {
+        dropGeneration();
+        return;
+    }
+
+    auto result = generator->getResult();
+    project.undoManager.beginNewTransaction("Generate");
     // Notes, kick edits, FX rows and locks each change the pad: the engine gets it once, complete,
     // when this function ends.
     const quillon::HeldBeatSends heldSends(*this);
@@ -120,6 +128,17 @@ void QuillonAudioProcessor::handleAsyncUpdate()
     flags.setProperty(quillon::keys::IsBeatGeneratedKey, (int) flags.getProperty(quillon::keys::IsBeatGeneratedKey) + 1,
                       nullptr);
     project.setMessageLabel(result.message);
+    generator->generationCommitted();
+}
+
+void QuillonAudioProcessor::dropGeneration()
+{
+    auto& project = *projectState;
+    generationLayers = 0;
+    project.superTemporaryState.setProperty(quillon::keys::IsEventGenerationRunning, false, nullptr);
+    // What the load said stays; only the wait ends.
+    if (project.superTemporaryState.getProperty(quillon::keys::MessageLabel).toString() == generationStatus)
+        project.setMessageLabel({});
     generator->generationCommitted();
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "engine/processor/GeneratedBeatFill.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "generator/TrackRules.h"
 #include "model/GeneratorVocabulary.h"
+#include "model/KeyNames.h"
 #include "model/Keys.h"
 #include "model/LockBlockEdits.h"
 #include "support/CapturedOutput.h"
@@ -131,7 +133,7 @@ void generateAndCommit(QuillonAudioProcessor& processor)
 }
 } // namespace
 
-TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUnnamedUndoStep)
+TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUndoStepNamedGenerate)
 {
     for (const auto* genre : { "Hip-Hop", "Techno", "Drum'n'Bass", "Random", "Mixed" })
     {
@@ -172,7 +174,7 @@ TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUnnam
                 EXPECT_FALSE(hasHitOn(notes[snareTrack], kick.step)) << kick.step;
             }
 
-        ASSERT_EQ(project.undoManager.getUndoDescriptions(), (juce::StringArray { "", "Set prompt density" }));
+        ASSERT_EQ(project.undoManager.getUndoDescriptions(), (juce::StringArray { "Generate", "Set prompt density" }));
         project.undoManager.undo();
         EXPECT_FALSE(anyNotes(notesOf(project, 3)));
         EXPECT_FALSE(anyFX(fxOf(project, 3)));
@@ -382,6 +384,62 @@ TEST(QuillonAudioProcessorGenerate, ASecondGenerateWhileOneIsPendingDoesNothing)
     setLayers(project, 7);
     generateAndCommit(*processor);
     EXPECT_EQ(generatedCount(project), counter + 2);
+}
+
+TEST(QuillonAudioProcessorGenerate, AResultForAProjectReplacedMeanwhileIsDropped)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void(QuillonAudioProcessor&, const juce::MemoryBlock&)> load;
+        juce::StringArray history;
+        juce::String status;
+    };
+    const Case cases[] = {
+        { "preset load",
+          [](QuillonAudioProcessor& processor, const juce::MemoryBlock&) {
+              processor.projectState->presetService->loadPreset(0, "Default");
+          },
+          { "Load preset Default" }, withPlatformKeyNames("Loaded Default. Cmd+Z brings back your project") },
+        { "host state load",
+          [](QuillonAudioProcessor& processor, const juce::MemoryBlock& saved) {
+              processor.setStateInformation(saved.getData(), (int) saved.getSize());
+          },
+          {}, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        auto processor = makeQuietProcessor();
+        auto& project = projectOf(*processor);
+        setHighLockAndFXLevels(project);
+        project.setSelectedBeat(3);
+        juce::MemoryBlock saved;
+        processor->getStateInformation(saved);
+
+        ASSERT_TRUE(processor->requestGenerate());
+        c.load(*processor, saved);
+        const auto notes = notesOf(project, 3);
+        const auto fx = fxOf(project, 3);
+        const auto lanes = locksOf(project, 3);
+
+        ASSERT_TRUE(waitForCommit(*processor));
+        drainMessages();
+        EXPECT_EQ(notesOf(project, 3), notes);
+        EXPECT_EQ(fxOf(project, 3), fx);
+        EXPECT_TRUE(locksOf(project, 3) == lanes);
+        EXPECT_EQ(project.undoManager.getUndoDescriptions(), c.history);
+        EXPECT_FALSE(isRunning(project));
+        EXPECT_EQ(processor->generationLayers, 0);
+        EXPECT_EQ(generationStatus(project), c.status);
+
+        // The next Generate is for the loaded project and commits into it.
+        project.setSelectedBeat(3);
+        generateAndCommit(*processor);
+        EXPECT_NE(notesOf(project, 3), notes);
+        EXPECT_EQ(project.undoManager.getUndoDescription(), "Generate");
+    }
 }
 
 TEST(QuillonAudioProcessorGenerate, AMissingLibraryOnlySaysSo)
