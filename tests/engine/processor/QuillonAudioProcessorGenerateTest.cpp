@@ -388,24 +388,30 @@ TEST(QuillonAudioProcessorGenerate, ASecondGenerateWhileOneIsPendingDoesNothing)
 
 TEST(QuillonAudioProcessorGenerate, AResultForAProjectReplacedMeanwhileIsDropped)
 {
+    using Step = std::function<void(QuillonAudioProcessor&, const juce::MemoryBlock&)>;
+    const Step loadDefault = [](QuillonAudioProcessor& processor, const juce::MemoryBlock&) {
+        processor.projectState->presetService->loadPreset(0, "Default");
+    };
     struct Case
     {
         const char* label;
-        std::function<void(QuillonAudioProcessor&, const juce::MemoryBlock&)> load;
+        Step before, load; // the load comes while the generation runs
         juce::StringArray history;
         juce::String status;
     };
     const Case cases[] = {
-        { "preset load",
-          [](QuillonAudioProcessor& processor, const juce::MemoryBlock&) {
-              processor.projectState->presetService->loadPreset(0, "Default");
-          },
-          { "Load preset Default" }, withPlatformKeyNames("Loaded Default. Cmd+Z brings back your project") },
-        { "host state load",
+        { "preset load", {}, loadDefault, { "Load preset Default" },
+          withPlatformKeyNames("Loaded Default. Cmd+Z brings back your project") },
+        { "host state load", {},
           [](QuillonAudioProcessor& processor, const juce::MemoryBlock& saved) {
               processor.setStateInformation(saved.getData(), (int) saved.getSize());
           },
           {}, "" },
+        { "undo of a preset load", loadDefault,
+          [](QuillonAudioProcessor& processor, const juce::MemoryBlock&) {
+              ASSERT_TRUE(processor.projectState->undoManager.undo());
+          },
+          {}, "Project brought back" },
     };
 
     for (const auto& c : cases)
@@ -414,9 +420,11 @@ TEST(QuillonAudioProcessorGenerate, AResultForAProjectReplacedMeanwhileIsDropped
         auto processor = makeQuietProcessor();
         auto& project = projectOf(*processor);
         setHighLockAndFXLevels(project);
-        project.setSelectedBeat(3);
         juce::MemoryBlock saved;
         processor->getStateInformation(saved);
+        if (c.before)
+            c.before(*processor, saved);
+        project.setSelectedBeat(3);
 
         ASSERT_TRUE(processor->requestGenerate());
         c.load(*processor, saved);

@@ -169,6 +169,14 @@ TEST(QuillonAudioProcessorPresets, UndoingALoadKeepsTheWorkOnThePresetAndRedoBri
     EXPECT_EQ(padName(project, 3), "Verse X");
     EXPECT_EQ(processor.customKitOption[0], 3);
     EXPECT_EQ(stateText(processor), worked);
+
+    // The whole way back and forth once more comes to the same.
+    while (undo.canUndo())
+        ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(presets.presetName.getValue().toString(), "My Project");
+    while (undo.canRedo())
+        ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(stateText(processor), worked);
 }
 
 TEST(QuillonAudioProcessorPresets, ASavedPresetLeavesOutTheEditingSession)
