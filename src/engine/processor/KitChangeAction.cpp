@@ -10,22 +10,7 @@ bool sameIdentity(const extrastate::KitIdentity& a, const extrastate::KitIdentit
 {
     return a.name == b.name && a.isUser == b.isUser && a.comparisonText == b.comparisonText;
 }
-
-KitValues::Sound soundOf(const QuillonAudioProcessor& processor, size_t track)
-{
-    return { processor.customKitOption[track], processor.customKitPath[track] };
-}
 } // namespace
-
-KitValues KitValues::capture(const QuillonAudioProcessor& processor)
-{
-    KitValues values;
-    for (size_t t = 0; t < (size_t) kNumTracks; ++t)
-        values.sounds[t] = soundOf(processor, t);
-    for (const auto* parameter : extrastate::kitParameters(processor.parameters))
-        values.parameters.push_back(parameter->getValue());
-    return values;
-}
 
 KitChangeAction::KitChangeAction(QuillonAudioProcessor& owner, const KitValues& before,
                                  extrastate::KitIdentity identityBeforeChange, extrastate::KitIdentity identityAfter)
@@ -63,7 +48,7 @@ void KitChangeAction::keepCurrentForRedo()
     for (auto& change : parameterChanges)
         change.redo = parameters[change.index]->getValue();
     for (auto& change : soundChanges)
-        change.redo = soundOf(processor, change.track);
+        change.redo = KitValues::soundOf(processor, change.track);
     if (identityChanged)
         identityRedo = processor.kitIdentity();
 }
@@ -81,7 +66,7 @@ void KitChangeAction::restore(bool toBefore)
     for (const auto& change : soundChanges)
     {
         const auto& sound = toBefore ? change.before : change.redo;
-        const auto current = soundOf(processor, change.track);
+        const auto current = KitValues::soundOf(processor, change.track);
         const int track = (int) change.track;
         processor.customKitPath[change.track] = sound.path;
         // A factory sample that stays the same is not loaded again for its kept own file.

@@ -1,36 +1,16 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include "engine/processor/KitValues.h"
 #include "engine/state/ExtraState.h"
-#include "model/Sizes.h"
 
 class QuillonAudioProcessor;
 
 namespace quillon
 {
-// The kit values of a processor that live outside the project tree: each track's sound and the
-// host parameters of kitParameters (normalised, in that order).
-struct KitValues
-{
-    struct Sound
-    {
-        int option = 0;    // 0 plays `path`, n plays factory sample n
-        juce::String path; // the track's own file, kept while a factory sample plays
-
-        bool operator==(const Sound& other) const { return option == other.option && path == other.path; }
-        bool operator!=(const Sound& other) const { return ! (*this == other); }
-    };
-
-    std::array<Sound, kNumTracks> sounds;
-    std::vector<float> parameters;
-
-    static KitValues capture(const QuillonAudioProcessor& processor);
-};
-
 // One kit change as an undo step. It keeps only the values the change touched (sounds, settings,
 // send buses and the kit's identity), so that undoing it leaves the knob moves and sample picks
 // made since on everything else alone. Undo puts back the values from before the change and keeps
