@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include <juce_events/juce_events.h>
-
 #include "model/EmbeddedResources.h"
 #include "model/KeyNames.h"
 #include "model/Keys.h"
