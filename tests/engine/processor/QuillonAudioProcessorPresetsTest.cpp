@@ -52,6 +52,7 @@ int countEvents(ProjectStateService& project, int pad)
         count += (int) track.size();
     return count;
 }
+
 // The plug-in state a host would store now, as its text.
 juce::String stateText(QuillonAudioProcessor& processor)
 {
