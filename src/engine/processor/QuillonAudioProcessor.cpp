@@ -159,8 +159,8 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
 
     slotHostRate = sampleRate;
     masterBus.prepare(sampleRate);
-    // Block lengths in beats were measured at the previous rate.
-    lastHostPosition = {};
+    // Frames counted at the previous rate.
+    hostPositions.reset();
     setLatencySamples(latencySamples);
     for (auto& gain : slotGain)
         gain.store(1.0f);

@@ -37,6 +37,7 @@
 #include "support/LatestValue.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "engine/sequencer/BeatStore.h"
+#include "engine/sequencer/HostPositionFollower.h"
 #include "engine/sequencer/MIDIEventRenderer.h"
 #include "engine/sequencer/Player.h"
 #include "engine/sequencer/TrackPlaybackSettings.h"
@@ -521,20 +522,9 @@ private:
     void startRetriedRead(int track, const juce::String& path);
     void handRetriedRead(RetriedRead& done);
 
-    // The last position a host gave. Some hosts (LV2) report a position only in some blocks; in
-    // the blocks between, the processor goes on from this one.
-    struct HostPosition
-    {
-        bool known = false;
-        double ppq = 0.0;
-        double beats = 0.0; // length of the block that started at ppq
-        double bpm = 120.0;
-        bool playing = false;
-        bool looping = false;
-        double loopStartPpq = 0.0;
-        double loopEndPpq = 0.0;
-    };
-    HostPosition lastHostPosition;
+    // Some hosts (LV2) report a position only in some blocks; in the blocks between, the processor
+    // goes on from the last one they gave.
+    quillon::engine::HostPositionFollower hostPositions;
 
     // The audio thread's preview clips: the one playing, the one fading out after a stop or a new
     // clip, and those it has finished with while the return queue was full (sent back at a later
@@ -556,7 +546,7 @@ private:
     void sendChangedChannels() noexcept;
     void pushSendAndLfoChannels() noexcept;
     void advanceTransport(int numSamples) noexcept;
-    bool readHostPosition(HostPosition& position, double& hostBpm) noexcept;
+    bool readHostPosition(quillon::engine::HostPosition& position, double& hostBpm) noexcept;
     void renderSamples(juce::AudioBuffer<float>& buffer, bool engineRuns) noexcept;
     void reportSwitchedBeat() noexcept;
     void selectPadAudio() noexcept;

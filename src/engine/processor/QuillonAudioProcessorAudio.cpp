@@ -349,7 +349,7 @@ void QuillonAudioProcessor::pushSendAndLfoChannels() noexcept
 //==================================================================================================
 // Transport
 
-bool QuillonAudioProcessor::readHostPosition(HostPosition& position, double& hostBpm) noexcept
+bool QuillonAudioProcessor::readHostPosition(quillon::engine::HostPosition& position, double& hostBpm) noexcept
 {
     hostBpm = 0.0;
     auto* head = getPlayHead();
@@ -382,15 +382,8 @@ void QuillonAudioProcessor::advanceTransport(int numSamples) noexcept
     transport.numSamples = (uint32_t) juce::jmax(0, numSamples);
     transport.sampleRate = slotHostRate > 0.0 ? slotHostRate : 44100.0;
 
-    // The position the host would report now, when it reports none: the last one, one block on.
-    auto position = lastHostPosition;
-    if (position.known && position.playing)
-    {
-        position.ppq += position.beats;
-        const double loopLength = position.loopEndPpq - position.loopStartPpq;
-        if (position.playing && position.looping && loopLength > 0.0 && position.ppq >= position.loopEndPpq)
-            position.ppq = position.loopStartPpq + std::fmod(position.ppq - position.loopStartPpq, loopLength);
-    }
+    // The position the host would report now, when it reports none.
+    auto position = hostPositions.current(transport.sampleRate);
     double hostBpm = 0.0;
     const bool hostGavePosition = readHostPosition(position, hostBpm);
     const bool hasPosition = hostGavePosition || position.known;
@@ -429,11 +422,7 @@ void QuillonAudioProcessor::advanceTransport(int numSamples) noexcept
     }
 
     if (hasPosition)
-    {
-        position.known = true;
-        position.beats = (double) transport.numSamples * position.bpm / (60.0 * transport.sampleRate);
-        lastHostPosition = position;
-    }
+        hostPositions.played(position, hostGavePosition, transport.numSamples);
 }
 
 //==================================================================================================

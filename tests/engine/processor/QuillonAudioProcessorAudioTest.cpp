@@ -13,6 +13,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/DenseProject.h"
+#include "support/EventBuilders.h"
 #include "support/ProcessorPlayback.h"
 #include "support/RepeatedOnsets.h"
 #include "support/TemporaryUserFolder.h"
@@ -279,6 +280,43 @@ TEST(QuillonAudioProcessorAudio, HostsThatReportAPositionOnlySometimesPlayAsIfTh
         EXPECT_TRUE(midiSamples(host, noteOnCh10).empty()) << c.name;
         EXPECT_FALSE(fixture.processor.isPlaying.load()) << c.name;
     }
+}
+
+TEST(QuillonAudioProcessorAudio, AHostThatGaveOnePositionKeepsEveryHitOnItsFrameForHalfAnHour)
+{
+    // A hit on every step at 174.3 BPM and 44.1 kHz: step k is due at frame 315,000 k / 83, so
+    // every 83rd step lies exactly on a frame and the others at least 1/83 frame from one.
+    constexpr int blockSize = 4096;
+    constexpr juce::int64 blocks = 30 * 60 * 44100 / blockSize;
+    PlayingHost fixture(44100.0, blockSize);
+    routeTrackToMidi(fixture.processor, 0, 10);
+    fillPad(fixture.processor, 0, 0, stepRange(0, 15));
+    startPlayingPad(fixture, 0);
+    auto& host = fixture.host;
+    host.transport().bpm = 174.3;
+
+    std::vector<juce::int64> noteOns;
+    for (juce::int64 block = 0; block < blocks; ++block)
+    {
+        host.transport().reportsPosition = block == 0;
+        for (const auto metadata : host.processBlock(blockSize))
+            if (metadata.getMessage().isNoteOn())
+                noteOns.push_back(block * blockSize + metadata.samplePosition);
+        host.clearOutput();
+    }
+
+    std::vector<juce::int64> due;
+    for (juce::int64 step = 0; (step * 315000 + 82) / 83 < blocks * blockSize; ++step)
+        due.push_back((step * 315000 + 82) / 83);
+    ASSERT_EQ(noteOns.size(), due.size());
+    size_t misplaced = 0, first = 0;
+    for (size_t k = noteOns.size(); k-- > 0;)
+        if (noteOns[k] != due[k])
+        {
+            ++misplaced;
+            first = k;
+        }
+    EXPECT_EQ(misplaced, 0u) << "first at step " << first << ": frame " << noteOns[first] << ", due " << due[first];
 }
 
 TEST(QuillonAudioProcessorAudio, MidiInputSelectsPadsAndEchoesNotesWhileAPitchIsPicked)
