@@ -173,6 +173,8 @@ int Player::skipQuietSamples (int sampleIndex) noexcept
 
 void Player::processBlockStart (Transport& transport, bool running, int slotAudioMode) noexcept
 {
+    // Where the last block started, moved as its samples were (bar jumps, host wraps).
+    const double lastBlockStart = blockStartTicks + positionShift;
     engineRunning = running;
     blockSwitched = false;
     resyncThisBlock = false;
@@ -255,6 +257,9 @@ void Player::processBlockStart (Transport& transport, bool running, int slotAudi
         default:
             blockStartTicks = transport.blockStartPpq * quarter;
             ticksPerSample = transport.sampleRate > 0.0 ? transport.bpm / (transport.sampleRate * 60.0) * quarter : 0.0;
+            // A host that plays on never starts a block before the last one started; a tempo that
+            // fell inside the last block only leaves this start behind its last sample.
+            blockStartWentBack = blockStartTicks < lastBlockStart;
             takeBlockTransport (transport);
             if (resyncPending)
             {
@@ -402,12 +407,15 @@ void Player::processFullSample (Transport& transport, int i, double pos) noexcep
         }
     }
 
-    // 3. Continuity.
+    // 3. Continuity. Going back is a jump only where the host went back: its loop inside the block
+    // or a block that starts before the last one. Otherwise the position is behind the last one
+    // played after a fall in tempo, and catches up without playing anything again.
     f.firstSample = ! hasLastPosition;
     if (! f.firstSample)
     {
         const double d = pos - lastPosition;
-        if ((d < 0.0 && (-d > blockTicks || transportLooping)) || d > maxAdvance || nextBarJump)
+        const bool hostWentBack = hostWrapped || (i == 0 && blockStartWentBack);
+        if ((d < 0.0 && hostWentBack) || d > maxAdvance || nextBarJump)
             f.jump = true;
         else
             f.notAdvanced = d <= 0.0;

@@ -268,6 +268,7 @@ private:
     double blockStartTicks = 0.0;
     double ticksPerSample = 0.0;
     double positionShift = 0.0; // bar jumps and host wraps inside the block
+    bool blockStartWentBack = false; // the host moved back at the block's start
     std::array<int, kNumTracks> blockLayer {};
     std::array<int, kNumTracks> blockChoke {};
     std::array<bool, kNumTracks> blockAudible {};

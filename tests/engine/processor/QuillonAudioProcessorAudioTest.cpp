@@ -319,6 +319,61 @@ TEST(QuillonAudioProcessorAudio, AHostThatGaveOnePositionKeepsEveryHitOnItsFrame
     EXPECT_EQ(misplaced, 0u) << "first at step " << first << ": frame " << noteOns[first] << ", due " << due[first];
 }
 
+TEST(QuillonAudioProcessorAudio, ATempoDropToLessThanHalfInsideABlockPlaysEachHitOnceAndCutsNoNote)
+{
+    // The host plays a block at the new tempo but reported the old one for it, so its next
+    // position is behind the last sample the plug-in played. A MIDI hit on every step; the drop
+    // comes right after a block in which a hit played that the slower host has not reached yet.
+    constexpr int blockSize = 512;
+    constexpr double rate = 44100.0;
+    constexpr double ticksPerQuarter = 96000.0;
+    for (const double slower : { 80.0, 40.0 })
+    {
+        SCOPED_TRACE(testing::Message() << "174 to " << slower << " BPM");
+        PlayingHost fixture(rate, blockSize);
+        routeTrackToMidi(fixture.processor, 0, 10);
+        fillPad(fixture.processor, 0, 0, stepRange(0, 15));
+        startPlayingPad(fixture, 0);
+        auto& host = fixture.host;
+        auto& transport = host.transport();
+        transport.bpm = 174.0;
+
+        auto ticksPerSample = [&](double bpm) { return bpm / (60.0 * rate) * ticksPerQuarter; };
+        double dropTicks = 0.0, slowerStart = 0.0;
+        juce::int64 dropFrame = 0;
+        for (int block = 0; dropFrame == 0; ++block)
+        {
+            ASSERT_LT(block, 200);
+            const double start = transport.ppqPosition * ticksPerQuarter;
+            host.processBlock(blockSize);
+            const double lastPlayed = start + (blockSize - 1) * ticksPerSample(174.0);
+            const double slowerEnd = start + blockSize * ticksPerSample(slower);
+            const double lastHit = std::floor(lastPlayed / 24000.0) * 24000.0;
+            if (lastHit > slowerEnd && lastHit > start)
+            {
+                dropTicks = lastHit;
+                dropFrame = (block + 1) * (juce::int64) blockSize;
+                slowerStart = slowerEnd;
+                transport.bpm = slower;
+                transport.ppqPosition = slowerEnd / ticksPerQuarter;
+            }
+        }
+        const auto onsBefore = midiSamples(host, noteOnCh10).size();
+        ASSERT_EQ(onsBefore, (size_t) (dropTicks / 24000.0) + 1);
+        ASSERT_EQ(midiSamples(host, noteOffCh10).size(), onsBefore - 1) << "the last hit's note is held";
+
+        host.render(40 * blockSize);
+        const double lastPlayed = transport.ppqPosition * ticksPerQuarter - ticksPerSample(slower);
+        EXPECT_EQ(midiSamples(host, noteOnCh10).size(), (size_t) (lastPlayed / 24000.0) + 1)
+            << "each hit once";
+        // The held note ends at its own note-off tick, 250 ticks before the next step.
+        const auto offs = midiSamples(host, noteOffCh10);
+        ASSERT_GE(offs.size(), onsBefore);
+        const double offDue = dropFrame + std::ceil((dropTicks + 23750.0 - slowerStart) / ticksPerSample(slower)) - 1;
+        EXPECT_NEAR((double) offs[onsBefore - 1], offDue, 1.0) << "the held note is not cut at the drop";
+    }
+}
+
 TEST(QuillonAudioProcessorAudio, MidiInputSelectsPadsAndEchoesNotesWhileAPitchIsPicked)
 {
     struct Case

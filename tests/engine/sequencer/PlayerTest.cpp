@@ -301,6 +301,50 @@ TEST(Player, MidiNoteOnAtTheHitAndNoteOffOneSampleBeforeTheSampleThatReachesIt)
     }
 }
 
+TEST(Player, ABlockStartBehindTheLastSamplePlayedIsAJumpOnlyWhereTheHostWentBack)
+{
+    // A MIDI hit at tick 24,000 plays at sample 400 of a block at 174 BPM. The next block starts
+    // behind that sample: after a fall to 60 BPM inside the block (the host reported 174 for it),
+    // with and without the host's loop, or because the host located back before the block.
+    constexpr int blockSize = 512;
+    const double quartersPerSample174 = 174.0 / (60.0 * 44100.0);
+    const double firstStart = 0.25 - 400 * quartersPerSample174;
+    struct Case
+    {
+        const char* name;
+        double bpm, nextStart;
+        bool looping;
+        size_t notes;
+        bool cutAtTheBlockStart;
+    };
+    const Case cases[] {
+        { "tempo fall", 60.0, firstStart + blockSize / (60.0 * 44100.0) * 60.0, false, 1, false },
+        { "tempo fall in the host's loop", 60.0, firstStart + blockSize / (60.0 * 44100.0) * 60.0, true, 1, false },
+        { "located back", 174.0, firstStart - 0.1, false, 2, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SequencerRig rig (174.0);
+        rig.settings.trackMidiRouting[0] = 1;
+        rig.setTrack (0, 0, { noteAt (24000) });
+        rig.cue (0);
+        rig.runHostBlock (blockSize, firstStart, c.looping, 0.0, 16.0);
+        ASSERT_EQ (rig.midi.withStatus (0x90).size(), 1u);
+        ASSERT_EQ (rig.midi.withStatus (0x90)[0].sample, 400);
+
+        rig.transport.bpm = c.bpm;
+        const double quartersPerBlock = blockSize * c.bpm / (60.0 * 44100.0);
+        for (int k = 0; k < 100; ++k)
+            rig.runHostBlock (blockSize, c.nextStart + k * quartersPerBlock, c.looping, 0.0, 16.0);
+
+        EXPECT_EQ (rig.midi.withStatus (0x90).size(), c.notes);
+        const auto offs = rig.midi.withStatus (0x80);
+        ASSERT_FALSE (offs.empty());
+        EXPECT_EQ (offs[0].sample == blockSize, c.cutAtTheBlockStart) << "at sample " << offs[0].sample;
+    }
+}
+
 TEST(Player, EveryHitFiresAtTheSameSampleWhateverTheBlockSize)
 {
     // Four MIDI tracks: every step, swung odd steps, ratchet-like thirds and offset hits.
