@@ -11,7 +11,10 @@ namespace
 {
     constexpr int hitUnitsPerStep = 24;
 
-    int hitsOf(const BeatEventV3& e) noexcept { return e.ratchet ? std::clamp(e.ratchetCount, 2, 4) : 1; }
+    int hitsOf(const BeatEventV3& e) noexcept
+    {
+        return e.ratchet ? std::clamp(e.ratchetCount, 2, engine::kMaxHitsPerStep) : 1;
+    }
 
     int64_t roundTicks(double value) noexcept { return (int64_t) std::llround(value); }
 } // namespace
@@ -95,6 +98,8 @@ std::array<engine::EventList, kNumTracks> makeTrackNoteEvents(const MidiFileSett
             note.endTick = note.startTick + (hit.repeat == 0 ? roundTicks(ticksPerStep) : roundTicks(hit.length * ticksPerUnit));
             note.trackNote = trackPitchCache[ti];
             note.velocity = hit.velocity;
+            if (hit.step >= 0 && hit.step < kNumSteps && hit.repeat < engine::kMaxHitsPerStep)
+                note.hit = hit.step * engine::kMaxHitsPerStep + hit.repeat;
             if (hit.step >= 0 && hit.step < kNumSteps)
                 for (int k = 0; k < kNumLockParameters; ++k)
                     note.locks[k] = lockWindow[t][k][hit.step];

@@ -65,7 +65,34 @@ BeatRecord* Player::playableRecord (int beat) noexcept
     return r != nullptr && r->loopLength > 0 ? r : nullptr;
 }
 
-void Player::clearLastTriggered() noexcept { lastTriggered.fill (-1); }
+void Player::clearLastTriggered() noexcept
+{
+    lastTriggered.fill (-1);
+    forgetPassedHits();
+}
+
+void Player::forgetPassedHits() noexcept
+{
+    passedHits.clear();
+    owedHitsDue = false;
+}
+
+void Player::rememberPassedHits() noexcept
+{
+    // Once between two samples: after the first change the played lists are looked up again only
+    // at the next sample, and what the first call found (the owed hits among it) still holds.
+    if (owedHitsDue || ! hasLastPosition || choice.own == nullptr || choice.generation != listGeneration)
+        return;
+    const double at = lastPosition - (double) loopStartTick;
+    if (at < 0.0)
+        return;
+
+    const auto& tracks = choice.played->tracks;
+    for (std::size_t t = 0; t < tracks.size() && t < (std::size_t) kNumTracks; ++t)
+        if (tracks[t].events != nullptr)
+            passedHits.remember ((int) t, *tracks[t].events, at);
+    owedHitsDue = true;
+}
 
 void Player::clearSounding() noexcept
 {
@@ -104,6 +131,7 @@ void Player::switchTo (int beat, const Transport& transport, int64_t samplePosit
         return;
 
     playingBeat.store (beat, std::memory_order_relaxed);
+    forgetPassedHits();
     flushPendingNotes (transport, samplePosition);
     resyncPending = true;
     if (onPlayerNeedsVariation)
@@ -599,6 +627,22 @@ void Player::finishSample (const SampleFlags& f, double pos) noexcept
         publish();
 }
 
+// Hits that new lists moved behind the window before they played in this pass: they play now.
+void Player::playOwedHits (const Transport& transport, int t, const EventList& events, double windowStart,
+                           const SampleFlags& f, const BeatRecord& played) noexcept
+{
+    for (const auto& e : events)
+    {
+        if ((double) e.startTick > windowStart)
+            break;
+        if (passedHits.owed (t, e))
+        {
+            fireHit (transport, t, e, f.sampleIndex, f.cycleStart, played);
+            lastTriggered[(std::size_t) t] = e.startTick;
+        }
+    }
+}
+
 // Every track in order: its hits in the sample's window (start, f.end], then its due notes. Notes
 // down where the next hit of any track lies.
 void Player::playTracks (const Transport& transport, const SampleFlags& f, double start,
@@ -614,6 +658,8 @@ void Player::playTracks (const Transport& transport, const SampleFlags& f, doubl
         {
             auto& last = lastTriggered[ti];
             const auto& list = *events;
+            if (owedHitsDue)
+                playOwedHits (transport, t, list, start, f, played);
             for (auto k = scanFrom (t, list, start); k < list.size(); ++k)
             {
                 const auto& e = list[k];
@@ -622,7 +668,7 @@ void Player::playTracks (const Transport& transport, const SampleFlags& f, doubl
                     nextHit = std::min (nextHit, (double) e.startTick);
                     break;
                 }
-                if (e.startTick != last)
+                if (e.startTick != last && ! passedHits.passed (t, e))
                 {
                     fireHit (transport, t, e, f.sampleIndex, f.cycleStart, played);
                     last = e.startTick;
@@ -632,6 +678,11 @@ void Player::playTracks (const Transport& transport, const SampleFlags& f, doubl
         handleDueNotes (transport, t, f.pos, f.sampleIndex);
     }
     findNextDueTick();
+    if (owedHitsDue)
+    {
+        passedHits.forgetOwed();
+        owedHitsDue = false;
+    }
 
     // The scan started after the window start, so with a window that ends before it starts
     // (a sample that did not advance) nothing before the window start was looked at.

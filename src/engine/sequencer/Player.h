@@ -9,6 +9,7 @@
 #include "engine/sequencer/BeatStore.h"
 #include "engine/csound/EngineOutput.h"
 #include "engine/sequencer/MIDIEventRenderer.h"
+#include "engine/sequencer/PassedHits.h"
 #include "engine/sequencer/PendingNote.h"
 #include "engine/sequencer/PlayerTime.h"
 #include "engine/commands/SpscQueue.h"
@@ -80,6 +81,11 @@ public:
     // Call after anything that swaps event lists in or out of the played records, so that the
     // per-track scan positions are looked up again.
     void eventListsChanged() noexcept { ++listGeneration; }
+
+    // Call before anything that replaces the played event lists while a pass plays (before
+    // eventListsChanged): what the position has passed in this pass is remembered, so that a hit
+    // the new lists move across the position plays once in the pass (see PassedHits).
+    void rememberPassedHits() noexcept;
 
     // The reset after a command that changes the played beats: cycle count and progress start
     // again and, with the randomiser on, a new variation is requested at the next block.
@@ -171,6 +177,7 @@ private:
     void takeBlockTransport (const Transport& transport) noexcept;
     void switchTo (int beat, const Transport& transport, int64_t samplePosition) noexcept;
     void clearLastTriggered() noexcept;
+    void forgetPassedHits() noexcept;
     void clearSounding() noexcept;
     void resetCycleState() noexcept;
 
@@ -179,6 +186,8 @@ private:
     void playTracks (const Transport& transport, const SampleFlags& flags, double start, const BeatRecord& played) noexcept;
     void fireHit (const Transport& transport, int track, const NoteEvent& e, int sampleIndex, int64_t cycleStart,
                   const BeatRecord& played) noexcept;
+    void playOwedHits (const Transport& transport, int track, const EventList& events, double windowStart,
+                       const SampleFlags& flags, const BeatRecord& played) noexcept;
     void handleDueNotes (const Transport& transport, int track, double pos, int sampleIndex) noexcept;
     void sendDueNotes (const Transport& transport, double pos, int sampleIndex) noexcept;
     void findNextDueTick() noexcept;
@@ -217,6 +226,11 @@ private:
         std::size_t index = 0;
     };
     std::array<ScanCursor, kNumTracks> cursors {};
+
+    // Remembered when the lists were about to change; the owed hits are looked for at the next
+    // sample that scans the new lists.
+    PassedHits passedHits;
+    bool owedHitsDue = false;
     uint64_t listGeneration = 1;
     std::size_t scanFrom (int track, const EventList& events, double windowStart) noexcept;
 

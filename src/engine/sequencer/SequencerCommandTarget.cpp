@@ -27,6 +27,8 @@ void SequencerCommandTarget::connectVariationRequests (SpscQueue<PlayerEvent>& p
 
 void SequencerCommandTarget::flush() noexcept { player.flushPendingNotes (transport, 0); }
 
+void SequencerCommandTarget::beforeListsChange() noexcept { player.rememberPassedHits(); }
+
 void SequencerCommandTarget::resetVariation() noexcept
 {
     player.resetCycles();
@@ -54,6 +56,7 @@ void SequencerCommandTarget::cueBeat (int beat)
 {
     if (store.record (beat) == nullptr)
         return;
+    beforeListsChange();
     player.cueBeat (beat, false);
     resetVariation();
 }
@@ -63,6 +66,7 @@ void SequencerCommandTarget::setBeatLength (int beat, int lengthInQuarterNotes)
     auto* r = store.record (beat);
     if (r == nullptr)
         return;
+    beforeListsChange();
     r->setLoopLength (lengthInQuarterNotes);
     if (beat == player.playingBeat.load (std::memory_order_relaxed))
         flush();
@@ -83,6 +87,7 @@ void SequencerCommandTarget::setTrackEvents (EngineCommand& command)
     auto* r = store.record (command.beat);
     if (r == nullptr || command.track < 0 || (std::size_t) command.track >= r->tracks.size())
         return;
+    beforeListsChange();
     flush();
     store.swapTrackEvents (command.beat, command.track, command.events);
     resetVariation();
@@ -98,6 +103,7 @@ void SequencerCommandTarget::setStepEntry (const EngineCommand& command)
     auto& state = beats.front().tracks[(std::size_t) command.track].stepStates[(std::size_t) command.stepEntry];
     state.count = command.stepCount;
     state.value = command.stepValue;
+    beforeListsChange();
     resetVariation();
 }
 
@@ -105,6 +111,7 @@ void SequencerCommandTarget::replaceSnapshot (EngineCommand& command)
 {
     if (command.snapshot == nullptr)
         return;
+    beforeListsChange();
     flush();
     store.replaceSnapshot (command.snapshot);
     resetVariation();

@@ -41,6 +41,8 @@ private:
     // After a command that changes what plays: the cycles start again and variations are dropped.
     void resetVariation() noexcept;
     void flush() noexcept;
+    // Before the played lists change (a new list, snapshot, or the variation dropped).
+    void beforeListsChange() noexcept;
 
     BeatStore& store;
     Player& player;

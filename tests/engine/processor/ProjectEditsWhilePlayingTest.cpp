@@ -286,4 +286,63 @@ TEST(ProjectEditsWhilePlaying, AHundredEditsInARowLeaveNoClickGapOrStuckNote)
             EXPECT_LT(offs[i], ons[i + 1]) << "note " << i;
     }
 }
+
+TEST(ProjectEditsWhilePlaying, MovingAStepAcrossThePlayPositionPlaysItOnce)
+{
+    // A MIDI track with a hit on every step of a one-bar loop; two bars are played, and step 5 is
+    // moved 300 samples after its straight time, between it and its swung or offset time.
+    auto setSwing = [](QuillonAudioProcessor& p, HeadlessHost& h, float swing) {
+        h.setParameter(*p.parameters.swing, swing);
+        p.timerCallback();
+    };
+    auto setOffsetOfStep5 = [](QuillonAudioProcessor& p, int offset) {
+        ASSERT_TRUE(applyStepEdit(p, 0, 5, [offset](std::vector<BeatEventV3>& events, const std::vector<int>&, int) {
+            for (auto& e : events)
+                if (e.step == 5)
+                    e.offset = offset;
+        }));
+    };
+    using Change = std::function<void(QuillonAudioProcessor&, HeadlessHost&)>;
+    struct Case
+    {
+        const char* name;
+        Change before, during;
+        size_t playedBefore; // notes before the change
+    };
+    const Case cases[] = {
+        { "swing 0 to 0.5 after the step played", [&](auto& p, auto& h) { setSwing(p, h, 0.0f); },
+          [&](auto& p, auto& h) { setSwing(p, h, 0.5f); }, 6 },
+        { "swing 0.5 to 0 before the swung step played", [&](auto& p, auto& h) { setSwing(p, h, 0.5f); },
+          [&](auto& p, auto& h) { setSwing(p, h, 0.0f); }, 5 },
+        { "offset 0 to 12 after the step played", [](auto&, auto&) {},
+          [&](auto& p, auto&) { setOffsetOfStep5(p, 12); }, 6 },
+        { "offset 12 to 0 before the late step played", [&](auto& p, auto&) { setOffsetOfStep5(p, 12); },
+          [&](auto& p, auto&) { setOffsetOfStep5(p, 0); }, 5 },
+    };
+    const int changeAt = firstSampleOfStep(5) + 300;
+    const int rendered = 2 * samplesPerBarAt120;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayingHost fixture(44100.0, 256);
+        auto& processor = fixture.processor;
+        processor.projectState->setTrackMidiRouted(0, true);
+        processor.projectState->setTrackMidiChannel(0, 10);
+        fillPadWith(processor, 0, { { { 0, hitsAt(stepRange(0, 15)) } } });
+        c.before(processor, fixture.host);
+        startPlayingPad(fixture, 0);
+
+        fixture.host.render(changeAt);
+        ASSERT_EQ(midiSamples(fixture.host, 0x99).size(), c.playedBefore);
+        c.during(processor, fixture.host);
+        fixture.host.render(rendered - changeAt);
+
+        const auto ons = midiSamples(fixture.host, 0x99);
+        EXPECT_EQ(ons.size(), 32u);
+        // A doubled step would come 31 ms after the first; the closest notes here are half a
+        // step (62 ms) apart.
+        for (size_t i = 1; i < ons.size(); ++i)
+            EXPECT_GT(ons[i] - ons[i - 1], 2000) << "note " << i;
+    }
+}
 } // namespace quillon::test

@@ -345,6 +345,57 @@ TEST(Player, ABlockStartBehindTheLastSamplePlayedIsAJumpOnlyWhereTheHostWentBack
     }
 }
 
+TEST(Player, AHitThatNewListsMoveAcrossThePositionPlaysOnceInThePass)
+{
+    // A one-bar loop at 120 BPM. New lists come 300 samples after `changeAfterTick` is reached;
+    // the hits are numbered as a rebuild numbers them (step * 4 + repeat).
+    auto numbered = [] (int hit, int64_t tick) {
+        auto e = noteAt (tick);
+        e.hit = hit;
+        return e;
+    };
+    using List = std::vector<NoteEvent>;
+    struct Case
+    {
+        const char* name;
+        List before;
+        std::vector<List> changes; // applied one after another before the next block
+        bool muted;
+        size_t notes; // in the bar
+    };
+    const Case cases[] {
+        { "moved later after it played", { numbered (4, 24000) }, { { numbered (4, 30000) } }, false, 1 },
+        { "moved earlier before it played", { numbered (4, 30000) }, { { numbered (4, 24000) } }, false, 1 },
+        { "a ratchet moved after its first hit", { numbered (4, 24000), numbered (5, 36000) },
+          { { numbered (4, 30000), numbered (5, 39000) } }, false, 2 },
+        { "moved earlier, then another edit", { numbered (4, 30000) },
+          { { numbered (4, 24000) }, { numbered (4, 24000), numbered (12, 72000) } }, false, 2 },
+        { "added behind the position", {}, { { numbered (4, 24000) } }, false, 0 },
+        { "moved earlier on a muted track", { numbered (4, 30000) }, { { numbered (4, 24000) } }, true, 0 },
+    };
+    const int64_t changeAt = firstSampleAt (24000, 120, 1) + 300;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SequencerRig rig;
+        rig.setLoopLength (0, 4);
+        rig.setTrack (0, 0, c.before);
+        rig.cue (0);
+        rig.runSamples (changeAt, 512);
+        rig.target.setTrackAudible (0, ! c.muted);
+        for (const auto& list : c.changes)
+            rig.setTrack (0, 0, list);
+        rig.runSamples (512, 512);
+        rig.target.setTrackAudible (0, true);
+        rig.runSamples (88200 - changeAt - 512, 512);
+        EXPECT_EQ (noteSamples (rig, kickInstrument).size(), c.notes);
+
+        // The next pass plays every hit again.
+        rig.runSamples (88200, 512);
+        EXPECT_EQ (noteSamples (rig, kickInstrument).size(), c.notes + c.changes.back().size());
+    }
+}
+
 TEST(Player, EveryHitFiresAtTheSameSampleWhateverTheBlockSize)
 {
     // Four MIDI tracks: every step, swung odd steps, ratchet-like thirds and offset hits.
