@@ -14,7 +14,10 @@ OfflineEngineRun::OfflineEngineRun(OfflineEngine& offline) : engine(offline.engi
 OfflineEngineRun::~OfflineEngineRun()
 {
     // Closes the output file too.
-    engine.reset();
+    if (failed)
+        engine.discard();
+    else
+        engine.reset();
 }
 
 bool OfflineEngineRun::compile(const juce::String& document, const juce::File& output)
@@ -50,7 +53,14 @@ bool OfflineEngineRun::perform(const std::function<bool()>& shouldStop)
     {
         if (shouldStop && shouldStop())
             return false;
-        if (csoundPerformKsmps(cs) != 0)
+        const int status = csoundPerformKsmps(cs);
+        if (status < 0)
+        {
+            // An error inside the run (its output file could not be written, say).
+            failed = true;
+            return false;
+        }
+        if (status != 0)
             return true;
     }
 }

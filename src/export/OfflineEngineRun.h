@@ -30,7 +30,8 @@ public:
     // what was set.
     void setControlChannel(const char* name, double value) noexcept override;
 
-    // Performs control periods until the score ends (true) or shouldStop says so (false).
+    // Performs control periods until the score ends (true), shouldStop says so or Csound reports
+    // an error (false). After an error the engine is made anew at the end of the run.
     bool perform(const std::function<bool()>& shouldStop);
 
     OfflineEngineRun(const OfflineEngineRun&) = delete;
@@ -39,6 +40,6 @@ public:
 private:
     Csound& engine;
     std::lock_guard<std::mutex> lock;
-    bool compiled = false, started = false;
+    bool compiled = false, started = false, failed = false;
 };
 } // namespace quillon

@@ -12,6 +12,7 @@
 #include "support/CapturedOutput.h"
 #include "support/HeadlessHost.h"
 #include "support/EventBuilders.h"
+#include "support/FileSizeLimit.h"
 #include "support/ExportRun.h"
 #include "support/HostileFiles.h"
 #include "support/ListeningFolder.h"
@@ -137,6 +138,20 @@ TEST_F(OfflineRender, TwoBarsAt120AreExactlyTheirLengthAndFadeOutAtTheCut)
     ASSERT_TRUE(juce::File(result.file).loadFileAsData(b));
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(partFileFor(juce::File(result.file)).exists());
+}
+
+// Csound leaves a run that failed to write its output still holding its own lock: the next render
+// on that engine would wait for ever.
+TEST_F(OfflineRender, ARenderThatRanOutOfRoomLeavesTheEngineToTheNextRender)
+{
+    fillPad(processor, 0, 0, { 0, 8, 16, 24 }, 0, 1);
+    {
+        const FileSizeLimit limit(8192);
+        EXPECT_TRUE(exportPad(0, -1).file.isEmpty());
+    }
+    const auto result = exportPad(0, -1);
+    ASSERT_TRUE(result.file.isNotEmpty()) << result.failure;
+    EXPECT_EQ(readWav(juce::File(result.file)).frames, 176400);
 }
 
 TEST_F(OfflineRender, TheOfflineEngineIsMadeByTheFirstRenderNotByTheStart)

@@ -153,6 +153,17 @@ void Csound::reset()
     freeRetiredSampleTables();
 }
 
+void Csound::discard()
+{
+    started.store (false, std::memory_order_release);
+    if (cs != nullptr)
+        csoundDestroy (cs);
+    cs = nullptr;
+    changedSinceReset.store (false);
+    freeHeldSampleTables();
+    freeRetiredSampleTables();
+}
+
 bool Csound::compile (const juce::String& document)
 {
     started.store (false, std::memory_order_release);

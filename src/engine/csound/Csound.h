@@ -96,6 +96,10 @@ public:
     // Engine lifetime, on the starting thread while the audio thread stays off the engine. A reset
     // frees the tables in the slots; tables still queued wait for the next start.
     void reset();
+    // Destroys the engine after a run that Csound left by an error: it then returns from
+    // csoundPerformKsmps still holding its own API lock, so the next run would wait on it for
+    // ever. The next use makes a new engine.
+    void discard();
     bool compile (const juce::String& document);
     bool start();
     // Starting thread, after start() and before the audio thread takes the engine: one control
