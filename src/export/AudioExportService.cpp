@@ -8,6 +8,7 @@
 #include "export/ExportFiles.h"
 #include "export/ExportNaming.h"
 #include "export/OfflineExportRenderer.h"
+#include "export/WholeExportFile.h"
 
 namespace quillon
 {
@@ -115,7 +116,7 @@ void AudioExportService::requestExport(int beat, int track, bool withSends)
     }
 
     const auto file = exportFileFor(beat, jobStemName(track, withSends), ".wav");
-    if (file.existsAsFile())
+    if (isWholeExportFile(file))
     {
         const auto path = file.getFullPathName();
         notify([&](Listener& l) { l.onDidExportFile(beat, track, path); });
@@ -150,7 +151,7 @@ void AudioExportService::_startNextJob()
 
         const auto file = exportFileFor(job.beat, jobStemName(job.track, job.withSends), ".wav");
         job.file = file.getFullPathName();
-        if (file.existsAsFile())
+        if (isWholeExportFile(file))
         {
             notify([&](Listener& l) { l.onDidExportFile(job.beat, job.track, job.file); });
             continue;

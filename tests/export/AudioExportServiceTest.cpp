@@ -41,7 +41,8 @@ namespace
                 gate.wait(5);
             if (! succeed || thread.threadShouldExit())
                 return false;
-            return job.target.getParentDirectory().createDirectory().wasOk() && job.target.replaceWithText("rendered");
+            return job.target.getParentDirectory().createDirectory().wasOk()
+                   && writeSineWav(job.target, 44100.0, 2, 64);
         }
 
         std::mutex mutex;

@@ -13,6 +13,7 @@
 #include "support/ExportOverlayGestures.h"
 #include "support/MouseEvents.h"
 #include "support/TemporaryUserFolder.h"
+#include "support/TestWavFiles.h"
 #include "ui/shell/export/ExportOverlayBinding.h"
 
 namespace quillon::test
@@ -28,7 +29,8 @@ struct AnsweringRenderer final : ExportRenderer
             const std::lock_guard<std::mutex> lock(mutex);
             jobs.push_back({ job.beat, job.track, job.withSends });
         }
-        return job.target.getParentDirectory().createDirectory().wasOk() && job.target.replaceWithText("rendered");
+        return job.target.getParentDirectory().createDirectory().wasOk()
+                   && writeSineWav(job.target, 44100.0, 2, 64);
     }
 
     struct Job
