@@ -14,6 +14,7 @@
 #include "export/PadAudioFolders.h"
 #include "export/RenderedAudio.h"
 #include "support/SoundFormats.h"
+#include "support/UserFileWriter.h"
 
 namespace quillon
 {
@@ -150,12 +151,9 @@ bool OfflineExportRenderer::finishStem(const ExportSnapshot& job, const juce::Fi
     if (! (rate > 0.0))
         rate = 44100.0;
     renderedaudio::fitLength(job.quarterNotes, rendered, job.tempo, rate);
-    if (! renderedaudio::writeWav16(part, rendered, rate) || ! part.moveFileTo(job.target))
-    {
-        part.deleteFile();
-        return false;
-    }
-    return true;
+    const bool written = renderedaudio::writeWav16(job.target, rendered, rate);
+    part.deleteFile();
+    return written;
 }
 
 bool OfflineExportRenderer::finishMix(const ExportSnapshot& job, const juce::File& original)
@@ -177,15 +175,16 @@ bool OfflineExportRenderer::finishMix(const ExportSnapshot& job, const juce::Fil
                                        m.masterLow, m.masterMid, m.masterHigh, m.masterPunch, m.masterVolume, rate);
     renderedaudio::fitLength(job.quarterNotes, rendered, job.tempo, rate);
     if (! renderedaudio::writeWav16(original, rendered, rate))
-        return false;
-
-    const auto part = partFileFor(job.target);
-    part.deleteFile();
-    if (! original.copyFileTo(part) || ! part.moveFileTo(job.target))
     {
-        part.deleteFile();
+        writeLine("Cannot write " + original.getFullPathName());
+        // The engine's raw output must not stand as the pad's finished rendering.
+        original.deleteFile();
         return false;
     }
-    return true;
+
+    const auto copied = userfile::copy(original, job.target);
+    if (copied.failed())
+        writeLine(copied.getErrorMessage());
+    return copied.wasOk();
 }
 } // namespace quillon

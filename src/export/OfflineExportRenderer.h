@@ -19,8 +19,9 @@ struct ExportSnapshot;
 // Renders one export job on the processor's offline engine: the orchestra document with the
 // export options, the layer tables and the export score, run faster than real time into a 16-bit
 // WAV file. A mix goes to the pad folder's "original.wav", gets the master bus and its exact length,
-// and is then copied through a part file onto the target; a stem is written to the part file,
-// fitted to length and moved onto the target. Nothing reaches the target after a stop.
+// and is then copied onto the target; a stem is rendered to the part file, fitted to length and
+// written onto the target. Both reach the target through the checked user file writer, whole or
+// not at all. Nothing reaches the target after a stop.
 //
 // It shares ownership of the processor's offline engine and conversion folder and reads the host
 // parameters from the job's snapshot, so a render left to finish alone never touches the processor.

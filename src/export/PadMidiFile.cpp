@@ -7,7 +7,9 @@
 #include "engine/sequencer/EngineSync.h"
 #include "export/ExportFiles.h"
 #include "export/ExportSnapshot.h"
+#include "export/WholeExportFile.h"
 #include "model/Paths.h"
+#include "support/UserFileWriter.h"
 
 namespace quillon
 {
@@ -60,24 +62,7 @@ juce::MidiFile buildPadMidiFile(const PadMidiInput& in)
 
 bool writeMidiFileInPlace(const juce::MidiFile& midi, const juce::File& file)
 {
-    const juce::File part(file.getFullPathName() + ".part");
-    part.deleteFile();
-
-    bool written = false;
-    {
-        juce::FileOutputStream stream(part, 16384);
-        if (stream.openedOk())
-        {
-            written = midi.writeTo(stream, 1);
-            stream.flush();
-            written = written && stream.getStatus().wasOk();
-        }
-    }
-
-    if (written && part.moveFileTo(file))
-        return true;
-    part.deleteFile();
-    return false;
+    return userfile::write(file, [&midi](juce::OutputStream& out) { return midi.writeTo(out, 1); }).wasOk();
 }
 
 juce::String writePadMidiFile(QuillonAudioProcessor& processor, int pad)
@@ -91,7 +76,7 @@ juce::String writePadMidiFile(QuillonAudioProcessor& processor, int pad)
 
     auto& project = *processor.projectState;
     const auto target = exportFileFor(processor, pad, {}, ".mid");
-    if (target.existsAsFile())
+    if (isWholeExportFile(target))
         return target.getFullPathName();
 
     PadMidiInput in;

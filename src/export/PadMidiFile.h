@@ -31,13 +31,14 @@ struct PadMidiInput
 // 1..127 so that no note-on ever reads as a note-off.
 juce::MidiFile buildPadMidiFile(const PadMidiInput& input);
 
-// Writes `file` through "<file>.part" and moves it into place. False (and no part file left) when
-// any step fails.
+// Writes `file` through the checked user file writer. False, with `file` as it was and no
+// temporary file left, when any step fails.
 bool writeMidiFileInPlace(const juce::MidiFile& midi, const juce::File& file);
 
 // The pad's MIDI drag-out file in the exports folder under its content name: the existing file
 // when there is one, else a new one. Empty when the pad is outside 0..15, the tempo is not a
-// positive number, no unmuted track has a note in the range, or the file cannot be written.
+// positive number, no unmuted track has a note in the range, or the file cannot be written. A file
+// there that is shorter than its header says is written again.
 // Message thread.
 juce::String writePadMidiFile(QuillonAudioProcessor& processor, int pad);
 } // namespace quillon

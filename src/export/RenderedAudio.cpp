@@ -3,8 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/UserFileWriter.h"
+
 namespace quillon::renderedaudio
 {
+namespace
+{
+// Passes every call on to a stream it does not own.
+class BorrowedStream final : public juce::OutputStream
+{
+public:
+    explicit BorrowedStream(juce::OutputStream& streamToUse) : stream(streamToUse) {}
+    void flush() override { stream.flush(); }
+    bool setPosition(juce::int64 position) override { return stream.setPosition(position); }
+    juce::int64 getPosition() override { return stream.getPosition(); }
+    bool write(const void* data, size_t numBytes) override { return stream.write(data, numBytes); }
+
+private:
+    juce::OutputStream& stream;
+};
+} // namespace
+
 std::unique_ptr<juce::AudioBuffer<float>> read(juce::AudioFormatManager& formats, const juce::File& file,
                                                double& sampleRate)
 {
@@ -88,20 +107,18 @@ void fitLength(int quarterNotes, juce::AudioBuffer<float>& buffer, double tempo,
 
 bool writeWav16(const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
 {
-    file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream>(file, 32768);
-    if (! stream->openedOk())
-        return false;
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 16, {}, 0));
-    if (writer == nullptr)
-        return false;
-    stream.release(); // the writer owns it now
-
-    const bool ok = writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
-    writer.reset();
-    return ok;
+    return userfile::write(file, [&](juce::OutputStream& out) {
+               juce::WavAudioFormat wav;
+               // The writer deletes its stream; it gets one that only passes the bytes on.
+               std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
+                   new BorrowedStream(out), sampleRate, (unsigned int) buffer.getNumChannels(), 16, {}, 0));
+               if (writer == nullptr)
+                   return false;
+               const bool written = writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
+               // The header's final sizes are written here; the checked stream sees whether they got through.
+               writer.reset();
+               return written;
+           })
+        .wasOk();
 }
 } // namespace quillon::renderedaudio

@@ -4,6 +4,7 @@
 
 #include "kits/KitList.h"
 #include "support/OutsideAudio.h"
+#include "support/UserFileWriter.h"
 #include "model/EmbeddedResources.h"
 #include "model/Paths.h"
 
@@ -88,6 +89,13 @@ juce::String kitFileName(const juce::String& name)
         --end;
 
     auto stem = mapped.substring(start, end).substring(0, kMaxStemLength);
+    // The cap counts bytes too: a hundred letters of another script can be more than a file name holds.
+    if ((stem + kitFileExtension()).getNumBytesAsUTF8() > userfile::kMaxFileNameBytes)
+    {
+        while ((stem + kitFileExtension()).getNumBytesAsUTF8() > userfile::kMaxFileNameBytes)
+            stem = stem.dropLastCharacters(1);
+        stem = stem.trimCharactersAtEnd(". ");
+    }
     if (stem.isEmpty())
         stem = "Kit";
     if (isReservedDeviceName(stem))
@@ -97,22 +105,7 @@ juce::String kitFileName(const juce::String& name)
 
 bool writeKitFile(const juce::XmlElement& kit, const juce::File& target)
 {
-    const auto text = kitFileText(kit);
-    const auto bytes = (juce::int64) text.getNumBytesAsUTF8();
-
-    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out(temporary.getFile());
-        if (! out.openedOk() || ! out.write(text.toRawUTF8(), (size_t) bytes))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    // A short write (a full disk, a file size limit) is not always reported by the stream.
-    if (temporary.getFile().getSize() != bytes)
-        return false;
-    return temporary.overwriteTargetFileWithTemporary();
+    return userfile::writeText(target, kitFileText(kit)).wasOk();
 }
 
 bool saveKitFileTo(juce::XmlElement& kit, const juce::String& name, const juce::File& kitFile)

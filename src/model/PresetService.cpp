@@ -7,6 +7,7 @@
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "model/StateBlock.h"
+#include "support/UserFileWriter.h"
 
 namespace quillon
 {
@@ -306,6 +307,8 @@ juce::Result PresetService::savePreset(const juce::String& name)
 {
     if (! isValidPresetName(name))
         return juce::Result::fail("\"" + name + "\" is not a valid preset name");
+    if ((name + fileExtension).getNumBytesAsUTF8() > userfile::kMaxFileNameBytes)
+        return juce::Result::fail("\"" + name + "\" is too long for a file name");
 
     // The document carries the new name; a save that fails must leave the project named as before.
     const auto previousName = presetName.toString();
@@ -320,8 +323,12 @@ juce::Result PresetService::savePreset(const juce::String& name)
     if (! presetsFolder.isDirectory() && ! presetsFolder.createDirectory())
         return fail("Cannot create the Presets folder");
     const auto destination = findUserPresetFile(presetsFolder, name);
-    if (! element->writeTo(destination))
-        return fail("Cannot write " + destination.getFullPathName());
+    const auto written = userfile::write(destination, [&element](juce::OutputStream& out) {
+        element->writeTo(out);
+        return true;
+    });
+    if (written.failed())
+        return fail(written.getErrorMessage());
     return juce::Result::ok();
 }
 

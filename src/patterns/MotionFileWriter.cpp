@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "support/UserFileWriter.h"
+
 namespace quillon::motionfile
 {
 namespace
@@ -46,22 +48,8 @@ std::string format(const motion::Template& motion)
 
 bool write(const juce::File& target, const motion::Template& motion)
 {
-    // Replacing would remove an empty folder standing at the name.
-    if (target.isDirectory())
-        return false;
     const auto text = format(motion);
-    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream stream(temporary.getFile(), 16384);
-        if (! stream.openedOk())
-            return false;
-        stream.write(text.data(), text.size());
-        stream.flush();
-        if (stream.getStatus().failed())
-            return false;
-    }
-    // The temporary file's destructor removes it whenever it was not moved into place.
-    return temporary.overwriteTargetFileWithTemporary();
+    return userfile::writeBytes(target, text.data(), text.size()).wasOk();
 }
 
 bool deleteSavedMotion(const juce::File& file, const juce::File& folder)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "model/Paths.h"
+#include "support/UserFileWriter.h"
 
 namespace quillon::platform
 {
@@ -66,7 +67,10 @@ bool moveInto(const juce::File& item, const juce::File& target)
     // Across file systems only a plain file is copied; a half-copied folder would be worse than none.
     if (errno != EXDEV || ! item.existsAsFile() || item.isSymbolicLink())
         return false;
-    if (item.copyFileTo(target) && item.deleteFile())
+    // The original goes only once the copy is known to be whole; the claimed name is never replaced.
+    if (userfile::copyWithoutReplacing(item, target).failed())
+        return false;
+    if (item.deleteFile())
         return true;
     target.deleteFile();
     return false;

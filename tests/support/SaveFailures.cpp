@@ -22,7 +22,7 @@ juce::StringArray temporaryFilesIn(const juce::File& folder)
     return names;
 }
 
-juce::MemoryBlock bytesOf(const juce::File& file)
+juce::MemoryBlock fileBytes(const juce::File& file)
 {
     juce::MemoryBlock block;
     if (! file.loadFileAsData(block))

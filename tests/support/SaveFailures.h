@@ -16,5 +16,5 @@ std::vector<rlim_t> shortWriteLimits(juce::int64 documentBytes);
 juce::StringArray temporaryFilesIn(const juce::File& folder);
 
 // The file's bytes, or "<missing>" when it cannot be read.
-juce::MemoryBlock bytesOf(const juce::File& file);
+juce::MemoryBlock fileBytes(const juce::File& file);
 } // namespace quillon::test

@@ -36,7 +36,7 @@ TEST_F(UserFileWriter, WritesTheWholeDocumentAndLeavesNoTemporaryFile)
     const auto text = document(200000, 'a');
     const auto result = userfile::writeBytes(target, text.getData(), text.getSize());
     ASSERT_TRUE(result.wasOk()) << result.getErrorMessage();
-    EXPECT_TRUE(bytesOf(target) == text);
+    EXPECT_TRUE(fileBytes(target) == text);
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
 }
 
@@ -56,7 +56,7 @@ TEST_F(UserFileWriter, ARunOutOfRoomFailsAndLeavesTheOldFileAsItWas)
         }
         EXPECT_TRUE(result.failed()) << limit;
         EXPECT_TRUE(result.getErrorMessage().startsWith("Cannot write " + target.getFullPathName())) << limit;
-        EXPECT_TRUE(bytesOf(target) == old) << limit;
+        EXPECT_TRUE(fileBytes(target) == old) << limit;
         EXPECT_TRUE(temporaryFilesIn(folder).isEmpty()) << limit;
     }
 }
@@ -133,10 +133,10 @@ TEST_F(UserFileWriter, ACopyIsWholeOrFailsLeavingTheOldTarget)
         EXPECT_EQ(target.loadFileAsString(), "old") << limit;
     }
     ASSERT_TRUE(userfile::copy(source, target).wasOk());
-    EXPECT_TRUE(bytesOf(target) == text);
+    EXPECT_TRUE(fileBytes(target) == text);
     EXPECT_TRUE(userfile::copy(folder.getChildFile("absent"), target).failed());
     EXPECT_TRUE(userfile::copy(folder, target).failed());
-    EXPECT_TRUE(bytesOf(target) == text);
+    EXPECT_TRUE(fileBytes(target) == text);
     EXPECT_TRUE(temporaryFilesIn(folder).isEmpty());
 }
 
