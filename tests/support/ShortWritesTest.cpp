@@ -13,7 +13,6 @@
 #include "model/Paths.h"
 #include "patterns/MotionFileWriter.h"
 #include "platform/Trash.h"
-#include "support/CapturedOutput.h"
 #include "support/ExportRun.h"
 #include "support/FileSizeLimit.h"
 #include "support/ProcessorPlayback.h"
@@ -44,7 +43,6 @@ struct SaveRig
 struct PresetRig final : SaveRig
 {
     TemporaryUserFolder root;
-    CapturedOutput quiet;
     QuillonAudioProcessor processor;
     PresetService& presets = *processor.projectState->presetService;
 
@@ -80,7 +78,6 @@ struct MotionRig final : SaveRig
 struct SettingsRig final : SaveRig
 {
     TemporaryUserFolder root;
-    CapturedOutput quiet;
     QuillonAudioProcessor processor;
 
     juce::File target() override { return paths::settingsFile(); }
