@@ -59,6 +59,26 @@ TEST(KitFileName, FollowsTheNamingRules)
     EXPECT_EQ(kitFileName(longName).length(), 100);
 }
 
+// A hundred letters of a script with three-byte letters are more than a file name holds: the cap
+// counts bytes too, and such a kit can be saved.
+TEST(KitFileName, TheCapCountsBytes)
+{
+    TemporaryUserFolder root;
+    const auto wide = juce::String::fromUTF8("\xe6\x97\xa5");
+    const auto stem = kitFileName(juce::String::repeatedString(wide, 100));
+    EXPECT_EQ(stem, juce::String::repeatedString(wide, 83));
+    EXPECT_EQ((stem + kitFileExtension()).getNumBytesAsUTF8(), 255u);
+
+    // A cut that ends on a blank or a dot loses it, as a name's own end does.
+    EXPECT_EQ(kitFileName(juce::String::repeatedString(wide, 82) + " " + juce::String::repeatedString(wide, 20)),
+              juce::String::repeatedString(wide, 82));
+
+    auto kit = sampleKit();
+    const auto file = saveKitFile(kit, juce::String::repeatedString(wide, 100));
+    ASSERT_TRUE(file.existsAsFile());
+    EXPECT_EQ(file.getFileNameWithoutExtension(), stem);
+}
+
 TEST(KitFiles, SaveWritesATrimmedNameWithCrlfAndNoOrderIntoTheKitsFolder)
 {
     TemporaryUserFolder root;

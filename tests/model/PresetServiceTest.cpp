@@ -188,6 +188,34 @@ TEST(PresetService, RefusedNamesWriteNothing)
     EXPECT_EQ(rig.folder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
 }
 
+// The temporary file of a save never makes the name longer: every name whose file name fits is
+// saved, and a longer one is refused for what it is.
+TEST(PresetService, ANameIsCappedByTheBytesOfItsOwnFileName)
+{
+    PresetRig rig;
+    const auto wide = juce::String::fromUTF8("\xe6\x97\xa5"); // three bytes of UTF-8
+    struct Case
+    {
+        juce::String name;
+        bool saved;
+    };
+    const Case cases[] = {
+        { juce::String::repeatedString("k", 245), true },  // 255 bytes with ".kvtpreset"
+        { juce::String::repeatedString(wide, 81), true },  // 253 bytes
+        { juce::String::repeatedString("k", 246), false }, // 256 bytes
+        { juce::String::repeatedString(wide, 82), false }, // 256 bytes
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = rig.presets.savePreset(c.name);
+        EXPECT_EQ(result.wasOk(), c.saved) << c.name.length() << " " << result.getErrorMessage();
+        if (! c.saved)
+            EXPECT_TRUE(result.getErrorMessage().contains("too long for a file name")) << result.getErrorMessage();
+        EXPECT_EQ(rig.presets.getUserPresetNames().contains(c.name), c.saved) << c.name.length();
+    }
+    EXPECT_EQ(rig.folder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+}
+
 TEST(PresetService, AUserPresetDeletedAfterListingChangesNothing)
 {
     PresetRig rig;

@@ -106,6 +106,24 @@ TEST_F(UserFileWriter, ANameOfTheLongestLengthCanBeWritten)
     EXPECT_TRUE(temporaryFilesIn(folder).isEmpty());
 }
 
+// A save killed midway leaves its temporary file: hidden, short and with no extension that any
+// list of presets, kits or motions reads.
+TEST_F(UserFileWriter, TheTemporaryFileIsHiddenAndShort)
+{
+    juce::StringArray whileWriting;
+    ASSERT_TRUE(userfile::write(target, [&](juce::OutputStream& out) {
+                    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
+                        whileWriting.add(file.getFileName());
+                    return out.write("x", 1);
+                }).wasOk());
+    ASSERT_EQ(whileWriting.size(), 1);
+    const auto& name = whileWriting[0];
+    EXPECT_TRUE(name.startsWithChar('.')) << name;
+    EXPECT_LE(name.getNumBytesAsUTF8(), 17u) << name;
+    EXPECT_TRUE(userfile::isTemporaryName(name)) << name;
+    EXPECT_FALSE(juce::File(name).hasFileExtension("kvtpreset;kvkit;kvmotion")) << name;
+}
+
 TEST_F(UserFileWriter, RefusesAFolderOrAMissingFolderAsTarget)
 {
     const auto sub = folder.getChildFile("sub");
