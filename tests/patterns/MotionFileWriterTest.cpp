@@ -74,6 +74,19 @@ TEST(MotionFileWriter, ReplacesTheTargetAndLeavesNoTemporaryFile)
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 1) << "a hidden leftover";
 }
 
+// The file chooser takes any name that fits; the temporary file beside it must not be longer.
+TEST(MotionFileWriter, ANameOfTheLongestLengthIsWritten)
+{
+    test::TemporaryUserFolder user;
+    const auto folder = user.root().getChildFile("motions");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto target = folder.getChildFile(juce::String::repeatedString("w", 246) + ".kvmotion");
+    ASSERT_EQ(target.getFileName().getNumBytesAsUTF8(), 255u);
+    ASSERT_TRUE(motionfile::write(target, wobble()));
+    EXPECT_EQ(target.loadFileAsString().toStdString(), motionfile::format(wobble()));
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 1);
+}
+
 TEST(MotionFileWriter, AFailedWriteKeepsTheTargetAndReportsIt)
 {
     test::TemporaryUserFolder user;
