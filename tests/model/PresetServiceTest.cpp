@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "model/PresetService.h"
@@ -214,6 +219,43 @@ TEST(PresetService, ANameIsCappedByTheBytesOfItsOwnFileName)
         EXPECT_EQ(rig.presets.getUserPresetNames().contains(c.name), c.saved) << c.name.length();
     }
     EXPECT_EQ(rig.folder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+}
+
+// A save killed midway (here by the file size signal, in a child process) leaves its temporary
+// file behind: it is hidden and never listed as a preset, and the old preset is whole.
+TEST(PresetService, ASaveKilledMidwayLeavesNoListedPresetBehind)
+{
+    PresetRig rig;
+    // Larger than a write buffer or two, so that the writing goes on past the limit and is killed.
+    rig.service.getProjectState().setProperty("padding", juce::String::repeatedString("x", 100000), nullptr);
+    ASSERT_TRUE(rig.presets.savePreset("Keep").wasOk());
+    const auto old = rig.folder().getChildFile("Keep.kvtpreset").loadFileAsString();
+    ASSERT_GT(old.getNumBytesAsUTF8(), 100000u);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        // Only this thread lives on in the child; should it ever wait on a lock another thread
+        // held at the fork, the alarm ends it (and the test says so) instead of hanging.
+        ::alarm(30);
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        rig.presets.savePreset("Keep");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+
+    EXPECT_EQ(rig.presets.getUserPresetNames().joinIntoString(", "), "Keep");
+    EXPECT_EQ(rig.folder().getChildFile("Keep.kvtpreset").loadFileAsString(), old);
+    for (const auto& file : rig.folder().findChildFiles(juce::File::findFiles, false, "*"))
+        if (file.getFileName() != "Keep.kvtpreset")
+            EXPECT_TRUE(file.getFileName().startsWithChar('.')) << file.getFileName();
 }
 
 TEST(PresetService, AUserPresetDeletedAfterListingChangesNothing)
