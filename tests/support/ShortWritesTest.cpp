@@ -87,7 +87,7 @@ struct SettingsRig final : SaveRig
         auto& settings = *processor.settings.getUserSettings();
         settings.setValue(settingskeys::sampleBrowserPins, juce::String::repeatedString("/music/drums;", 40));
         settings.setValue(settingskeys::uiTheme, "light");
-        return saveSettingsFile(settings).wasOk();
+        return settings.save();
     }
 };
 

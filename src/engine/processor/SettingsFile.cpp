@@ -1,5 +1,7 @@
 #include "engine/processor/SettingsFile.h"
 
+#include "support/UserFileWriter.h"
+
 #include <cstdio>
 #include <string>
 
@@ -114,7 +116,14 @@ bool writeValues(const juce::File& file, const juce::StringPairArray& values)
         else
             element->setAttribute("val", values.getAllValues()[i]);
     }
-    return doc.writeTo(file, {});
+    // A file cut short by a full disk must never replace good settings.
+    const auto written = userfile::write(file, [&doc](juce::OutputStream& out) {
+        doc.writeTo(out, {});
+        return true;
+    });
+    if (written.failed())
+        std::fprintf(stderr, "Settings not saved: %s\n", written.getErrorMessage().toRawUTF8());
+    return written.wasOk();
 }
 } // namespace
 
