@@ -241,6 +241,22 @@ INSTANTIATE_TEST_SUITE_P(Formats, PluginBundle, ::testing::Values(Kind::vst3, Ki
                          [](const ::testing::TestParamInfo<Kind>& param)
                          { return param.param == Kind::vst3 ? "VST3" : "LV2"; });
 
+// Hosts show the version the settings card shows: a VST3 host from the plug-in's class info, an LV2
+// host from the bundle's release entry.
+TEST(PluginBundles, CarryTheProjectsVersion)
+{
+    juce::VST3PluginFormat vst3;
+    juce::OwnedArray<juce::PluginDescription> found;
+    vst3.findAllTypesForFile(found, KORVANTA_VST3_BUNDLE);
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found[0]->version, KORVANTA_PROJECT_VERSION);
+
+    const auto dsp = juce::File(KORVANTA_LV2_BUNDLE).getChildFile("dsp.ttl").loadFileAsString();
+    ASSERT_TRUE(dsp.contains("doap:release")) << dsp.substring(0, 200);
+    const auto revision = dsp.fromFirstOccurrenceOf("doap:revision \"", false, false).upToFirstOccurrenceOf("\"", false, false);
+    EXPECT_EQ(revision, KORVANTA_PROJECT_VERSION);
+}
+
 namespace
 {
 // A host runs an instance after restoring it; some wrappers report restored values only then.

@@ -30,7 +30,8 @@ public:
     static constexpr int cardWidth = 468;
     static constexpr int cardHeight = 322;
     static constexpr const char* productName = "Korvanta";
-    static constexpr const char* productVersion = "2.1.0";
+    // The project's version, the one hosts show.
+    static constexpr const char* productVersion = JucePlugin_VersionString;
 
     juce::Label titleLabel;
     juce::TextButton tooltipButton, themeButton;

@@ -76,7 +76,8 @@ TEST(SettingsPanel, TheCardIsCentredWithItsRowsInPlace)
     SettingsRig rig;
     auto& card = rig.card();
     EXPECT_EQ(card.getBounds(), juce::Rectangle<int>(303, 120, 468, 322));
-    EXPECT_EQ(card.titleLabel.getText(), "Korvanta 2.1.0");
+    // The version is the project's, the one hosts read from the bundles.
+    EXPECT_EQ(card.titleLabel.getText(), "Korvanta " KORVANTA_PROJECT_VERSION);
     EXPECT_EQ(card.titleLabel.getBounds(), juce::Rectangle<int>(0, 27, 468, 22));
     // The shown rows follow each other; the web links have no address yet and are hidden.
     int y = 100;
