@@ -7,6 +7,7 @@
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "model/StateBlock.h"
+#include "support/ManifestHelper.h"
 #include "support/UserFileWriter.h"
 
 namespace quillon
@@ -118,7 +119,7 @@ PresetService::PresetService(PresetServiceListener& listenerToUse, juce::ValueTr
         factoryPresetNames.push_back(preset.displayName);
 
     // Without the folder the lists just hold no user presets, and saving reports the failure.
-    if (presetsFolder != juce::File() && ! presetsFolder.exists())
+    if (presetsFolder != juce::File() && ! presetsFolder.exists() && ! isLv2ManifestHelper())
         presetsFolder.createDirectory();
 
     // Registered after the project state service, so the service has handled a change first.

@@ -16,6 +16,7 @@
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "model/SampleRegion.h"
+#include "support/ManifestHelper.h"
 #include "support/RandomSeed.h"
 #include "support/SoundFormats.h"
 
@@ -85,7 +86,9 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     quillon::sample::registerSoundFormats(formatManager);
 
     // The factory sounds ship inside the program; a lone plug-in bundle writes them out on first use.
-    quillon::FactorySampleInstaller::installOnce();
+    // The build's manifest helper never plays, and a build writes nothing into the user's home.
+    if (! quillon::isLv2ManifestHelper())
+        quillon::FactorySampleInstaller::installOnce();
     for (int t = 0; t < quillon::kNumTracks; ++t)
     {
         const auto folder = factorySamplesFolder.getChildFile(quillon::factoryTrackFolderName(t));
@@ -116,7 +119,9 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     }
 
     startTimer(timerIntervalMs);
-    quillon::prepareWindowSystem();
+    // The desktop's set-up asks the desktop's settings tool, which writes its cache into the home.
+    if (! quillon::isLv2ManifestHelper())
+        quillon::prepareWindowSystem();
 }
 
 QuillonAudioProcessor::~QuillonAudioProcessor()
