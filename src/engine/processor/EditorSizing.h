@@ -25,5 +25,11 @@ inline constexpr int kTooltipsOffDelayMs = 1000000;
 juce::Rectangle<int> storedEditorBounds(SettingsStore& settings,
                                         const juce::CriticalSection& settingsLock);
 
+// The size a host's request for `width` x `height` lands on: the editor's shape inside the size
+// limits, worked out as JUCE's VST3 wrapper works it out from the editor's constrainer (single
+// precision, the side the request's ratio says, rounded up to whole pixels). The LV2 wrapper asks
+// the constrainer, which gives this same size, so a request lands on one size in every format.
+juce::Rectangle<int> sizeForHostRequest(int width, int height);
+
 int tooltipDelayMs(bool tooltipsEnabled);
 } // namespace quillon::editorsizing

@@ -12,6 +12,9 @@
 
 namespace sizing = quillon::editorsizing;
 
+// JUCE's VST3 wrapper fits a host's size with the constrainer's ratio; sizeForHostRequest with this.
+static_assert(MorvaneAudioProcessorEditor::aspect == (float) sizing::kAspectRatio);
+
 MorvaneAudioProcessorEditor::MorvaneAudioProcessorEditor(QuillonAudioProcessor& owner)
     : juce::AudioProcessorEditor(owner),
       lookAndFeel(quillon::theme::AppLookAndFeel::getShared()),
@@ -128,8 +131,10 @@ void MorvaneAudioProcessorEditor::Constrainer::checkBounds(juce::Rectangle<int>&
         return;
     }
     // JUCE's own choice of the side to adjust follows the size before, so one host request could
-    // land on two sizes (1200 x 563 became 1200 x 629 or 1074 x 563).
-    const auto size = correctedSize(juce::jmax(1, bounds.getWidth()), juce::jmax(1, bounds.getHeight()));
+    // land on two sizes (1200 x 563 became 1200 x 629 or 1074 x 563). A VST3 host's request never
+    // comes here (JUCE's VST3 wrapper fits it itself), so this fits it the same way: one request
+    // lands on one size, to the pixel, whatever the format.
+    const auto size = sizing::sizeForHostRequest(juce::jmax(1, bounds.getWidth()), juce::jmax(1, bounds.getHeight()));
     bounds.setSize(size.getWidth(), size.getHeight());
 }
 
@@ -138,8 +143,11 @@ void MorvaneAudioProcessorEditor::parentSizeChanged()
     // JUCE's LV2 wrapper takes the size a host asks for its window and fits the editor inside,
     // without telling the host: the host's window would keep a band beside the editor. The wrapper's
     // window takes the editor's size, and the host hears of it the one way the wrapper tells a host
-    // of a size: a change of the editor's own size that the host did not ask for. A pixel there and
-    // back, once the wrapper is done with the host's request, is that change.
+    // of a size: a change of the editor's own size that the host did not ask for. A step to the
+    // next size of the editor's shape and back, once the wrapper is done with the host's request, is
+    // that change. JUCE's LV2 hosting hands every size back through the constrainer, so the step is
+    // one the constrainer keeps (a size a pixel off the shape would be refitted, and the two would
+    // go on answering each other).
     if (quillonProcessor.wrapperType != juce::AudioProcessor::wrapperType_LV2)
         return;
     juce::MessageManager::callAsync([safe = juce::Component::SafePointer<MorvaneAudioProcessorEditor>(this)] {
@@ -151,7 +159,8 @@ void MorvaneAudioProcessorEditor::parentSizeChanged()
         const auto width = safe->getWidth();
         const auto height = safe->getHeight();
         window->setSize(width, height);
-        safe->setSize(width, height - 1);
+        const auto step = sizing::sizeForHostRequest(width < sizing::kMaxWidth ? width + 1 : width - 1, sizing::kMaxHeight);
+        safe->setSize(step.getWidth(), step.getHeight());
         safe->setSize(width, height);
     });
 }

@@ -75,7 +75,8 @@ TEST(MorvaneAudioProcessorEditor, HostSizesAreKeptToTheAspect)
 }
 
 // A host (JUCE's LV2 wrapper among them) fits the editor into its window through the editor's
-// constrainer: the size it lands on depends on the size asked, never on the size it had before.
+// constrainer: the size it lands on depends on the size asked, never on the size it had before, and
+// is the size JUCE's VST3 wrapper gives the same request (rounded up: 1300 x 900 is 1300 x 682).
 TEST(MorvaneAudioProcessorEditor, AConstrainedHostResizeLandsOnOneSizeWhateverTheSizeBefore)
 {
     struct Case
@@ -85,7 +86,7 @@ TEST(MorvaneAudioProcessorEditor, AConstrainedHostResizeLandsOnOneSizeWhateverTh
     const Case cases[] {
         { { 1200, 563 }, { 1074, 563 } },
         { { 1074, 700 }, { 1074, 563 } },
-        { { 1300, 900 }, { 1300, 681 } },
+        { { 1300, 900 }, { 1300, 682 } },
         { { 2148, 1126 }, { 2148, 1126 } },
     };
     const juce::Rectangle<int> before[] { { 1074, 563 }, { 1200, 629 }, { 1611, 844 }, { 1300, 681 }, { 900, 472 } };
