@@ -6,6 +6,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
 #include "model/Keys.h"
+#include "ui/shell/EmbeddingWindow.h"
 #include "ui/shell/root/RootViewHelpers.h"
 #include "ui/shell/theme/LookAndFeelClearing.h"
 #include "ui/shell/theme/Palette.h"
@@ -29,6 +30,7 @@ MorvaneAudioProcessorEditor::MorvaneAudioProcessorEditor(QuillonAudioProcessor& 
     // the corner uses.
     setConstrainer(&constrainer);
     resizer = std::make_unique<juce::ResizableCornerComponent>(this, &constrainer);
+    hostWindowWatch.onTick = [this] { checkTheHostsWindow(); };
 
     const auto size = sizing::storedEditorBounds(owner.settings, owner.settingsLock);
     setSize(size.getWidth(), size.getHeight());
@@ -50,6 +52,7 @@ MorvaneAudioProcessorEditor::MorvaneAudioProcessorEditor(QuillonAudioProcessor& 
 MorvaneAudioProcessorEditor::~MorvaneAudioProcessorEditor()
 {
     lockUntilDestroyed();
+    hostWindowWatch.stopTimer();
     setConstrainer(nullptr);
     modeChanges->removeChangeListener(this);
     quillon::theme::clearLookAndFeelRecursively(*this);
@@ -141,13 +144,7 @@ void MorvaneAudioProcessorEditor::Constrainer::checkBounds(juce::Rectangle<int>&
 void MorvaneAudioProcessorEditor::parentSizeChanged()
 {
     // JUCE's LV2 wrapper takes the size a host asks for its window and fits the editor inside,
-    // without telling the host: the host's window would keep a band beside the editor. The wrapper's
-    // window takes the editor's size, and the host hears of it the one way the wrapper tells a host
-    // of a size: a change of the editor's own size that the host did not ask for. A step to the
-    // next size of the editor's shape and back, once the wrapper is done with the host's request, is
-    // that change. JUCE's LV2 hosting hands every size back through the constrainer, so the step is
-    // one the constrainer keeps (a size a pixel off the shape would be refitted, and the two would
-    // go on answering each other).
+    // without telling the host: the host's window would keep a band beside the editor.
     if (quillonProcessor.wrapperType != juce::AudioProcessor::wrapperType_LV2)
         return;
     juce::MessageManager::callAsync([safe = juce::Component::SafePointer<MorvaneAudioProcessorEditor>(this)] {
@@ -156,13 +153,39 @@ void MorvaneAudioProcessorEditor::parentSizeChanged()
         auto* window = safe->getParentComponent();
         if (window == nullptr || window->getLocalBounds() == safe->getBounds().withZeroOrigin())
             return;
-        const auto width = safe->getWidth();
-        const auto height = safe->getHeight();
-        window->setSize(width, height);
-        const auto step = sizing::sizeForHostRequest(width < sizing::kMaxWidth ? width + 1 : width - 1, sizing::kMaxHeight);
-        safe->setSize(step.getWidth(), step.getHeight());
-        safe->setSize(width, height);
+        safe->showTheHostItsSize();
+        safe->hostWindowChecksLeft = kHostWindowChecks;
+        safe->hostWindowWatch.startTimer(kHostWindowCheckMs);
     });
+}
+
+void MorvaneAudioProcessorEditor::showTheHostItsSize()
+{
+    // The wrapper's window takes the editor's size, and the host hears of it the one way the wrapper
+    // tells a host of a size: a change of the editor's own size that the host did not ask for. A step
+    // to the next size of the editor's shape and back is that change. JUCE's LV2 hosting hands every
+    // size back through the constrainer, so the step is one the constrainer keeps (a size a pixel off
+    // the shape would be refitted, and the two would go on answering each other).
+    auto* window = getParentComponent();
+    if (window == nullptr)
+        return;
+    const auto width = getWidth();
+    const auto height = getHeight();
+    window->setSize(width, height);
+    const auto step = sizing::sizeForHostRequest(width < sizing::kMaxWidth ? width + 1 : width - 1, sizing::kMaxHeight);
+    setSize(step.getWidth(), step.getHeight());
+    setSize(width, height);
+}
+
+void MorvaneAudioProcessorEditor::checkTheHostsWindow()
+{
+    // The host's side embeds this window in windows of its own, which follow sizes through X events
+    // of both sides; one of them can keep a size from before the last one and cut the editor off.
+    // While the host settles, a window found cut off shows the host its size again.
+    if (--hostWindowChecksLeft <= 0)
+        hostWindowWatch.stopTimer();
+    if (auto* peer = getPeer(); peer != nullptr && quillon::embedding::isCutOffByItsHost(*peer))
+        showTheHostItsSize();
 }
 
 void MorvaneAudioProcessorEditor::applyTooltipFlag()

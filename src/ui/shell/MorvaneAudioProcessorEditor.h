@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -58,6 +59,20 @@ private:
 
     void applyTooltipFlag();
     void buildRootView();
+    // Looks at the host's windows a few times after a host's resize (parentSizeChanged).
+    class HostWindowWatch : public juce::Timer
+    {
+    public:
+        std::function<void()> onTick;
+        void timerCallback() override { onTick(); }
+    };
+
+    // Inside JUCE's LV2 wrapper: the host's window follows the editor's size (parentSizeChanged).
+    void showTheHostItsSize();
+    void checkTheHostsWindow();
+
+    static constexpr int kHostWindowChecks = 10;
+    static constexpr int kHostWindowCheckMs = 200;
 
     std::shared_ptr<quillon::theme::AppLookAndFeel> lookAndFeel;
     std::shared_ptr<quillon::theme::ModeChanges> modeChanges;
@@ -68,6 +83,8 @@ private:
     Constrainer constrainer;
     std::unique_ptr<juce::ResizableCornerComponent> resizer;
     int tooltipDelayMs = 1000000;
+    HostWindowWatch hostWindowWatch;
+    int hostWindowChecksLeft = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MorvaneAudioProcessorEditor)
 };
