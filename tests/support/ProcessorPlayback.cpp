@@ -104,6 +104,12 @@ void playLoopingNote(QuillonAudioProcessor& processor, int track, double seconds
     processor.liveEngine.queueScoreEvent(statement.toRawUTF8());
 }
 
+double engineChannel(QuillonAudioProcessor& processor, const char* name)
+{
+    int error = 0;
+    return csoundGetControlChannel(processor.liveEngine.instance(), name, &error);
+}
+
 std::vector<juce::int64> midiSamples(const HeadlessHost& host, int status)
 {
     std::vector<juce::int64> samples;

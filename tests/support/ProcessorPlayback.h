@@ -58,6 +58,9 @@ constexpr int samplesPerBarAt120 = 88200;
 // Starts a note of the track's instrument on that layer straight away, looping for `seconds`.
 void playLoopingNote(QuillonAudioProcessor& processor, int track, double seconds);
 
+// The value the live engine holds on a control channel.
+double engineChannel(QuillonAudioProcessor& processor, const char* name);
+
 // Sample positions of the MIDI messages sent with this status byte.
 std::vector<juce::int64> midiSamples(const HeadlessHost& host, int status);
 

@@ -2,7 +2,10 @@
 
 #include "engine/csound/ControlChannelSetter.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillon::test
@@ -36,6 +39,16 @@ public:
         return result;
     }
 
+    // Every write as (name, value), in order.
+    using Written = std::vector<std::pair<std::string, double>>;
+    Written written() const
+    {
+        Written result;
+        for (const auto& w : writes)
+            result.emplace_back (w.name, w.value);
+        return result;
+    }
+
     // The last value written to `name`, or `fallback` when it was not written.
     double valueOf (const std::string& name, double fallback = -12345.0) const
     {
@@ -50,4 +63,16 @@ public:
     std::vector<Write> writes;
     int overflow = 0;
 };
+
+// The writes were these names in this order, with these values to within 1e-5.
+inline void expectWritten (const RecordingChannelSetter& engine, const RecordingChannelSetter::Written& expected)
+{
+    const auto got = engine.written();
+    ASSERT_EQ (got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i)
+    {
+        EXPECT_EQ (got[i].first, expected[i].first);
+        EXPECT_NEAR (got[i].second, expected[i].second, 1e-5) << got[i].first;
+    }
+}
 } // namespace quillon::test

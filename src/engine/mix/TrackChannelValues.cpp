@@ -4,7 +4,7 @@
 
 namespace quillon
 {
-void readTrackChannelValues(const Parameters& p, TrackChannelValues& values)
+void readTrackChannelValues(const Parameters& p, TrackChannelValues& values) noexcept
 {
     for (size_t t = 0; t < (size_t) kNumTracks; ++t)
     {
@@ -24,12 +24,5 @@ void readTrackChannelValues(const Parameters& p, TrackChannelValues& values)
         };
         std::copy(std::begin(channel), std::end(channel), values[t].begin());
     }
-}
-
-void storeTrackChannelValues(const TrackChannelValues& values, SharedTrackChannelValues& shared) noexcept
-{
-    for (size_t t = 0; t < values.size(); ++t)
-        for (size_t k = 0; k < values[t].size(); ++k)
-            shared[t][k].store(values[t][k], std::memory_order_relaxed);
 }
 } // namespace quillon

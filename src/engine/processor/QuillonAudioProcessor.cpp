@@ -79,9 +79,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     writeLine("Starting Quillon");
 
     parameterState.state.addListener(this);
-    // The engine gets the parameters' own values from its first block, not zeros, even when the
-    // host plays before the parameter tree first reports.
-    storeChannelValuesFromParameters();
 
     quillon::sample::registerSoundFormats(formatManager);
 
@@ -313,18 +310,10 @@ void QuillonAudioProcessor::onDidChangeSampleRegion(int track)
     publishedRegions[(size_t) track].publish(region);
 }
 
-void QuillonAudioProcessor::storeChannelValuesFromParameters()
-{
-    quillon::TrackChannelValues values {};
-    quillon::readTrackChannelValues(parameters, values);
-    quillon::storeTrackChannelValues(values, channelValues);
-}
-
 void QuillonAudioProcessor::onDidChangeMidiMode() { midiMode.store(projectState->getMidiMode()); }
 
 void QuillonAudioProcessor::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&)
 {
-    storeChannelValuesFromParameters();
     channelsDirty.store(true);
 }
 

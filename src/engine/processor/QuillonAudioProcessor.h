@@ -27,7 +27,7 @@
 #include "engine/mix/MasterBus.h"
 #include "engine/mix/SendAndLfoChannels.h"
 #include "engine/mix/TrackChannelNames.h"
-#include "engine/mix/TrackChannelValues.h"
+#include "engine/mix/TrackChannels.h"
 #include "engine/parameters/Parameters.h"
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
@@ -167,8 +167,8 @@ public:
     void onDidChangeSampleRegion(int track) override;
     void onDidChangeMidiMode() override;
 
-    // Any property of the parameter state: copies every per-track channel value and marks them for
-    // sending.
+    // Any property of the parameter state: marks every per-track channel for sending again (the audio
+    // thread reads their values from the parameters every block).
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
 
     //==============================================================================================
@@ -367,9 +367,10 @@ public:
     std::atomic<double> internalTempo { 120.0 };
     std::atomic<float> tempoValue { 120.0f };
     std::array<std::atomic<float>, 2> outputLevel {};
-    quillon::SharedTrackChannelValues channelValues {};
 
     const quillon::TrackChannelNames trackChannelNames;
+    // The per-track channels of the live engine, read from the parameters every block.
+    quillon::TrackChannels trackChannels { trackChannelNames };
 
     // A track's sample load that has to wait; the timer retries it.
     quillon::RecursivePriorityMutex sampleLock;
@@ -571,9 +572,6 @@ private:
     // The note lists of one pad, and its loop window in steps.
     std::array<quillon::engine::EventList, quillon::kNumTracks> buildBeatNotes(int beat, int& windowSteps) const;
     void writeTrackSettingsFromProject();
-
-    void sendTrackChannels() noexcept;
-    void storeChannelValuesFromParameters();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuillonAudioProcessor)
 };

@@ -318,20 +318,14 @@ void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
 //==================================================================================================
 // Engine channels
 
-void QuillonAudioProcessor::sendTrackChannels() noexcept
-{
-    for (size_t t = 0; t < (size_t) quillon::kNumTracks; ++t)
-        for (size_t k = 0; k < (size_t) quillon::kNumTrackChannels; ++k)
-            liveEngine.setControlChannel(trackChannelNames[t][k].c_str(),
-                                         channelValues[t][k].load(std::memory_order_relaxed));
-}
-
 void QuillonAudioProcessor::sendChangedChannels() noexcept
 {
     liveEngine.setControlChannel("eqtap", liveEngine.eqTapTrack.load(std::memory_order_relaxed) + 1);
     liveEngine.setControlChannel("eqbypass", liveEngine.eqBypassTrack.load(std::memory_order_relaxed) + 1);
-    if (channelsDirty.exchange(false))
-        sendTrackChannels();
+    // Host automation of the track parameters lands in this block, whether or not the message
+    // thread has run since.
+    quillon::CsoundChannelSetter live { liveEngine };
+    trackChannels.push(parameters, live, channelsDirty.exchange(false));
     liveEngine.setControlChannel("tempo", tempoValue.load(std::memory_order_relaxed));
     pushSendAndLfoChannels();
 }

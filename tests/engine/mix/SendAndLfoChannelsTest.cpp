@@ -29,15 +29,7 @@ SendBusSettings bus (int effect, float a, float b, int slotEffect = 0, float slo
     return { effect, a, b, slotEffect, slotA, slotB, lowCut, highCut, volume, slotVolume };
 }
 
-using Written = std::vector<std::pair<std::string, double>>;
-
-Written written (const RecordingChannelSetter& engine)
-{
-    Written result;
-    for (const auto& w : engine.writes)
-        result.emplace_back (w.name, w.value);
-    return result;
-}
+using Written = RecordingChannelSetter::Written;
 
 // One row of a channel-value table: settings in, every channel's value out.
 template <typename Settings, typename Values>
@@ -193,13 +185,7 @@ TEST (SendAndLfoChannels, LaterPushesWriteOnlyTheChannelsThatChanged)
         engine.clear();
         channels.pushSendChannels (p, engine);
         channels.pushLfoChannels (p, engine);
-        const auto got = written (engine);
-        ASSERT_EQ (got.size(), c.expected.size());
-        for (size_t i = 0; i < got.size(); ++i)
-        {
-            EXPECT_EQ (got[i].first, c.expected[i].first);
-            EXPECT_NEAR (got[i].second, c.expected[i].second, 1e-5);
-        }
+        quillon::test::expectWritten (engine, c.expected);
     }
 }
 
@@ -225,7 +211,7 @@ TEST (SendAndLfoChannels, TransportChannelsAreWrittenOnChange)
     {
         engine.clear();
         channels.pushLfoTransport (c.playing, c.beat, c.patternBeats, engine);
-        EXPECT_EQ (written (engine), c.expected);
+        EXPECT_EQ (engine.written(), c.expected);
     }
 }
 

@@ -638,6 +638,61 @@ TEST(QuillonAudioProcessorAudio, AnEmptyBlockStillAppliesTheQueuedCommandsAndSen
     }
 }
 
+TEST(QuillonAudioProcessorAudio, TrackAutomationLandsInTheBlockItArrivesInWhileTheMessageLoopNeverTurns)
+{
+    // An offline bounce: the host's thread moves the parameters between the blocks it renders, and
+    // the message thread never gets to run the parameter tree's listener.
+    PlayingHost fixture(44100.0, 512);
+    auto& processor = fixture.processor;
+    auto& p = processor.parameters;
+    loadTrackTable(processor, 0, 1024, "-7 1 1024 1");
+    playLoopingNote(processor, 0, 60.0);
+    fixture.host.render(2048);
+
+    // The pan is a bus value: panned hard right, the left side fades out within the same block.
+    fixture.host.clearOutput();
+    fixture.host.setParameter(*p.pan[0], 1.0f);
+    fixture.host.processBlock(512);
+    const auto& left = fixture.host.channel(0);
+    ASSERT_EQ(left.size(), 512u);
+    EXPECT_GT(std::abs(left.front()), 0.9f) << "the note sounds as the block starts";
+    float tail = 0.0f;
+    for (auto s = left.end() - 64; s != left.end(); ++s)
+        tail = std::max(tail, std::abs(*s));
+    EXPECT_LT(tail, 0.3f) << "the pan reached the engine at the block's start";
+
+    // Every family of per-track value, one per block, held by the engine right after its block.
+    struct Case { juce::RangedAudioParameter* parameter; float value; const char* channel; };
+    const Case cases[] = {
+        { p.volume[3], -6.0f, "volume4" },
+        { p.send3[0], 0.5f, "delay1" },
+        { p.drive[5], 0.25f, "pitch6" },
+        { p.send2[2], 0.75f, "macroB3" },
+        { p.pitch[11], -0.5f, "macroC12" },
+        { p.djFilter[7], -0.3f, "djfilter8" },
+        { p.driveMode[1], 2.0f, "driveMode2" },
+        { p.bellQ[9], 2.0f, "bellq10" },
+        { p.eqBands[2].gain[4], 3.0f, "hsgain5" },
+        { p.eqBands[3].q[0], 4.0f, "phq1" },
+    };
+    for (const auto& c : cases)
+    {
+        fixture.host.setParameter(*c.parameter, c.value);
+        fixture.host.processBlock(64);
+        EXPECT_FLOAT_EQ((float) engineChannel(processor, c.channel), c.parameter->convertFrom0to1(c.parameter->getValue()))
+            << c.channel;
+    }
+
+    // A long bounce: a volume that moves every block is never behind.
+    for (int block = 0; block < 400; ++block)
+    {
+        const float decibels = -24.0f + (float) (block % 30);
+        fixture.host.setParameter(*p.volume[6], decibels);
+        fixture.host.processBlock(block % 2 == 0 ? 512 : 37);
+        ASSERT_FLOAT_EQ((float) engineChannel(processor, "volume7"), p.volume[6]->get()) << "block " << block;
+    }
+}
+
 TEST(QuillonAudioProcessorAudio, AtZeroDecibelsAndNoPunchTheMasterBusIsTheDelayedSaturationTimesTheVolume)
 {
     struct Case { double rate; std::vector<int> sizes; float volume; };

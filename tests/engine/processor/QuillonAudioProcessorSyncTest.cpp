@@ -13,6 +13,7 @@
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
+#include "support/ProcessorPlayback.h"
 #include "support/TemporaryUserFolder.h"
 
 namespace quillon::test
@@ -77,12 +78,6 @@ namespace
         for (int t = 0; t < kNumTracks; ++t)
             expected.push_back("6 b" + std::to_string(beat) + " t" + std::to_string(t));
         return expected;
-    }
-
-    double engineChannel(QuillonAudioProcessor& processor, const char* name)
-    {
-        int error = 0;
-        return csoundGetControlChannel(processor.liveEngine.instance(), name, &error);
     }
 } // namespace
 
