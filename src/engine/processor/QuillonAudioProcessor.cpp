@@ -176,6 +176,9 @@ void QuillonAudioProcessor::releaseResources()
     const quillon::MessageThreadLock messageThreadPaused;
     engineStopping();
     engineStarter.stopEngine();
+    // No format lets MIDI out between blocks: what the sequencer or the echo still holds is ended at
+    // the next block.
+    notesOwedAfterRelease.store(true);
 }
 
 bool QuillonAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

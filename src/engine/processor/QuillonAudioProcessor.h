@@ -355,6 +355,8 @@ public:
     int lastPadIndex = -1;
     std::atomic<int> expectedPadIndex { -1 };
     int echoedChannel = 1;
+    // Set by releaseResources: the MIDI notes still held then are ended at the next block.
+    std::atomic<bool> notesOwedAfterRelease { false };
 
     // The host parameters; built before parameterState, which then owns them.
     Parameters parameters;
@@ -543,6 +545,7 @@ private:
     void followPadParameter() noexcept;
     void requestPad(int pad, bool snap) noexcept;
     void readMidiInput(const juce::MidiBuffer& midi) noexcept;
+    void endNotesLeftAtRelease() noexcept;
     void addMidiBytes(int status, int data1, int data2, int samplePosition) noexcept;
     void sendChangedChannels() noexcept;
     void pushSendAndLfoChannels() noexcept;

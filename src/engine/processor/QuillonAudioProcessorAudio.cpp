@@ -142,6 +142,7 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     juce::ScopedNoDenormals noDenormals;
     blockMidiOut.clear();
     currentMidiOut = &blockMidiOut;
+    endNotesLeftAtRelease();
 
     // The plug-in has no inputs: every output channel starts silent.
     buffer.clear();
@@ -266,6 +267,19 @@ void QuillonAudioProcessor::renderMidiEvent(const quillon::engine::Transport&, c
         return;
     const juce::uint8 bytes[] = { event.status, event.data1, event.data2 };
     currentMidiOut->addEvent(bytes, 3, (int) event.samplePosition);
+}
+
+void QuillonAudioProcessor::endNotesLeftAtRelease() noexcept
+{
+    if (! notesOwedAfterRelease.exchange(false))
+        return;
+    // At the block's first sample, before anything this block starts.
+    player.flushPendingNotes(transport, 0);
+    if (echoedNote >= 0)
+    {
+        addMidiBytes(channelStatus(0x80, echoedChannel), echoedNote, 0, 0);
+        echoedNote = -1;
+    }
 }
 
 void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept

@@ -445,6 +445,51 @@ TEST(QuillonAudioProcessorAudio, AnEchoedNoteEndsWithItsNoteOff)
     EXPECT_EQ(processor.lastNoteOn.load(), -1);
 }
 
+TEST(QuillonAudioProcessorAudio, NotesHeldAtReleaseEndAtTheFirstBlockAfterTheNextPrepare)
+{
+    // A host deactivates the plug-in in the middle of a sequenced note (channel 10) and of a note
+    // echoed while a track's pitch is picked (channel 3), then activates it again, at the same or
+    // another rate, its transport going on where it was.
+    for (const double rateAfter : { 44100.0, 48000.0 })
+    {
+        PlayingHost fixture(44100.0, 512);
+        auto& processor = fixture.processor;
+        auto& host = fixture.host;
+        routeTrackToMidi(processor, 0, 10);
+        fillPad(processor, 0, 0, { 0 }); // one hit, held until just before the bar's end
+        startPlayingPad(fixture, 0);
+        processor.onDidChangeTrackMidiChannel(5, 3);
+        processor.pitchListen = 0x105;
+        host.processBlock(512, oneMessageAt(juce::MidiMessage::noteOn(1, 61, (juce::uint8) 80), 5));
+        host.render(10000);
+        ASSERT_EQ(midiSamples(host, noteOnCh10).size(), 1u);
+        ASSERT_EQ(midiSamples(host, 0x92).size(), 1u);
+
+        {
+            CapturedOutput quiet;
+            processor.releaseResources();
+            host.prepare(rateAfter, 512);
+        }
+        host.clearOutput();
+        host.processBlock(512);
+
+        EXPECT_EQ(midiSamples(host, noteOffCh10), std::vector<juce::int64> { 0 }) << rateAfter;
+        EXPECT_EQ(midiSamples(host, 0x82), std::vector<juce::int64> { 0 }) << rateAfter;
+
+        // Ended once: neither the key's own note-off nor the note's own time, just before the next
+        // bar, ends it again.
+        host.processBlock(512, oneMessageAt(juce::MidiMessage::noteOff(1, 61), 0));
+        while (host.transport().ppqPosition < 3.9995)
+        {
+            const auto left = (3.9995 - host.transport().ppqPosition) * rateAfter * 60.0 / host.transport().bpm;
+            host.processBlock(juce::jlimit(1, 512, (int) std::ceil(left)));
+        }
+        EXPECT_EQ(midiSamples(host, noteOffCh10).size(), 1u) << rateAfter;
+        EXPECT_EQ(midiSamples(host, 0x82).size(), 1u) << rateAfter;
+        EXPECT_EQ(midiSamples(host, noteOnCh10).size(), 0u) << rateAfter;
+    }
+}
+
 TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteNeverReachTheHost)
 {
     PlayingHost fixture(44100.0, 256);
