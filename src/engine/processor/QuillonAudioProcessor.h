@@ -355,6 +355,17 @@ public:
     int lastPadIndex = -1;
     std::atomic<int> expectedPadIndex { -1 };
     int echoedChannel = 1;
+    // The block's MIDI pad notes in order, by sample; the audio thread alone uses them. A block
+    // with more keeps the latest in the last place.
+    struct PadRequest
+    {
+        int pad;
+        int frame;
+    };
+    static constexpr int maxPadRequests = 16;
+    std::array<PadRequest, maxPadRequests> padRequests {};
+    int padRequestCount = 0;
+    int nextPadRequest = 0;
     // Set by releaseResources: the MIDI notes still held then are ended at the next block.
     std::atomic<bool> notesOwedAfterRelease { false };
 
@@ -545,6 +556,9 @@ private:
     void followPadParameter() noexcept;
     void requestPad(int pad, bool snap) noexcept;
     void readMidiInput(const juce::MidiBuffer& midi) noexcept;
+    void cuePadRequestsAtBlockStart() noexcept;
+    void takePadRequests(int sampleIndex, bool all) noexcept;
+    int nextPadRequestFrame() const noexcept;
     void endNotesLeftAtRelease() noexcept;
     void addMidiBytes(int status, int data1, int data2, int samplePosition) noexcept;
     void sendChangedChannels() noexcept;

@@ -5,6 +5,7 @@
 #include "engine/csound/CsoundChannelSetter.h"
 #include "engine/mix/RmsLevel.h"
 
+#include <climits>
 #include <cmath>
 
 namespace
@@ -179,6 +180,7 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         sendChangedChannels();
 
     advanceTransport(buffer.getNumSamples());
+    cuePadRequestsAtBlockStart();
 
     player.processBlockStart(transport, engineRuns, slotAudioMode.load(std::memory_order_relaxed));
     renderSamples(buffer, engineRuns);
@@ -284,6 +286,8 @@ void QuillonAudioProcessor::endNotesLeftAtRelease() noexcept
 
 void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
 {
+    padRequestCount = 0;
+    nextPadRequest = 0;
     for (const auto metadata : midi)
     {
         if (metadata.numBytes < 3)
@@ -312,7 +316,8 @@ void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
                 for (int k = quillon::kNumPads - 1; k >= 0; --k)
                     if (padNotes[(size_t) k].load(std::memory_order_relaxed) == note)
                     {
-                        requestPad(k, false);
+                        padRequests[(size_t) juce::jmin(padRequestCount, maxPadRequests - 1)] = { k, s };
+                        padRequestCount = juce::jmin(padRequestCount + 1, maxPadRequests);
                         break;
                     }
         }
@@ -327,6 +332,37 @@ void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
             }
         }
     }
+}
+
+// While the transport plays, a MIDI pad note is cued at its own sample, so that the bar line it
+// switches at does not depend on the host's block size. Otherwise the block's last note is cued
+// as the block starts, where the player switches at once.
+void QuillonAudioProcessor::cuePadRequestsAtBlockStart() noexcept
+{
+    if (transport.state == quillon::engine::Transport::Playing && transport.numSamples > 0)
+        return;
+    for (; nextPadRequest < padRequestCount; ++nextPadRequest)
+        requestPad(padRequests[(size_t) nextPadRequest].pad, false);
+}
+
+// The pad notes due by `sampleIndex` (with `all`, every one left), taken by the player there in
+// turn. A switch earlier in the block first takes the pad audio its own request chose.
+void QuillonAudioProcessor::takePadRequests(int sampleIndex, bool all) noexcept
+{
+    for (; nextPadRequest < padRequestCount; ++nextPadRequest)
+    {
+        const auto& request = padRequests[(size_t) nextPadRequest];
+        if (! all && request.frame > sampleIndex)
+            return;
+        selectPadAudio();
+        requestPad(request.pad, false);
+        player.takeCue(transport, sampleIndex);
+    }
+}
+
+int QuillonAudioProcessor::nextPadRequestFrame() const noexcept
+{
+    return nextPadRequest < padRequestCount ? padRequests[(size_t) nextPadRequest].frame : INT_MAX;
 }
 
 //==================================================================================================
@@ -594,8 +630,9 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
     {
         if (sequencing && i >= sequencedTo)
         {
+            takePadRequests(i, i + 1 == numSamples);
             player.processSample(transport, i);
-            sequencedTo = i + 1 + player.skipQuietSamples(i);
+            sequencedTo = i + 1 + player.skipQuietSamples(i, nextPadRequestFrame());
         }
         const int end = sequencing ? juce::jmin(numSamples, sequencedTo) : numSamples;
         if (! engineOn)

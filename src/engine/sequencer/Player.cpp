@@ -168,11 +168,11 @@ void Player::processBlock (Transport& transport, bool running, int slotAudioMode
     }
 }
 
-int Player::skipQuietSamples (int sampleIndex) noexcept
+int Player::skipQuietSamples (int sampleIndex, int before) noexcept
 {
     // The block's last sample always runs in full.
     const int first = sampleIndex + 1;
-    const int end = lastSampleIndex;
+    const int end = std::min (lastSampleIndex, before);
     if (first >= end || nextBar.load (std::memory_order_relaxed) != -1
         || pendingSwitch.load (std::memory_order_relaxed) != -1)
         return 0;
@@ -232,26 +232,7 @@ void Player::processBlockStart (Transport& transport, bool running, int slotAudi
         randomiserProgress.store (-1.0f, std::memory_order_relaxed);
     }
 
-    if (cue != -1)
-    {
-        const int c = cue;
-        cue = -1;
-        if (store.record (c) != nullptr)
-        {
-            if (transport.state != Transport::Playing)
-            {
-                switchTo (c, transport, 0);
-                blockSwitched = true;
-            }
-            else
-            {
-                const bool alreadyPlaying = c == playingBeat.load (std::memory_order_relaxed);
-                pendingSwitch.store (alreadyPlaying ? -1 : c, std::memory_order_relaxed);
-                cueBar = INT64_MIN;
-                pendingSnap = alreadyPlaying ? false : cueSnap;
-            }
-        }
-    }
+    takeCue (transport, 0);
 
     switch (transport.state)
     {
@@ -297,6 +278,29 @@ void Player::processBlockStart (Transport& transport, bool running, int slotAudi
                 resyncPending = false;
             }
             return;
+    }
+}
+
+void Player::takeCue (const Transport& transport, int sampleIndex) noexcept
+{
+    if (cue == -1)
+        return;
+    const int c = cue;
+    cue = -1;
+    if (store.record (c) == nullptr)
+        return;
+
+    if (transport.state != Transport::Playing)
+    {
+        switchTo (c, transport, sampleIndex);
+        blockSwitched = true;
+    }
+    else
+    {
+        const bool alreadyPlaying = c == playingBeat.load (std::memory_order_relaxed);
+        pendingSwitch.store (alreadyPlaying ? -1 : c, std::memory_order_relaxed);
+        cueBar = INT64_MIN;
+        pendingSnap = alreadyPlaying ? false : cueSnap;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,8 +67,14 @@ public:
 
     // After processSample of `sampleIndex`: takes the samples after it that would only move the
     // position on, all at once, and returns how many (the caller goes on after them). None where
-    // a sample's step could not be told apart from the position's rounding.
-    int skipQuietSamples (int sampleIndex) noexcept;
+    // a sample's step could not be told apart from the position's rounding. Sample `before` and
+    // those after it are left to the caller (a cue is due there).
+    int skipQuietSamples (int sampleIndex, int before = INT_MAX) noexcept;
+
+    // Takes the cue request now, at `sampleIndex` of the block: processBlockStart takes it at the
+    // block's start; the audio callback takes a MIDI pad note's at the note's sample, before
+    // processSample of that sample, so that the switch does not depend on where blocks begin.
+    void takeCue (const Transport& transport, int sampleIndex) noexcept;
 
     // Block step plus every sample, for callers without per-sample engine work.
     void processBlock (Transport& transport, bool engineRunning, int slotAudioMode) noexcept;

@@ -425,6 +425,50 @@ TEST(QuillonAudioProcessorAudio, MidiInputSelectsPadsAndEchoesNotesWhileAPitchIs
     }
 }
 
+TEST(QuillonAudioProcessorAudio, MidiPadNotesSwitchAtTheSameBarLinesWhateverTheBlockSize)
+{
+    // Pads 0, 1 and 2 play tracks 0, 1 and 2 on channels 10, 11 and 12, one hit on every bar line.
+    // A pad note switches at the first bar line after it, however the host cuts time into blocks:
+    // with 4096 samples a block holds both the second bar line and the notes 20 ms either side.
+    constexpr int noteOnCh11 = 0x9A, noteOnCh12 = 0x9B;
+    constexpr juce::int64 bar = samplesPerBarAt120, ms20 = 882;
+    using Samples = std::vector<juce::int64>;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, juce::int64>> notes; // pad, sample
+        Samples ch10, ch11, ch12;
+    };
+    const Case cases[] = {
+        { "20 ms after a bar line", { { 1, bar + ms20 } }, { 0, bar }, { 2 * bar, 3 * bar }, {} },
+        { "two pads either side of a bar line", { { 1, bar - ms20 }, { 2, bar + ms20 } }, { 0 }, { bar },
+          { 2 * bar, 3 * bar } },
+    };
+    for (const auto& c : cases)
+        for (const int blockSize : { 64, 333, 1024, 4096 })
+        {
+            SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(blockSize));
+            PlayingHost fixture(44100.0, blockSize);
+            auto& processor = fixture.processor;
+            for (int pad = 0; pad < 3; ++pad)
+            {
+                routeTrackToMidi(processor, pad, 10 + pad);
+                fillPad(processor, pad, pad, { 0 });
+            }
+            processor.midiMode.store(true);
+            startPlayingPad(fixture, 0);
+
+            juce::MidiBuffer notes;
+            for (const auto& [pad, sample] : c.notes)
+                notes.addEvent(juce::MidiMessage::noteOn(1, 36 + pad, (juce::uint8) 100), (int) sample);
+            fixture.host.render(3 * (int) bar + 5000, notes);
+
+            EXPECT_EQ(midiSamples(fixture.host, noteOnCh10), c.ch10);
+            EXPECT_EQ(midiSamples(fixture.host, noteOnCh11), c.ch11);
+            EXPECT_EQ(midiSamples(fixture.host, noteOnCh12), c.ch12);
+        }
+}
+
 TEST(QuillonAudioProcessorAudio, AnEchoedNoteEndsWithItsNoteOff)
 {
     PlayingHost fixture(44100.0, 64);
