@@ -429,7 +429,8 @@ TEST(QuillonAudioProcessorAudio, MidiPadNotesSwitchAtTheSameBarLinesWhateverTheB
 {
     // Pads 0, 1 and 2 play tracks 0, 1 and 2 on channels 10, 11 and 12, one hit on every bar line.
     // A pad note switches at the first bar line after it, however the host cuts time into blocks:
-    // with 4096 samples a block holds both the second bar line and the notes 20 ms either side.
+    // with 4096 samples a block holds both the second bar line and the notes 20 ms either side. A
+    // pad with rendered audio plays it from its own switch, and the pad after it its steps again.
     constexpr int noteOnCh11 = 0x9A, noteOnCh12 = 0x9B;
     constexpr juce::int64 bar = samplesPerBarAt120, ms20 = 882;
     using Samples = std::vector<juce::int64>;
@@ -437,11 +438,14 @@ TEST(QuillonAudioProcessorAudio, MidiPadNotesSwitchAtTheSameBarLinesWhateverTheB
     {
         const char* name;
         std::vector<std::pair<int, juce::int64>> notes; // pad, sample
+        bool pad1HasAudio;
         Samples ch10, ch11, ch12;
     };
     const Case cases[] = {
-        { "20 ms after a bar line", { { 1, bar + ms20 } }, { 0, bar }, { 2 * bar, 3 * bar }, {} },
-        { "two pads either side of a bar line", { { 1, bar - ms20 }, { 2, bar + ms20 } }, { 0 }, { bar },
+        { "20 ms after a bar line", { { 1, bar + ms20 } }, false, { 0, bar }, { 2 * bar, 3 * bar }, {} },
+        { "two pads either side of a bar line", { { 1, bar - ms20 }, { 2, bar + ms20 } }, false, { 0 }, { bar },
+          { 2 * bar, 3 * bar } },
+        { "the first of them with rendered audio", { { 1, bar - ms20 }, { 2, bar + ms20 } }, true, { 0 }, {},
           { 2 * bar, 3 * bar } },
     };
     for (const auto& c : cases)
@@ -455,17 +459,33 @@ TEST(QuillonAudioProcessorAudio, MidiPadNotesSwitchAtTheSameBarLinesWhateverTheB
                 routeTrackToMidi(processor, pad, 10 + pad);
                 fillPad(processor, pad, pad, { 0 });
             }
+            if (c.pad1HasAudio)
+            {
+                auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+                command.slot = 1;
+                command.slotAudio = new juce::AudioBuffer<float>(2, 1000);
+                command.slotAudio->clear();
+                command.slotAudioRate = 44100.0;
+                processor.pushCommand(command);
+            }
+            // Pad 0 by its note while stopped, then the host plays from the start.
             processor.midiMode.store(true);
-            startPlayingPad(fixture, 0);
+            fixture.host.processBlock(blockSize, oneMessageAt(juce::MidiMessage::noteOn(1, 36, (juce::uint8) 100), 0));
+            ASSERT_EQ(processor.player.playingBeat.load(), 0);
+            fixture.host.clearOutput();
+            fixture.host.transport().playing = true;
 
             juce::MidiBuffer notes;
             for (const auto& [pad, sample] : c.notes)
                 notes.addEvent(juce::MidiMessage::noteOn(1, 36 + pad, (juce::uint8) 100), (int) sample);
-            fixture.host.render(3 * (int) bar + 5000, notes);
+            fixture.host.render((int) bar + 5000, notes);
+            EXPECT_EQ(processor.slotAudioMode.load(), c.pad1HasAudio ? 1 : 0) << "after the second bar line";
+            fixture.host.render(2 * (int) bar);
 
             EXPECT_EQ(midiSamples(fixture.host, noteOnCh10), c.ch10);
             EXPECT_EQ(midiSamples(fixture.host, noteOnCh11), c.ch11);
             EXPECT_EQ(midiSamples(fixture.host, noteOnCh12), c.ch12);
+            EXPECT_EQ(processor.slotAudioMode.load(), 0) << "the last pad plays its steps";
         }
 }
 
