@@ -71,6 +71,17 @@ namespace
         cuePad(fixture.processor, 0);
     }
 
+    // Gives the pad silent rendered audio of that many frames at 44.1 kHz, through the queue.
+    void installSilentPadAudio(QuillonAudioProcessor& processor, int pad, int frames)
+    {
+        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+        command.slot = pad;
+        command.slotAudio = new juce::AudioBuffer<float>(2, frames);
+        command.slotAudio->clear();
+        command.slotAudioRate = 44100.0;
+        processor.pushCommand(command);
+    }
+
     juce::MidiBuffer oneMessageAt(const juce::MidiMessage& message, int sample)
     {
         juce::MidiBuffer buffer;
@@ -213,14 +224,7 @@ TEST(QuillonAudioProcessorAudio, ThePadSwitchRampsTheSequenceGainBy1Over128PerSa
         loadTrackTable(processor, 0, 1024, "-7 1 1024 1");
         playLoopingNote(processor, 0, 100.0);
         if (c.padHasRenderedAudio)
-        {
-            auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
-            command.slot = 4;
-            command.slotAudio = new juce::AudioBuffer<float>(2, 1000);
-            command.slotAudio->clear();
-            command.slotAudioRate = 44100.0;
-            processor.pushCommand(command);
-        }
+            installSilentPadAudio(processor, 4, 1000);
         fixture.host.render(1024);
         const float steady = fixture.host.channel(0).back();
         ASSERT_GT(std::abs(steady), 0.01f) << c.name;
@@ -460,14 +464,7 @@ TEST(QuillonAudioProcessorAudio, MidiPadNotesSwitchAtTheSameBarLinesWhateverTheB
                 fillPad(processor, pad, pad, { 0 });
             }
             if (c.pad1HasAudio)
-            {
-                auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
-                command.slot = 1;
-                command.slotAudio = new juce::AudioBuffer<float>(2, 1000);
-                command.slotAudio->clear();
-                command.slotAudioRate = 44100.0;
-                processor.pushCommand(command);
-            }
+                installSilentPadAudio(processor, 1, 1000);
             // Pad 0 by its note while stopped, then the host plays from the start.
             processor.midiMode.store(true);
             fixture.host.processBlock(blockSize, oneMessageAt(juce::MidiMessage::noteOn(1, 36, (juce::uint8) 100), 0));
@@ -725,12 +722,7 @@ TEST(QuillonAudioProcessorAudio, AnEmptyBlockStillAppliesTheQueuedCommandsAndSen
     {
         PlayingHost fixture(rate, 4096);
         auto& processor = fixture.processor;
-        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
-        command.slot = 6;
-        command.slotAudio = new juce::AudioBuffer<float>(2, 100);
-        command.slotAudio->clear();
-        command.slotAudioRate = 44100.0;
-        processor.pushCommand(command);
+        installSilentPadAudio(processor, 6, 100);
         cuePad(processor, 3);
         processor.channelsDirty.store(true);
         const auto framesBefore = processor.liveEngine.framesPerformed.load();
