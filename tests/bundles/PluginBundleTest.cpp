@@ -566,6 +566,58 @@ TEST_P(PluginBundle, AFreshInstanceSoundsAfterGenerateAndTheHostsPlay)
     plugin.setPlayHead(nullptr);
 }
 
+// An offline bounce: the host moves a track's volume between the blocks it renders, on its own
+// thread, and its message loop never turns. The kicks fall silent from the block the move came in.
+TEST_P(PluginBundle, TrackAutomationLandsInTheBlockItArrivesInWithoutAMessageLoop)
+{
+    const auto reference = runReference();
+    ASSERT_TRUE(reference.error.isEmpty()) << reference.error;
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+    const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
+    ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
+    plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
+
+    juce::AudioPluginInstance::HostedParameter* kickVolume = nullptr;
+    for (auto* p : ownParameters(plugin))
+        if (auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*>(p))
+            if (hosted->getName(100) == "KICK Volume")
+                kickVolume = hosted;
+    ASSERT_NE(kickVolume, nullptr);
+
+    SometimesPlayHead head;
+    plugin.setPlayHead(&head);
+    plugin.setRateAndBufferSizeDetails(run::sampleRate, run::blockSize);
+    plugin.prepareToPlay(run::sampleRate, run::blockSize);
+    juce::AudioBuffer<float> buffer(2, run::blockSize);
+    juce::MidiBuffer midi;
+    auto playBlocks = [&](int blocks) {
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            midi.clear();
+            plugin.processBlock(buffer, midi);
+            peak = std::max(peak, buffer.getMagnitude(0, run::blockSize));
+            head.advance(run::blockSize);
+        }
+        return peak;
+    };
+    playBlocks(run::stoppedBlocks);
+    head.playing = true;
+    const int blocksPerQuarter = run::samplesPerQuarter / run::blockSize;
+    EXPECT_GT(playBlocks(2 * blocksPerQuarter), 0.1f) << "the kicks sound";
+
+    // Moved a few hundred samples before the third kick: that kick and every one after it are
+    // silent, and only the second kick's tail is left (a kick sounds at about 0.6).
+    kickVolume->setValueNotifyingHost(0.0f);
+    EXPECT_LT(playBlocks(4 * blocksPerQuarter), 0.02f) << "no kick sounds after the move";
+
+    plugin.releaseResources();
+    plugin.setPlayHead(nullptr);
+}
+
 TEST_P(PluginBundle, TakesTheUnwrappedPluginsStateBlockInTheHostsForm)
 {
     const auto reference = runReference();
