@@ -671,8 +671,16 @@ void QuillonAudioProcessor::reportSwitchedBeat() noexcept
 void QuillonAudioProcessor::selectPadAudio() noexcept
 {
     const int b = player.switchedBeat;
-    if (b == -1 || requestedAudio == -1)
+    if (b == -1)
         return;
+    // A switch no pad request asked for (a cue from the window) is used up where it happened: kept,
+    // it would take the next request's audio choice at the end of that request's block, before the
+    // request's own switch at its bar line.
+    if (requestedAudio == -1)
+    {
+        player.switchedBeat = -1;
+        return;
+    }
 
     // A sequenced pad that was switched to by its note or cue plays its rendered audio if it has some.
     if (requestedAudio == 0 && requestedSlot < 0 && slotHasAudio(b))

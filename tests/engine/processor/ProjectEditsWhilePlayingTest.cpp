@@ -113,6 +113,7 @@ TEST(ProjectEditsWhilePlaying, AnEditIsHeardFromTheNextStepItTouchesAsIfThePadHa
         PadContent heardContent;   // what a pad that always held the edit plays
         int heardBars;
         int changedTrack, changedStep; // the first hit the edit changes
+        int fadeInAt = -1;             // a requested pad switch fades the sequence in over 128 samples
     };
     const Case cases[] = {
         { "a hit added by replacing the track",
@@ -125,7 +126,7 @@ TEST(ProjectEditsWhilePlaying, AnEditIsHeardFromTheNextStepItTouchesAsIfThePadHa
           { { { 0, hitsAt({ 0, 8 }) } } }, 1, 2, 4 },
         { "pad 2 picked by the host",
           [](QuillonAudioProcessor& p, HeadlessHost& h) { h.setParameter(*p.parameters.pad, 2.0f); }, 0,
-          twoBars, 2, 6, 16 + 2 },
+          twoBars, 2, 6, 16 + 2, firstSampleOfStep(16) },
     };
 
     Playing unedited(initialContent());
@@ -146,7 +147,21 @@ TEST(ProjectEditsWhilePlaying, AnEditIsHeardFromTheNextStepItTouchesAsIfThePadHa
         always.host.render(rendered);
 
         EXPECT_GT(always.host.peak(), 0.1f);
-        EXPECT_LE(largestDifference(edited.host, always.host, 0, rendered), sameOutput);
+        if (c.fadeInAt < 0)
+        {
+            EXPECT_LE(largestDifference(edited.host, always.host, 0, rendered), sameOutput);
+        }
+        else
+        {
+            // Only the fade after the switch tells the two apart; it is the first change heard.
+            const int fadeEnd = c.fadeInAt + 128;
+            EXPECT_LE(largestDifference(edited.host, always.host, 0, c.fadeInAt), sameOutput);
+            EXPECT_LE(largestDifference(edited.host, always.host, fadeEnd, rendered), sameOutput);
+            const int faded = firstDifference(edited.host, unedited.host, 0.0f, 0, rendered);
+            EXPECT_GE(faded, c.fadeInAt);
+            EXPECT_LT(faded, fadeEnd);
+            continue;
+        }
         const auto [from, to] = onsetWindow(edited.processor, c.changedTrack, c.changedStep);
         const int changed = firstDifference(edited.host, unedited.host, 0.0f, 0, rendered);
         EXPECT_GE(changed, from);

@@ -72,14 +72,21 @@ namespace
     }
 
     // Gives the pad silent rendered audio of that many frames at 44.1 kHz, through the queue.
-    void installSilentPadAudio(QuillonAudioProcessor& processor, int pad, int frames)
+    // Rendered audio of `pad` that holds `level` in every sample, at 44.1 kHz.
+    void installPadAudio(QuillonAudioProcessor& processor, int pad, int frames, float level)
     {
         auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
         command.slot = pad;
         command.slotAudio = new juce::AudioBuffer<float>(2, frames);
-        command.slotAudio->clear();
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill(command.slotAudio->getWritePointer(ch), level, frames);
         command.slotAudioRate = 44100.0;
         processor.pushCommand(command);
+    }
+
+    void installSilentPadAudio(QuillonAudioProcessor& processor, int pad, int frames)
+    {
+        installPadAudio(processor, pad, frames, 0.0f);
     }
 
     juce::MidiBuffer oneMessageAt(const juce::MidiMessage& message, int sample)
@@ -248,6 +255,34 @@ TEST(QuillonAudioProcessorAudio, ThePadSwitchRampsTheSequenceGainBy1Over128PerSa
             ASSERT_NEAR(left[(size_t) i], steady * gain, 1e-4f) << c.name << " sample " << i;
         }
     }
+}
+
+// The pad the window cued switched without a pad request; the host's later request for a pad with
+// rendered audio takes effect at its own bar line, not at the end of the block it came in.
+TEST(QuillonAudioProcessorAudio, ARequestedPadsRenderedAudioStartsAtItsBarLineAfterAWindowCue)
+{
+    PlayingHost fixture(44100.0, 512);
+    auto& processor = fixture.processor;
+    installPadAudio(processor, 1, 44100, 0.5f);
+    cuePad(processor, 0); // pad 1 holds nothing: the sequence is silent
+    fixture.host.processBlock(512);
+    ASSERT_EQ(processor.player.playingBeat.load(), 0);
+
+    fixture.host.transport().playing = true;
+    fixture.host.render(samplesPerBarAt120 / 2);
+    fixture.host.clearOutput();
+    fixture.host.setParameter(*processor.parameters.pad, 2.0f);
+    fixture.host.render(samplesPerBarAt120);
+
+    // The pad's audio is mixed from the start of the block that holds the switch.
+    const auto& left = fixture.host.channel(0);
+    const int blockOfTheSwitch = samplesPerBarAt120 / 2 / 512 * 512;
+    float beforeTheBarLine = 0.0f;
+    for (int i = 0; i < blockOfTheSwitch; ++i)
+        beforeTheBarLine = std::max(beforeTheBarLine, std::abs(left[(size_t) i]));
+    EXPECT_EQ(beforeTheBarLine, 0.0f) << "the pad's audio waits for the bar line";
+    EXPECT_EQ(processor.player.playingBeat.load(), 1);
+    EXPECT_NEAR(left.back(), 0.5f, 1e-4f) << "the pad's audio plays after it";
 }
 
 TEST(QuillonAudioProcessorAudio, HostsThatReportAPositionOnlySometimesPlayAsIfTheyAlwaysDid)
