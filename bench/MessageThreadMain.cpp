@@ -3,9 +3,13 @@
 
 #include <juce_events/juce_events.h>
 
+#include "ui/shell/EditorInstall.h"
+
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    // Their processors have the editor and set up the window system, as the plug-in's do.
+    quillon::installEditor();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

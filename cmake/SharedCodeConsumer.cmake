@@ -1,11 +1,25 @@
-# Executables beside the plug-in (tests, benchmarks) link the plug-in's shared-code library, which
-# already holds the compiled JUCE modules. They take its include folders and definitions, but not
-# the modules' sources, so JUCE is compiled once.
-function(korvanta_link_shared_code target)
-    target_link_libraries(${target} PRIVATE Korvanta korvanta::system)
-    target_include_directories(${target} PRIVATE
+# JUCE's modules are compiled once, into the plug-in's shared-code library (Korvanta), which holds
+# nothing of ours but JUCE's plug-in client. Our code and everything beside the plug-in (tests,
+# benchmarks, tools) take its include folders and definitions, but not the modules' sources.
+function(korvanta_use_shared_code target scope)
+    target_link_libraries(${target} ${scope} Korvanta korvanta::system)
+    target_include_directories(${target} ${scope}
+        "${PROJECT_SOURCE_DIR}/src"
         $<TARGET_PROPERTY:Korvanta,INCLUDE_DIRECTORIES>
         "${CSOUND_INCLUDE_DIR}")
-    target_compile_definitions(${target} PRIVATE
+    target_compile_definitions(${target} ${scope}
         $<TARGET_PROPERTY:Korvanta,COMPILE_DEFINITIONS>)
+endfunction()
+
+# A layer of our code: a static library on JUCE and the layers it names.
+function(korvanta_add_layer name)
+    add_library(${name} STATIC)
+    korvanta_use_shared_code(${name} PUBLIC)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# A program with the whole plug-in: every layer, the editor joined to the engine.
+function(korvanta_link_shared_code target)
+    korvanta_use_shared_code(${target} PRIVATE)
+    target_link_libraries(${target} PRIVATE KorvantaPlugin)
 endfunction()

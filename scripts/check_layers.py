@@ -10,6 +10,7 @@ Floors, lowest first; a file may include its own floor and the floors below it:
   engine               the processor and its sound engine
   export               offline rendering
   ui                   the editor window
+  plugin               the plug-in's entry point, which joins the editor to the engine
 Prints every include that points up and exits 1 when there is one.
 """
 import os
@@ -17,7 +18,7 @@ import re
 import sys
 
 FLOORS = {"support": 0, "model": 1, "generator": 2, "patterns": 2, "kits": 2, "platform": 2,
-          "engine": 3, "export": 4, "ui": 5}
+          "engine": 3, "export": 4, "ui": 5, "plugin": 6}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/')
 
 

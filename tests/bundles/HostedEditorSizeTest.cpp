@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "engine/processor/EditorSizing.h"
+#include "ui/shell/EditorSizing.h"
 #include "support/GeometryPrinters.h"
 #include "support/MessageLoop.h"
 

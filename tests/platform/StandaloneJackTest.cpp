@@ -6,6 +6,7 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include "engine/processor/CreateProcessor.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "support/CapturedOutput.h"
 #include "support/JackDummyServer.h"
@@ -99,7 +100,7 @@ TEST(StandaloneJack, TheDeviceManagerOffersJackOpensItAndAGeneratedPadSoundsAtIt
 
     TemporaryUserFolder folder;
     CapturedOutput quiet;
-    std::unique_ptr<juce::AudioProcessor> plugin(createPluginFilter());
+    std::unique_ptr<juce::AudioProcessor> plugin(createProcessor());
     auto& processor = dynamic_cast<QuillonAudioProcessor&>(*plugin);
     quiet.finish(); // only the processor's own lines: a failure below must show
 

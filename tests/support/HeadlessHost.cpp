@@ -1,5 +1,6 @@
 #include "support/HeadlessHost.h"
 
+#include "engine/processor/CreateProcessor.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 
 #include <cmath>
@@ -36,7 +37,7 @@ private:
 };
 
 HeadlessHost::HeadlessHost(double sampleRate, int blockSize, Preparation preparation)
-    : plugin(createPluginFilter()),
+    : plugin(quillon::createProcessor()),
       quillonProcessor(dynamic_cast<QuillonAudioProcessor*>(plugin.get())),
       playHead(std::make_unique<FakePlayHead>(hostTransport))
 {

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <thread>
+
 namespace quillon::test
 {
 bool runMessageLoopUntil(const std::function<bool()>& done, int timeoutMs)
@@ -19,6 +22,19 @@ bool runMessageLoopUntil(const std::function<bool()>& done, int timeoutMs)
 void drainMessages()
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+}
+
+void runOnHostThread(const std::function<void()>& work)
+{
+    std::atomic<bool> done { false };
+    std::thread hostThread([&] {
+        work();
+        done = true;
+    });
+    while (! done.load())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+    hostThread.join();
+    drainMessages();
 }
 
 bool keyboardComesTo(juce::Component& window, juce::Component& target, int timeoutMs)

@@ -6,6 +6,7 @@
 
 #include "Scenes.h"
 #include "support/TemporaryUserFolder.h"
+#include "ui/shell/EditorInstall.h"
 #include "ui/shell/theme/Palette.h"
 
 namespace quillon::snapshot
@@ -42,6 +43,7 @@ void label(juce::Graphics& g, const juce::String& text, int x, int y)
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    quillon::installEditor();
     // Scenes that need a processor must not touch the user's own settings and folders.
     quillon::test::TemporaryUserFolder userFolders;
     // By default beside the tools folder of the build: build/snapshots.

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/processor/EditorHooks.h"
 #include "engine/processor/SettingsStore.h"
-#include "engine/processor/StoredTheme.h"
-#include "engine/processor/WindowSystemSetUp.h"
 #include "engine/samples/ConversionFolder.h"
 #include "engine/samples/FactorySamples.h"
 #include "kits/FactorySampleInstaller.h"
@@ -67,7 +66,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
         const juce::ScopedLock lock(settingsLock);
         settings.open();
     }
-    quillon::applyStoredTheme(settings, settingsLock);
 
     if (wrapperType == wrapperType_Standalone)
         terminationSignal = std::make_unique<quillon::platform::TerminationSignal>([] {
@@ -117,8 +115,9 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
 
     startTimer(timerIntervalMs);
     // The desktop's set-up asks the desktop's settings tool, which writes its cache into the home.
-    if (! quillon::isLv2ManifestHelper())
-        quillon::prepareWindowSystem();
+    const auto setUp = quillon::editorhooks::windowSystemSetUp();
+    if (setUp != nullptr && ! quillon::isLv2ManifestHelper())
+        setUp();
 }
 
 QuillonAudioProcessor::~QuillonAudioProcessor()
@@ -329,12 +328,10 @@ void QuillonAudioProcessor::engineStopping()
     engineReady = false;
 }
 
-// The plug-in formats create the processor through this function, on the host's thread, while
-// JUCE's message thread may already run other instances' timers. The message thread waits between
-// two messages until the instance is whole: timers start while it is built (JUCE's parameter state
-// starts its own before it has its parameters, and reads them from the message thread).
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()
 {
-    const quillon::MessageThreadLock messageThreadPaused;
-    return new QuillonAudioProcessor();
+    const auto factory = quillon::editorhooks::editorFactory();
+    return factory != nullptr ? factory(*this) : nullptr;
 }
+
+bool QuillonAudioProcessor::hasEditor() const { return quillon::editorhooks::editorFactory() != nullptr; }

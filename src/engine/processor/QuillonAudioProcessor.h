@@ -87,8 +87,9 @@ public:
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
     bool isMidiEffect() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override; // defined with the editor, under ui/shell
-    bool hasEditor() const override { return true; }
+    // The editor the program installed (engine/processor/EditorHooks.h); none in a headless program.
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram(int) override {}

@@ -1,6 +1,6 @@
 #include "ui/shell/ManifestEditor.h"
 
-#include "engine/processor/EditorSizing.h"
+#include "ui/shell/EditorSizing.h"
 
 namespace sizing = quillon::editorsizing;
 

@@ -2,23 +2,34 @@
 
 #include <cmath>
 
-#include "engine/processor/EditorSizing.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
 #include "model/Keys.h"
 #include "ui/shell/EmbeddingWindow.h"
+#include "ui/shell/EditorSizing.h"
 #include "ui/shell/root/RootViewHelpers.h"
 #include "ui/shell/theme/LookAndFeelClearing.h"
 #include "ui/shell/theme/Palette.h"
+#include "ui/shell/theme/ThemeSettings.h"
 
 namespace sizing = quillon::editorsizing;
 
 // JUCE's VST3 wrapper fits a host's size with the constrainer's ratio; sizeForHostRequest with this.
 static_assert(MorvaneAudioProcessorEditor::aspect == (float) sizing::kAspectRatio);
 
+namespace
+{
+// The stored theme is applied before the look and feel and the views read its colours.
+std::shared_ptr<quillon::theme::AppLookAndFeel> themedLookAndFeel(QuillonAudioProcessor& owner)
+{
+    quillon::applyStoredTheme(owner.settings, owner.settingsLock);
+    return quillon::theme::AppLookAndFeel::getShared();
+}
+} // namespace
+
 MorvaneAudioProcessorEditor::MorvaneAudioProcessorEditor(QuillonAudioProcessor& owner)
     : juce::AudioProcessorEditor(owner),
-      lookAndFeel(quillon::theme::AppLookAndFeel::getShared()),
+      lookAndFeel(themedLookAndFeel(owner)),
       modeChanges(quillon::theme::ModeChanges::getShared()),
       quillonProcessor(owner),
       projectState(*owner.projectState)

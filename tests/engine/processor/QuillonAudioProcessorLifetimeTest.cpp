@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/processor/CreateProcessor.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "support/CapturedOutput.h"
 #include "support/FilledProject.h"
@@ -42,21 +43,6 @@ namespace
     std::vector<int> kickOnsets(const HeadlessHost& host)
     {
         return repeatedOnsets(host.channel(0), samplesPerQuarter, quarters);
-    }
-
-    // Runs `work` on a host thread while this thread, the message thread, runs the timers and
-    // posted calls of every instance.
-    void runOnHostThread(const std::function<void()>& work)
-    {
-        std::atomic<bool> done { false };
-        std::thread hostThread([&] {
-            work();
-            done = true;
-        });
-        while (! done.load())
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-        hostThread.join();
-        drainMessages();
     }
 
     // True when a call posted now still runs on the message thread.
@@ -126,7 +112,7 @@ TEST(QuillonAudioProcessorLifetime, BuiltOnAHostThreadNoTimerRunsUntilTheInstanc
     runOnHostThread([&] {
         const int before = ticker.ticks.load();
         const auto start = juce::Time::getMillisecondCounterHiRes();
-        plugin.reset(createPluginFilter());
+        plugin = createProcessor();
         buildMs = juce::Time::getMillisecondCounterHiRes() - start;
         ticksWhileBuilding = ticker.ticks.load() - before;
     });
@@ -195,27 +181,6 @@ TEST(QuillonAudioProcessorLifetime, DestroyedOnAHostThreadWhileTheMessageThreadR
     EXPECT_EQ(finished.load(), cycles);
     EXPECT_EQ(flushesSeen.load(), cycles) << "the message thread ran each instance's parameter flush";
     EXPECT_EQ(unfinite.load(), 0);
-}
-
-TEST(QuillonAudioProcessorLifetime, AnEditorIsDeletedOnAHostThreadWhileTheMessageThreadRuns)
-{
-    TemporaryUserFolder userFolder;
-    CapturedOutput quiet;
-    HeadlessHost host;
-    auto& processor = host.processor();
-
-    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditorIfNeeded());
-    ASSERT_NE(editor, nullptr);
-    ASSERT_EQ(processor.getActiveEditor(), editor.get());
-
-    runOnHostThread([&] {
-        for (int i = 0; i < 200; ++i)
-            processor.getParameters()[i % processor.getParameters().size()]->setValueNotifyingHost((float) (i % 7) / 6.0f);
-        editor.reset();
-    });
-    quiet.finish();
-
-    EXPECT_EQ(processor.getActiveEditor(), nullptr);
 }
 
 // A host loads and saves on a thread of its own while its audio thread plays and the message

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/processor/EditorSizing.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
 #include "model/Paths.h"
@@ -233,66 +232,4 @@ TEST(SettingsStore, RemovedKeysStayRemoved)
     ASSERT_EQ(settings.getValue(quillon::settingskeys::sampleBrowserPins), "a;b");
     settings.removeValue(quillon::settingskeys::sampleBrowserPins);
     EXPECT_EQ(settings.getValue(quillon::settingskeys::sampleBrowserPins, "gone"), "gone");
-}
-
-TEST(EditorSizing, StoredSizeRule)
-{
-    quillon::test::TemporaryUserFolder userFolder;
-    QuillonAudioProcessor processor;
-    auto& settings = userSettings(processor);
-
-    struct Case { const char* width; const char* height; int expectedWidth, expectedHeight; };
-    const Case cases[] = {
-        { nullptr, nullptr, 1074, 563 },
-        { "1500", nullptr, 1074, 563 },
-        { nullptr, "786", 1074, 563 },
-        { "1500", "786", 1500, 786 },
-        { "0", "786", 1074, 563 },
-        { "-5", "-5", 1074, 563 },
-        { "wide", "786", 1074, 563 },
-        { "600", "314", 600, 314 },
-        { "100000", "50000", 3222, 1689 },
-        { "10", "10", 537, 281 },
-    };
-    for (const auto& c : cases)
-    {
-        {
-            const juce::ScopedLock lock(processor.settingsLock);
-            settings.clear();
-            if (c.width != nullptr)
-                settings.setValue(quillon::settingskeys::editorWidth, c.width);
-            if (c.height != nullptr)
-                settings.setValue(quillon::settingskeys::editorHeight, c.height);
-        }
-        const auto expected = juce::Rectangle<int>(c.expectedWidth, c.expectedHeight);
-        EXPECT_EQ(quillon::editorsizing::storedEditorBounds(processor.settings, processor.settingsLock), expected)
-            << (c.width ? c.width : "-") << " x " << (c.height ? c.height : "-");
-
-        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
-        ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->getWidth(), c.expectedWidth);
-        EXPECT_EQ(editor->getHeight(), c.expectedHeight);
-    }
-}
-
-TEST(EditorSizing, EditorIsResizableWithinLimitsAtTheDesignRatio)
-{
-    quillon::test::TemporaryUserFolder userFolder;
-    QuillonAudioProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
-    auto* constrainer = editor->getConstrainer();
-    ASSERT_NE(constrainer, nullptr);
-    EXPECT_EQ(constrainer->getMinimumWidth(), 537);
-    EXPECT_EQ(constrainer->getMaximumWidth(), 3222);
-    EXPECT_EQ(constrainer->getMinimumHeight(), 281);
-    EXPECT_EQ(constrainer->getMaximumHeight(), 1689);
-    // The editor keeps the canvas aspect in single precision.
-    EXPECT_FLOAT_EQ((float) constrainer->getFixedAspectRatio(), (float) (1074.0 / 563.0));
-    EXPECT_TRUE(editor->isResizable());
-}
-
-TEST(EditorSizing, TooltipDelays)
-{
-    EXPECT_EQ(quillon::editorsizing::tooltipDelayMs(true), 700);
-    EXPECT_EQ(quillon::editorsizing::tooltipDelayMs(false), 1000000);
 }

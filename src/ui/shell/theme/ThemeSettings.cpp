@@ -2,7 +2,6 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
-#include "engine/processor/StoredTheme.h"
 #include "ui/shell/theme/Palette.h"
 
 namespace quillon::theme

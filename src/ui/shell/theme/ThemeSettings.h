@@ -13,3 +13,10 @@ namespace quillon::theme
 bool isLightTheme(SettingsStore& settings, const juce::CriticalSection& settingsLock);
 bool isLightTheme(QuillonAudioProcessor& processor);
 } // namespace quillon::theme
+
+namespace quillon
+{
+// Applies the theme the user chose last, so the editor's colours are right before its views are
+// made. The editor calls it first thing when it is built.
+void applyStoredTheme(SettingsStore& settings, const juce::CriticalSection& settingsLock);
+} // namespace quillon

@@ -50,13 +50,16 @@ TEST(ThemeSettings, OnlyTheExactWordLightMeansLight)
     }
 }
 
-TEST(ThemeSettings, TheProcessorAppliesTheStoredThemeBeforeAnyEditorExists)
+TEST(ThemeSettings, TheEditorAppliesTheStoredThemeWhenItIsBuilt)
 {
     ScopedTheme restoreDark(0);
     {
         const juce::String light("light");
         StoredSettings store(&light);
         QuillonAudioProcessor processor;
+        EXPECT_EQ(theme::ThemeMode, 0) << "the engine leaves the theme to the editor";
+        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        ASSERT_NE(editor, nullptr);
         EXPECT_EQ(theme::ThemeMode, 1);
         EXPECT_EQ(theme::Palette::popupBackground.getARGB(), 0xffffffffu);
         EXPECT_TRUE(theme::isLightTheme(processor));
@@ -64,6 +67,8 @@ TEST(ThemeSettings, TheProcessorAppliesTheStoredThemeBeforeAnyEditorExists)
     {
         StoredSettings absent;
         QuillonAudioProcessor processor;
+        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        ASSERT_NE(editor, nullptr);
         EXPECT_EQ(theme::ThemeMode, 0);
         EXPECT_EQ(theme::Palette::popupBackground.getARGB(), 0xff232832u);
     }

@@ -1,4 +1,4 @@
-#include "engine/processor/EditorSizing.h"
+#include "ui/shell/EditorSizing.h"
 
 #include "engine/processor/SettingsStore.h"
 
