@@ -3,7 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/commands/EngineCommand.h"
-#include "engine/commands/SpscQueue.h"
+#include "support/SpscQueue.h"
 
 class Csound;
 

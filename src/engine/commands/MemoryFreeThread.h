@@ -3,7 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include "engine/commands/EngineCommand.h"
-#include "engine/commands/SpscQueue.h"
+#include "support/SpscQueue.h"
 
 namespace quillon
 {

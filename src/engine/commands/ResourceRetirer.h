@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/commands/EngineCommand.h"
-#include "engine/commands/SpscQueue.h"
+#include "support/SpscQueue.h"
 
 namespace quillon
 {

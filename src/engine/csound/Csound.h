@@ -9,7 +9,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
-#include "engine/commands/SpscQueue.h"
+#include "support/SpscQueue.h"
 #include "engine/csound/opcodes/EngineOpcodes.h"
 #include "engine/csound/opcodes/SampleTableSlots.h"
 #include "model/Sizes.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/CpuFeatures.h"
+#include "support/CpuFeatures.h"
 #include "engine/mix/EqualiserLanes.h"
 
 namespace quillon

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/CpuFeatures.h"
+#include "support/CpuFeatures.h"
 
 namespace quillon
 {

@@ -13,7 +13,7 @@
 #include "engine/sequencer/PassedHits.h"
 #include "engine/sequencer/PendingNote.h"
 #include "engine/sequencer/PlayerTime.h"
-#include "engine/commands/SpscQueue.h"
+#include "support/SpscQueue.h"
 #include "engine/sequencer/TrackPlaybackSettings.h"
 #include "engine/sequencer/Transport.h"
 

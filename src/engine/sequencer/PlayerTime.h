@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/sequencer/BeatRecord.h"
-#include "engine/FastRounding.h"
+#include "support/FastRounding.h"
 
 // Tick arithmetic shared by the Player's sources.
 namespace quillon::engine::playertime

@@ -4,7 +4,7 @@
 #include "engine/commands/EngineCommandDispatcher.h"
 #include "engine/sequencer/Player.h"
 #include "engine/commands/PlayerEvent.h"
-#include "engine/commands/SpscQueue.h"
+#include "support/SpscQueue.h"
 #include "engine/sequencer/Transport.h"
 
 namespace quillon

@@ -1,6 +1,6 @@
 #include "engine/csound/opcodes/FdnReverb.h"
 
-#include "engine/CpuFeatures.h"
+#include "support/CpuFeatures.h"
 #include "engine/csound/opcodes/DspConstants.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/CpuFeatures.h"
+#include "support/CpuFeatures.h"
 
 namespace quillon::dsp
 {

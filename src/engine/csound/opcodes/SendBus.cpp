@@ -1,6 +1,6 @@
 #include "engine/csound/opcodes/SendBus.h"
 
-#include "engine/CpuFeatures.h"
+#include "support/CpuFeatures.h"
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
 
 namespace quillon::dsp

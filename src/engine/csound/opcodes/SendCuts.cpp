@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "engine/CpuFeatures.h"
+#include "support/CpuFeatures.h"
 
 namespace quillon::dsp
 {

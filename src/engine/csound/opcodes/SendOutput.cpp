@@ -5,7 +5,7 @@
 
 #include <immintrin.h>
 
-#include "engine/CpuFeatures.h"
+#include "support/CpuFeatures.h"
 
 namespace quillon::dsp
 {

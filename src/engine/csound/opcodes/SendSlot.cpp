@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #include <type_traits>
 
-#include "engine/CpuFeatures.h"
+#include "support/CpuFeatures.h"
 #include "engine/csound/opcodes/OrchestraArithmetic.h"
 
 namespace quillon::dsp

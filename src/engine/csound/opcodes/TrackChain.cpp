@@ -1,7 +1,7 @@
 #include "engine/csound/opcodes/TrackChain.h"
 
-#include "engine/CpuFeatures.h"
-#include "engine/FastRounding.h"
+#include "support/CpuFeatures.h"
+#include "support/FastRounding.h"
 
 #include <cstddef>
 

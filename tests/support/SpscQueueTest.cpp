@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "engine/commands/SpscQueue.h"
+#include "support/SpscQueue.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/commands/SpscQueue.h"
+#include "support/SpscQueue.h"
 #include "support/PreviewClip.h"
 
 namespace quillon::preview
