@@ -5,7 +5,7 @@
 
 #include "generator/BarRules.h"
 #include "generator/BarVariationRules.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 
 namespace quillon
 {

@@ -6,7 +6,7 @@
 #include "generator/BarVariationCandidates.h"
 #include "generator/BeatLibrary.h"
 #include "generator/HitShaping.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/TrackRules.h"
 #include "generator/VariationGroups.h"
 #include "generator/VariationRepairs.h"

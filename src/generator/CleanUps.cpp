@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "generator/HitShaping.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/TrackRules.h"
 
 namespace quillon

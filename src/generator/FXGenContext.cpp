@@ -5,8 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
-#include "generator/RandomDraws.h"
-#include "generator/Shuffles.h"
+#include "patterns/RandomDraws.h"
+#include "patterns/Shuffles.h"
 #include "model/FXEffectTable.h"
 
 namespace quillon

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "generator/FXSequenceGenerator.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/RandomShuffle.h"
 #include "model/FXEffectTable.h"
 #include "model/FXRackSettings.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "generator/FXGenContext.h"
-#include "generator/FXRecurrencePeriod.h"
-#include "generator/Shuffles.h"
+#include "patterns/FXRecurrencePeriod.h"
+#include "patterns/Shuffles.h"
 
 namespace quillon
 {

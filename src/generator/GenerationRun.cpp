@@ -5,7 +5,7 @@
 #include "generator/GroupFlags.h"
 #include "generator/HatStages.h"
 #include "generator/PatternGenerator.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 
 namespace quillon
 {

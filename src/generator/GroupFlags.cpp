@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 
 namespace quillon
 {

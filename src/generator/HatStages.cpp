@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "generator/GeneratedHits.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/TrackRules.h"
 
 namespace quillon

@@ -4,7 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/TrackRules.h"
 #include "model/Sizes.h"
 

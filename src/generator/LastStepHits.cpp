@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/RandomShuffle.h"
 #include "generator/TrackRules.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/RandomShuffle.h"
 #include "model/GeneratorVocabulary.h"
 #include "model/LockBlockEdits.h"

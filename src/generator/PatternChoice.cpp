@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "model/GeneratorVocabulary.h"
 
 namespace quillon

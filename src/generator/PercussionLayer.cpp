@@ -6,7 +6,7 @@
 #include "generator/PercussionFill.h"
 #include "generator/PercussionVariation.h"
 #include "generator/PhraseAssembly.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/TrackRules.h"
 
 namespace quillon

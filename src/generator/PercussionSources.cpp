@@ -4,7 +4,7 @@
 
 #include "generator/BeatLibrary.h"
 #include "generator/PatternChoice.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 
 namespace quillon
 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 
 namespace quillon
 {

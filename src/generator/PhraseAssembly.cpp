@@ -7,7 +7,7 @@
 #include "generator/BeatLibrary.h"
 #include "generator/HitShaping.h"
 #include "generator/PhraseVariation.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/TrackRules.h"
 
 namespace quillon

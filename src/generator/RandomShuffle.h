@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 
 namespace quillon
 {

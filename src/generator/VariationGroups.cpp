@@ -1,7 +1,7 @@
 #include "generator/VariationGroups.h"
 
 #include "generator/BarVariationCandidates.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 
 namespace quillon
 {

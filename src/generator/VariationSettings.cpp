@@ -1,6 +1,6 @@
 #include "generator/VariationSettings.h"
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "model/Keys.h"
 #include "model/ProjectStateService.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "generator/Shuffles.h"
+#include "patterns/Shuffles.h"
 #include "model/GeneratorVocabulary.h"
 #include "model/LockParameters.h"
 #include "patterns/FactoryMotions.h"

@@ -7,7 +7,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "model/LockParameters.h"
 #include "patterns/MotionApply.h"
 

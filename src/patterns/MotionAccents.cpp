@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "generator/FXRecurrencePeriod.h"
-#include "generator/Shuffles.h"
+#include "patterns/FXRecurrencePeriod.h"
+#include "patterns/Shuffles.h"
 #include "model/GeneratorVocabulary.h"
 #include "model/LockParameters.h"
 #include "patterns/LockGenContext.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "generator/StepSelections.h"
+#include "patterns/StepSelections.h"
 #include "model/LockBlockEdits.h"
 #include "model/ProjectStateService.h"
 #include "model/RestoreHeldLocks.h"

@@ -5,7 +5,7 @@
 
 #include "generator/BarVariationCandidates.h"
 #include "generator/BarVariations.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "GeneratorFixtures.h"
 #include "LibraryRecordPrinters.h"
 

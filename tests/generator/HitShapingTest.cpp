@@ -7,7 +7,7 @@ namespace quillon
 {
 namespace
 {
-struct Hit
+struct ShapedHit
 {
     int step;
     int velocity;
@@ -17,11 +17,11 @@ struct Hit
 struct Case
 {
     const char* name;
-    std::vector<Hit> before;
-    std::vector<Hit> after;
+    std::vector<ShapedHit> before;
+    std::vector<ShapedHit> after;
 };
 
-BeatEventList eventsOf(const std::vector<Hit>& hits)
+BeatEventList eventsOf(const std::vector<ShapedHit>& hits)
 {
     BeatEventList events;
     for (const auto& h : hits)

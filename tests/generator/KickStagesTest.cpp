@@ -4,7 +4,7 @@
 
 #include "LibraryRecordPrinters.h"
 #include "generator/KickStages.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/TrackRules.h"
 #include "model/GeneratorVocabulary.h"
 #include "support/EventBuilders.h"

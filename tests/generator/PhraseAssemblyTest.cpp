@@ -3,7 +3,7 @@
 #include <set>
 
 #include "generator/PhraseAssembly.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "GeneratorFixtures.h"
 #include "LibraryRecordPrinters.h"
 

@@ -4,7 +4,7 @@
 #include "generator/BarVariationCandidates.h"
 #include "generator/PhraseAssembly.h"
 #include "generator/PhraseVariation.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "GeneratorFixtures.h"
 #include "LibraryRecordPrinters.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/VariationGroups.h"
 #include "GeneratorFixtures.h"
 #include "LibraryRecordPrinters.h"

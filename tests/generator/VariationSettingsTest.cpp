@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/VariationSettings.h"
 #include "model/ProjectStateService.h"
 

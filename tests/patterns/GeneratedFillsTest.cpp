@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "generator/Shuffles.h"
+#include "patterns/Shuffles.h"
 #include "model/GeneratorVocabulary.h"
 #include "patterns/GeneratedFills.h"
 #include "patterns/LockGenFixtures.h"

@@ -14,7 +14,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "generator/GeneratedFXAndLocks.h"
 #include "generator/GenerationRun.h"
-#include "generator/StepSelections.h"
+#include "patterns/StepSelections.h"
 #include "model/EmbeddedResources.h"
 #include "model/GeneratorVocabulary.h"
 #include "model/Keys.h"

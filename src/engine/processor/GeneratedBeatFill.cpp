@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "generator/HitShaping.h"
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 #include "generator/TrackRules.h"
 #include "model/GeneratorVocabulary.h"
 

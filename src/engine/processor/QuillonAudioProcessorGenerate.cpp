@@ -8,7 +8,7 @@
 #include "engine/processor/GeneratedBeatFill.h"
 #include "engine/processor/HeldBeatSends.h"
 #include "generator/GeneratedFXAndLocks.h"
-#include "generator/StepSelections.h"
+#include "patterns/StepSelections.h"
 #include "model/Keys.h"
 #include "patterns/LockBaseValues.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/parameters/ParameterLockBases.h"
-#include "generator/StepSelections.h"
+#include "patterns/StepSelections.h"
 #include "model/Keys.h"
 #include "model/LockParameters.h"
 #include "model/ProjectStateService.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generator/StepSelections.h"
+#include "patterns/StepSelections.h"
 #include "model/Keys.h"
 #include "model/ProjectStateService.h"
 #include "patterns/LockClipboardEdits.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "generator/StepSelections.h"
+#include "patterns/StepSelections.h"
 #include "patterns/MotionMenuModel.h"
 #include "ui/lanes/MotionMenu.h"
 #include "ui/beateditor/StepMenuLabels.h"

@@ -1,8 +1,8 @@
-#include "generator/FXRecurrencePeriod.h"
+#include "patterns/FXRecurrencePeriod.h"
 
 #include <algorithm>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 
 namespace quillon
 {

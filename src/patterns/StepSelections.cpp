@@ -1,4 +1,4 @@
-#include "generator/StepSelections.h"
+#include "patterns/StepSelections.h"
 
 #include <algorithm>
 

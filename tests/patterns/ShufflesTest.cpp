@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "generator/RandomDraws.h"
-#include "generator/Shuffles.h"
+#include "patterns/RandomDraws.h"
+#include "patterns/Shuffles.h"
 
 namespace quillon
 {

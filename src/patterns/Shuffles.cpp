@@ -1,9 +1,9 @@
-#include "generator/Shuffles.h"
+#include "patterns/Shuffles.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "generator/RandomDraws.h"
+#include "patterns/RandomDraws.h"
 
 namespace quillon
 {

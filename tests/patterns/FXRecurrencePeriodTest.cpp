@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "generator/FXRecurrencePeriod.h"
+#include "patterns/FXRecurrencePeriod.h"
 
 namespace quillon
 {

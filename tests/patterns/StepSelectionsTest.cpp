@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "generator/StepSelections.h"
+#include "patterns/StepSelections.h"
 
 namespace quillon
 {
