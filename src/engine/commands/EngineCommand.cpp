@@ -5,8 +5,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "engine/sequencer/BeatRecord.h"
-#include "engine/sequencer/Snapshot.h"
+#include "engine/commands/BeatRecord.h"
+#include "engine/commands/Snapshot.h"
 #include "model/BeatFXBlock.h"
 
 namespace quillon

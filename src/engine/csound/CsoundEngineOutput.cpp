@@ -1,6 +1,6 @@
 #include "engine/csound/CsoundEngineOutput.h"
 
-#include "engine/samples/LayerReservations.h"
+#include "engine/csound/LayerReservations.h"
 
 namespace quillon::engine
 {

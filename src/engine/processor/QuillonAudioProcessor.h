@@ -13,7 +13,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/commands/EngineCommand.h"
-#include "engine/commands/EngineCommandDispatcher.h"
+#include "engine/csound/EngineCommandDispatcher.h"
 #include "engine/commands/EngineCommandSender.h"
 #include "engine/commands/MemoryFreeThread.h"
 #include "engine/commands/PlayerEvent.h"

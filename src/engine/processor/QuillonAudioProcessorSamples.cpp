@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/samples/AuditionEvent.h"
-#include "engine/samples/LayerReservations.h"
+#include "engine/csound/LayerReservations.h"
 #include "engine/samples/SampleTablePaths.h"
 #include "support/OutsideAudio.h"
 #include "engine/samples/TrackSampleLoader.h"

@@ -6,7 +6,7 @@
 
 #include "engine/processor/HeldBeatSends.h"
 #include "engine/sequencer/EngineSync.h"
-#include "engine/sequencer/Snapshot.h"
+#include "engine/commands/Snapshot.h"
 #include "model/Keys.h"
 #include "model/LoopWindow.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/parameters/ParameterLockBases.h"
-#include "engine/sequencer/BeatRecord.h"
+#include "engine/commands/BeatRecord.h"
 #include "engine/sequencer/EngineSync.h"
 #include "generator/BeatVariation.h"
 #include "generator/FXMutation.h"

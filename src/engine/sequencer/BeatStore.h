@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "engine/sequencer/BeatRecord.h"
-#include "engine/sequencer/Snapshot.h"
+#include "engine/commands/BeatRecord.h"
+#include "engine/commands/Snapshot.h"
 #include "model/Sizes.h"
 
 namespace quillon

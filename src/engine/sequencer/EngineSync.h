@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/sequencer/TimedHit.h"
-#include "engine/sequencer/TrackRecord.h"
+#include "engine/commands/TrackRecord.h"
 #include "model/BeatEvents.h"
 #include "model/LockTypes.h"
 #include "model/MidiFileSettings.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <bitset>
 
-#include "engine/sequencer/TrackRecord.h"
+#include "engine/commands/TrackRecord.h"
 
 namespace quillon::engine
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/sequencer/BeatRecord.h"
+#include "engine/commands/BeatRecord.h"
 #include "support/FastRounding.h"
 
 // Tick arithmetic shared by the Player's sources.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/sequencer/BeatStore.h"
-#include "engine/commands/EngineCommandDispatcher.h"
+#include "engine/csound/EngineCommandDispatcher.h"
 #include "engine/sequencer/Player.h"
 #include "engine/commands/PlayerEvent.h"
 #include "support/SpscQueue.h"

@@ -9,7 +9,7 @@
 #include "engine/commands/EngineCommandSender.h"
 #include "engine/commands/MemoryFreeThread.h"
 #include "engine/commands/ResourceRetirer.h"
-#include "engine/sequencer/Snapshot.h"
+#include "engine/commands/Snapshot.h"
 #include "model/BeatFXBlock.h"
 #include "support/DeletionWatch.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/csound/Csound.h"
 #include "engine/csound/CsoundPluginFolder.h"
-#include "engine/commands/EngineCommandDispatcher.h"
+#include "engine/csound/EngineCommandDispatcher.h"
 #include "engine/commands/EngineCommandSender.h"
 #include "engine/csound/EngineStarter.h"
 #include "engine/commands/ResourceRetirer.h"

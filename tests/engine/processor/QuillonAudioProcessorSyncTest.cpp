@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/processor/QuillonAudioProcessor.h"
-#include "engine/sequencer/Snapshot.h"
+#include "engine/commands/Snapshot.h"
 #include "model/Keys.h"
 #include "model/PadContentKeys.h"
 #include "support/CapturedOutput.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <functional>
 
-#include "engine/sequencer/BeatRecord.h"
+#include "engine/commands/BeatRecord.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "generator/FXMutation.h"
 #include "model/BeatFXBlock.h"

@@ -1,4 +1,4 @@
-#include "engine/samples/LayerReservations.h"
+#include "engine/csound/LayerReservations.h"
 
 #include "engine/csound/Csound.h"
 #include "model/Sizes.h"

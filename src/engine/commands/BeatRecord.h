@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/sequencer/TrackRecord.h"
+#include "engine/commands/TrackRecord.h"
 #include "model/BeatFXBlock.h"
 
 namespace quillon::engine

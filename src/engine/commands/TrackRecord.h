@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/sequencer/NoteEvent.h"
+#include "engine/commands/NoteEvent.h"
 
 namespace quillon::engine
 {

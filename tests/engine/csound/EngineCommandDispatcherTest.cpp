@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/csound/Csound.h"
-#include "engine/commands/EngineCommandDispatcher.h"
+#include "engine/csound/EngineCommandDispatcher.h"
 #include "engine/commands/ResourceRetirer.h"
 #include "support/CapturedOutput.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/csound/Csound.h"
-#include "engine/samples/LayerReservations.h"
+#include "engine/csound/LayerReservations.h"
 
 namespace quillon::test
 {

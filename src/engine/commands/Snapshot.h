@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/sequencer/BeatRecord.h"
+#include "engine/commands/BeatRecord.h"
 
 namespace quillon::engine
 {

@@ -1,4 +1,4 @@
-#include "engine/commands/EngineCommandDispatcher.h"
+#include "engine/csound/EngineCommandDispatcher.h"
 
 #include <cstdio>
 
