@@ -5,7 +5,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/BeatBars.h"
 #include "model/Keys.h"
-#include "ui/beateditor/StepGridCells.h"
+#include "ui/lanes/StepGridCells.h"
 #include "ui/beateditor/TrackRowLayout.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/PanelDrawing.h"

@@ -3,7 +3,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/LoopRangeEdits.h"
 #include "model/ProjectStateService.h"
-#include "ui/beateditor/StepGridCells.h"
+#include "ui/lanes/StepGridCells.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/theme/Palette.h"
 #include "ui/shell/theme/PanelSlice.h"

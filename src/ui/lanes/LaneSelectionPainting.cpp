@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/beateditor/StepGridCells.h"
+#include "ui/lanes/StepGridCells.h"
 #include "ui/lanes/LaneColumns.h"
 #include "ui/shell/theme/Palette.h"
 

@@ -1,4 +1,4 @@
-#include "ui/beateditor/StepGridCells.h"
+#include "ui/lanes/StepGridCells.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/beateditor/StepGridCells.h"
+#include "ui/lanes/StepGridCells.h"
 
 namespace quillon
 {
