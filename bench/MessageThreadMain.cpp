@@ -3,7 +3,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include "ui/shell/EditorInstall.h"
+#include "ui/editor/EditorInstall.h"
 
 int main(int argc, char** argv)
 {

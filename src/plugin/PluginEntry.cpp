@@ -2,7 +2,7 @@
 // the editor to the engine first: the engine's library links no view code.
 #include "engine/processor/CreateProcessor.h"
 #include "engine/processor/QuillonAudioProcessor.h"
-#include "ui/shell/EditorInstall.h"
+#include "ui/editor/EditorInstall.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

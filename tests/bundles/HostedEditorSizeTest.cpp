@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "ui/shell/EditorSizing.h"
+#include "ui/editor/EditorSizing.h"
 #include "support/GeometryPrinters.h"
 #include "support/MessageLoop.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/MouseEvents.h"
-#include "ui/shell/export/ExternalFileDrag.h"
+#include "ui/editor/export/ExternalFileDrag.h"
 
 namespace quillon::test
 {

@@ -3,7 +3,7 @@
 
 #include "support/BareXServer.h"
 #include "support/TemporaryUserFolder.h"
-#include "ui/shell/EditorInstall.h"
+#include "ui/editor/EditorInstall.h"
 
 // As the headless tests' main, with the editor joined to the engine as the plug-in's entry point
 // joins it, and a display made ready for the tests' windows.

@@ -5,7 +5,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/PresetService.h"
 #include "ui/instrument/EqEditorView.h"
-#include "ui/shell/MorvaneAudioProcessorEditor.h"
+#include "ui/editor/MorvaneAudioProcessorEditor.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "Scenes.h"
 #include "engine/processor/QuillonAudioProcessor.h"
-#include "ui/shell/MorvaneAudioProcessorEditor.h"
+#include "ui/editor/MorvaneAudioProcessorEditor.h"
 
 namespace quillon::snapshot
 {

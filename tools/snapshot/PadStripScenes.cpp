@@ -7,7 +7,7 @@
 #include "model/PadEdits.h"
 #include "ui/beateditor/BeatThumbnailContainerView.h"
 #include "ui/beateditor/PadMenu.h"
-#include "ui/shell/root/RootActions.h"
+#include "ui/editor/root/RootActions.h"
 #include "ui/shell/theme/Palette.h"
 
 namespace quillon::snapshot

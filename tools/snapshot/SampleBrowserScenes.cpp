@@ -10,7 +10,7 @@
 #include "support/TestWavFiles.h"
 #include "ui/browsers/SampleFileBrowserView.h"
 #include "ui/browsers/samplebrowser/BrowserSettings.h"
-#include "ui/shell/MorvaneAudioProcessorEditor.h"
+#include "ui/editor/MorvaneAudioProcessorEditor.h"
 
 namespace quillon::snapshot
 {

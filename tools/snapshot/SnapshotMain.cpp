@@ -6,7 +6,7 @@
 
 #include "Scenes.h"
 #include "support/TemporaryUserFolder.h"
-#include "ui/shell/EditorInstall.h"
+#include "ui/editor/EditorInstall.h"
 #include "ui/shell/theme/Palette.h"
 
 namespace quillon::snapshot

@@ -5,7 +5,7 @@
 #include "Scenes.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Sizes.h"
-#include "ui/shell/export/WaveformExportOverlay.h"
+#include "ui/editor/export/WaveformExportOverlay.h"
 #include "ui/shell/theme/ComponentFlags.h"
 #include "ui/shell/widgets/GenerateButton.h"
 #include "ui/shell/widgets/GroupPanel.h"

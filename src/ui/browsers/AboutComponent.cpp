@@ -7,7 +7,7 @@
 #include "ui/browsers/BuildStamp.h"
 #include "ui/browsers/SettingsActions.h"
 #include "ui/shell/help/HelpTexts.h"
-#include "ui/shell/root/RootViewHelpers.h"
+#include "ui/shell/widgets/RootViewHelpers.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/Palette.h"
 #include "ui/shell/theme/PanelDrawing.h"

@@ -4,7 +4,7 @@
 #include "model/Keys.h"
 #include "ui/browsers/RandomiserSettings.h"
 #include "ui/shell/help/HelpTexts.h"
-#include "ui/shell/root/TopBarIcons.h"
+#include "ui/shell/theme/TopBarIcons.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/Palette.h"
 #include "ui/shell/theme/PanelDrawing.h"

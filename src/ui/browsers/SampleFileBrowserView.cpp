@@ -9,7 +9,7 @@
 #include "ui/browsers/samplebrowser/BrowserSettings.h"
 #include "ui/browsers/samplebrowser/BrowserTexts.h"
 #include "ui/shell/help/HelpTexts.h"
-#include "ui/shell/root/RootViewHelpers.h"
+#include "ui/shell/widgets/RootViewHelpers.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/LookAndFeelClearing.h"
 #include "ui/shell/theme/Palette.h"

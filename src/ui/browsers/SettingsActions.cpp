@@ -5,7 +5,7 @@
 #include "model/Keys.h"
 #include "model/ProjectStateService.h"
 #include "platform/DesktopActions.h"
-#include "ui/shell/root/RootViewHelpers.h"
+#include "ui/shell/widgets/RootViewHelpers.h"
 #include "ui/shell/theme/ModeChanges.h"
 #include "ui/shell/theme/Palette.h"
 #include "ui/shell/theme/ThemeSettings.h"

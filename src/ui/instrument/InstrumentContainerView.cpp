@@ -7,7 +7,7 @@
 #include "ui/instrument/InstrumentAreaLayout.h"
 #include "ui/instrument/InstrumentIcons.h"
 #include "ui/shell/help/HelpTexts.h"
-#include "ui/shell/root/TopBarIcons.h"
+#include "ui/shell/theme/TopBarIcons.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/Palette.h"
 

@@ -4,7 +4,7 @@
 #include "ui/instrument/InstrumentIcons.h"
 #include "ui/instrument/InstrumentThumbnailLayout.h"
 #include "ui/shell/help/HelpTexts.h"
-#include "ui/shell/root/TopBarIcons.h"
+#include "ui/shell/theme/TopBarIcons.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/LockIcon.h"
 #include "ui/shell/theme/Palette.h"

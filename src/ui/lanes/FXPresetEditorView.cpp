@@ -10,7 +10,7 @@
 #include "ui/lanes/FXRowSettings.h"
 #include "ui/lanes/FXSequencerView.h"
 #include "ui/shell/help/HelpTexts.h"
-#include "ui/shell/root/TopBarIcons.h"
+#include "ui/shell/theme/TopBarIcons.h"
 #include "ui/shell/theme/ComponentFlags.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/PanelDrawing.h"

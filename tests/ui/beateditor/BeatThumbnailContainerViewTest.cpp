@@ -16,7 +16,7 @@
 #include "ui/beateditor/BeatThumbnailContainerView.h"
 #include "ui/beateditor/PadMenu.h"
 #include "ui/beateditor/panels/PadNotePanel.h"
-#include "ui/shell/root/RootActions.h"
+#include "ui/editor/root/RootActions.h"
 
 namespace quillon
 {

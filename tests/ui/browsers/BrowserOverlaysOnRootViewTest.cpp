@@ -7,7 +7,7 @@
 #include "ui/browsers/GenreBrowserComponent.h"
 #include "ui/browsers/PresetBrowserComponent.h"
 #include "ui/browsers/RandomiserView.h"
-#include "ui/shell/root/RootViewV2.h"
+#include "ui/editor/root/RootViewV2.h"
 
 namespace quillon::test
 {

@@ -12,7 +12,7 @@
 #include "support/ScopedTheme.h"
 #include "ui/browsers/BuildStamp.h"
 #include "ui/browsers/SettingsContainerView.h"
-#include "ui/shell/MorvaneAudioProcessorEditor.h"
+#include "ui/editor/MorvaneAudioProcessorEditor.h"
 #include "ui/shell/theme/ModeChanges.h"
 #include "ui/shell/theme/Palette.h"
 

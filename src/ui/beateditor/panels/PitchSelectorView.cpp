@@ -3,7 +3,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/NoteNames.h"
 #include "model/ProjectStateService.h"
-#include "ui/shell/root/TopBarIcons.h"
+#include "ui/shell/theme/TopBarIcons.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/PanelDrawing.h"
 #include "ui/shell/theme/Palette.h"

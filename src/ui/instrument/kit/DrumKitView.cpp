@@ -10,7 +10,7 @@
 #include "ui/instrument/kit/DrumKitListModel.h"
 #include "ui/instrument/kit/DrumKitTrackRow.h"
 #include "ui/shell/help/HelpTexts.h"
-#include "ui/shell/root/RootViewHelpers.h"
+#include "ui/shell/widgets/RootViewHelpers.h"
 #include "ui/shell/theme/Fonts.h"
 #include "ui/shell/theme/PanelDrawing.h"
 #include "ui/shell/theme/Palette.h"

@@ -12,7 +12,7 @@
 #include "support/RecordingProjectListener.h"
 #include "ui/beateditor/PitchSelectorComponent.h"
 #include "ui/beateditor/panels/PitchSelectorContainerView.h"
-#include "ui/shell/root/RootViewV2.h"
+#include "ui/editor/root/RootViewV2.h"
 #include "ui/shell/widgets/HiddenWatcher.h"
 
 namespace quillon::test
