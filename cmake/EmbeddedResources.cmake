@@ -27,5 +27,9 @@ function(korvanta_add_sealed_resources target folder)
         DEPENDS KorvantaResourceSealer ${resource_files} ${arg_DEPENDS}
         COMMENT "Sealing embedded resources"
         VERBATIM)
+    # The rule belongs to a target of this folder; the library, made in another folder, waits for it
+    # (without it a build of the library alone finds no rule for the file).
+    add_custom_target(${target}SealedResources DEPENDS "${generated}")
+    add_dependencies(${target} ${target}SealedResources)
     target_sources(${target} PRIVATE "${generated}")
 endfunction()
