@@ -125,10 +125,10 @@ namespace eqlanes
                 runTwoAtOnce<false> (lr, frames, sections);
             else
                 runEach (lr, frames, sections, count);
-            for (int i = 0; i < frames; ++i)
+            for (int k = 0; k < frames; ++k)
             {
-                left[i] = (float) lr[i][0];
-                right[i] = (float) lr[i][1];
+                left[k] = (float) lr[k][0];
+                right[k] = (float) lr[k][1];
             }
         }
 

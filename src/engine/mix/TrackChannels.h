@@ -16,7 +16,7 @@ namespace quillon
 class TrackChannels
 {
 public:
-    explicit TrackChannels (const TrackChannelNames& names) noexcept : names (names) {}
+    explicit TrackChannels (const TrackChannelNames& channelNames) noexcept : names (channelNames) {}
 
     // With `all` every channel is written (a restarted engine holds its orchestra's initial values).
     // The first push writes every channel.

@@ -127,7 +127,7 @@ bool writeValues(const juce::File& file, const juce::StringPairArray& values)
 }
 } // namespace
 
-SettingsFile::SettingsFile(const Options& options) : juce::PropertiesFile(withoutFrameworkSaving(options))
+SettingsFile::SettingsFile(const Options& fileOptions) : juce::PropertiesFile(withoutFrameworkSaving(fileOptions))
 {
     const juce::ScopedLock sl(getLock());
     if (! isValidFile())
@@ -157,11 +157,11 @@ bool SettingsFile::save()
     const juce::ScopedLock sl(getLock());
 
     // The save timer of a change runs on until a save succeeds, so a failed one is tried again.
-    const auto file = getFile();
-    if (file == juce::File() || file.isDirectory() || ! file.getParentDirectory().createDirectory())
+    const auto stored = getFile();
+    if (stored == juce::File() || stored.isDirectory() || ! stored.getParentDirectory().createDirectory())
         return false;
 
-    const ScopedFileLock fileLock(lockFileOf(file), lockWaitMs);
+    const ScopedFileLock fileLock(lockFileOf(stored), lockWaitMs);
     juce::StringPairArray merged(false);
     if (! fileLock.isHeld() || ! readStored(merged))
         return false;
@@ -179,7 +179,7 @@ bool SettingsFile::save()
         if (! current.containsKey(key))
             merged.remove(juce::StringRef(key));
 
-    if (! writeValues(file, merged))
+    if (! writeValues(stored, merged))
         return false;
 
     getAllProperties() = merged;
@@ -194,11 +194,11 @@ void SettingsFile::timerCallback() { saveIfNeeded(); }
 
 bool SettingsFile::readStored(juce::StringPairArray& values)
 {
-    const auto file = getFile();
-    if (! file.existsAsFile() || file.getSize() == 0)
+    const auto stored = getFile();
+    if (! stored.existsAsFile() || stored.getSize() == 0)
         return true;
 
-    if (auto doc = juce::parseXMLIfTagMatches(file, kFileTag))
+    if (auto doc = juce::parseXMLIfTagMatches(stored, kFileTag))
     {
         for (auto* element : doc->getChildWithTagNameIterator(kValueTag))
             takeValue(*element, values);
@@ -208,31 +208,31 @@ bool SettingsFile::readStored(juce::StringPairArray& values)
     if (! keepAside())
     {
         std::fprintf(stderr, "The settings file %s cannot be read or kept aside; it is left as it is\n",
-                     file.getFullPathName().toRawUTF8());
+                     stored.getFullPathName().toRawUTF8());
         return false;
     }
     juce::MemoryBlock bytes;
-    if (file.getSize() <= kMaxSalvagedBytes && file.loadFileAsData(bytes))
+    if (stored.getSize() <= kMaxSalvagedBytes && stored.loadFileAsData(bytes))
         values.addArray(salvagedValues(std::string(static_cast<const char*>(bytes.getData()), bytes.getSize())));
     return true;
 }
 
 bool SettingsFile::keepAside()
 {
-    const auto file = getFile();
-    auto copy = file.getSiblingFile(file.getFileName() + ".bad");
-    if (copy.existsAsFile() && copy.hasIdenticalContentTo(file))
+    const auto stored = getFile();
+    auto copy = stored.getSiblingFile(stored.getFileName() + ".bad");
+    if (copy.existsAsFile() && copy.hasIdenticalContentTo(stored))
     {
         keptAside = copy;
         return true;
     }
     if (copy.exists())
         copy = copy.getNonexistentSibling(false);
-    if (! file.copyFileTo(copy))
+    if (! stored.copyFileTo(copy))
         return false;
     keptAside = copy;
     std::fprintf(stderr, "The settings file %s could not be read; it was kept as %s\n",
-                 file.getFullPathName().toRawUTF8(), copy.getFullPathName().toRawUTF8());
+                 stored.getFullPathName().toRawUTF8(), copy.getFullPathName().toRawUTF8());
     return true;
 }
 } // namespace quillon

@@ -83,10 +83,10 @@ void BeatEditorContainerView::showSelectionMenu()
 
 void BeatEditorContainerView::showFXSelectionMenu()
 {
-    const auto rows = indicesOf(fxView.selectedRows);
-    if (rows.empty())
+    const auto selected = indicesOf(fxView.selectedRows);
+    if (selected.empty())
         return;
-    auto built = buildFXSelectionMenu(projectState, rows, bottomPanel.regionStart, bottomPanel.regionEnd);
+    auto built = buildFXSelectionMenu(projectState, selected, bottomPanel.regionStart, bottomPanel.regionEnd);
     showSelectionMenuOf(*this, built.menu, std::move(built.captures),
                         [](BeatEditorContainerView& view, const FXMenuCaptures& captures, int chosen) {
                             performFXMenuChoice(view.projectState, captures, chosen);

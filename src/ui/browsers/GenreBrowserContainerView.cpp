@@ -10,7 +10,7 @@ GenreBrowserContainerView::GenreBrowserContainerView(ProjectStateService& projec
 {
 }
 
-void GenreBrowserContainerView::setContent(std::unique_ptr<GenreBrowserComponent> panel) { setPanel(std::move(panel)); }
+void GenreBrowserContainerView::setContent(std::unique_ptr<GenreBrowserComponent> content) { setPanel(std::move(content)); }
 
 GenreBrowserComponent* GenreBrowserContainerView::getContent() const noexcept
 {

@@ -32,9 +32,9 @@ int HoverableListBox::rowAt(int x, int y, int listWidth, int viewportTop, int sc
 void HoverableListBox::updateHoveredRow(const juce::MouseEvent& event)
 {
     const auto point = event.getEventRelativeTo(this).getPosition();
-    const auto* viewport = getViewport();
-    const int row = rowAt(point.x, point.y, getWidth(), viewport != nullptr ? viewport->getY() : 0,
-                          viewport != nullptr ? viewport->getViewPositionY() : 0, getRowHeight(),
+    const auto* rows = getViewport();
+    const int row = rowAt(point.x, point.y, getWidth(), rows != nullptr ? rows->getY() : 0,
+                          rows != nullptr ? rows->getViewPositionY() : 0, getRowHeight(),
                           getModel() != nullptr ? getModel()->getNumRows() : 0);
     if (row == hoveredRow)
         return;

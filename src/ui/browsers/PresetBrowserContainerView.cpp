@@ -4,9 +4,9 @@
 
 namespace quillon
 {
-void PresetBrowserContainerView::setContent(std::unique_ptr<PresetBrowserComponent> panel)
+void PresetBrowserContainerView::setContent(std::unique_ptr<PresetBrowserComponent> content)
 {
-    setPanel(std::move(panel));
+    setPanel(std::move(content));
 }
 
 PresetBrowserComponent* PresetBrowserContainerView::getContent() const noexcept

@@ -3,10 +3,10 @@
 namespace quillon
 {
 SampleBrowserContainerView::SampleBrowserContainerView(const TrackSampleChoice& choice, int track,
-                                                       const juce::Rectangle<int>& panel,
+                                                       const juce::Rectangle<int>& panelBounds,
                                                        std::function<void(int)> onPick,
-                                                       std::function<void()> onClose)
-    : PopupBackdrop(panel, std::move(onClose))
+                                                       std::function<void()> onClosed)
+    : PopupBackdrop(panelBounds, std::move(onClosed))
 {
     auto list = std::make_unique<SampleBrowserView>(choice, track, [this, pick = std::move(onPick)](int option) {
         if (pick)

@@ -20,7 +20,8 @@ SampleSummaryCache::~SampleSummaryCache()
 
 SampleSummaryCache::Arrival SampleSummaryCache::look(const juce::File& file, const Stamp& lastRead)
 {
-    Arrival arrival { file.getFullPathName() };
+    Arrival arrival;
+    arrival.path = file.getFullPathName();
     arrival.there = file.exists() && ! file.isDirectory();
     // A FIFO or device would block the read forever: only regular files are read.
     if (! arrival.there || ! sample::isRegularFile(file))

@@ -407,9 +407,9 @@ void StepParamsView::paintLane(juce::Graphics& g, int lane)
         else if (! empty)
         {
             const float v = lane == 0 ? (float) hit.velocity / 127.0f : (float) hit.offset / 20.0f;
-            const float bar = std::max(v * height, 2.0f);
+            const float level = std::max(v * height, 2.0f);
             g.setColour(Palette::laneAccent.withAlpha(alpha));
-            g.fillRoundedRectangle(x, bottom - bar, cellW, bar, 2.0f);
+            g.fillRoundedRectangle(x, bottom - level, cellW, level, 2.0f);
         }
         if (i == playheadStep)
         {

@@ -242,7 +242,7 @@ template <int N, typename T>
 inline void mixRows (const double (*a)[FdnReverb::chunk], const double* input, double* const* into, double* outL,
                      double* outR, double outputGain, int f) noexcept
 {
-    T v[N], sl, sr;
+    T v[(size_t) N], sl, sr;
 #pragma GCC unroll 8
     for (int i = 0; i < N; ++i)
         std::memcpy (&v[i], a[i] + f, sizeof (T));
@@ -267,12 +267,12 @@ inline void mixRows (const double (*a)[FdnReverb::chunk], const double* input, d
             sr = __builtin_shuffle (first, second, Lanes4 { 1, 3, 5, 7 });
         }
     }
-    T w[N], left, right;
+    T w[(size_t) N], left, right;
     if constexpr (N == 8)
     {
         left = (((v[0] + v[2]) + v[4]) + v[6]) * outputGain;
         right = (((v[1] - v[3]) + v[5]) - v[7]) * outputGain;
-        const T c[N] = { v[0] + v[1], v[0] - v[1], v[2] + v[3], v[2] - v[3],
+        const T c[(size_t) N] = { v[0] + v[1], v[0] - v[1], v[2] + v[3], v[2] - v[3],
                          v[4] + v[5], v[4] - v[5], v[6] + v[7], v[6] - v[7] };
         const T d0 = c[0] + c[2], d1 = c[1] + c[3], d2 = c[0] - c[2], d3 = c[1] - c[3];
         const T d4 = c[4] + c[6], d5 = c[5] + c[7], d6 = c[4] - c[6], d7 = c[5] - c[7];
@@ -328,7 +328,7 @@ void mixFrames (FdnReverb& r, const double (*y)[FdnReverb::chunk], double* const
         gain[p] = Pair { a.gain, b.gain };
         damp[p] = Pair { a.damp, b.damp };
     }
-    double scaled[N][FdnReverb::chunk];
+    double scaled[(size_t) N][(size_t) FdnReverb::chunk];
     for (int f = 0; f < n; ++f)
     {
 #pragma GCC unroll 4

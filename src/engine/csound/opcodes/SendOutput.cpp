@@ -104,7 +104,7 @@ inline double sendOut (const double* left, const double* right, int frames, doub
         store (mixLeft + i, mixedLeft + gl);
         store (mixRight + i, mixedRight + gr);
         const V both = gl + gr;
-        double fed[lanes];
+        double fed[(size_t) lanes];
         const V squares = take * (both * both);
         store (fed, squares);
         for (int k = 0; k < lanes; ++k)

@@ -5,7 +5,7 @@ namespace quillon
 MenuModel& MenuModel::addItem(int id, const juce::String& text, bool enabled, bool ticked)
 {
     jassert(id != 0);
-    entries.push_back({ Kind::item, id, text, enabled, ticked, nullptr });
+    entries.push_back({ Kind::item, id, text, enabled, ticked, nullptr, {} });
     return *this;
 }
 
@@ -19,19 +19,19 @@ MenuModel& MenuModel::addItem(int id, const juce::String& text, bool enabled, bo
 
 MenuModel& MenuModel::addSeparator()
 {
-    entries.push_back({ Kind::separator, 0, {}, true, false, nullptr });
+    entries.push_back({ Kind::separator, 0, {}, true, false, nullptr, {} });
     return *this;
 }
 
 MenuModel& MenuModel::addSectionHeader(const juce::String& title)
 {
-    entries.push_back({ Kind::sectionHeader, 0, title, true, false, nullptr });
+    entries.push_back({ Kind::sectionHeader, 0, title, true, false, nullptr, {} });
     return *this;
 }
 
 MenuModel& MenuModel::addSubMenu(const juce::String& text, MenuModel subMenu, bool enabled, bool ticked)
 {
-    entries.push_back({ Kind::subMenu, 0, text, enabled, ticked, std::make_shared<MenuModel>(std::move(subMenu)) });
+    entries.push_back({ Kind::subMenu, 0, text, enabled, ticked, std::make_shared<MenuModel>(std::move(subMenu)), {} });
     return *this;
 }
 
