@@ -11,11 +11,15 @@ function(korvanta_use_shared_code target scope)
         $<TARGET_PROPERTY:Korvanta,COMPILE_DEFINITIONS>)
 endfunction()
 
-# A layer of our code: a static library on JUCE and the layers it names.
+# A layer of our code: a static library on JUCE and the layers it names. Its symbols stay inside the
+# plug-in library, as JUCE's do: a host that loads the VST3 and the LV2 into one process would
+# otherwise bind one library's inline variables (identifiers, guards) to the other library's copy.
 function(korvanta_add_layer name)
     add_library(${name} STATIC)
     korvanta_use_shared_code(${name} PUBLIC)
     target_link_libraries(${name} PUBLIC ${ARGN})
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN TRUE)
 endfunction()
 
 # A program with the whole plug-in: every layer, the editor joined to the engine.

@@ -699,6 +699,35 @@ TEST_P(PluginBundle, SaveLoadSaveGivesTheSameBytes)
     }
 }
 
+// A host can load both formats into one process (one track VST3, another LV2). Each library keeps
+// its own names and state: the one loaded second saves a filled pad as the first does, also after
+// the first one's instance is gone.
+TEST(PluginBundles, BothFormatsInOneProcessEachKeepTheirOwnProject)
+{
+    const auto reference = runReference();
+    ASSERT_TRUE(reference.error.isEmpty()) << reference.error;
+    const auto roundTrip = [&](juce::AudioPluginInstance& plugin) {
+        const auto error = restorePluginBlock(plugin, reference.state);
+        if (error.isNotEmpty())
+            return error;
+        const auto saved = savedPluginBlock(plugin);
+        if (saved.error.isNotEmpty())
+            return saved.error;
+        return saved.block == reference.state ? juce::String()
+                                              : "saved " + juce::String(saved.block.getSize()) + " bytes of "
+                                                    + juce::String(reference.state.getSize());
+    };
+
+    auto first = load(Kind::vst3);
+    ASSERT_NE(first.instance, nullptr) << first.error;
+    EXPECT_EQ(roundTrip(*first.instance), "") << "VST3";
+    auto second = load(Kind::lv2);
+    ASSERT_NE(second.instance, nullptr) << second.error;
+    EXPECT_EQ(roundTrip(*second.instance), "") << "LV2 beside VST3";
+    first.instance.reset();
+    EXPECT_EQ(roundTrip(*second.instance), "") << "LV2 after the VST3 instance went";
+}
+
 TEST_P(PluginBundle, SurvivesAHundredCreatePlayDestroyCycles)
 {
     // The plug-in's own message thread runs each instance's timers and parameter flush while this
