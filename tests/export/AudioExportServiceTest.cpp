@@ -347,7 +347,7 @@ TEST_F(ExportServiceFixture, TheFoldChangesWithWhatShapesTheSoundAndNothingElse)
     ASSERT_TRUE(writeSineWav(sample, 44100.0, 2, 4410));
     // Chosen as the kit's sample, as the sound editor does: the engine has not started, so the
     // kit names what the track plays.
-    processor.selectKitUserSample(0, sample.getFullPathName());
+    processor.kitActions.selectKitUserSample(0, sample.getFullPathName());
     setPad(0, 0, { hit(0) });
 
     const auto base = contenthash::exportContentFold(processor);

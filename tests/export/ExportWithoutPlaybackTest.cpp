@@ -71,7 +71,7 @@ namespace
         PlayingHost playing;
         auto& processor = playing.processor;
         EXPECT_TRUE(writeAudioFile(kick, drumsounds::sine(48000.0, 110.0, 0.3, 20.0), 48000.0));
-        processor.selectKitUserSample(0, kick.getFullPathName());
+        processor.kitActions.selectKitUserSample(0, kick.getFullPathName());
         fillPad(processor, 0, 0, { 0, 8 });
         fillPad(processor, 0, 2, { 4, 12 });
         return savedText(processor);

@@ -74,7 +74,7 @@ TEST(FactoryKits, EveryTrackOfEveryKitPlaysBalancedAndUnclipped)
     {
         PlayingHost fixture;
         auto& processor = fixture.processor;
-        ASSERT_TRUE(processor.loadKit(entry));
+        ASSERT_TRUE(processor.kitActions.loadKit(entry));
         for (int i = 0; i < 20; ++i)
         {
             processor.retryPendingSampleLoads();

@@ -58,14 +58,14 @@ struct KitImportCommitTest : testing::Test
     {
         KitImportModel::KitTracks tracks {};
         for (int t = 0; t < kNumTracks; ++t)
-            tracks[(size_t) t] = { processor().kitTrackLocked[(size_t) t], processor().kitTrackSoundName(t) };
+            tracks[(size_t) t] = { processor().kitActions.kitTrackLocked[(size_t) t], processor().kitActions.kitTrackSoundName(t) };
         return tracks;
     }
 
     void commit(KitImportModel& model)
     {
         model.commit([this] { return processor().makeKitXml(); },
-                     [this](const juce::XmlElement& kit, const juce::String& name) { processor().applyImportedKit(kit, name); });
+                     [this](const juce::XmlElement& kit, const juce::String& name) { processor().kitActions.applyImportedKit(kit, name); });
     }
 
     const juce::XmlElement* trackOf(const juce::XmlElement& kit, int index)
@@ -132,7 +132,7 @@ TEST_F(KitImportCommitTest, ReadChooseAndCommitAsOneUndoStep)
 TEST_F(KitImportCommitTest, ALockedTrackIsOfferedButNotTaken)
 {
     const auto preset = writePreset();
-    processor().kitTrackLocked[0] = true;
+    processor().kitActions.kitTrackLocked[0] = true;
     KitImportModel model(preset, [this] { return kitTracks(); });
     model.showResult(kitimport::parsePreset(preset, [] { return false; }, {}));
     EXPECT_EQ(model.choices[0].sound, 0);

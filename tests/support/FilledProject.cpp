@@ -94,17 +94,17 @@ void fillWholeProject(QuillonAudioProcessor& processor)
     {
         processor.customKitOption[t] = (int) t % 4 - 1;
         processor.customKitPath[t] = "/samples/track " + juce::String((int) t) + "/hit's.wav";
-        processor.kitTrackLocked[t] = t % 2 == 1;
+        processor.kitActions.kitTrackLocked[t] = t % 2 == 1;
     }
-    processor.kitName = "Dusty kit";
-    processor.kitIsUser = true;
-    processor.kitComparisonText = quillon::kitComparisonText(
+    processor.kitActions.kitName = "Dusty kit";
+    processor.kitActions.kitIsUser = true;
+    processor.kitActions.kitComparisonText = quillon::kitComparisonText(
         *juce::parseXML("<KorvantaKit name=\"Dusty kit\" order=\"3\"><Track index=\"0\" sample=\"a.wav\"/>"
                         "<SendBuses reverb=\"0.5\"/></KorvantaKit>"));
-    processor.kitFolderPath = "/home/someone/Sounds";
-    processor.kitUseFactory = false;
-    processor.kitUseExternal = true;
-    processor.kitOnePack = true;
+    processor.kitActions.kitFolderPath = "/home/someone/Sounds";
+    processor.kitActions.kitUseFactory = false;
+    processor.kitActions.kitUseExternal = true;
+    processor.kitActions.kitOnePack = true;
 }
 
 juce::String savedText(QuillonAudioProcessor& processor)

@@ -31,9 +31,9 @@ struct KitProcessorFixture : testing::Test
     {
         CapturedOutput quiet;
         host = std::make_unique<HeadlessHost>(44100.0, 256);
-        processor().kitChangeBroadcaster.addChangeListener(&changes);
+        processor().kitActions.kitChangeBroadcaster.addChangeListener(&changes);
     }
-    ~KitProcessorFixture() override { processor().kitChangeBroadcaster.removeChangeListener(&changes); }
+    ~KitProcessorFixture() override { processor().kitActions.kitChangeBroadcaster.removeChangeListener(&changes); }
 
     QuillonAudioProcessor& processor() { return host->processor(); }
     Parameters& params() { return processor().parameters; }
@@ -42,7 +42,7 @@ struct KitProcessorFixture : testing::Test
     // Kit change messages since the last call.
     int broadcasts()
     {
-        processor().kitChangeBroadcaster.dispatchPendingMessages();
+        processor().kitActions.kitChangeBroadcaster.dispatchPendingMessages();
         return std::exchange(changes.count, 0);
     }
 

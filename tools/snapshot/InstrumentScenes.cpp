@@ -16,7 +16,7 @@ QuillonAudioProcessor& instrumentProcessor()
     static auto instance = [] {
         auto p = std::make_unique<QuillonAudioProcessor>();
         p->projectState->setTrackMidiRouted(3, true);
-        p->kitTrackLocked[5] = true;
+        p->kitActions.kitTrackLocked[5] = true;
         p->selectKitSample(2, 2);
         return p;
     }();

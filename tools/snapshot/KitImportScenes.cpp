@@ -66,10 +66,10 @@ void showChoices(KitImportView& view)
         result.sounds.push_back(sound);
     }
     auto& processor = importProcessor();
-    processor.kitTrackLocked[2] = true;
+    processor.kitActions.kitTrackLocked[2] = true;
     view.model.showResult(result);
     view.model.pickFromMenu(1, 5); // the odd sound picked for RIM by hand
-    processor.kitTrackLocked[2] = false;
+    processor.kitActions.kitTrackLocked[2] = false;
 }
 
 void paintChoosing(juce::Graphics& g)

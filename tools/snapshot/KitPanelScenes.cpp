@@ -22,10 +22,10 @@ QuillonAudioProcessor& kitProcessor()
                 saveKitFile(*kit, name);
         const auto factory = factoryKitEntries();
         if (! factory.empty())
-            p->loadKit(factory.front());
+            p->kitActions.loadKit(factory.front());
         p->selectKitSample(0, 2);
-        p->kitTrackLocked[3] = true;
-        p->selectKitUserSample(6, "/nowhere/Floor Tom Deep.wav");
+        p->kitActions.kitTrackLocked[3] = true;
+        p->kitActions.selectKitUserSample(6, "/nowhere/Floor Tom Deep.wav");
         p->projectState->undoManager.clearUndoHistory();
         return p;
     }();

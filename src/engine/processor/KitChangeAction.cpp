@@ -1,6 +1,6 @@
 #include "engine/processor/KitChangeAction.h"
 
-#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/KitActions.h"
 
 namespace quillon
 {
@@ -13,10 +13,10 @@ bool sameIdentity(const extrastate::KitIdentity& a, const extrastate::KitIdentit
 }
 } // namespace
 
-KitChangeAction::KitChangeAction(QuillonAudioProcessor& owner, const KitValues& before,
+KitChangeAction::KitChangeAction(KitActions& owner, const KitValues& before,
                                  extrastate::KitIdentity identityBeforeChange, extrastate::KitIdentity identityAfter)
-    : processor(owner),
-      parameters(extrastate::kitParameters(owner.parameters)),
+    : kit(owner),
+      parameters(extrastate::kitParameters(owner.hostParameters())),
       identityChanged(! sameIdentity(identityBeforeChange, identityAfter)),
       identityBefore(std::move(identityBeforeChange)),
       identityRedo(std::move(identityAfter))
@@ -49,9 +49,9 @@ void KitChangeAction::keepCurrentForRedo()
     for (auto& change : parameterChanges)
         change.redo = parameters[change.index]->getValue();
     for (auto& change : soundChanges)
-        change.redo = KitValues::soundOf(processor, change.track);
+        change.redo = KitValues::soundOf(kit, change.track);
     if (identityChanged)
-        identityRedo = processor.kitIdentity();
+        identityRedo = kit.kitIdentity();
 }
 
 void KitChangeAction::restore(bool toBefore)
@@ -67,25 +67,25 @@ void KitChangeAction::restore(bool toBefore)
     for (const auto& change : soundChanges)
     {
         const auto& sound = toBefore ? change.before : change.redo;
-        const auto current = KitValues::soundOf(processor, change.track);
+        const auto current = KitValues::soundOf(kit, change.track);
         const int track = (int) change.track;
-        processor.customKitPath[change.track] = sound.path;
+        kit.tracks().setKitPath(track, sound.path);
         // A factory sample that stays the same is not loaded again for its kept own file.
         if (sound.option == 0)
         {
             if (current != sound)
-                processor.selectKitUserSample(track, sound.path);
+                kit.selectKitUserSample(track, sound.path);
         }
         else if (sound.option != current.option)
         {
-            processor.selectKitSample(track, sound.option);
+            kit.selectKitSample(track, sound.option);
         }
     }
 
     // The per-track channel values follow the settings, as after any applied kit.
-    processor.valueTreePropertyChanged(processor.parameterState.state, juce::Identifier());
+    kit.sendKitSettings();
     if (identityChanged)
-        processor.setKitIdentity(toBefore ? identityBefore : identityRedo);
-    processor.kitChangeBroadcaster.sendChangeMessage();
+        kit.setKitIdentity(toBefore ? identityBefore : identityRedo);
+    kit.kitChangeBroadcaster.sendChangeMessage();
 }
 } // namespace quillon

@@ -7,10 +7,10 @@
 #include "engine/processor/KitValues.h"
 #include "engine/state/ExtraState.h"
 
-class QuillonAudioProcessor;
-
 namespace quillon
 {
+class KitActions;
+
 // One kit change as an undo step. It keeps only the values the change touched (sounds, settings,
 // send buses and the kit's identity), so that undoing it leaves the knob moves and sample picks
 // made since on everything else alone. Undo puts back the values from before the change and keeps
@@ -19,9 +19,9 @@ namespace quillon
 class KitChangeAction final : public juce::UndoableAction
 {
 public:
-    // `before` and `identityBefore` are the kit before the change; the processor holds the kit
+    // `before` and `identityBefore` are the kit before the change; `kit` holds the kit
     // after it, with `identityAfter` to be set by perform().
-    KitChangeAction(QuillonAudioProcessor& processor, const KitValues& before, extrastate::KitIdentity identityBefore,
+    KitChangeAction(KitActions& kit, const KitValues& before, extrastate::KitIdentity identityBefore,
                     extrastate::KitIdentity identityAfter);
 
     bool perform() override;
@@ -45,7 +45,7 @@ private:
     // Sets what the change touched to the before values (toBefore) or the redo values.
     void restore(bool toBefore);
 
-    QuillonAudioProcessor& processor;
+    KitActions& kit;
     std::vector<juce::RangedAudioParameter*> parameters;
     std::vector<ParameterChange> parameterChanges;
     std::vector<SoundChange> soundChanges;

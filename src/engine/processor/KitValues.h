@@ -7,11 +7,11 @@
 
 #include "model/Sizes.h"
 
-class QuillonAudioProcessor;
-
 namespace quillon
 {
-// The kit values of a processor that live outside the project tree: each track's sound and the
+class KitActions;
+
+// The kit values that live outside the project tree: each track's sound and the
 // host parameters of kitParameters (normalised, in that order).
 struct KitValues
 {
@@ -27,8 +27,8 @@ struct KitValues
     std::array<Sound, kNumTracks> sounds;
     std::vector<float> parameters;
 
-    static KitValues capture(const QuillonAudioProcessor& processor);
+    static KitValues capture(const KitActions& kit);
     // One track's sound now; the track must be 0..11.
-    static Sound soundOf(const QuillonAudioProcessor& processor, size_t track);
+    static Sound soundOf(const KitActions& kit, size_t track);
 };
 } // namespace quillon

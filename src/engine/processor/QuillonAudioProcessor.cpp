@@ -52,6 +52,7 @@ using ProjectService = quillon::ProjectStateService;
 QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       factorySamplesFolder(quillon::paths::factorySamplesFolder()),
+      kitActions(*this, parameters, parameterState, *this, projectState),
       parameters(layout),
       parameterState(*this, nullptr, "parameterState", std::move(layout)),
       trackChannelNames(quillon::makeTrackChannelNames()),

@@ -29,6 +29,7 @@
 #include "engine/mix/TrackChannelNames.h"
 #include "engine/mix/TrackChannels.h"
 #include "engine/parameters/Parameters.h"
+#include "engine/processor/KitActions.h"
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
 #include "engine/processor/SettingsStore.h"
@@ -70,7 +71,8 @@ class QuillonAudioProcessor : private quillon::MessageThreadGuard,
                               public quillon::ProjectStateService::Listener,
                               public juce::ValueTree::Listener,
                               public quillon::EngineStarter::Client,
-                              public Ostrel::MIDIEventRenderer
+                              public Ostrel::MIDIEventRenderer,
+                              private quillon::KitActions::Tracks
 {
 public:
     explicit QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout = {});
@@ -236,68 +238,39 @@ public:
     void freeRetiredPreviewClips();
 
     //==============================================================================================
-    // The kit: the twelve track sounds with their settings and regions, and the send buses, as
-    // one element (QuillonAudioProcessorKit.cpp). Message thread.
-
-    // A snapshot of the current kit: a "KorvantaKit" element without "name" or "order".
-    std::unique_ptr<juce::XmlElement> makeKitXml();
-    // Makes `kit` the current kit. Missing or malformed values take their defaults; with
-    // skipLockedTracks a locked track keeps its sound, settings and region; regions go through
-    // the project's region setter into the open undo transaction only with applyRegions.
-    void applyKitXml(const juce::XmlElement& kit, bool skipLockedTracks, bool applyRegions);
-    // Runs `mutation` and, when it changed the kit, records the change as one undo step named
-    // `undoName`. The mutation must not change sample regions. Always ends with a kit change
-    // message.
-    void applyKitChange(const juce::String& undoName, std::function<void()> mutation);
-    // After the kit was saved as a user kit of that name into `file`: the kit no longer counts as
-    // edited.
-    void markKitSaved(const juce::String& name, const juce::File& file = {});
-    // Plays factory sample `option` (1-based) of the track; beyond the list the track falls silent.
-    void selectKitSample(int track, int option);
-    // Plays the user sample file at `path` (absolute) on the track.
-    void selectKitUserSample(int track, const juce::String& path);
-    // Loads a kit of the kit list as the undo step "Load kit " + its name, locked tracks skipped
-    // and regions applied. False, with nothing changed, when the entry cannot be read.
-    bool loadKit(const quillon::KitListEntry& entry);
-    // Makes an imported kit (a snapshot edited by the kit import) current as the one undo step
-    // `undoName`, locked tracks included and regions applied; recorded even when nothing differs.
-    void applyImportedKit(const juce::XmlElement& kit, const juce::String& undoName);
-    // The name, without extension, of the sound the track plays now: its own file for option 0,
-    // else its factory sample; empty when there is none.
-    juce::String kitTrackSoundName(int track) const;
-
-    // The name, user flag and stored comparison text of the current kit.
-    quillon::extrastate::KitIdentity kitIdentity() const
+    // The kit (engine/processor/KitActions.h). Message thread.
+    std::unique_ptr<juce::XmlElement> makeKitXml() { return kitActions.makeKitXml(); }
+    void applyKitXml(const juce::XmlElement& kit, bool skipLockedTracks, bool applyRegions)
     {
-        return { kitName, kitIsUser, kitComparisonText, kitFile };
+        kitActions.applyKitXml(kit, skipLockedTracks, applyRegions);
     }
-    void setKitIdentity(const quillon::extrastate::KitIdentity& identity);
-
-    //==============================================================================================
-    // Kit generation and re-roll from the factory samples and the scanned sound folder
-    // (QuillonAudioProcessorKitGeneration.cpp). Message thread. onDone gets -1 when the operation
-    // ran at once, or the number of sounds a scan found when it had to wait for one.
-
-    // Whether Generate and re-roll have anything to draw from.
-    bool canGenerateKit() const;
-    void generateKit(std::function<void(int)> onDone);
-    // A track outside 0..11 does nothing and calls nothing.
-    void rollKitTrack(int track, std::function<void(int)> onDone);
-    // A new sound folder: the pool empties and is scanned again when next needed.
-    void setKitFolder(const juce::String& folder);
-    // True when the operation may go on now; false when it waits for a scan, which then runs
-    // `retry` and onDone. A scan already running registers nothing.
-    bool _folderPoolReady(std::function<void()> retry, std::function<void(int)> onDone);
+    void applyKitChange(const juce::String& undoName, std::function<void()> mutation)
+    {
+        kitActions.applyKitChange(undoName, std::move(mutation));
+    }
+    void markKitSaved(const juce::String& name, const juce::File& file = {}) { kitActions.markKitSaved(name, file); }
+    void selectKitSample(int track, int option) { kitActions.selectKitSample(track, option); }
+    bool canGenerateKit() const { return kitActions.canGenerateKit(); }
+    void generateKit(std::function<void(int)> onDone) { kitActions.generateKit(std::move(onDone)); }
+    void rollKitTrack(int track, std::function<void(int)> onDone)
+    {
+        kitActions.rollKitTrack(track, std::move(onDone));
+    }
+    bool _folderPoolReady(std::function<void()> retry, std::function<void(int)> onDone)
+    {
+        return kitActions._folderPoolReady(std::move(retry), std::move(onDone));
+    }
     std::vector<const quillon::FolderPoolEntry*> _pickPoolCandidates(const std::vector<quillon::FolderPoolEntry>& list,
-                                                                     int pack) const;
+                                                                     int pack) const
+    {
+        return kitActions._pickPoolCandidates(list, pack);
+    }
 
     static constexpr int latencySamples = 63;
     static constexpr int queueBlocks = 4;
     static constexpr int queueBlockSlots = 512;
 
     //==============================================================================================
-    juce::ChangeBroadcaster kitChangeBroadcaster;
-
     // Per-track sample state. A kit option 0 plays customKitPath, n plays factory sample n.
     const juce::File factorySamplesFolder;
     std::array<int, quillon::kNumTracks> customKitOption;
@@ -316,18 +289,8 @@ public:
     std::array<std::array<juce::String, quillon::kNumSampleLayers>, quillon::kNumTracks> layerPaths;
     quillon::RecursivePriorityMutex layerPathLock; // guards layerPaths; taken after sampleLock
 
-    // Kit generation options and the current kit's identity.
-    std::array<bool, quillon::kNumTracks> kitTrackLocked {};
-    bool kitUseFactory = true;
-    bool kitUseExternal = true;
-    bool kitOnePack = false;
-    juce::String kitName;
-    bool kitIsUser = false;
-    juce::String kitComparisonText;
-    juce::File kitFile; // the current user kit's file, when this session loaded or saved it
-    juce::String kitFolderPath; // the sound folder of kit generation, as last loaded
-    // Scans kitFolderPath into the sound pool when generation needs it.
-    quillon::KitFolderService kitFolderService;
+    // The kit's sounds, settings and identity, and kit generation.
+    quillon::KitActions kitActions;
 
     // The track whose sound, locks and parameter lane the editor shows.
     int selectedInstrument = 0;
@@ -529,6 +492,17 @@ public:
     std::function<void()> sampleReadGate;
 
 private:
+    // The kit's view of the track samples.
+    int kitOption(int track) const override { return customKitOption[(size_t) track]; }
+    void setKitOption(int track, int option) override { customKitOption[(size_t) track] = option; }
+    juce::String kitPath(int track) const override { return customKitPath[(size_t) track]; }
+    void setKitPath(int track, const juce::String& path) override { customKitPath[(size_t) track] = path; }
+    const juce::Array<juce::File>& factorySampleList(int track) const override
+    {
+        return factorySamples[(size_t) track];
+    }
+    void loadKitSample(int track, const juce::String& path) override { loadTrackSample(track, path); }
+
     // Queues a load's outcome's bookkeeping (when the layer is ready, its path); false when the
     // engine's queue was full.
     bool recordEngineLoad(int track, int layer, const juce::String& path, quillon::TrackSampleLoader::Outcome outcome);

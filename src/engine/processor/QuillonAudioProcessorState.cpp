@@ -103,8 +103,9 @@ void QuillonAudioProcessor::writeExtraState(juce::XmlElement& projectElement)
 
     extra::writeRootValues(projectElement, parameters, projectState->isAnyTrackMidiRouted());
     extra::writeGlobalFX(*projectElement.createNewChildElement("GlobalFX"), parameters);
-    extra::writeKitInfo(projectElement, { kitName, kitIsUser, kitComparisonText });
-    extra::writeKitFolder(projectElement, { kitFolderPath, kitTrackLocked, kitUseFactory, kitUseExternal, kitOnePack });
+    extra::writeKitInfo(projectElement, { kitActions.kitName, kitActions.kitIsUser, kitActions.kitComparisonText });
+    extra::writeKitFolder(projectElement, { kitActions.kitFolderPath, kitActions.kitTrackLocked, kitActions.kitUseFactory,
+                                            kitActions.kitUseExternal, kitActions.kitOnePack });
     extra::writeLfos(projectElement, parameters);
 }
 
@@ -121,12 +122,12 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
 
     // Always taken, also when empty: a loaded project starts without a scanned sound pool.
     const auto folder = extra::readKitFolder(projectElement);
-    kitFolderPath = folder.path;
-    kitTrackLocked = folder.trackLocked;
-    kitUseFactory = folder.useFactory;
-    kitUseExternal = folder.useExternal;
-    kitOnePack = folder.onePack;
-    kitFolderService.restart(kitFolderPath);
+    kitActions.kitFolderPath = folder.path;
+    kitActions.kitTrackLocked = folder.trackLocked;
+    kitActions.kitUseFactory = folder.useFactory;
+    kitActions.kitUseExternal = folder.useExternal;
+    kitActions.kitOnePack = folder.onePack;
+    kitActions.kitFolderService.restart(kitActions.kitFolderPath);
 
     extra::readLfos(projectElement, parameters);
 
@@ -162,11 +163,11 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
 
     const auto identity = extra::readKitInfo(projectElement);
     // The state names no file: the file known for the same user kit still is its file.
-    if (! (identity.isUser && kitIsUser && identity.name.equalsIgnoreCase(kitName)))
-        kitFile = juce::File();
-    kitName = identity.name;
-    kitIsUser = identity.isUser;
-    kitComparisonText = identity.comparisonText;
-    kitChangeBroadcaster.sendChangeMessage();
+    if (! (identity.isUser && kitActions.kitIsUser && identity.name.equalsIgnoreCase(kitActions.kitName)))
+        kitActions.kitFile = juce::File();
+    kitActions.kitName = identity.name;
+    kitActions.kitIsUser = identity.isUser;
+    kitActions.kitComparisonText = identity.comparisonText;
+    kitActions.kitChangeBroadcaster.sendChangeMessage();
     extra::removeKitInfo(projectElement);
 }

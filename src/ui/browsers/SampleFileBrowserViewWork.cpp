@@ -80,7 +80,7 @@ void SampleFileBrowserView::_load(int row)
     const auto trackName = defaultPadNames(track);
     const auto path = file.getFullPathName();
     processor.applyKitChange("Load sample on " + trackName,
-                             [this, track, path] { processor.selectKitUserSample(track, path); });
+                             [this, track, path] { processor.kitActions.selectKitUserSample(track, path); });
     _updateTrackLabel();
     setStatusText(file.getFileNameWithoutExtension() + " loaded on " + trackName);
     if (onLoaded)

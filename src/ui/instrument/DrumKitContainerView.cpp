@@ -87,7 +87,7 @@ void DrumKitContainerView::_showFolderBrowser()
 {
     if (folderBrowser != nullptr)
         return;
-    const auto& path = processor.kitFolderPath;
+    const auto& path = processor.kitActions.kitFolderPath;
     const auto startFolder = juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
     folderBrowser = std::make_unique<SampleFileBrowserView>(
         processor, 0, [this] { _closeFolderBrowser(); }, nullptr, nullptr,
@@ -101,8 +101,8 @@ void DrumKitContainerView::_useFolder(const juce::File& folder)
 {
     if (folder.getFullPathName().isNotEmpty() && folder.isDirectory())
     {
-        processor.setKitFolder(folder.getFullPathName());
-        processor.kitUseExternal = true;
+        processor.kitActions.setKitFolder(folder.getFullPathName());
+        processor.kitActions.kitUseExternal = true;
         kitView._refresh();
     }
     _closeFolderBrowser();

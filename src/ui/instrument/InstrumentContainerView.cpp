@@ -37,14 +37,14 @@ InstrumentContainerView::InstrumentContainerView(QuillonAudioProcessor& owner, P
              &importButton, &allAudioButton, &allMidiButton, &auditionButton, &midiModeButton })
         addAndMakeVisible(child);
 
-    processor.kitChangeBroadcaster.addChangeListener(this);
+    processor.kitActions.kitChangeBroadcaster.addChangeListener(this);
     refresh();
 }
 
 InstrumentContainerView::~InstrumentContainerView()
 {
     stopTimer();
-    processor.kitChangeBroadcaster.removeChangeListener(this);
+    processor.kitActions.kitChangeBroadcaster.removeChangeListener(this);
     if (pendingSampleOption >= 0)
         loadPendingSample(false);
 }

@@ -187,7 +187,7 @@ void InstrumentContainerView::_showThumbnailMenu(int track)
 {
     const bool isTrack = track >= 0 && track < kNumTracks;
     const auto menu = trackmenu::make(defaultPadNames(track), processor.canGenerateKit(),
-                                      isTrack && processor.kitTrackLocked[(size_t) track]);
+                                      isTrack && processor.kitActions.kitTrackLocked[(size_t) track]);
     juce::Component::SafePointer<InstrumentContainerView> safe(this);
     showThemedMenuAsync(menu, juce::PopupMenu::Options(), [safe, track, isTrack](int result) {
         if (safe == nullptr)
@@ -197,8 +197,8 @@ void InstrumentContainerView::_showThumbnailMenu(int track)
             p.rollKitTrack(track, {});
         else if (result == trackmenu::lock && isTrack)
         {
-            const bool locked = ! p.kitTrackLocked[(size_t) track];
-            p.kitTrackLocked[(size_t) track] = locked;
+            const bool locked = ! p.kitActions.kitTrackLocked[(size_t) track];
+            p.kitActions.kitTrackLocked[(size_t) track] = locked;
             auto& tile = safe->thumbnails.getTile(track);
             if (tile.locked != locked)
             {

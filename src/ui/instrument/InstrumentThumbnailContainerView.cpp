@@ -78,7 +78,7 @@ void InstrumentThumbnailContainerView::timerCallback()
         const bool held = routed && processor.player.sounding[(size_t) t].load(std::memory_order_relaxed);
         bool changed = update(tile.midiNoteHeld, held);
         changed |= update(tile.midiRouted, routed);
-        changed |= update(tile.locked, processor.kitTrackLocked[(size_t) t]);
+        changed |= update(tile.locked, processor.kitActions.kitTrackLocked[(size_t) t]);
         if (changed)
             tile.repaint();
     }

@@ -21,13 +21,13 @@ namespace
 {
 constexpr int rowX = 16;
 
-KitImportModel::KitTracks readKit(QuillonAudioProcessor& processor)
+KitImportModel::KitTracks readKit(const KitActions& kitActions)
 {
     KitImportModel::KitTracks kit;
     for (int t = 0; t < kNumTracks; ++t)
     {
-        kit[static_cast<std::size_t>(t)].locked = processor.kitTrackLocked[static_cast<std::size_t>(t)];
-        kit[static_cast<std::size_t>(t)].currentSound = processor.kitTrackSoundName(t);
+        kit[static_cast<std::size_t>(t)].locked = kitActions.kitTrackLocked[static_cast<std::size_t>(t)];
+        kit[static_cast<std::size_t>(t)].currentSound = kitActions.kitTrackSoundName(t);
     }
     return kit;
 }
@@ -103,7 +103,10 @@ void KitImportView::Row::paint(juce::Graphics& g)
 
 //==================================================================================================
 KitImportView::KitImportView(QuillonAudioProcessor& owner, const juce::File& preset, std::function<void()> closeAction)
-    : processor(owner), onClose(std::move(closeAction)), model(preset, [this] { return readKit(processor); })
+    : processor(owner),
+      kitActions(owner.kitActions),
+      onClose(std::move(closeAction)),
+      model(preset, [this] { return readKit(kitActions); })
 {
     model.onChange = [this] { _show(); };
     model.onClose = [this] {
@@ -247,9 +250,9 @@ void KitImportView::_preview(int track)
 
 void KitImportView::_commit()
 {
-    model.commit([this] { return processor.makeKitXml(); },
+    model.commit([this] { return kitActions.makeKitXml(); },
                  [this](const juce::XmlElement& kit, const juce::String& undoName) {
-                     processor.applyImportedKit(kit, undoName);
+                     kitActions.applyImportedKit(kit, undoName);
                  });
 }
 

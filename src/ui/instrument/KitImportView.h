@@ -17,6 +17,8 @@ class QuillonAudioProcessor;
 
 namespace quillon
 {
+class KitActions;
+
 // Imports a sampler preset into the kit: reads it on a worker, proposes a sound per track and
 // lets the user change, audition and tick the sounds before "Import" writes them as one undo
 // step. Lies on the kit panel's rectangle inside the kit overlay, which owns and deletes it.
@@ -64,6 +66,7 @@ public:
     bool keyPressed(const juce::KeyPress&) override;
 
     QuillonAudioProcessor& processor;
+    KitActions& kitActions;
     std::function<void()> onClose;
     // The preset's name, sounds, suggestions, state and the choices per track.
     KitImportModel model;

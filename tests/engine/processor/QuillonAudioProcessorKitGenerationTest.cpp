@@ -25,10 +25,10 @@ namespace
         {
             const auto folder = root.root().getChildFile("Sounds");
             folder.createDirectory();
-            processor().setKitFolder(folder.getFullPathName());
-            const std::lock_guard<std::recursive_mutex> lock(processor().kitFolderService.poolMutex);
-            processor().kitFolderService.pool = pool;
-            processor().kitFolderService.pool.ready = true;
+            processor().kitActions.setKitFolder(folder.getFullPathName());
+            const std::lock_guard<std::recursive_mutex> lock(processor().kitActions.kitFolderService.poolMutex);
+            processor().kitActions.kitFolderService.pool = pool;
+            processor().kitActions.kitFolderService.pool.ready = true;
         }
 
         int undoSteps()
@@ -49,7 +49,7 @@ namespace
 TEST_F(GenerationFixture, ReRollNeverRepeatsTheCurrentFactorySampleWhenThereAreOthers)
 {
     auto& p = processor();
-    p.kitUseExternal = false;
+    p.kitActions.kitUseExternal = false;
     p.factorySamples[2].removeRange(3, 100); // three snares
 
     int got[5] {};
@@ -85,8 +85,8 @@ TEST_F(GenerationFixture, ReRollNeverRepeatsTheCurrentFactorySampleWhenThereAreO
 TEST_F(GenerationFixture, FactoryOnlyGenerationDrawsEveryUnlockedTrackUniformly)
 {
     auto& p = processor();
-    p.kitUseExternal = false;
-    p.kitTrackLocked[3] = true;
+    p.kitActions.kitUseExternal = false;
+    p.kitActions.kitTrackLocked[3] = true;
     p.selectKitSample(3, 4);
     host->setParameter(*params().volume[5], -7.0f);
     p.projectState->setSampleRegion(6, { 0.2f, 0.8f, false, false }, false);
@@ -113,7 +113,7 @@ TEST_F(GenerationFixture, FactoryOnlyGenerationDrawsEveryUnlockedTrackUniformly)
 TEST_F(GenerationFixture, UndoOfGenerateKitRestoresEveryTrack)
 {
     auto& p = processor();
-    p.kitUseExternal = false;
+    p.kitActions.kitUseExternal = false;
     for (int t = 0; t < kNumTracks; ++t)
         p.selectKitSample(t, 1 + t % 4);
     const auto before = snapshotText();
@@ -132,7 +132,7 @@ TEST_F(GenerationFixture, UndoOfGenerateKitRestoresEveryTrack)
 TEST_F(GenerationFixture, NothingToDrawFromChangesNothing)
 {
     auto& p = processor();
-    p.kitUseFactory = false;
+    p.kitActions.kitUseFactory = false;
     setPool({});
     EXPECT_TRUE(p.canGenerateKit()) << "External with an existing folder";
     undo().clearUndoHistory();
@@ -145,9 +145,9 @@ TEST_F(GenerationFixture, NothingToDrawFromChangesNothing)
     EXPECT_FALSE(undo().canUndo());
     EXPECT_EQ(snapshotText(), before);
 
-    p.kitUseExternal = false;
+    p.kitActions.kitUseExternal = false;
     EXPECT_FALSE(p.canGenerateKit());
-    EXPECT_EQ(kitsourcemessages::cannotGenerate(p.kitUseExternal), "Tick External to use the sound folder.");
+    EXPECT_EQ(kitsourcemessages::cannotGenerate(p.kitActions.kitUseExternal), "Tick External to use the sound folder.");
     EXPECT_EQ(kitsourcemessages::cannotGenerate(true), "Choose a sound folder, or tick Factory.");
     EXPECT_EQ(kitsourcemessages::afterGenerate(0, "/home/me/My Drums"),
               "No drum sounds found in My Drums. Loops and files over 8 s are skipped.");
@@ -159,7 +159,7 @@ TEST_F(GenerationFixture, NothingToDrawFromChangesNothing)
 TEST_F(GenerationFixture, FromOnePackAPoolPickNeverBecomesAFactorySample)
 {
     auto& p = processor();
-    p.kitOnePack = true;
+    p.kitActions.kitOnePack = true;
     FolderPool pool;
     pool.packCount = 2;
     for (int c = 0; c < 12; ++c)
@@ -179,7 +179,7 @@ TEST_F(GenerationFixture, FromOnePackAPoolPickNeverBecomesAFactorySample)
     }
 
     // Without it, a track draws from factory samples and the pool by their sizes: 4 to 2.
-    p.kitOnePack = false;
+    p.kitActions.kitOnePack = false;
     int fromPool = 0;
     for (int run = 0; run < 300; ++run)
     {
@@ -192,14 +192,14 @@ TEST_F(GenerationFixture, FromOnePackAPoolPickNeverBecomesAFactorySample)
 TEST_F(GenerationFixture, ReRollFromThePoolAvoidsTheCurrentFileAndTomsShareUnsizedToms)
 {
     auto& p = processor();
-    p.kitUseFactory = false;
+    p.kitActions.kitUseFactory = false;
     FolderPool pool;
     pool.packCount = 1;
     pool.lists[12].push_back(poolSound("/sounds/tom a.wav"));
     pool.lists[12].push_back(poolSound("/sounds/tom b.wav"));
     setPool(pool);
 
-    p.selectKitUserSample(7, "/sounds/tom a.wav");
+    p.kitActions.selectKitUserSample(7, "/sounds/tom a.wav");
     for (int run = 0; run < 20; ++run)
     {
         p.rollKitTrack(7, {});
@@ -217,13 +217,13 @@ TEST_F(GenerationFixture, GenerationWaitsForTheScanOfANewFolderAndRunsOnce)
     tree.notAudio("Kick.wav");
     for (int i = 0; i < 400; ++i)
         tree.thump("Hits/Hit " + juce::String(i) + ".wav");
-    p.kitUseFactory = false;
-    p.setKitFolder(tree.root.getFullPathName());
+    p.kitActions.kitUseFactory = false;
+    p.kitActions.setKitFolder(tree.root.getFullPathName());
     undo().clearUndoHistory();
 
     std::vector<int> reports;
     p.generateKit([&](int count) { reports.push_back(count); });
-    EXPECT_TRUE(p.kitFolderService.isScanning());
+    EXPECT_TRUE(p.kitActions.kitFolderService.isScanning());
     p.generateKit([&](int count) { reports.push_back(count + 1000); }); // pressed again during the scan
     EXPECT_TRUE(reports.empty());
     EXPECT_FALSE(undo().canUndo());
@@ -240,8 +240,8 @@ TEST_F(GenerationFixture, GenerationWaitsForTheScanOfANewFolderAndRunsOnce)
     juce::MemoryBlock state;
     p.getStateInformation(state);
     p.setStateInformation(state.getData(), (int) state.getSize());
-    EXPECT_FALSE(p.kitFolderService.isPoolReady());
-    EXPECT_EQ(p.kitFolderPath, tree.root.getFullPathName());
+    EXPECT_FALSE(p.kitActions.kitFolderService.isPoolReady());
+    EXPECT_EQ(p.kitActions.kitFolderPath, tree.root.getFullPathName());
 }
 
 TEST_F(GenerationFixture, AKitGeneratedFromMp3SoundsPlaysThemLiveAndInAnExport)
@@ -249,8 +249,8 @@ TEST_F(GenerationFixture, AKitGeneratedFromMp3SoundsPlaysThemLiveAndInAnExport)
     auto& p = processor();
     SoundFolderTree tree(root.root().getChildFile("Mp3 Drums"));
     const auto kick = tree.thump("Hits/Hit 1.mp3", 0.2); // a kick by its sound alone
-    p.kitUseFactory = false;
-    p.setKitFolder(tree.root.getFullPathName());
+    p.kitActions.kitUseFactory = false;
+    p.kitActions.setKitFolder(tree.root.getFullPathName());
 
     std::vector<int> reports;
     p.generateKit([&](int count) { reports.push_back(count); });
@@ -280,13 +280,13 @@ TEST_F(GenerationFixture, AScanThatFindsNothingReportsZero)
     auto& p = processor();
     SoundFolderTree tree(root.root().getChildFile("Empty Drums"));
     tree.notAudio("Loop 120bpm.wav");
-    p.setKitFolder(tree.root.getFullPathName());
+    p.kitActions.setKitFolder(tree.root.getFullPathName());
 
     std::vector<int> reports;
     p.rollKitTrack(0, [&](int count) { reports.push_back(count); });
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! reports.empty(); }, 5000));
     EXPECT_EQ(reports, std::vector<int>({ 0 }));
-    EXPECT_EQ(kitsourcemessages::afterGenerate(reports[0], p.kitFolderPath),
+    EXPECT_EQ(kitsourcemessages::afterGenerate(reports[0], p.kitActions.kitFolderPath),
               "No drum sounds found in Empty Drums. Loops and files over 8 s are skipped.");
 }
 } // namespace quillon::test

@@ -36,7 +36,7 @@ namespace
         {
             auto& p = processor();
             p.selectKitSample(0, 3);
-            p.selectKitUserSample(1, userSample("rim.wav").getFullPathName());
+            p.kitActions.selectKitUserSample(1, userSample("rim.wav").getFullPathName());
             host->setParameter(*params().volume[2], -6.5f);
             host->setParameter(*params().pitch[3], 0.25f);
             host->setParameter(*params().eqBands[1].gain[4], 4.0f);
@@ -193,8 +193,8 @@ TEST_F(KitFixture, TrackElementsThatCannotBeUsedLeaveTheTrackAlone)
 TEST_F(KitFixture, LockedTracksKeepSampleSettingsAndRegion)
 {
     editEverything();
-    processor().kitTrackLocked[0] = true;
-    processor().kitTrackLocked[5] = true;
+    processor().kitActions.kitTrackLocked[0] = true;
+    processor().kitActions.kitTrackLocked[5] = true;
     apply("<KorvantaKit><Track index='0' sample='Kick 01 Punch' volume='-9'/>"
           "<Track index='5' sample='Open Hat 02 Long' volume='-9' region='0.1 0.2 0 1'/>"
           "<Track index='6' sample='Tom Low 02 Floor' volume='-9' region='0.1 0.2 0 1'/></KorvantaKit>",
@@ -229,9 +229,9 @@ TEST_F(KitFixture, AnEditThatChangesNothingAddsNoUndoStepButStillBroadcasts)
 TEST_F(KitFixture, UndoAndRedoOfAReRollRestoreSoundAndSettingsAndKeepTheKitName)
 {
     processor().markKitSaved("Mine");
-    const auto savedText = processor().kitComparisonText;
+    const auto savedText = processor().kitActions.kitComparisonText;
     EXPECT_EQ(savedText, snapshotText());
-    EXPECT_TRUE(processor().kitIsUser);
+    EXPECT_TRUE(processor().kitActions.kitIsUser);
     undo().clearUndoHistory();
     const auto before = snapshotText();
 
@@ -242,22 +242,22 @@ TEST_F(KitFixture, UndoAndRedoOfAReRollRestoreSoundAndSettingsAndKeepTheKitName)
     const auto after = snapshotText();
     ASSERT_TRUE(undo().canUndo());
     EXPECT_EQ(undo().getUndoDescription(), "Re-roll KICK");
-    EXPECT_EQ(processor().kitName, "Mine");
-    EXPECT_NE(processor().kitComparisonText, after) << "the kit now shows as edited";
+    EXPECT_EQ(processor().kitActions.kitName, "Mine");
+    EXPECT_NE(processor().kitActions.kitComparisonText, after) << "the kit now shows as edited";
     broadcasts();
 
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(snapshotText(), before);
     EXPECT_EQ(processor().customKitOption[0], 1);
     EXPECT_FLOAT_EQ(params().volume[0]->get(), 0.0f);
-    EXPECT_EQ(processor().kitName, "Mine");
-    EXPECT_EQ(processor().kitComparisonText, savedText);
+    EXPECT_EQ(processor().kitActions.kitName, "Mine");
+    EXPECT_EQ(processor().kitActions.kitComparisonText, savedText);
     EXPECT_GE(broadcasts(), 1);
 
     ASSERT_TRUE(undo().redo());
     EXPECT_EQ(snapshotText(), after);
     EXPECT_EQ(processor().customKitOption[0], 2);
-    EXPECT_EQ(processor().kitName, "Mine");
+    EXPECT_EQ(processor().kitActions.kitName, "Mine");
 }
 
 TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTheLaterEdits)
@@ -275,9 +275,9 @@ TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTh
     const Case cases[] = {
         { "Load kit Mine", "Mine",
           [this](juce::XmlElement& kit) {
-              ASSERT_TRUE(processor().loadKit({ "Mine", false, saveKitFile(kit, "Mine"), {} }));
+              ASSERT_TRUE(processor().kitActions.loadKit({ "Mine", false, saveKitFile(kit, "Mine"), {} }));
           } },
-        { "Import Pack", "Before", [this](juce::XmlElement& kit) { processor().applyImportedKit(kit, "Import Pack"); } },
+        { "Import Pack", "Before", [this](juce::XmlElement& kit) { processor().kitActions.applyImportedKit(kit, "Import Pack"); } },
         { "Re-roll KICK", "Before",
           [this](juce::XmlElement&) {
               processor().applyKitChange("Re-roll KICK", [this] {
@@ -296,7 +296,7 @@ TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTh
         host->setParameter(*params().volume[0], -1.0f);
         host->setParameter(*params().pan[5], 0.0f);
         host->setParameter(*params().sendEffect[1], 1.0f);
-        processor().setKitIdentity({ "Before", true, snapshotText() });
+        processor().kitActions.setKitIdentity({ "Before", true, snapshotText() });
         undo().clearUndoHistory();
 
         // The current kit with the three changes, so that nothing else differs.
@@ -322,7 +322,7 @@ TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTh
         EXPECT_NEAR(params().volume[0]->get(), -1.0f, 1e-4f);
         EXPECT_EQ(processor().customKitOption[0], 1);
         EXPECT_EQ(params().sendEffect[1]->getIndex(), 1);
-        EXPECT_EQ(processor().kitName, "Before");
+        EXPECT_EQ(processor().kitActions.kitName, "Before");
         EXPECT_NEAR(params().pan[5]->get(), 0.3f, 1e-4f) << "a knob the change left alone keeps its move";
         EXPECT_EQ(processor().customKitOption[3], 4) << "a track the change left alone keeps its pick";
 
@@ -331,7 +331,7 @@ TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTh
         EXPECT_NEAR(params().volume[0]->get(), -10.0f, 1e-4f);
         EXPECT_EQ(processor().customKitOption[0], 2);
         EXPECT_EQ(params().sendEffect[1]->getIndex(), 6);
-        EXPECT_EQ(processor().kitName, c.nameAfterRedo);
+        EXPECT_EQ(processor().kitActions.kitName, c.nameAfterRedo);
         EXPECT_NEAR(params().pan[5]->get(), 0.3f, 1e-4f);
         EXPECT_EQ(processor().customKitOption[3], 4);
 
@@ -349,19 +349,19 @@ TEST_F(KitFixture, LoadingAKitWithRegionsIsOneStepThatOneUndoRemovesWhole)
     const auto file = saveKitFile(kit, "Regions");
     ASSERT_TRUE(file.existsAsFile());
 
-    processor().kitTrackLocked[6] = true;
+    processor().kitActions.kitTrackLocked[6] = true;
     undo().clearUndoHistory();
     const auto before = snapshotText();
     broadcasts();
 
-    ASSERT_TRUE(processor().loadKit({ "Regions", false, file, {} }));
+    ASSERT_TRUE(processor().kitActions.loadKit({ "Regions", false, file, {} }));
     EXPECT_EQ(processor().customKitOption[0], 4);
     EXPECT_EQ(processor().projectState->getSampleRegion(0), (sample::Region { 0.1f, 0.9f, true, false }));
     EXPECT_TRUE(processor().projectState->getSampleRegion(6).isDefault()) << "a locked track keeps its region";
     EXPECT_EQ(params().sendEffect[1]->getIndex(), 6);
-    EXPECT_EQ(processor().kitName, "Regions");
-    EXPECT_TRUE(processor().kitIsUser);
-    EXPECT_EQ(processor().kitComparisonText, snapshotText()) << "a loaded kit is unedited";
+    EXPECT_EQ(processor().kitActions.kitName, "Regions");
+    EXPECT_TRUE(processor().kitActions.kitIsUser);
+    EXPECT_EQ(processor().kitActions.kitComparisonText, snapshotText()) << "a loaded kit is unedited";
     EXPECT_EQ(undo().getUndoDescription(), "Load kit Regions");
     EXPECT_GE(broadcasts(), 1);
 
@@ -369,18 +369,18 @@ TEST_F(KitFixture, LoadingAKitWithRegionsIsOneStepThatOneUndoRemovesWhole)
     EXPECT_FALSE(undo().canUndo()) << "one step";
     EXPECT_EQ(snapshotText(), before);
     EXPECT_TRUE(processor().projectState->getSampleRegion(0).isDefault());
-    EXPECT_EQ(processor().kitName, "");
+    EXPECT_EQ(processor().kitActions.kitName, "");
 
     ASSERT_TRUE(undo().redo());
     EXPECT_EQ(processor().projectState->getSampleRegion(0), (sample::Region { 0.1f, 0.9f, true, false }));
-    EXPECT_EQ(processor().kitName, "Regions");
+    EXPECT_EQ(processor().kitActions.kitName, "Regions");
 
     // A factory kit loads as a factory kit.
     const auto factory = factoryKitEntries();
     ASSERT_FALSE(factory.empty());
-    ASSERT_TRUE(processor().loadKit(factory[0]));
-    EXPECT_FALSE(processor().kitIsUser);
-    EXPECT_EQ(processor().kitName, factory[0].name);
+    ASSERT_TRUE(processor().kitActions.loadKit(factory[0]));
+    EXPECT_FALSE(processor().kitActions.kitIsUser);
+    EXPECT_EQ(processor().kitActions.kitName, factory[0].name);
 }
 
 TEST_F(KitFixture, AnUnreadableKitChangesNeitherTheKitNorTheUndoHistory)
@@ -400,13 +400,13 @@ TEST_F(KitFixture, AnUnreadableKitChangesNeitherTheKitNorTheUndoHistory)
 
     for (const auto* name : { "garbage.kvkit", "wrong.kvkit", "huge.kvkit", "missing.kvkit" })
     {
-        EXPECT_FALSE(processor().loadKit({ name, false, folder.getChildFile(name), {} })) << name;
+        EXPECT_FALSE(processor().kitActions.loadKit({ name, false, folder.getChildFile(name), {} })) << name;
         EXPECT_EQ(snapshotText(), before) << name;
         EXPECT_EQ(undo().getUndoDescription(), "Edit") << name;
         EXPECT_FALSE(undo().canRedo());
-        EXPECT_EQ(processor().kitName, "Current");
+        EXPECT_EQ(processor().kitActions.kitName, "Current");
     }
-    EXPECT_FALSE(processor().loadKit({ "Gone", true, {}, "Gone_kvkit_sealed" }));
+    EXPECT_FALSE(processor().kitActions.loadKit({ "Gone", true, {}, "Gone_kvkit_sealed" }));
     EXPECT_EQ(broadcasts(), 0);
 }
 TEST_F(KitFixture, SelectingAFactorySampleStoresTheOptionAndPlaysItsFileBeyondTheListNothing)

@@ -128,13 +128,13 @@ TEST(StateBlockOfProcessor, AWholeProjectSurvivesASaveIntoAnotherInstance)
         EXPECT_NEAR(valuesB[i], valuesA[i], 1e-5f) << first->getParameters()[(int) i]->getName(64);
     EXPECT_EQ(second->customKitOption, first->customKitOption);
     EXPECT_EQ(second->customKitPath, first->customKitPath);
-    EXPECT_EQ(second->kitName, "Dusty kit");
-    EXPECT_TRUE(second->kitIsUser);
-    EXPECT_EQ(second->kitComparisonText, first->kitComparisonText);
-    EXPECT_EQ(second->kitFolderPath, first->kitFolderPath);
-    EXPECT_EQ(second->kitTrackLocked, first->kitTrackLocked);
-    EXPECT_EQ(second->kitUseFactory, first->kitUseFactory);
-    EXPECT_EQ(second->kitOnePack, first->kitOnePack);
+    EXPECT_EQ(second->kitActions.kitName, "Dusty kit");
+    EXPECT_TRUE(second->kitActions.kitIsUser);
+    EXPECT_EQ(second->kitActions.kitComparisonText, first->kitActions.kitComparisonText);
+    EXPECT_EQ(second->kitActions.kitFolderPath, first->kitActions.kitFolderPath);
+    EXPECT_EQ(second->kitActions.kitTrackLocked, first->kitActions.kitTrackLocked);
+    EXPECT_EQ(second->kitActions.kitUseFactory, first->kitActions.kitUseFactory);
+    EXPECT_EQ(second->kitActions.kitOnePack, first->kitActions.kitOnePack);
 }
 
 TEST(StateBlockOfProcessor, SaveLoadSaveGivesTheSameBytes)

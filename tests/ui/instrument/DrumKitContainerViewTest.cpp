@@ -130,8 +130,8 @@ TEST_F(DrumKitContainerViewTest, TheFolderChoice)
     ASSERT_TRUE(sounds.createDirectory());
     const auto file = root.root().getChildFile("note.txt");
     ASSERT_TRUE(file.replaceWithText("x"));
-    processor().kitUseExternal = false;
-    const auto folderBefore = processor().kitFolderPath;
+    processor().kitActions.kitUseExternal = false;
+    const auto folderBefore = processor().kitActions.kitFolderPath;
 
     for (const auto& refused : { file, root.root().getChildFile("Gone"), juce::File() })
     {
@@ -139,18 +139,18 @@ TEST_F(DrumKitContainerViewTest, TheFolderChoice)
         container->_showFolderBrowser();
         container->folderBrowser->onUseFolder(refused);
         EXPECT_EQ(container->folderBrowser, nullptr) << "only the browser closes";
-        EXPECT_EQ(processor().kitFolderPath, folderBefore);
-        EXPECT_FALSE(processor().kitUseExternal);
+        EXPECT_EQ(processor().kitActions.kitFolderPath, folderBefore);
+        EXPECT_FALSE(processor().kitActions.kitUseExternal);
         drainMessages();
     }
 
     container->_showFolderBrowser();
     container->folderBrowser->onUseFolder(sounds);
     EXPECT_EQ(container->folderBrowser, nullptr);
-    EXPECT_EQ(processor().kitFolderPath, sounds.getFullPathName());
-    EXPECT_TRUE(processor().kitUseExternal);
+    EXPECT_EQ(processor().kitActions.kitFolderPath, sounds.getFullPathName());
+    EXPECT_TRUE(processor().kitActions.kitUseExternal);
     EXPECT_EQ(container->kitView.folderLabel.getText(), "Sounds") << "the kit panel shows it at once";
-    EXPECT_FALSE(processor().kitFolderService.isScanning()) << "no scan until a kit is generated";
+    EXPECT_FALSE(processor().kitActions.kitFolderService.isScanning()) << "no scan until a kit is generated";
 }
 
 // A real window (run under xvfb-run): the keyboard focus goes to the top-most level, and Escape

@@ -176,8 +176,8 @@ TEST(InstrumentContainerView, LabelAndWaveformSayWhatIsChosenAndFollowKitChanges
 
     // A kit applied elsewhere (a re-roll, an undo) shows through the kit broadcaster.
     p.customKitOption[1] = 1;
-    p.kitChangeBroadcaster.sendChangeMessage();
-    p.kitChangeBroadcaster.dispatchPendingMessages();
+    p.kitActions.kitChangeBroadcaster.sendChangeMessage();
+    p.kitActions.kitChangeBroadcaster.dispatchPendingMessages();
     EXPECT_EQ(a.sampleLabel.getText(), "1 1");
 }
 
@@ -213,8 +213,8 @@ TEST(InstrumentContainerView, EachSampleIsReadOnceOffTheMessageThreadAndReusedAf
             const test::ScopedFileOpenCount count;
             a.selectTrack(t);
             a.refresh();
-            p.kitChangeBroadcaster.sendChangeMessage();
-            p.kitChangeBroadcaster.dispatchPendingMessages();
+            p.kitActions.kitChangeBroadcaster.sendChangeMessage();
+            p.kitActions.kitChangeBroadcaster.dispatchPendingMessages();
             calls += count.fileSystemCalls();
         }
         settle();
@@ -325,7 +325,7 @@ TEST(InstrumentContainerView, TrackMenuRerollsAndLocksAndIsIgnoredOnceTheAreaIsG
     EXPECT_FALSE(menu.findItem("Lock (kit loads and re-rolls keep it)")->ticked);
 
     menus.callbacks[0](2);
-    EXPECT_TRUE(p.kitTrackLocked[4]);
+    EXPECT_TRUE(p.kitActions.kitTrackLocked[4]);
     EXPECT_TRUE(rig.area->thumbnails.getTile(4).locked) << "the tile follows at once";
 
     // A locked track is offered unlocking, and re-rolls all the same.
@@ -336,15 +336,15 @@ TEST(InstrumentContainerView, TrackMenuRerollsAndLocksAndIsIgnoredOnceTheAreaIsG
     EXPECT_EQ(rig.project.undoManager.getUndoDescription(), "Re-roll HAT");
 
     // Nothing to draw a kit from: "Re-roll" is greyed out.
-    p.kitUseFactory = false;
-    p.kitUseExternal = false;
+    p.kitActions.kitUseFactory = false;
+    p.kitActions.kitUseExternal = false;
     rig.area->_showThumbnailMenu(4);
     EXPECT_FALSE(menus.shown[2].findItem(1)->enabled);
 
     // The editor closed while the menu was open: the answer changes nothing.
     rig.area.reset();
     menus.callbacks[2](2);
-    EXPECT_TRUE(p.kitTrackLocked[4]);
+    EXPECT_TRUE(p.kitActions.kitTrackLocked[4]);
     menus.callbacks[2](0);
 }
 

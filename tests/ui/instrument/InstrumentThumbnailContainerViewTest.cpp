@@ -62,7 +62,7 @@ TEST(InstrumentThumbnailContainerView, PollShowsRoutingLocksAndTintsOnlyMidiRout
     StripRig rig;
     auto& p = rig.processor();
     rig.project.setTrackMidiRouted(3, true);
-    p.kitTrackLocked[5] = true;
+    p.kitActions.kitTrackLocked[5] = true;
     p.player.sounding[3].store(true);
     p.player.sounding[4].store(true); // plays its sample: never tinted
     EXPECT_FALSE(rig.strip.getTile(3).midiRouted) << "tiles follow at the next tick, not before";
@@ -75,7 +75,7 @@ TEST(InstrumentThumbnailContainerView, PollShowsRoutingLocksAndTintsOnlyMidiRout
 
     p.player.sounding[3].store(false);
     rig.project.setAllTracksMidiRouted(false);
-    p.kitTrackLocked[5] = false;
+    p.kitActions.kitTrackLocked[5] = false;
     rig.strip.timerCallback();
     for (int t = 0; t < kNumTracks; ++t)
     {

@@ -120,7 +120,7 @@ std::pair<int, int> soundingRange(const std::vector<float>& samples)
 TEST_F(KitImportViewTest, ARealPresetIsReadWithProgressAndItsSuggestionsFillTheRows)
 {
     const auto preset = writeDrums();
-    processor().kitTrackLocked[static_cast<std::size_t>(snare)] = true;
+    processor().kitActions.kitTrackLocked[static_cast<std::size_t>(snare)] = true;
     auto view = open(preset);
     juce::StringArray shown;
     view->model.onChange = [&, show = view->model.onChange] {
@@ -197,8 +197,8 @@ TEST_F(KitImportViewTest, ImportIsOneUndoStepNamedAfterThePresetAndCloses)
     EXPECT_TRUE(returnKey(*view));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(undo().getUndoDescription(), "Import Drums");
-    EXPECT_EQ(processor().kitTrackSoundName(kick), "Kick");
-    EXPECT_EQ(processor().kitTrackSoundName(closedHat), "zz01");
+    EXPECT_EQ(processor().kitActions.kitTrackSoundName(kick), "Kick");
+    EXPECT_EQ(processor().kitActions.kitTrackSoundName(closedHat), "zz01");
     EXPECT_NE(snapshotText(), before);
 
     undo().undo();
@@ -214,7 +214,7 @@ TEST_F(KitImportViewTest, UndoingAnImportGivesEveryTrackItsOwnSampleSlotBack)
     const auto mine = folder().getChildFile("Mine.wav");
     ASSERT_TRUE(writeSineWav(mine, 44100.0, 1, 4410, 300.0));
     auto& p = processor();
-    p.selectKitUserSample(snare, mine.getFullPathName());
+    p.kitActions.selectKitUserSample(snare, mine.getFullPathName());
     p.selectKitSample(snare, 1); // a factory sample plays; the own file stays in its slot
     const auto slotsBefore = p.customKitPath;
     const auto optionsBefore = p.customKitOption;

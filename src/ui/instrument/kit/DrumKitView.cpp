@@ -56,7 +56,7 @@ juce::File existingFolder(const juce::String& path)
 } // namespace
 
 DrumKitView::DrumKitView(QuillonAudioProcessor& owner, std::function<void()> doneAction)
-    : processor(owner), onDone(std::move(doneAction))
+    : kit(owner.kitActions), onDone(std::move(doneAction))
 {
     setWantsKeyboardFocus(true);
 
@@ -139,7 +139,7 @@ DrumKitView::DrumKitView(QuillonAudioProcessor& owner, std::function<void()> don
         trackRows[(size_t) t] = std::move(row);
     }
 
-    processor.kitChangeBroadcaster.addChangeListener(this);
+    kit.kitChangeBroadcaster.addChangeListener(this);
     _reloadKitList();
     const int current = currentEntryIndex();
     if (current >= 0)
@@ -156,7 +156,7 @@ DrumKitView::DrumKitView(QuillonAudioProcessor& owner, std::function<void()> don
 
 DrumKitView::~DrumKitView()
 {
-    processor.kitChangeBroadcaster.removeChangeListener(this);
+    kit.kitChangeBroadcaster.removeChangeListener(this);
     kitList.setModel(nullptr);
 }
 
@@ -219,23 +219,23 @@ void DrumKitView::_refresh()
     _refreshKitName();
     _refreshTrackRows();
 
-    const auto folder = existingFolder(processor.kitFolderPath);
+    const auto folder = existingFolder(kit.kitFolderPath);
     const bool hasFolder = folder != juce::File();
     folderLabel.setText(hasFolder ? folder.getFileName() : kitpanelmessages::noFolder(), juce::dontSendNotification);
     folderLabel.setTooltip(hasFolder ? folder.getFullPathName() : juce::String());
 
-    factoryToggle.setToggleState(processor.kitUseFactory, juce::dontSendNotification);
-    externalToggle.setToggleState(processor.kitUseExternal, juce::dontSendNotification);
-    onePackToggle.setToggleState(processor.kitOnePack, juce::dontSendNotification);
-    onePackToggle.setEnabled(hasFolder && processor.kitUseExternal);
+    factoryToggle.setToggleState(kit.kitUseFactory, juce::dontSendNotification);
+    externalToggle.setToggleState(kit.kitUseExternal, juce::dontSendNotification);
+    onePackToggle.setToggleState(kit.kitOnePack, juce::dontSendNotification);
+    onePackToggle.setEnabled(hasFolder && kit.kitUseExternal);
 
     kitList.repaint();
 }
 
 void DrumKitView::_refreshKitName()
 {
-    const auto title = kitnaming::kitTitle(processor.kitName, processor.kitComparisonText,
-                                           [this] { return kitComparisonText(*processor.makeKitXml()); });
+    const auto title = kitnaming::kitTitle(kit.kitName, kit.kitComparisonText,
+                                           [this] { return kitComparisonText(*kit.makeKitXml()); });
     if (title.text != kitNameLabel.getText())
     {
         kitNameLabel.setText(title.text, juce::dontSendNotification);
@@ -243,7 +243,7 @@ void DrumKitView::_refreshKitName()
         kitNameLabel.setTooltip(title.edited ? helpText("kits.edited") : juce::String());
     }
 
-    saveButton.setEnabled(processor.kitIsUser && kitlist::findEntry(entries, false, processor.kitName) >= 0);
+    saveButton.setEnabled(kit.kitIsUser && kitlist::findEntry(entries, false, kit.kitName) >= 0);
     const int selected = selectedEntryIndex();
     const bool userSelected = selected >= 0 && ! entries[(size_t) selected].isFactory;
     renameButton.setEnabled(userSelected);
@@ -255,9 +255,9 @@ void DrumKitView::_refreshTrackRows()
     for (int t = 0; t < kNumTracks; ++t)
     {
         const auto i = (size_t) t;
-        const auto sound = kitTrackSound(processor.customKitOption[i], processor.customKitPath[i],
-                                         processor.factorySamples[i]);
-        trackRows[i]->show(sound.name, sound.missing, processor.kitTrackLocked[i]);
+        const auto sound = kitTrackSound(kit.tracks().kitOption(t), kit.tracks().kitPath(t),
+                                         kit.tracks().factorySampleList(t));
+        trackRows[i]->show(sound.name, sound.missing, kit.kitTrackLocked[i]);
     }
 }
 
@@ -265,27 +265,27 @@ void DrumKitView::_lockClicked(int track)
 {
     if (track < 0 || track >= kNumTracks)
         return;
-    auto& locked = processor.kitTrackLocked[(size_t) track];
+    auto& locked = kit.kitTrackLocked[(size_t) track];
     locked = ! locked;
     _refreshTrackRows();
 }
 
 void DrumKitView::_factoryClicked()
 {
-    applySourceFlags(kitsources::afterFactoryClick({ processor.kitUseFactory, processor.kitUseExternal },
+    applySourceFlags(kitsources::afterFactoryClick({ kit.kitUseFactory, kit.kitUseExternal },
                                                    factoryToggle.getToggleState()));
 }
 
 void DrumKitView::_externalClicked()
 {
-    applySourceFlags(kitsources::afterExternalClick({ processor.kitUseFactory, processor.kitUseExternal },
+    applySourceFlags(kitsources::afterExternalClick({ kit.kitUseFactory, kit.kitUseExternal },
                                                     externalToggle.getToggleState()));
 }
 
 void DrumKitView::applySourceFlags(const kitsources::Flags& flags)
 {
-    processor.kitUseFactory = flags.factory;
-    processor.kitUseExternal = flags.external;
+    kit.kitUseFactory = flags.factory;
+    kit.kitUseExternal = flags.external;
     clearMessage();
     // Puts a refused toggle back.
     _refresh();
@@ -293,7 +293,7 @@ void DrumKitView::applySourceFlags(const kitsources::Flags& flags)
 
 void DrumKitView::_onePackClicked()
 {
-    processor.kitOnePack = onePackToggle.getToggleState();
+    kit.kitOnePack = onePackToggle.getToggleState();
     clearMessage();
 }
 
@@ -301,9 +301,9 @@ void DrumKitView::_generate() { _reroll(-1); }
 
 void DrumKitView::_reroll(int track)
 {
-    if (! processor.canGenerateKit())
+    if (! kit.canGenerateKit())
     {
-        showMessage(kitsourcemessages::cannotGenerate(processor.kitUseExternal), true);
+        showMessage(kitsourcemessages::cannotGenerate(kit.kitUseExternal), true);
         return;
     }
     // The result may come after a scan, when the panel may be gone.
@@ -312,22 +312,22 @@ void DrumKitView::_reroll(int track)
             panel->_generateDone(count);
     };
     if (track < 0)
-        processor.generateKit(std::move(done));
+        kit.generateKit(std::move(done));
     else
-        processor.rollKitTrack(track, std::move(done));
+        kit.rollKitTrack(track, std::move(done));
     _showScanning();
 }
 
 void DrumKitView::_generateDone(int count)
 {
-    showMessage(kitsourcemessages::afterGenerate(count, processor.kitFolderPath), count == 0);
+    showMessage(kitsourcemessages::afterGenerate(count, kit.kitFolderPath), count == 0);
     _refresh();
 }
 
 void DrumKitView::_showScanning()
 {
-    if (processor.kitFolderService.isScanning())
-        showMessage(kitsourcemessages::scanning(processor.kitFolderPath));
+    if (kit.kitFolderService.isScanning())
+        showMessage(kitsourcemessages::scanning(kit.kitFolderPath));
 }
 
 void DrumKitView::_chooseFolder()
@@ -337,14 +337,14 @@ void DrumKitView::_chooseFolder()
         onChooseFolder();
         return;
     }
-    const OpenDialogRequest request { "Choose a folder of drum sounds", existingFolder(processor.kitFolderPath), {},
+    const OpenDialogRequest request { "Choose a folder of drum sounds", existingFolder(kit.kitFolderPath), {},
                                       true };
     showOpenDialogAsync(request, chooser, [safe = juce::WeakReference<DrumKitView>(this)](const juce::File& chosen) {
         auto* panel = safe.get();
         if (panel == nullptr || ! chosen.isDirectory())
             return;
-        panel->processor.setKitFolder(chosen.getFullPathName());
-        panel->processor.kitUseExternal = true;
+        panel->kit.setKitFolder(chosen.getFullPathName());
+        panel->kit.kitUseExternal = true;
         panel->_refresh();
     });
 }

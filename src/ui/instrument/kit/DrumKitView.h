@@ -18,9 +18,11 @@ class QuillonAudioProcessor;
 
 namespace quillon
 {
+class KitActions;
+
 // The kit panel: the factory and user kits with their file buttons on the left, the twelve track
 // sounds, the sound sources and Generate on the right, a message line and Done below. The kit,
-// the source flags, the sound folder and the current kit's name live in the processor; the panel
+// the source flags, the sound folder and the current kit's name live in the kit service; the panel
 // keeps only its list selection and its naming mode.
 class DrumKitView : public juce::Component, public juce::Timer, public juce::ChangeListener
 {
@@ -48,7 +50,7 @@ public:
     // Set by the kit container: gets the sampler preset picked after "Import preset...".
     std::function<void(juce::File)> onImportPreset;
 
-    QuillonAudioProcessor& processor;
+    KitActions& kit;
     std::function<void()> onDone;
 
     void paint(juce::Graphics&) override;
@@ -77,7 +79,7 @@ public:
     void _selectEntry(int entryIndex);
     // Loads the entry as one undo step; an unreadable one is reported and the list rebuilt.
     void _loadEntry(int entryIndex);
-    // The list entry of the processor's current kit, or -1.
+    // The list entry of the current kit, or -1.
     int currentEntryIndex() const;
     // The list entry of the selection, or -1.
     int selectedEntryIndex() const;

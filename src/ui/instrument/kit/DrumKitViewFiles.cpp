@@ -1,4 +1,4 @@
-#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/KitActions.h"
 #include "kits/KitNaming.h"
 #include "kits/KitPanelMessages.h"
 #include "ui/instrument/kit/DrumKitView.h"
@@ -10,7 +10,7 @@ namespace quillon
 {
 void DrumKitView::_save()
 {
-    const auto outcome = kitfiles::saveCurrentKit(processor, entries);
+    const auto outcome = kitfiles::saveCurrentKit(kit, entries);
     if (! outcome.done && outcome.message.isEmpty())
         return;
     _reloadKitList();
@@ -28,7 +28,7 @@ void DrumKitView::_beginNaming(NamingMode mode)
 
     namingMode = mode;
     const bool renaming = mode == NamingMode::rename;
-    nameEditor.setText(renaming ? entries[(size_t) selected].name : kitnaming::saveAsOffer(processor.kitName), false);
+    nameEditor.setText(renaming ? entries[(size_t) selected].name : kitnaming::saveAsOffer(kit.kitName), false);
     const juce::String confirmText = renaming ? "OK" : "Save";
     if (confirmButton.getButtonText() != confirmText)
         confirmButton.setButtonText(confirmText);
@@ -56,8 +56,8 @@ void DrumKitView::_commitNaming(const juce::File& agreedReplace)
         return;
     const auto typed = nameEditor.getText();
     const auto outcome = namingMode == NamingMode::saveAs
-                             ? kitfiles::saveKitAs(processor, entries, typed, agreedReplace)
-                             : kitfiles::renameKit(processor, entries, selectedEntryIndex(), typed);
+                             ? kitfiles::saveKitAs(kit, entries, typed, agreedReplace)
+                             : kitfiles::renameKit(kit, entries, selectedEntryIndex(), typed);
     if (outcome.askToReplace != juce::File())
     {
         // The naming mode stays while the box is open; the answer saves the name typed then.
@@ -90,7 +90,7 @@ void DrumKitView::_delete()
     const int selected = selectedEntryIndex();
     if (selected < 0 || entries[(size_t) selected].isFactory)
         return;
-    const auto outcome = kitfiles::deleteKit(processor, entries[(size_t) selected]);
+    const auto outcome = kitfiles::deleteKit(kit, entries[(size_t) selected]);
     if (! outcome.done)
     {
         showMessage(outcome.message, true);

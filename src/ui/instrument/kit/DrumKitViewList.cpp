@@ -1,4 +1,4 @@
-#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/KitActions.h"
 #include "kits/KitFiles.h"
 #include "ui/instrument/kit/DrumKitView.h"
 
@@ -17,7 +17,7 @@ void DrumKitView::_reloadKitList()
 
 int DrumKitView::currentEntryIndex() const
 {
-    return kitlist::findCurrentEntry(entries, processor.kitName, processor.kitIsUser, processor.kitFile);
+    return kitlist::findCurrentEntry(entries, kit.kitName, kit.kitIsUser, kit.kitFile);
 }
 
 int DrumKitView::selectedEntryIndex() const
@@ -46,7 +46,7 @@ void DrumKitView::_loadEntry(int entryIndex)
     _cancelNaming();
 
     const auto entry = entries[(size_t) entryIndex];
-    if (! processor.loadKit(entry))
+    if (! kit.loadKit(entry))
     {
         showMessage(kitReadFailedText(entry.name), true);
         _reloadKitList();

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/KitActions.h"
 #include "kits/KitFiles.h"
 #include "kits/KitList.h"
 #include "kits/KitNaming.h"
@@ -16,12 +16,12 @@ namespace messages = kitpanelmessages;
 namespace
 {
 // Copies of a kit share its name: the current kit is its own file's entry when the file is known.
-bool isCurrentUserKit(const QuillonAudioProcessor& processor, const KitListEntry& entry)
+bool isCurrentUserKit(const KitActions& kitActions, const KitListEntry& entry)
 {
-    if (! processor.kitIsUser || entry.isFactory)
+    if (! kitActions.kitIsUser || entry.isFactory)
         return false;
-    return processor.kitFile != juce::File() ? processor.kitFile == entry.file
-                                             : processor.kitName.equalsIgnoreCase(entry.name);
+    return kitActions.kitFile != juce::File() ? kitActions.kitFile == entry.file
+                                              : kitActions.kitName.equalsIgnoreCase(entry.name);
 }
 
 // A typed name that cannot be used, or nothing.
@@ -35,25 +35,25 @@ std::optional<Outcome> refuseName(const std::vector<KitListEntry>& entries, cons
 }
 } // namespace
 
-Outcome saveCurrentKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries)
+Outcome saveCurrentKit(KitActions& kitActions, const std::vector<KitListEntry>& entries)
 {
-    if (! processor.kitIsUser)
+    if (! kitActions.kitIsUser)
         return {};
-    const int index = kitlist::findCurrentEntry(entries, processor.kitName, true, processor.kitFile);
+    const int index = kitlist::findCurrentEntry(entries, kitActions.kitName, true, kitActions.kitFile);
     if (index < 0)
         return {};
 
     // The entry's own file, whatever its name: a file written by hand or renamed outside the
     // program must not leave a second copy of the kit under another file name.
     const auto& entry = entries[(size_t) index];
-    auto kit = processor.makeKitXml();
+    auto kit = kitActions.makeKitXml();
     if (! saveKitFileTo(*kit, entry.name, entry.file))
         return { false, messages::couldNotSave(entry.name), true };
-    processor.markKitSaved(entry.name.trim(), entry.file);
+    kitActions.markKitSaved(entry.name.trim(), entry.file);
     return { true, messages::saved(entry.name), false };
 }
 
-Outcome saveKitAs(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries,
+Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entries,
                   const juce::String& typedName, const juce::File& agreedReplace)
 {
     const auto name = typedName.trim();
@@ -66,16 +66,16 @@ Outcome saveKitAs(QuillonAudioProcessor& processor, const std::vector<KitListEnt
     if (existing != juce::File() && existing != agreedReplace)
         return { false, {}, false, existing };
 
-    auto kit = processor.makeKitXml();
+    auto kit = kitActions.makeKitXml();
     const auto written = existing == juce::File() ? saveKitFile(*kit, name)
                                                   : (saveKitFileTo(*kit, name, existing) ? existing : juce::File());
     if (written == juce::File())
         return { false, messages::couldNotSave(name), true };
-    processor.markKitSaved(name, written);
+    kitActions.markKitSaved(name, written);
     return { true, messages::saved(name), false };
 }
 
-Outcome renameKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries, int entryIndex,
+Outcome renameKit(KitActions& kitActions, const std::vector<KitListEntry>& entries, int entryIndex,
                   const juce::String& typedName)
 {
     if (entryIndex < 0 || entryIndex >= (int) entries.size() || entries[(size_t) entryIndex].isFactory)
@@ -93,23 +93,23 @@ Outcome renameKit(QuillonAudioProcessor& processor, const std::vector<KitListEnt
     if (renamed == juce::File())
         return { false, messages::couldNotRename(), true };
 
-    if (isCurrentUserKit(processor, entry))
-        processor.setKitIdentity({ name, true, processor.kitComparisonText, renamed });
+    if (isCurrentUserKit(kitActions, entry))
+        kitActions.setKitIdentity({ name, true, kitActions.kitComparisonText, renamed });
     // Both files were left behind (neither the old nor the new one could be removed): say so.
     if (entry.file.existsAsFile() && ! entry.file.getFullPathName().equalsIgnoreCase(renamed.getFullPathName()))
         return { true, messages::renamedButOldFileKept(name, entry.file.getFileName()), true };
     return { true, messages::renamed(name), false };
 }
 
-Outcome deleteKit(QuillonAudioProcessor& processor, const KitListEntry& entry)
+Outcome deleteKit(KitActions& kitActions, const KitListEntry& entry)
 {
     if (entry.isFactory)
         return {};
     if (platform::moveToTrash(entry.file) == platform::TrashResult::failed)
         return { false, messages::couldNotTrash(entry.name), true };
 
-    if (isCurrentUserKit(processor, entry))
-        processor.setKitIdentity({});
+    if (isCurrentUserKit(kitActions, entry))
+        kitActions.setKitIdentity({});
     return { true, messages::movedToTrash(entry.name), false };
 }
 } // namespace quillon::kitfiles

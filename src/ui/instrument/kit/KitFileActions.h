@@ -6,10 +6,13 @@
 
 #include "kits/KitListEntry.h"
 
-class QuillonAudioProcessor;
+namespace quillon
+{
+class KitActions;
+}
 
-// What the kit panel's file buttons do to the user's kit files and to the processor's current
-// kit, without the panel: each returns the message line's text. Message thread.
+// What the kit panel's file buttons do to the user's kit files and to the current kit,
+// without the panel: each returns the message line's text. Message thread.
 namespace quillon::kitfiles
 {
 struct Outcome
@@ -25,21 +28,21 @@ struct Outcome
 // Save: writes the current kit over the file it was loaded from or last saved to (its listed
 // entry, see kitlist::findCurrentEntry). Nothing (not done, no message) when the current kit is
 // not a listed user kit.
-Outcome saveCurrentKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries);
+Outcome saveCurrentKit(KitActions& kitActions, const std::vector<KitListEntry>& entries);
 
 // Save as: the current kit as a new user kit under `typedName` (trimmed), which becomes the
 // current kit, unedited. A name taken in `entries` is refused. A file found at the kit's file name
 // now (added since the list was read, or one that does not read as a kit) is replaced only when
 // it is `agreedReplace`; otherwise nothing is written and the outcome asks about it.
-Outcome saveKitAs(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries,
+Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entries,
                   const juce::String& typedName, const juce::File& agreedReplace = {});
 
 // Rename of the user entry `entryIndex`. The renamed kit reaches its new file before the old one
 // goes; a renamed current kit keeps its edited state under the new name.
-Outcome renameKit(QuillonAudioProcessor& processor, const std::vector<KitListEntry>& entries, int entryIndex,
+Outcome renameKit(KitActions& kitActions, const std::vector<KitListEntry>& entries, int entryIndex,
                   const juce::String& typedName);
 
 // Delete: moves the user entry's file to the trash; a file that is already gone counts as moved.
 // A deleted current kit leaves an untitled kit.
-Outcome deleteKit(QuillonAudioProcessor& processor, const KitListEntry& entry);
+Outcome deleteKit(KitActions& kitActions, const KitListEntry& entry);
 } // namespace quillon::kitfiles

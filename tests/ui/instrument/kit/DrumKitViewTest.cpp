@@ -139,7 +139,7 @@ TEST_F(DrumKitViewTest, OpensWithTheCurrentKitSelectedInItsOwnSection)
 
     // A user kit named like a factory kit is listed twice; the current one is the user kit.
     writeKit("copy.kvkit", factoryName.toUpperCase(), 1);
-    processor().setKitIdentity({ factoryName.toUpperCase(), true, snapshotText() });
+    processor().kitActions.setKitIdentity({ factoryName.toUpperCase(), true, snapshotText() });
     broadcasts();
     open();
     const int userRow = rowOf(factoryName.toUpperCase(), true);
@@ -168,8 +168,8 @@ TEST_F(DrumKitViewTest, LoadingChangesUnlockedTracksAndOneUndoBringsBackKitAndNa
     writeKit("Fours.kvkit", "Fours", 4);
     for (int t = 0; t < kNumTracks; ++t)
         p.selectKitSample(t, 1);
-    p.setKitIdentity({ "Before", false, {} });
-    p.kitTrackLocked[2] = true;
+    p.kitActions.setKitIdentity({ "Before", false, {} });
+    p.kitActions.kitTrackLocked[2] = true;
     const auto before = snapshotText();
     undo().clearUndoHistory();
 
@@ -177,8 +177,8 @@ TEST_F(DrumKitViewTest, LoadingChangesUnlockedTracksAndOneUndoBringsBackKitAndNa
     const int row = rowOf("Fours", true);
     ASSERT_GE(row, 0);
     clickRow(row, 2);
-    EXPECT_EQ(p.kitName, "Fours");
-    EXPECT_TRUE(p.kitIsUser);
+    EXPECT_EQ(p.kitActions.kitName, "Fours");
+    EXPECT_TRUE(p.kitActions.kitIsUser);
     for (int t = 0; t < kNumTracks; ++t)
         EXPECT_EQ(p.customKitOption[(size_t) t], t == 2 ? 1 : 4) << t;
     EXPECT_EQ(view->kitNameLabel.getText(), "Fours");
@@ -190,8 +190,8 @@ TEST_F(DrumKitViewTest, LoadingChangesUnlockedTracksAndOneUndoBringsBackKitAndNa
     ASSERT_TRUE(undo().undo());
     EXPECT_FALSE(undo().canUndo()) << "one step";
     EXPECT_EQ(snapshotText(), before);
-    EXPECT_EQ(p.kitName, "Before");
-    EXPECT_FALSE(p.kitIsUser);
+    EXPECT_EQ(p.kitActions.kitName, "Before");
+    EXPECT_FALSE(p.kitActions.kitIsUser);
     drainMessages();
     view->timerCallback();
     EXPECT_EQ(view->kitNameLabel.getText(), "Before");
@@ -224,7 +224,7 @@ TEST_F(DrumKitViewTest, RowsMarkTheCurrentAndTheSelectedKitWhichSurvivesAReload)
 {
     writeKit("b.kvkit", "Kit 2", 2);
     writeKit("c.kvkit", "Kit 10", 3);
-    processor().setKitIdentity({ "kit 10", true, snapshotText() });
+    processor().kitActions.setKitIdentity({ "kit 10", true, snapshotText() });
     broadcasts();
     open();
     clickRow(rowOf("Kit 2", true));
@@ -266,13 +266,13 @@ TEST_F(DrumKitViewTest, SourceTogglesNeverTurnBothOffAndOnePackFollowsTheFolder)
     };
     for (const auto& c : cases)
     {
-        p.kitUseFactory = c.factory;
-        p.kitUseExternal = c.external;
+        p.kitActions.kitUseFactory = c.factory;
+        p.kitActions.kitUseExternal = c.external;
         view->_refresh();
         view->showMessage("old", true);
         click(c.clickFactory ? static_cast<juce::Button&>(view->factoryToggle) : view->externalToggle);
-        EXPECT_EQ(p.kitUseFactory, c.factoryAfter) << c.factory << c.external << c.clickFactory;
-        EXPECT_EQ(p.kitUseExternal, c.externalAfter) << c.factory << c.external << c.clickFactory;
+        EXPECT_EQ(p.kitActions.kitUseFactory, c.factoryAfter) << c.factory << c.external << c.clickFactory;
+        EXPECT_EQ(p.kitActions.kitUseExternal, c.externalAfter) << c.factory << c.external << c.clickFactory;
         EXPECT_EQ(view->factoryToggle.getToggleState(), c.factoryAfter) << "a refused click springs back";
         EXPECT_EQ(view->externalToggle.getToggleState(), c.externalAfter);
         EXPECT_EQ(message(), "");
@@ -283,14 +283,14 @@ TEST_F(DrumKitViewTest, SourceTogglesNeverTurnBothOffAndOnePackFollowsTheFolder)
     EXPECT_FALSE(view->onePackToggle.isEnabled());
     const auto folder = root.root().getChildFile("My Drums");
     ASSERT_TRUE(folder.createDirectory());
-    p.setKitFolder(folder.getFullPathName());
-    p.kitUseExternal = true;
+    p.kitActions.setKitFolder(folder.getFullPathName());
+    p.kitActions.kitUseExternal = true;
     view->_refresh();
     EXPECT_EQ(view->folderLabel.getText(), "My Drums");
     EXPECT_EQ(view->folderLabel.getTooltip(), folder.getFullPathName());
     ASSERT_TRUE(view->onePackToggle.isEnabled());
     click(view->onePackToggle);
-    EXPECT_TRUE(p.kitOnePack);
+    EXPECT_TRUE(p.kitActions.kitOnePack);
 
     ASSERT_TRUE(folder.deleteRecursively());
     view->_refresh();
@@ -307,8 +307,8 @@ TEST_F(DrumKitViewTest, GenerateAndReRollRefuseWithoutASoundSource)
     undo().clearUndoHistory();
     const auto options = p.customKitOption;
 
-    p.kitUseFactory = false;
-    p.kitUseExternal = true;
+    p.kitActions.kitUseFactory = false;
+    p.kitActions.kitUseExternal = true;
     click(view->generateButton);
     EXPECT_EQ(message(), "Choose a sound folder, or tick Factory.");
     EXPECT_TRUE(messageIsWarning());
@@ -316,8 +316,8 @@ TEST_F(DrumKitViewTest, GenerateAndReRollRefuseWithoutASoundSource)
     click(view->trackRows[5]->rerollButton);
     EXPECT_EQ(message(), "Choose a sound folder, or tick Factory.");
 
-    p.kitUseFactory = true;
-    p.kitUseExternal = false;
+    p.kitActions.kitUseFactory = true;
+    p.kitActions.kitUseExternal = false;
     for (auto& list : p.factorySamples)
         list.clear();
     click(view->generateButton);
@@ -331,17 +331,17 @@ TEST_F(DrumKitViewTest, GenerateAndReRollRefuseWithoutASoundSource)
 TEST_F(DrumKitViewTest, AFolderScanShowsItsProgressThenItsResult)
 {
     auto& p = processor();
-    p.kitUseFactory = false;
+    p.kitActions.kitUseFactory = false;
     SoundFolderTree sounds(root.root().getChildFile("Crate"));
     sounds.thump("Kick 1.wav");
     sounds.thump("Snare 1.wav", 0.06, 200.0);
-    p.setKitFolder(sounds.root.getFullPathName());
+    p.kitActions.setKitFolder(sounds.root.getFullPathName());
     open();
 
     // The scan cannot hand over its pool while the test holds it, so it is still running.
-    std::unique_lock<std::recursive_mutex> holdScan(p.kitFolderService.poolMutex);
+    std::unique_lock<std::recursive_mutex> holdScan(p.kitActions.kitFolderService.poolMutex);
     click(view->generateButton);
-    EXPECT_TRUE(p.kitFolderService.isScanning());
+    EXPECT_TRUE(p.kitActions.kitFolderService.isScanning());
     EXPECT_EQ(message(), "Scanning Crate...");
     EXPECT_FALSE(messageIsWarning());
     holdScan.unlock();
@@ -353,7 +353,7 @@ TEST_F(DrumKitViewTest, AFolderScanShowsItsProgressThenItsResult)
     // A folder without a usable sound: the warning, after the scan.
     SoundFolderTree loops(root.root().getChildFile("Loops Only"));
     loops.notAudio("Loop 120bpm.wav");
-    p.setKitFolder(loops.root.getFullPathName());
+    p.kitActions.setKitFolder(loops.root.getFullPathName());
     view->_refresh();
     holdScan.lock();
     click(view->trackRows[1]->rerollButton);
@@ -386,7 +386,7 @@ TEST_F(DrumKitViewTest, TheTitleIsStarredWhileTheLoadedKitIsEdited)
     EXPECT_EQ(view->kitNameLabel.getTooltip(), "");
 
     // An untitled kit is never starred, whatever it holds.
-    p.setKitIdentity({ "", false, "stale text" });
+    p.kitActions.setKitIdentity({ "", false, "stale text" });
     view->timerCallback();
     EXPECT_EQ(view->kitNameLabel.getText(), "Untitled kit");
 }
@@ -431,7 +431,7 @@ TEST_F(DrumKitViewTest, TrackRowsShowMissingAndAbsentSoundsAndLocksAddNoUndoStep
     auto& row = *view->trackRows[6];
     const auto unlocked = paintRow(row);
     click(row.lockButton);
-    EXPECT_TRUE(p.kitTrackLocked[6]);
+    EXPECT_TRUE(p.kitActions.kitTrackLocked[6]);
     EXPECT_TRUE(row.lockButton.getToggleState());
     EXPECT_EQ(row.lockButton.getTooltip(), helpText("kits.lock.on"));
     const auto locked = paintRow(row);
@@ -446,7 +446,7 @@ TEST_F(DrumKitViewTest, TrackRowsShowMissingAndAbsentSoundsAndLocksAddNoUndoStep
     EXPECT_GT(primaryUnlocked, 0);
     EXPECT_EQ(primaryLocked, 0) << "a locked sound is drawn in the secondary colour";
     click(row.lockButton);
-    EXPECT_FALSE(p.kitTrackLocked[6]);
+    EXPECT_FALSE(p.kitActions.kitTrackLocked[6]);
     EXPECT_EQ(row.lockButton.getTooltip(), helpText("kits.lock"));
     EXPECT_FALSE(undo().canUndo());
     EXPECT_EQ(message(), "");
@@ -463,7 +463,7 @@ TEST_F(DrumKitViewTest, SaveAsNamesANewKitAndRefusalsKeepTheNamingMode)
 {
     auto& p = processor();
     writeKit("Taken.kvkit", "Taken", 1);
-    p.setKitIdentity({ "Taken", true, snapshotText() });
+    p.kitActions.setKitIdentity({ "Taken", true, snapshotText() });
     broadcasts();
     open();
 
@@ -494,7 +494,7 @@ TEST_F(DrumKitViewTest, SaveAsNamesANewKitAndRefusalsKeepTheNamingMode)
     EXPECT_FALSE(view->nameEditor.isVisible());
     EXPECT_EQ(message(), "Saved Fresh.");
     EXPECT_FALSE(messageIsWarning());
-    EXPECT_EQ(p.kitName, "Fresh");
+    EXPECT_EQ(p.kitActions.kitName, "Fresh");
     const int row = rowOf("Fresh", true);
     ASSERT_GE(row, 0);
     EXPECT_EQ(view->selectedEntryIndex(), view->rows[(size_t) row].entry);
@@ -502,7 +502,7 @@ TEST_F(DrumKitViewTest, SaveAsNamesANewKitAndRefusalsKeepTheNamingMode)
     EXPECT_TRUE(view->saveButton.isEnabled());
 
     // Untitled: an empty offer. A click on a kit row leaves the naming mode without saving.
-    p.setKitIdentity({});
+    p.kitActions.setKitIdentity({});
     click(view->saveAsButton);
     EXPECT_EQ(view->nameEditor.getText(), "");
     view->nameEditor.setText("Never", true);
@@ -537,7 +537,7 @@ TEST_F(DrumKitViewTest, SaveAsOverAnUnlistedKitFileAsksAndCancelKeepsTheFile)
     boxes.answer(true);
     EXPECT_EQ(view->namingMode, DrumKitView::NamingMode::none);
     EXPECT_EQ(message(), "Saved Night.");
-    EXPECT_EQ(p.kitName, "Night");
+    EXPECT_EQ(p.kitActions.kitName, "Night");
     EXPECT_GE(rowOf("Night", true), 0);
     EXPECT_EQ(loadKitXml({ {}, false, unreadable, {} })->getStringAttribute("name"), "Night");
 }
@@ -546,7 +546,7 @@ TEST_F(DrumKitViewTest, RenameAndDeleteActOnTheSelectedUserKit)
 {
     auto& p = processor();
     writeKit("Current.kvkit", "Current", 2);
-    p.setKitIdentity({ "Current", true, snapshotText() });
+    p.kitActions.setKitIdentity({ "Current", true, snapshotText() });
     p.applyKitChange("Edit", [&] { p.selectKitSample(0, 3); });
     broadcasts();
     open();
@@ -566,7 +566,7 @@ TEST_F(DrumKitViewTest, RenameAndDeleteActOnTheSelectedUserKit)
     view->nameEditor.setText("Renamed", true);
     view->nameEditor.onReturnKey();
     EXPECT_EQ(message(), "Renamed to Renamed.");
-    EXPECT_EQ(p.kitName, "Renamed");
+    EXPECT_EQ(p.kitActions.kitName, "Renamed");
     drainMessages();
     EXPECT_EQ(view->kitNameLabel.getText(), "Renamed *") << "the star stays";
     EXPECT_EQ(rowOf("Current", true), -1);
@@ -644,7 +644,7 @@ TEST_F(DrumKitViewTest, ARenameWhoseOldFileStaysSaysWhatHappenedAndListsTheKitOn
 TEST_F(DrumKitViewTest, ChoosersAskThroughTheSeamAndIgnoreResultsAfterTheyClose)
 {
     auto& p = processor();
-    p.kitUseExternal = false;
+    p.kitActions.kitUseExternal = false;
     open();
 
     click(view->chooseButton);
@@ -654,10 +654,10 @@ TEST_F(DrumKitViewTest, ChoosersAskThroughTheSeamAndIgnoreResultsAfterTheyClose)
     const auto folder = root.root().getChildFile("Picked");
     ASSERT_TRUE(folder.createDirectory());
     dialogs.pending[0](folder.getChildFile("missing"));
-    EXPECT_EQ(p.kitFolderPath, "") << "not an existing folder: ignored";
+    EXPECT_EQ(p.kitActions.kitFolderPath, "") << "not an existing folder: ignored";
     dialogs.pending[0](folder);
-    EXPECT_EQ(p.kitFolderPath, folder.getFullPathName());
-    EXPECT_TRUE(p.kitUseExternal);
+    EXPECT_EQ(p.kitActions.kitFolderPath, folder.getFullPathName());
+    EXPECT_TRUE(p.kitActions.kitUseExternal);
     EXPECT_EQ(view->folderLabel.getText(), "Picked");
     EXPECT_TRUE(view->onePackToggle.isEnabled());
 
@@ -690,7 +690,7 @@ TEST_F(DrumKitViewTest, ChoosersAskThroughTheSeamAndIgnoreResultsAfterTheyClose)
     const auto other = root.root().getChildFile("Other");
     ASSERT_TRUE(other.createDirectory());
     dialogs.pending[2](other);
-    EXPECT_EQ(p.kitFolderPath, folder.getFullPathName());
+    EXPECT_EQ(p.kitActions.kitFolderPath, folder.getFullPathName());
 }
 
 TEST_F(DrumKitViewTest, PaintsThePanelInBothThemes)

@@ -24,7 +24,7 @@ namespace
         // Saves the current kit as a user kit and makes it current.
         void saveAs(const juce::String& name)
         {
-            const auto outcome = kitfiles::saveKitAs(processor(), entries(), name);
+            const auto outcome = kitfiles::saveKitAs(processor().kitActions, entries(), name);
             ASSERT_TRUE(outcome.done) << outcome.message;
         }
 
@@ -38,13 +38,13 @@ TEST_F(KitFileActionsTest, SaveAsStoresATrimmedNameAndRefusesTakenNames)
     auto& p = processor();
     p.selectKitSample(0, 2);
 
-    auto outcome = kitfiles::saveKitAs(p, entries(), "  Night Room  ");
+    auto outcome = kitfiles::saveKitAs(p.kitActions, entries(), "  Night Room  ");
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(outcome.message, "Saved Night Room.");
     EXPECT_FALSE(outcome.isWarning);
-    EXPECT_EQ(p.kitName, "Night Room");
-    EXPECT_TRUE(p.kitIsUser);
-    EXPECT_EQ(p.kitComparisonText, snapshotText());
+    EXPECT_EQ(p.kitActions.kitName, "Night Room");
+    EXPECT_TRUE(p.kitActions.kitIsUser);
+    EXPECT_EQ(p.kitActions.kitComparisonText, snapshotText());
     const auto file = getKitsFolder().getChildFile("Night Room.kvkit");
     ASSERT_TRUE(file.existsAsFile());
     EXPECT_EQ(loadKitXml({ {}, false, file, {} })->getStringAttribute("name"), "Night Room");
@@ -60,7 +60,7 @@ TEST_F(KitFileActionsTest, SaveAsStoresATrimmedNameAndRefusesTakenNames)
     };
     for (const auto& c : refused)
     {
-        outcome = kitfiles::saveKitAs(p, entries(), c.typed);
+        outcome = kitfiles::saveKitAs(p.kitActions, entries(), c.typed);
         EXPECT_FALSE(outcome.done) << c.typed;
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_TRUE(outcome.isWarning);
@@ -68,13 +68,13 @@ TEST_F(KitFileActionsTest, SaveAsStoresATrimmedNameAndRefusesTakenNames)
 
     // Two names with one file name: the second is refused once the first exists.
     saveAs("Dark/Room");
-    outcome = kitfiles::saveKitAs(p, entries(), "Dark-Room");
+    outcome = kitfiles::saveKitAs(p.kitActions, entries(), "Dark-Room");
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.message, "There is already a kit called Dark-Room.");
     EXPECT_EQ(loadKitXml({ {}, false, getKitsFolder().getChildFile("Dark-Room.kvkit"), {} })
                   ->getStringAttribute("name"),
               "Dark/Room");
-    EXPECT_EQ(p.kitName, "Dark/Room");
+    EXPECT_EQ(p.kitActions.kitName, "Dark/Room");
 }
 
 TEST_F(KitFileActionsTest, SaveWritesTheEntrysOwnFileAndClearsTheEditedState)
@@ -84,27 +84,27 @@ TEST_F(KitFileActionsTest, SaveWritesTheEntrysOwnFileAndClearsTheEditedState)
     ASSERT_TRUE(getKitsFolder().createDirectory());
     const auto own = getKitsFolder().getChildFile("handmade.kvkit");
     own.replaceWithText("<KorvantaKit name=\"Brass\"/>");
-    ASSERT_TRUE(p.loadKit(entries()[(size_t) userEntry("Brass")]));
-    EXPECT_EQ(p.kitName, "Brass");
+    ASSERT_TRUE(p.kitActions.loadKit(entries()[(size_t) userEntry("Brass")]));
+    EXPECT_EQ(p.kitActions.kitName, "Brass");
 
     p.selectKitSample(1, 3);
-    ASSERT_NE(p.kitComparisonText, snapshotText());
+    ASSERT_NE(p.kitActions.kitComparisonText, snapshotText());
 
-    const auto outcome = kitfiles::saveCurrentKit(p, entries());
+    const auto outcome = kitfiles::saveCurrentKit(p.kitActions, entries());
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(outcome.message, "Saved Brass.");
-    EXPECT_EQ(p.kitComparisonText, snapshotText());
+    EXPECT_EQ(p.kitActions.kitComparisonText, snapshotText());
     EXPECT_FALSE(getKitsFolder().getChildFile("Brass.kvkit").exists()) << "no second copy";
     const auto saved = loadKitXml({ {}, false, own, {} });
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(kitComparisonText(*saved), snapshotText());
 
     // A factory or untitled kit has no file to save to.
-    p.setKitIdentity({ factoryKitEntries().front().name, false, {} });
-    EXPECT_FALSE(kitfiles::saveCurrentKit(p, entries()).done);
-    EXPECT_TRUE(kitfiles::saveCurrentKit(p, entries()).message.isEmpty());
-    p.setKitIdentity({});
-    EXPECT_FALSE(kitfiles::saveCurrentKit(p, entries()).done);
+    p.kitActions.setKitIdentity({ factoryKitEntries().front().name, false, {} });
+    EXPECT_FALSE(kitfiles::saveCurrentKit(p.kitActions, entries()).done);
+    EXPECT_TRUE(kitfiles::saveCurrentKit(p.kitActions, entries()).message.isEmpty());
+    p.kitActions.setKitIdentity({});
+    EXPECT_FALSE(kitfiles::saveCurrentKit(p.kitActions, entries()).done);
 }
 
 // A copy of a kit file (a backup, say) carries the kit's name, and sorts before it here.
@@ -130,10 +130,10 @@ TEST_F(KitFileActionsTest, SaveWritesTheFileTheKitCameFromNotACopyOfItsName)
              const auto list = entries();
              const auto row = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.file == own; });
              ASSERT_NE(row, list.end());
-             ASSERT_TRUE(p.loadKit(*row));
+             ASSERT_TRUE(p.kitActions.loadKit(*row));
          } },
         // A state read from the host names no file: the file named after the kit comes first.
-        { "read from a state", [&] { p.setKitIdentity({ "Groove", true, p.kitComparisonText }); } },
+        { "read from a state", [&] { p.kitActions.setKitIdentity({ "Groove", true, p.kitActions.kitComparisonText }); } },
     };
     int option = 2;
     for (const auto& c : cases)
@@ -141,7 +141,7 @@ TEST_F(KitFileActionsTest, SaveWritesTheFileTheKitCameFromNotACopyOfItsName)
         SCOPED_TRACE(c.how);
         c.makeCurrent();
         p.selectKitSample(1, ++option);
-        const auto outcome = kitfiles::saveCurrentKit(p, entries());
+        const auto outcome = kitfiles::saveCurrentKit(p.kitActions, entries());
         EXPECT_TRUE(outcome.done) << outcome.message;
         const auto saved = loadKitXml({ {}, false, own, {} });
         ASSERT_NE(saved, nullptr);
@@ -162,12 +162,12 @@ TEST_F(KitFileActionsTest, AfterAStateOfAnotherKitSaveWritesThatKitsFile)
     saveAs("Mine");
     const auto mine = getKitsFolder().getChildFile("Mine.kvkit");
     const auto mineText = mine.loadFileAsString();
-    ASSERT_EQ(p.kitFile, mine);
+    ASSERT_EQ(p.kitActions.kitFile, mine);
 
     p.setStateInformation(otherState.getData(), (int) otherState.getSize());
-    ASSERT_EQ(p.kitName, "Other");
+    ASSERT_EQ(p.kitActions.kitName, "Other");
     p.selectKitSample(1, 3);
-    EXPECT_TRUE(kitfiles::saveCurrentKit(p, entries()).done);
+    EXPECT_TRUE(kitfiles::saveCurrentKit(p.kitActions, entries()).done);
     EXPECT_EQ(mine.loadFileAsString(), mineText);
     EXPECT_EQ(kitComparisonText(*loadKitXml({ {}, false, getKitsFolder().getChildFile("Other.kvkit"), {} })),
               snapshotText());
@@ -176,7 +176,7 @@ TEST_F(KitFileActionsTest, AfterAStateOfAnotherKitSaveWritesThatKitsFile)
     juce::MemoryBlock sameState;
     p.getStateInformation(sameState);
     p.setStateInformation(sameState.getData(), (int) sameState.getSize());
-    EXPECT_EQ(p.kitFile, getKitsFolder().getChildFile("Other.kvkit"));
+    EXPECT_EQ(p.kitActions.kitFile, getKitsFolder().getChildFile("Other.kvkit"));
 }
 
 // The list is read when the panel opens; another instance or the file manager may add a kit
@@ -202,23 +202,23 @@ TEST_F(KitFileActionsTest, SaveAsOverAFileTheListDidNotShowAsksFirst)
         SCOPED_TRACE(c.typed);
         const auto file = getKitsFolder().getChildFile(c.fileName);
         const auto before = file.loadFileAsString();
-        const auto current = p.kitIdentity();
-        auto outcome = kitfiles::saveKitAs(p, listed, c.typed);
+        const auto current = p.kitActions.kitIdentity();
+        auto outcome = kitfiles::saveKitAs(p.kitActions, listed, c.typed);
         EXPECT_FALSE(outcome.done);
         EXPECT_EQ(outcome.askToReplace, file);
         EXPECT_EQ(file.loadFileAsString(), before);
-        EXPECT_EQ(p.kitName, current.name);
-        EXPECT_EQ(p.kitFile, current.file);
+        EXPECT_EQ(p.kitActions.kitName, current.name);
+        EXPECT_EQ(p.kitActions.kitFile, current.file);
 
         // Agreeing to another file is no answer to this one.
-        outcome = kitfiles::saveKitAs(p, listed, c.typed, getKitsFolder().getChildFile("Current.kvkit"));
+        outcome = kitfiles::saveKitAs(p.kitActions, listed, c.typed, getKitsFolder().getChildFile("Current.kvkit"));
         EXPECT_EQ(outcome.askToReplace, file);
         EXPECT_EQ(file.loadFileAsString(), before);
 
-        outcome = kitfiles::saveKitAs(p, listed, c.typed, file);
+        outcome = kitfiles::saveKitAs(p.kitActions, listed, c.typed, file);
         EXPECT_TRUE(outcome.done) << outcome.message;
-        EXPECT_EQ(p.kitName, juce::String(c.typed).trim());
-        EXPECT_EQ(p.kitFile, file);
+        EXPECT_EQ(p.kitActions.kitName, juce::String(c.typed).trim());
+        EXPECT_EQ(p.kitActions.kitFile, file);
         const auto saved = loadKitXml({ {}, false, file, {} });
         ASSERT_NE(saved, nullptr);
         EXPECT_EQ(saved->getStringAttribute("name"), juce::String(c.typed).trim());
@@ -231,23 +231,23 @@ TEST_F(KitFileActionsTest, RenameMovesTheFileAndKeepsTheCurrentKitsEditedState)
     auto& p = processor();
     saveAs("Groove");
     p.selectKitSample(2, 3); // edited since the save
-    const auto storedText = p.kitComparisonText;
+    const auto storedText = p.kitActions.kitComparisonText;
     ASSERT_NE(storedText, snapshotText());
     saveAs("Other");
-    p.setKitIdentity({ "Groove", true, storedText });
+    p.kitActions.setKitIdentity({ "Groove", true, storedText });
 
-    auto outcome = kitfiles::renameKit(p, entries(), userEntry("Groove"), "  Late Groove ");
+    auto outcome = kitfiles::renameKit(p.kitActions, entries(), userEntry("Groove"), "  Late Groove ");
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(outcome.message, "Renamed to Late Groove.");
-    EXPECT_EQ(p.kitName, "Late Groove");
-    EXPECT_TRUE(p.kitIsUser);
-    EXPECT_EQ(p.kitComparisonText, storedText) << "the star stays";
+    EXPECT_EQ(p.kitActions.kitName, "Late Groove");
+    EXPECT_TRUE(p.kitActions.kitIsUser);
+    EXPECT_EQ(p.kitActions.kitComparisonText, storedText) << "the star stays";
     EXPECT_FALSE(getKitsFolder().getChildFile("Groove.kvkit").exists());
     EXPECT_TRUE(getKitsFolder().getChildFile("Late Groove.kvkit").existsAsFile());
 
     // A change of letter case only keeps the contents; the kit renamed is not the current one.
     const auto otherText = getKitsFolder().getChildFile("Other.kvkit").loadFileAsString();
-    outcome = kitfiles::renameKit(p, entries(), userEntry("Other"), "OTHER");
+    outcome = kitfiles::renameKit(p.kitActions, entries(), userEntry("Other"), "OTHER");
     EXPECT_TRUE(outcome.done) << outcome.message;
     juce::Array<juce::File> files;
     getKitsFolder().findChildFiles(files, juce::File::findFiles, false, "*");
@@ -258,13 +258,13 @@ TEST_F(KitFileActionsTest, RenameMovesTheFileAndKeepsTheCurrentKitsEditedState)
     EXPECT_EQ(names, juce::StringArray({ "Late Groove.kvkit", "OTHER.kvkit" }));
     EXPECT_EQ(getKitsFolder().getChildFile("OTHER.kvkit").loadFileAsString(),
               otherText.replace("name=\"Other\"", "name=\"OTHER\""));
-    EXPECT_EQ(p.kitName, "Late Groove");
+    EXPECT_EQ(p.kitActions.kitName, "Late Groove");
 
     // Taken names and factory kits are refused; nothing moves.
-    outcome = kitfiles::renameKit(p, entries(), userEntry("OTHER"), "late groove");
+    outcome = kitfiles::renameKit(p.kitActions, entries(), userEntry("OTHER"), "late groove");
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.message, "There is already a kit called late groove.");
-    EXPECT_FALSE(kitfiles::renameKit(p, entries(), 0, "Anything").done);
+    EXPECT_FALSE(kitfiles::renameKit(p.kitActions, entries(), 0, "Anything").done);
 }
 
 TEST_F(KitFileActionsTest, ARenameOntoAFileTheListLeftOutIsRefused)
@@ -276,13 +276,13 @@ TEST_F(KitFileActionsTest, ARenameOntoAFileTheListLeftOutIsRefused)
     const auto keeperText = keeper.loadFileAsString();
     ASSERT_TRUE(getKitsFolder().getChildFile("broken.KVKIT").replaceWithText("not a kit"));
 
-    const auto outcome = kitfiles::renameKit(p, listed, kitlist::findEntry(listed, false, "Keeper"), "Broken");
+    const auto outcome = kitfiles::renameKit(p.kitActions, listed, kitlist::findEntry(listed, false, "Keeper"), "Broken");
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.message, "There is already a kit called Broken.");
     EXPECT_EQ(keeper.loadFileAsString(), keeperText);
     EXPECT_EQ(getKitsFolder().getChildFile("broken.KVKIT").loadFileAsString(), "not a kit");
     EXPECT_FALSE(getKitsFolder().getChildFile("Broken.kvkit").exists());
-    EXPECT_EQ(p.kitName, "Keeper");
+    EXPECT_EQ(p.kitActions.kitName, "Keeper");
 }
 
 TEST_F(KitFileActionsTest, ARenameWhoseWriteFailsLeavesTheOldFileWhole)
@@ -296,19 +296,19 @@ TEST_F(KitFileActionsTest, ARenameWhoseWriteFailsLeavesTheOldFileWhole)
     kitfiles::Outcome outcome;
     {
         const FileSizeLimit limit(64);
-        outcome = kitfiles::renameKit(p, entries(), index, "Renamed");
+        outcome = kitfiles::renameKit(p.kitActions, entries(), index, "Renamed");
     }
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.message, "Couldn't rename the kit.");
     EXPECT_TRUE(outcome.isWarning);
     EXPECT_EQ(file.loadFileAsString(), before);
     EXPECT_FALSE(getKitsFolder().getChildFile("Renamed.kvkit").exists());
-    EXPECT_EQ(p.kitName, "Keeper");
+    EXPECT_EQ(p.kitActions.kitName, "Keeper");
 
     // The same with a change of letter case, which first moves the file aside.
     {
         const FileSizeLimit limit(64);
-        outcome = kitfiles::renameKit(p, entries(), index, "KEEPER");
+        outcome = kitfiles::renameKit(p.kitActions, entries(), index, "KEEPER");
     }
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(file.loadFileAsString(), before);
@@ -323,20 +323,20 @@ TEST_F(KitFileActionsTest, DeleteMovesTheFileToTheTrashAndLeavesAnUntitledKit)
     broadcasts();
 
     // Another kit: the current kit stays.
-    auto outcome = kitfiles::deleteKit(p, entries()[(size_t) userEntry("Spare")]);
+    auto outcome = kitfiles::deleteKit(p.kitActions, entries()[(size_t) userEntry("Spare")]);
     EXPECT_TRUE(outcome.done);
     EXPECT_EQ(outcome.message, "Spare was moved to the Trash.");
-    EXPECT_EQ(p.kitName, "Current");
+    EXPECT_EQ(p.kitActions.kitName, "Current");
     EXPECT_TRUE(trashFiles().getChildFile("Spare.kvkit").existsAsFile());
     const auto info = trashInfo().getChildFile("Spare.kvkit.trashinfo").loadFileAsString();
     EXPECT_TRUE(info.startsWith("[Trash Info]"));
     EXPECT_TRUE(info.contains("Path=" + platform::trashInfoPath(getKitsFolder().getChildFile("Spare.kvkit"))));
 
-    outcome = kitfiles::deleteKit(p, entries()[(size_t) userEntry("current")]);
+    outcome = kitfiles::deleteKit(p.kitActions, entries()[(size_t) userEntry("current")]);
     EXPECT_TRUE(outcome.done);
-    EXPECT_EQ(p.kitName, "");
-    EXPECT_FALSE(p.kitIsUser);
-    EXPECT_EQ(p.kitComparisonText, "");
+    EXPECT_EQ(p.kitActions.kitName, "");
+    EXPECT_FALSE(p.kitActions.kitIsUser);
+    EXPECT_EQ(p.kitActions.kitComparisonText, "");
     EXPECT_GE(broadcasts(), 1);
     EXPECT_FALSE(getKitsFolder().getChildFile("Current.kvkit").exists());
     EXPECT_TRUE(trashInfo().getChildFile("Current.kvkit.trashinfo").existsAsFile());
@@ -348,18 +348,18 @@ TEST_F(KitFileActionsTest, AVanishedFileCountsAsMovedAndARefusedTrashChangesNoth
     saveAs("Gone");
     const auto entry = entries()[(size_t) userEntry("Gone")];
     ASSERT_TRUE(entry.file.deleteFile());
-    auto outcome = kitfiles::deleteKit(p, entry);
+    auto outcome = kitfiles::deleteKit(p.kitActions, entry);
     EXPECT_TRUE(outcome.done);
-    EXPECT_EQ(p.kitName, "");
+    EXPECT_EQ(p.kitActions.kitName, "");
 
     saveAs("Stays");
     ASSERT_TRUE(paths::trashFolder().getParentDirectory().createDirectory());
     ASSERT_TRUE(paths::trashFolder().replaceWithText("a file where the trash should be"));
-    outcome = kitfiles::deleteKit(p, entries()[(size_t) userEntry("Stays")]);
+    outcome = kitfiles::deleteKit(p.kitActions, entries()[(size_t) userEntry("Stays")]);
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.message, "Couldn't move Stays to the Trash.");
     EXPECT_TRUE(outcome.isWarning);
     EXPECT_TRUE(getKitsFolder().getChildFile("Stays.kvkit").existsAsFile());
-    EXPECT_EQ(p.kitName, "Stays");
+    EXPECT_EQ(p.kitActions.kitName, "Stays");
 }
 } // namespace quillon::test
