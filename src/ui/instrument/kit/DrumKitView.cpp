@@ -282,10 +282,10 @@ void DrumKitView::_externalClicked()
                                                     externalToggle.getToggleState()));
 }
 
-void DrumKitView::applySourceFlags(const kitsources::Flags& flags)
+void DrumKitView::applySourceFlags(const kitsources::Flags& sources)
 {
-    kit.kitUseFactory = flags.factory;
-    kit.kitUseExternal = flags.external;
+    kit.kitUseFactory = sources.factory;
+    kit.kitUseExternal = sources.external;
     clearMessage();
     // Puts a refused toggle back.
     _refresh();

@@ -28,9 +28,9 @@ bool isCurrentUserKit(const KitActions& kitActions, const KitListEntry& entry)
 std::optional<Outcome> refuseName(const std::vector<KitListEntry>& entries, const juce::String& name, int skip)
 {
     if (name.isEmpty())
-        return Outcome { false, messages::typeAName(), true };
+        return Outcome { false, messages::typeAName(), true, {} };
     if (kitnaming::findNameClash(entries, name, skip) >= 0)
-        return Outcome { false, messages::nameTaken(name), true };
+        return Outcome { false, messages::nameTaken(name), true, {} };
     return std::nullopt;
 }
 } // namespace
@@ -48,9 +48,9 @@ Outcome saveCurrentKit(KitActions& kitActions, const std::vector<KitListEntry>& 
     const auto& entry = entries[(size_t) index];
     auto kit = kitActions.makeKitXml();
     if (! saveKitFileTo(*kit, entry.name, entry.file))
-        return { false, messages::couldNotSave(entry.name), true };
+        return { false, messages::couldNotSave(entry.name), true, {} };
     kitActions.markKitSaved(entry.name.trim(), entry.file);
-    return { true, messages::saved(entry.name), false };
+    return { true, messages::saved(entry.name), false, {} };
 }
 
 Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entries,
@@ -70,9 +70,9 @@ Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entri
     const auto written = existing == juce::File() ? saveKitFile(*kit, name)
                                                   : (saveKitFileTo(*kit, name, existing) ? existing : juce::File());
     if (written == juce::File())
-        return { false, messages::couldNotSave(name), true };
+        return { false, messages::couldNotSave(name), true, {} };
     kitActions.markKitSaved(name, written);
-    return { true, messages::saved(name), false };
+    return { true, messages::saved(name), false, {} };
 }
 
 Outcome renameKit(KitActions& kitActions, const std::vector<KitListEntry>& entries, int entryIndex,
@@ -87,18 +87,18 @@ Outcome renameKit(KitActions& kitActions, const std::vector<KitListEntry>& entri
     // A file the list left out (added since, or not readable as a kit) holds the name as well.
     const auto existing = existingKitFile(name);
     if (existing != juce::File() && ! existing.getFullPathName().equalsIgnoreCase(entry.file.getFullPathName()))
-        return { false, messages::nameTaken(name), true };
+        return { false, messages::nameTaken(name), true, {} };
 
     const auto renamed = renameKitFile(entry.file, name);
     if (renamed == juce::File())
-        return { false, messages::couldNotRename(), true };
+        return { false, messages::couldNotRename(), true, {} };
 
     if (isCurrentUserKit(kitActions, entry))
         kitActions.setKitIdentity({ name, true, kitActions.kitComparisonText, renamed });
     // Both files were left behind (neither the old nor the new one could be removed): say so.
     if (entry.file.existsAsFile() && ! entry.file.getFullPathName().equalsIgnoreCase(renamed.getFullPathName()))
-        return { true, messages::renamedButOldFileKept(name, entry.file.getFileName()), true };
-    return { true, messages::renamed(name), false };
+        return { true, messages::renamedButOldFileKept(name, entry.file.getFileName()), true, {} };
+    return { true, messages::renamed(name), false, {} };
 }
 
 Outcome deleteKit(KitActions& kitActions, const KitListEntry& entry)
@@ -106,10 +106,10 @@ Outcome deleteKit(KitActions& kitActions, const KitListEntry& entry)
     if (entry.isFactory)
         return {};
     if (platform::moveToTrash(entry.file) == platform::TrashResult::failed)
-        return { false, messages::couldNotTrash(entry.name), true };
+        return { false, messages::couldNotTrash(entry.name), true, {} };
 
     if (isCurrentUserKit(kitActions, entry))
         kitActions.setKitIdentity({});
-    return { true, messages::movedToTrash(entry.name), false };
+    return { true, messages::movedToTrash(entry.name), false, {} };
 }
 } // namespace quillon::kitfiles
