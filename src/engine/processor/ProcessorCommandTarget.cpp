@@ -10,16 +10,5 @@ ProcessorCommandTarget::ProcessorCommandTarget(QuillonAudioProcessor& owner)
 {
 }
 
-void ProcessorCommandTarget::setSlotAudio(EngineCommand& command)
-{
-    if (command.slot < 0 || command.slot >= kNumPads)
-        return;
-
-    // The record takes the previous buffer back so that the dispatcher retires it.
-    const auto slot = (size_t) command.slot;
-    auto* previous = processor.slotAudio[slot].release();
-    processor.slotAudio[slot].reset(command.slotAudio);
-    processor.slotAudioRate[slot] = command.slotAudio != nullptr ? command.slotAudioRate : 0.0;
-    command.slotAudio = previous;
-}
+void ProcessorCommandTarget::setSlotAudio(EngineCommand& command) { processor.padAudio.setSlotAudio(command); }
 } // namespace quillon

@@ -7,7 +7,7 @@ class QuillonAudioProcessor;
 namespace quillon
 {
 // The one place where the audio thread applies the commands that change what the processor plays:
-// the sequencer's commands go to its player and beat records, rendered pad audio to the processor.
+// the sequencer's commands go to its player and beat records, rendered pad audio to PadAudio.
 // Whatever a command brings and nobody keeps is retired by the dispatcher.
 class ProcessorCommandTarget : public engine::SequencerCommandTarget
 {

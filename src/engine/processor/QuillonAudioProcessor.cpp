@@ -135,13 +135,11 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
     const auto waited = (int) (juce::Time::getMillisecondCounter() - start);
     preloadTasks.waitThenLeave(quillon::DetachedTasks::kDefaultTimeoutMs - waited);
     preloadLink.cut();
+    padAudio.cutPreloadLink();
 
     if (projectState != nullptr)
         projectState->removeListener(this);
     parameterState.state.removeListener(this);
-
-    for (auto& buffer : slotAudio)
-        buffer.reset();
 
     // Removed now, or by the last read left running (which holds it), never following links out of it.
     sharedConversionFolder.reset();
@@ -159,12 +157,12 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
     const quillon::MessageThreadLock messageThreadPaused;
     writeLine("The sample rate is " + std::to_string(sampleRate));
 
-    slotHostRate = sampleRate;
+    padAudio.slotHostRate = sampleRate;
     masterBus.prepare(sampleRate);
     // Frames counted at the previous rate.
     hostPositions.reset();
     setLatencySamples(latencySamples);
-    for (auto& gain : slotGain)
+    for (auto& gain : padAudio.slotGain)
         gain.store(1.0f);
 
     engineStarter.startEngine();
@@ -321,7 +319,7 @@ void QuillonAudioProcessor::valueTreePropertyChanged(juce::ValueTree&, const juc
 }
 
 //==================================================================================================
-double QuillonAudioProcessor::hostSampleRate() const { return slotHostRate > 0.0 ? slotHostRate : 44100.0; }
+double QuillonAudioProcessor::hostSampleRate() const { return padAudio.slotHostRate > 0.0 ? padAudio.slotHostRate : 44100.0; }
 
 void QuillonAudioProcessor::engineStopping()
 {

@@ -17,7 +17,6 @@
 #include "engine/commands/EngineCommandSender.h"
 #include "engine/commands/MemoryFreeThread.h"
 #include "engine/commands/PlayerEvent.h"
-#include "support/PreviewClipQueue.h"
 #include "engine/commands/ResourceRetirer.h"
 #include "support/SpscQueue.h"
 #include "engine/csound/Csound.h"
@@ -25,6 +24,8 @@
 #include "engine/csound/EngineStarter.h"
 #include "engine/csound/OfflineEngine.h"
 #include "engine/mix/MasterBus.h"
+#include "engine/mix/PadAudio.h"
+#include "engine/mix/PreviewPlayer.h"
 #include "engine/mix/SendAndLfoChannels.h"
 #include "engine/mix/TrackChannelNames.h"
 #include "engine/mix/TrackChannels.h"
@@ -229,13 +230,9 @@ public:
     std::optional<juce::String> customKitSample(int track) const;
     // Plays the track's current sample once, over its region.
     void auditionTrack(int track);
-    // Reads a pad's rendered audio on a worker thread and installs it through the command queue.
-    void preloadAudioBufferForSlot(int slot, const juce::File& file);
-    // Message thread. Hands the clip to the audio thread, or leaves it with the caller when it is
-    // empty or the queue is full.
-    void playPreviewClip(std::unique_ptr<quillon::preview::Clip>& clip);
-    // Message thread: frees the clips the audio thread has finished with.
-    void freeRetiredPreviewClips();
+    void preloadAudioBufferForSlot(int slot, const juce::File& file) { padAudio.preloadAudioBufferForSlot(slot, file); }
+    void playPreviewClip(std::unique_ptr<quillon::preview::Clip>& clip) { previewPlayer.playPreviewClip(clip); }
+    void freeRetiredPreviewClips() { previewPlayer.freeRetiredPreviewClips(); }
 
     //==============================================================================================
     // The kit (engine/processor/KitActions.h). Message thread.
@@ -337,9 +334,6 @@ public:
     Parameters parameters;
     juce::AudioProcessorValueTreeState parameterState;
 
-    // Audio-callback state. Whether the playing pad plays its rendered audio (1) or its steps (0):
-    // the audio thread switches it with the pad, a state load sets it back to the steps.
-    std::atomic<int> slotAudioMode { 0 };
     // The standalone's own tempo: the tempo field writes it, the audio thread reads it.
     std::atomic<double> internalTempo { 120.0 };
     std::atomic<float> tempoValue { 120.0f };
@@ -434,26 +428,8 @@ public:
 
     // Channel and rendered pad-audio state.
     std::atomic<bool> channelsDirty { false };
-    // The pad whose rendered audio plays: the editor's pad activation and the audio thread's pad
-    // switch both set it.
-    std::atomic<int> audioSlot { 0 };
-    double fadeGain = 0.0;
-    double fadeTarget = 0.0;
-    int soundingSlot = -1;
-    int soundingMode = -1;
-    bool crossfading = false;
-    int crossfadeSlot = -1;
-    double crossfadeInGain = 0.0;
-    double crossfadeOutGain = 1.0;
-    double crossfadePosition = 0.0;
-    double slotHostRate = 44100.0;
-    int requestedSlot = -1;
-    int requestedAudio = -1;
-    std::array<std::unique_ptr<juce::AudioBuffer<float>>, quillon::kNumPads> slotAudio;
-    std::array<double, quillon::kNumPads> slotAudioRate {};
-    // Each pad's trim as a gain: set by a state load, a preparation and the editor, read by the
-    // audio thread.
-    std::array<std::atomic<float>, quillon::kNumPads> slotGain {};
+    // Rendered pad audio; it only refers to preloadTasks, built further down, until a preload starts.
+    quillon::PadAudio padAudio { player, isPlaying, preloadTasks, commandSender };
 
     // Installed and removed by the editor; called by the timer with the pad and whether it plays
     // rendered audio.
@@ -466,13 +442,7 @@ public:
     std::atomic<bool> masterBusBypassed { false };
 
     // Browser previews: clips to the audio thread, and back once played.
-    quillon::preview::ClipQueue previewClipQueue { 16 };
-    quillon::preview::ClipQueue retiredClipQueue { 32 };
-    std::atomic<bool> previewActive { false };
-    // The sample browser stops the preview by counting this up.
-    std::atomic<int> previewStopCount { 0 };
-    // Set by the browser on the message thread, read by the audio thread.
-    std::atomic<float> previewGain { 1.0f };
+    quillon::PreviewPlayer previewPlayer;
 
     // The engine start marks the engine ready and applies a custom kit that a state load left
     // waiting for it.
@@ -515,18 +485,6 @@ private:
     // goes on from the last one they gave.
     quillon::engine::HostPositionFollower hostPositions;
 
-    // The audio thread's preview clips: the one playing, the one fading out after a stop or a new
-    // clip, and those it has finished with while the return queue was full (sent back at a later
-    // block), so that no clip is ever lost.
-    static constexpr int previewStashSize = 8;
-    std::unique_ptr<quillon::preview::Clip> previewClip;
-    double previewPosition = 0.0;
-    std::unique_ptr<quillon::preview::Clip> fadingClip;
-    double fadingPosition = 0.0;
-    int fadeSamplesLeft = 0;
-    int previewStopSeen = 0;
-    std::array<std::unique_ptr<quillon::preview::Clip>, previewStashSize> previewStash;
-
     // Audio callback steps, in the order a block runs them.
     void followPadParameter() noexcept;
     void requestPad(int pad, bool snap) noexcept;
@@ -542,16 +500,8 @@ private:
     bool readHostPosition(quillon::engine::HostPosition& position, double& hostBpm) noexcept;
     void renderSamples(juce::AudioBuffer<float>& buffer, bool engineRuns) noexcept;
     void reportSwitchedBeat() noexcept;
-    void selectPadAudio() noexcept;
-    void mixPadAudio(juce::AudioBuffer<float>& buffer) noexcept;
     void runMasterBus(juce::AudioBuffer<float>& buffer) noexcept;
     void measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept;
-    void mixPreviews(juce::AudioBuffer<float>& buffer) noexcept;
-    bool retirePreviewClip(std::unique_ptr<quillon::preview::Clip>& clip) noexcept;
-    void returnStashedPreviewClips() noexcept;
-    int previewStashRoom() const noexcept;
-
-    bool slotHasAudio(int slot) const noexcept;
 
     // Ends the generation in progress without a commit: the project it was for was replaced.
     void dropGeneration();

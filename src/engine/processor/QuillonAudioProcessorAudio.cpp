@@ -11,11 +11,6 @@
 namespace
 {
 constexpr float gainStep = 1.0f / 128.0f;
-constexpr double padFadeStep = 1.0 / 256.0;
-constexpr double crossfadeInStep = 1.0 / 128.0;
-constexpr double crossfadeOutStep = 1.0 / 512.0;
-
-using ProjectService = quillon::ProjectStateService;
 
 int channelStatus(int base, int channel) noexcept
 {
@@ -25,28 +20,6 @@ int channelStatus(int base, int channel) noexcept
 float moveToward(float value, float target, float step) noexcept
 {
     return value < target ? juce::jmin(target, value + step) : juce::jmax(target, value - step);
-}
-
-double moveToward(double value, double target, double step) noexcept
-{
-    return value < target ? juce::jmin(target, value + step) : juce::jmax(target, value - step);
-}
-
-// Linear interpolation between sample i0 and the next one, which wraps to the first at the end.
-float readInterpolated(const juce::AudioBuffer<float>& audio, int outputChannel, double position) noexcept
-{
-    const int length = audio.getNumSamples();
-    const int channel = audio.getNumChannels() == 1 ? 0 : juce::jmin(outputChannel, audio.getNumChannels() - 1);
-    const int i0 = (int) position;
-    const int i1 = i0 + 1 < length ? i0 + 1 : 0;
-    const auto* samples = audio.getReadPointer(channel);
-    const float frac = (float) (position - i0);
-    return samples[i0] + frac * (samples[i1] - samples[i0]);
-}
-
-double startPosition(const juce::AudioBuffer<float>& audio, float progress) noexcept
-{
-    return juce::jlimit(0.0, (double) juce::jmax(0, audio.getNumSamples() - 1), (double) progress * audio.getNumSamples());
 }
 
 void silenceNonFinite(juce::AudioBuffer<float>& buffer) noexcept
@@ -131,11 +104,6 @@ __attribute__((noinline)) int interpolateWithinPeriod(const PeriodFrames& period
     playerGain = g;
     return i;
 }
-
-double positionStep(double audioRate, double hostRate) noexcept
-{
-    return audioRate > 0.0 && hostRate > 0.0 ? audioRate / hostRate : 1.0;
-}
 } // namespace
 
 void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -182,14 +150,14 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     advanceTransport(buffer.getNumSamples());
     cuePadRequestsAtBlockStart();
 
-    player.processBlockStart(transport, engineRuns, slotAudioMode.load(std::memory_order_relaxed));
+    player.processBlockStart(transport, engineRuns, padAudio.slotAudioMode.load(std::memory_order_relaxed));
     renderSamples(buffer, engineRuns);
     if (engineRuns)
         liveEngine.leaveBlock();
 
     reportSwitchedBeat();
-    selectPadAudio();
-    mixPadAudio(buffer);
+    padAudio.selectPadAudio();
+    padAudio.mixPadAudio(buffer);
 
     // Incoming MIDI is consumed; the host gets what the block produced.
     midi.clear();
@@ -199,7 +167,7 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     // The meters never show what the host will not get.
     silenceNonFinite(buffer);
     measureOutputLevel(buffer);
-    mixPreviews(buffer);
+    previewPlayer.mixPreviews(buffer, padAudio.slotHostRate);
     silenceNonFinite(buffer);
 
     transport.finishBlock();
@@ -209,25 +177,9 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
 //==================================================================================================
 // Pads and MIDI input
 
-bool QuillonAudioProcessor::slotHasAudio(int slot) const noexcept
-{
-    return ProjectService::isPad(slot) && slotAudio[(size_t) slot] != nullptr
-        && slotAudio[(size_t) slot]->getNumSamples() > 0 && slotAudio[(size_t) slot]->getNumChannels() > 0;
-}
-
 void QuillonAudioProcessor::requestPad(int pad, bool snap) noexcept
 {
-    if (slotHasAudio(pad))
-    {
-        requestedSlot = pad;
-        requestedAudio = 1;
-    }
-    else
-    {
-        requestedSlot = -1;
-        requestedAudio = 0;
-    }
-    player.pendingAudio = requestedAudio;
+    player.pendingAudio = padAudio.requestPadAudio(pad);
     player.cueBeat(pad, snap);
 }
 
@@ -354,7 +306,7 @@ void QuillonAudioProcessor::takePadRequests(int sampleIndex, bool all) noexcept
         const auto& request = padRequests[(size_t) nextPadRequest];
         if (! all && request.frame > sampleIndex)
             return;
-        selectPadAudio();
+        padAudio.selectPadAudio();
         requestPad(request.pad, false);
         player.takeCue(transport, sampleIndex);
     }
@@ -424,7 +376,7 @@ bool QuillonAudioProcessor::readHostPosition(quillon::engine::HostPosition& posi
 void QuillonAudioProcessor::advanceTransport(int numSamples) noexcept
 {
     transport.numSamples = (uint32_t) juce::jmax(0, numSamples);
-    transport.sampleRate = slotHostRate > 0.0 ? slotHostRate : 44100.0;
+    transport.sampleRate = padAudio.slotHostRate > 0.0 ? padAudio.slotHostRate : 44100.0;
 
     // The position the host would report now, when it reports none.
     auto position = hostPositions.current(transport.sampleRate);
@@ -668,150 +620,6 @@ void QuillonAudioProcessor::reportSwitchedBeat() noexcept
     player.switchReport = -1;
 }
 
-void QuillonAudioProcessor::selectPadAudio() noexcept
-{
-    const int b = player.switchedBeat;
-    if (b == -1)
-        return;
-    // A switch no pad request asked for (a cue from the window) is used up where it happened: kept,
-    // it would take the next request's audio choice at the end of that request's block, before the
-    // request's own switch at its bar line.
-    if (requestedAudio == -1)
-    {
-        player.switchedBeat = -1;
-        return;
-    }
-
-    // A sequenced pad that was switched to by its note or cue plays its rendered audio if it has some.
-    if (requestedAudio == 0 && requestedSlot < 0 && slotHasAudio(b))
-    {
-        requestedSlot = b;
-        requestedAudio = 1;
-    }
-    if (requestedSlot >= 0)
-        audioSlot.store(requestedSlot, std::memory_order_relaxed);
-    slotAudioMode.store(requestedAudio, std::memory_order_relaxed);
-
-    requestedSlot = -1;
-    requestedAudio = -1;
-    player.switchedBeat = -1;
-    player.pendingAudio = -1;
-}
-
-void QuillonAudioProcessor::mixPadAudio(juce::AudioBuffer<float>& buffer) noexcept
-{
-    auto stopPadAudio = [this](int slot, int mode) noexcept {
-        fadeGain = fadeTarget = 0.0;
-        soundingSlot = slot;
-        soundingMode = mode;
-        crossfading = false;
-        crossfadeSlot = -1;
-        crossfadeInGain = 0.0;
-        crossfadeOutGain = 1.0;
-    };
-    auto playable = [this](int slot, int mode) noexcept { return mode == 1 && slotHasAudio(slot); };
-
-    if (! isPlaying.load(std::memory_order_relaxed))
-    {
-        stopPadAudio(-1, -1);
-        return;
-    }
-
-    const float progress = player.blockStartProgress.load(std::memory_order_relaxed);
-    const int s = audioSlot.load(std::memory_order_relaxed);
-    const int m = slotAudioMode.load(std::memory_order_relaxed);
-
-    if (s != soundingSlot || m != soundingMode)
-    {
-        if (fadeGain > 0.0 && slotHasAudio(soundingSlot))
-        {
-            crossfading = true;
-            crossfadeSlot = soundingSlot;
-            crossfadeInGain = 0.0;
-            crossfadeOutGain = 1.0;
-            crossfadePosition = startPosition(*slotAudio[(size_t) crossfadeSlot], progress);
-            soundingSlot = s;
-            soundingMode = m;
-        }
-        else
-        {
-            fadeTarget = 0.0;
-        }
-    }
-
-    const bool selectionPlayable = playable(s, m);
-    if (! selectionPlayable && ! playable(soundingSlot, soundingMode) && ! crossfading && fadeGain == 0.0)
-    {
-        stopPadAudio(s, m);
-        return;
-    }
-    if (selectionPlayable && fadeGain == 0.0 && fadeTarget == 0.0)
-    {
-        fadeTarget = 1.0;
-        soundingSlot = s;
-        soundingMode = m;
-    }
-
-    double position = playable(soundingSlot, soundingMode) ? startPosition(*slotAudio[(size_t) soundingSlot], progress) : 0.0;
-    const int channels = juce::jmin(2, buffer.getNumChannels());
-
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-    {
-        fadeGain = moveToward(fadeGain, fadeTarget, padFadeStep);
-        if (fadeGain == 0.0 && (s != soundingSlot || m != soundingMode))
-        {
-            soundingSlot = s;
-            soundingMode = m;
-            if (selectionPlayable)
-            {
-                fadeTarget = 1.0;
-                position = startPosition(*slotAudio[(size_t) s], progress);
-            }
-        }
-
-        if (crossfading)
-        {
-            crossfadeInGain = juce::jmin(1.0, crossfadeInGain + crossfadeInStep);
-            crossfadeOutGain = juce::jmax(0.0, crossfadeOutGain - crossfadeOutStep);
-        }
-
-        if (! playable(soundingSlot, soundingMode))
-            continue;
-
-        const auto& audio = *slotAudio[(size_t) soundingSlot];
-        const bool fromSource = crossfading && slotHasAudio(crossfadeSlot);
-        // Each pad's audio keeps its own trim while the two overlap.
-        const float gain = slotGain[(size_t) soundingSlot].load(std::memory_order_relaxed) * (float) fadeGain * (crossfading ? (float) crossfadeInGain : 1.0f);
-        for (int c = 0; c < channels; ++c)
-        {
-            float value = gain * readInterpolated(audio, c, position);
-            if (fromSource)
-                value += slotGain[(size_t) crossfadeSlot].load(std::memory_order_relaxed) * (float) (fadeGain * crossfadeOutGain)
-                       * readInterpolated(*slotAudio[(size_t) crossfadeSlot], c, crossfadePosition);
-            buffer.addSample(c, i, value);
-        }
-
-        position += positionStep(slotAudioRate[(size_t) soundingSlot], slotHostRate);
-        if (position >= audio.getNumSamples())
-            position -= audio.getNumSamples();
-        if (fromSource)
-        {
-            const auto& source = *slotAudio[(size_t) crossfadeSlot];
-            crossfadePosition += positionStep(slotAudioRate[(size_t) crossfadeSlot], slotHostRate);
-            if (crossfadePosition >= source.getNumSamples())
-                crossfadePosition -= source.getNumSamples();
-        }
-
-        if (crossfading && crossfadeOutGain <= 0.0)
-        {
-            crossfading = false;
-            crossfadeSlot = -1;
-            crossfadeInGain = 0.0;
-            crossfadeOutGain = 1.0;
-        }
-    }
-}
-
 void QuillonAudioProcessor::runMasterBus(juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.getNumChannels() < 2 || masterBusBypassed.load(std::memory_order_relaxed))
@@ -831,139 +639,4 @@ void QuillonAudioProcessor::measureOutputLevel(const juce::AudioBuffer<float>& b
             level = quillon::rmsLevel(buffer.getReadPointer(c), n);
         outputLevel[(size_t) c].store(level, std::memory_order_relaxed);
     }
-}
-
-//==================================================================================================
-// Browser previews
-
-namespace
-{
-// Adds the clip from `position` on, `gainAt(i)` giving the gain of output sample i; false once the
-// clip has ended. The neighbour of the last sample is itself.
-template <typename GainAt>
-bool addClip(const quillon::preview::Clip& clip, double& position, double hostRate, juce::AudioBuffer<float>& buffer,
-             int numSamples, GainAt&& gainAt) noexcept
-{
-    const auto length = (int) juce::jmin(clip.left.size(), clip.right.size());
-    const double step = positionStep(clip.sampleRate, hostRate);
-    auto* left = buffer.getWritePointer(0);
-    auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const int i0 = (int) position;
-        if (i0 >= length)
-            return false;
-        const float gain = gainAt(i);
-        const int i1 = juce::jmin(i0 + 1, length - 1);
-        const auto frac = (float) (position - i0);
-        left[i] += gain * (clip.left[(size_t) i0] + frac * (clip.left[(size_t) i1] - clip.left[(size_t) i0]));
-        if (right != nullptr)
-            right[i] += gain * (clip.right[(size_t) i0] + frac * (clip.right[(size_t) i1] - clip.right[(size_t) i0]));
-        position += step;
-    }
-    return (int) position < length;
-}
-} // namespace
-
-int QuillonAudioProcessor::previewStashRoom() const noexcept
-{
-    int room = 0;
-    for (const auto& kept : previewStash)
-        room += kept == nullptr ? 1 : 0;
-    return room;
-}
-
-bool QuillonAudioProcessor::retirePreviewClip(std::unique_ptr<quillon::preview::Clip>& clip) noexcept
-{
-    if (clip == nullptr)
-        return true;
-    if (retiredClipQueue.tryEnqueue(clip.get()))
-    {
-        clip.release();
-        return true;
-    }
-    // The return queue is full: the clip stays with the audio thread until there is room.
-    for (auto& kept : previewStash)
-        if (kept == nullptr)
-        {
-            kept = std::move(clip);
-            return true;
-        }
-    return false;
-}
-
-void QuillonAudioProcessor::returnStashedPreviewClips() noexcept
-{
-    for (auto& kept : previewStash)
-        if (kept != nullptr && retiredClipQueue.tryEnqueue(kept.get()))
-            kept.release();
-}
-
-void QuillonAudioProcessor::mixPreviews(juce::AudioBuffer<float>& buffer) noexcept
-{
-    returnStashedPreviewClips();
-    if (slotHostRate <= 0.0 || buffer.getNumChannels() < 1)
-        return;
-
-    const int fadeLength = juce::jmax(1, (int) (slotHostRate * 0.005));
-
-    // A block can hand back every clip it takes but the last, the clip fading out, the one playing
-    // and the new one: a clip is taken only while all of them could be kept when the return queue
-    // is full. Clips left in the queue wait for a later block.
-    std::unique_ptr<quillon::preview::Clip> arrived;
-    quillon::preview::Clip* incoming = nullptr;
-    while (previewStashRoom() >= (arrived != nullptr ? 4 : 3) && previewClipQueue.tryDequeue(incoming))
-    {
-        retirePreviewClip(arrived); // queued behind a newer one: never played
-        arrived.reset(incoming);
-    }
-
-    const int stops = previewStopCount.load(std::memory_order_relaxed);
-    const bool stopNow = stops != previewStopSeen && (arrived != nullptr || previewStashRoom() >= 3);
-    if (stopNow)
-        previewStopSeen = stops;
-
-    if (arrived != nullptr || stopNow)
-    {
-        if (previewClip != nullptr)
-        {
-            retirePreviewClip(fadingClip);
-            fadingClip = std::move(previewClip);
-            fadingPosition = previewPosition;
-            fadeSamplesLeft = fadeLength;
-        }
-        if (arrived != nullptr)
-        {
-            previewClip = std::move(arrived);
-            previewPosition = 0.0;
-            previewActive.store(true, std::memory_order_relaxed);
-        }
-    }
-
-    const int n = buffer.getNumSamples();
-    const bool playing = previewClip != nullptr
-                      && addClip(*previewClip, previewPosition, slotHostRate, buffer, n, [this](int) noexcept { return previewGain.load(std::memory_order_relaxed); });
-    if (! playing)
-        retirePreviewClip(previewClip);
-
-    bool fading = false;
-    if (fadingClip != nullptr)
-    {
-        const int fadeStart = fadeSamplesLeft;
-        const int fadeSamples = juce::jmin(n, fadeStart);
-        fading = addClip(*fadingClip, fadingPosition, slotHostRate, buffer, fadeSamples, [&](int i) noexcept {
-            return previewGain.load(std::memory_order_relaxed) * (float) (fadeStart - i) / (float) fadeLength;
-        });
-        fadeSamplesLeft = fadeStart - fadeSamples;
-        fading = fading && fadeSamplesLeft > 0;
-        if (! fading)
-        {
-            fadeSamplesLeft = 0;
-            retirePreviewClip(fadingClip);
-        }
-    }
-
-    if (! playing && ! fading && previewClipQueue.peek() == nullptr)
-        previewActive.store(false, std::memory_order_relaxed);
 }

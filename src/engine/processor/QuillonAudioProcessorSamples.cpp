@@ -1,17 +1,14 @@
-// Track samples: loading through the layer rotation, the engine start's reload, the audition, the
-// preload of pad audio and the hand-over of preview clips.
+// Track samples: loading through the layer rotation, the engine start's reload and the audition.
 
 #include "engine/processor/QuillonAudioProcessor.h"
 
 #include <climits>
 #include <mutex>
-#include <new>
 #include <utility>
 
 #include "engine/samples/AuditionEvent.h"
 #include "engine/csound/LayerReservations.h"
 #include "engine/samples/SampleTablePaths.h"
-#include "support/OutsideAudio.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "support/SoundFormats.h"
 
@@ -295,60 +292,4 @@ void QuillonAudioProcessor::auditionTrack(int track)
     // While the engine is stopped the string waits in its queue.
     quillon::markTrackPlaying(liveEngine, track, layer, event.seconds);
     liveEngine.queueScoreEvent(event.note.toRawUTF8());
-}
-
-void QuillonAudioProcessor::preloadAudioBufferForSlot(int slot, const juce::File& file)
-{
-    if (slot < 0 || slot >= quillon::kNumPads)
-        return;
-
-    // The read may outlive the processor (a stalled disk): it reaches it only through the link.
-    preloadTasks.launch([link = preloadLink, slot, file] {
-        juce::AudioFormatManager formats;
-        quillon::sample::registerSoundFormats(formats);
-        const auto reader = quillon::sample::openOutsideAudio(formats, file);
-        if (reader == nullptr || reader->lengthInSamples > quillon::sample::kMaxWholeFileFrames)
-            return;
-
-        auto command = quillon::EngineCommand::make(quillon::EngineCommand::SetSlotAudio);
-        try
-        {
-            const auto length = (int) reader->lengthInSamples;
-            auto buffer = std::make_unique<juce::AudioBuffer<float>>(2, length);
-            buffer->clear();
-            if (! reader->read(buffer.get(), 0, length, 0, true, true))
-                return;
-            command.slot = slot;
-            command.slotAudio = buffer.release();
-            command.slotAudioRate = reader->sampleRate;
-        }
-        catch (const std::bad_alloc&)
-        {
-            return; // too large to hold: the pad keeps the audio it had
-        }
-        if (! link.call([&command](QuillonAudioProcessor& processor) { processor.pushCommand(command); }))
-            quillon::freeOwnedObjects(command);
-    });
-}
-
-void QuillonAudioProcessor::freeRetiredPreviewClips()
-{
-    quillon::preview::Clip* clip = nullptr;
-    while (retiredClipQueue.tryDequeue(clip))
-        std::unique_ptr<quillon::preview::Clip> played(clip);
-}
-
-void QuillonAudioProcessor::playPreviewClip(std::unique_ptr<quillon::preview::Clip>& clip)
-{
-    freeRetiredPreviewClips();
-
-    if (clip == nullptr || juce::jmin(clip->left.size(), clip->right.size()) == 0)
-        return;
-
-    // A full queue leaves the clip with the caller.
-    if (! previewClipQueue.tryEnqueue(clip.get()))
-        return;
-
-    clip.release();
-    previewActive.store(true);
 }

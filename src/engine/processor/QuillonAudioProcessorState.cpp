@@ -76,7 +76,7 @@ void QuillonAudioProcessor::applyStateBlock(const void* data, int sizeInBytes, j
         projectState->attachProjectState(loaded);
 
     for (int p = 0; p < quillon::kNumPads; ++p)
-        slotGain[(size_t) p].store(padGainOf(projectState->padTrims[(size_t) p]));
+        padAudio.slotGain[(size_t) p].store(padGainOf(projectState->padTrims[(size_t) p]));
 
     // The host shows the loaded pad.
     const int selected = projectState->getSelectedBeat();
@@ -115,7 +115,7 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
 
     projectState->legacyMidiPlayback = extra::readMidiPlayback(projectElement);
     // The playing pad plays its steps until its next pad switch.
-    slotAudioMode.store(0);
+    padAudio.slotAudioMode.store(0);
 
     extra::readRootValues(projectElement, parameters);
     extra::readGlobalFX(extra::lastChildNamed(projectElement, "GlobalFX"), parameters);

@@ -51,6 +51,7 @@ SampleFileBrowserView::SampleFileBrowserView(QuillonAudioProcessor& owner, int t
                                              std::function<void(int)> trackChanged, std::function<void()> loaded,
                                              std::function<void(juce::File)> useFolder, const juce::File& startFolder)
     : processor(owner),
+      previews(owner.previewPlayer),
       targetTrack(juce::jlimit(0, kNumTracks - 1, track)),
       folderMode(useFolder != nullptr),
       onClose(std::move(closeAction)),
@@ -98,7 +99,7 @@ SampleFileBrowserView::SampleFileBrowserView(QuillonAudioProcessor& owner, int t
             _stopPreview(false);
     };
     playButton.onClick = [this] {
-        if (processor.previewActive.load())
+        if (previews.previewActive.load())
             _stopPreview(true);
         else if (const int row = list.getSelectedRow(); row >= 0)
             _preview(row);
@@ -144,7 +145,7 @@ SampleFileBrowserView::SampleFileBrowserView(QuillonAudioProcessor& owner, int t
     list.getVerticalScrollBar().setColour(juce::ScrollBar::thumbColourId, Palette::surfaceRaised);
     addAndMakeVisible(list);
 
-    processor.previewGain.store(0.5f);
+    previews.previewGain.store(0.5f);
 
     _updateTrackLabel();
     _rebuildTree();
@@ -169,7 +170,7 @@ SampleFileBrowserView::~SampleFileBrowserView()
 {
     alive->store(false);
     stopTimer();
-    ++processor.previewStopCount;
+    ++previews.previewStopCount;
     list.setModel(nullptr);
     tree.setRootItem(nullptr);
     theme::clearLookAndFeelRecursively(*this);
@@ -313,7 +314,7 @@ void SampleFileBrowserView::timerCallback()
     }
     _updateTrackLabel();
 
-    const bool active = processor.previewActive.load();
+    const bool active = previews.previewActive.load();
     if (active != lastPreviewState)
     {
         lastPreviewState = active;

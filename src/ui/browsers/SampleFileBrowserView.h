@@ -18,6 +18,8 @@ class QuillonAudioProcessor;
 
 namespace quillon
 {
+class PreviewPlayer;
+
 namespace platform
 {
 class Launcher;
@@ -78,6 +80,7 @@ public:
     void setStatusText(const juce::String& text);
 
     QuillonAudioProcessor& processor;
+    PreviewPlayer& previews;
     int targetTrack;
     const bool folderMode;
     std::function<void()> onClose;

@@ -61,7 +61,7 @@ void SampleFileBrowserView::_stopPreview(bool dropPending)
 {
     if (dropPending)
         ++*previewGeneration;
-    ++processor.previewStopCount;
+    ++previews.previewStopCount;
 }
 
 void SampleFileBrowserView::_load(int row)
@@ -103,7 +103,7 @@ void SampleFileBrowserView::_preview(int row)
                 if (self->previewGeneration->load() != generation)
                     return;
                 auto handed = std::make_unique<preview::Clip>(std::move(*clip));
-                self->processor.playPreviewClip(handed);
+                self->previews.playPreviewClip(handed);
             });
         },
         true);

@@ -105,6 +105,7 @@ void KitImportView::Row::paint(juce::Graphics& g)
 KitImportView::KitImportView(QuillonAudioProcessor& owner, const juce::File& preset, std::function<void()> closeAction)
     : processor(owner),
       kitActions(owner.kitActions),
+      previews(owner.previewPlayer),
       onClose(std::move(closeAction)),
       model(preset, [this] { return readKit(kitActions); })
 {
@@ -158,7 +159,7 @@ KitImportView::KitImportView(QuillonAudioProcessor& owner, const juce::File& pre
     setWantsKeyboardFocus(true);
     setOpaque(false);
     // The sample browser's previews play at this gain too.
-    processor.previewGain = 0.5f;
+    previews.previewGain = 0.5f;
     setSize(640, 458);
 
     model.start(processor.preloadTasks);
@@ -168,7 +169,7 @@ KitImportView::~KitImportView()
 {
     alive->store(false);
     previewGeneration->fetch_add(1); // a clip still on its way is dropped
-    processor.previewStopCount.fetch_add(1);
+    previews.previewStopCount.fetch_add(1);
 }
 
 void KitImportView::_refresh() { model.refresh(); }
@@ -233,13 +234,13 @@ void KitImportView::_preview(int track)
 
     const int token = previewGeneration->fetch_add(1) + 1;
     processor.preloadTasks.launch([sound = model.sounds[static_cast<std::size_t>(index)], token,
-                                     generation = previewGeneration, alive = alive, target = &processor] {
+                                     generation = previewGeneration, alive = alive, target = &previews] {
         if (generation->load() != token)
             return;
         auto clip = std::make_shared<std::unique_ptr<preview::Clip>>(kitimport::readPreviewClip(sound));
         if (*clip == nullptr || generation->load() != token)
             return;
-        // The processor is only reached while the view, and so the processor, still exists; a
+        // The previews are only reached while the view, and so the processor, still exists; a
         // clip that is not handed over is freed with the message.
         juce::MessageManager::callAsync([clip, token, generation, alive, target] {
             if (alive->load() && generation->load() == token)

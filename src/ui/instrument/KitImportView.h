@@ -18,6 +18,7 @@ class QuillonAudioProcessor;
 namespace quillon
 {
 class KitActions;
+class PreviewPlayer;
 
 // Imports a sampler preset into the kit: reads it on a worker, proposes a sound per track and
 // lets the user change, audition and tick the sounds before "Import" writes them as one undo
@@ -67,6 +68,7 @@ public:
 
     QuillonAudioProcessor& processor;
     KitActions& kitActions;
+    PreviewPlayer& previews;
     std::function<void()> onClose;
     // The preset's name, sounds, suggestions, state and the choices per track.
     KitImportModel model;

@@ -511,13 +511,13 @@ TEST(QuillonAudioProcessorAudio, MidiPadNotesSwitchAtTheSameBarLinesWhateverTheB
             for (const auto& [pad, sample] : c.notes)
                 notes.addEvent(juce::MidiMessage::noteOn(1, 36 + pad, (juce::uint8) 100), (int) sample);
             fixture.host.render((int) bar + 5000, notes);
-            EXPECT_EQ(processor.slotAudioMode.load(), c.pad1HasAudio ? 1 : 0) << "after the second bar line";
+            EXPECT_EQ(processor.padAudio.slotAudioMode.load(), c.pad1HasAudio ? 1 : 0) << "after the second bar line";
             fixture.host.render(2 * (int) bar);
 
             EXPECT_EQ(midiSamples(fixture.host, noteOnCh10), c.ch10);
             EXPECT_EQ(midiSamples(fixture.host, noteOnCh11), c.ch11);
             EXPECT_EQ(midiSamples(fixture.host, noteOnCh12), c.ch12);
-            EXPECT_EQ(processor.slotAudioMode.load(), 0) << "the last pad plays its steps";
+            EXPECT_EQ(processor.padAudio.slotAudioMode.load(), 0) << "the last pad plays its steps";
         }
 }
 
@@ -604,7 +604,7 @@ TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteNeverReachTheHost)
     // Pad 4 plays its rendered audio.
     fixture.host.setParameter(*processor.parameters.pad, 4.0f);
     fixture.host.render(256);
-    ASSERT_EQ(processor.slotAudioMode, 1);
+    ASSERT_EQ(processor.padAudio.slotAudioMode, 1);
     fixture.host.transport().playing = true;
     fixture.host.clearOutput();
     fixture.host.render(4096);
@@ -659,8 +659,8 @@ TEST(QuillonAudioProcessorAudio, RenderedPadAudioFadesInAndCrossfadesToTheNextPa
 
         host.setParameter(*processor.parameters.pad, 2.0f);
         host.render(512);
-        ASSERT_EQ(processor.slotAudioMode, 1) << c.name;
-        ASSERT_EQ(processor.audioSlot, 1) << c.name;
+        ASSERT_EQ(processor.padAudio.slotAudioMode, 1) << c.name;
+        ASSERT_EQ(processor.padAudio.audioSlot, 1) << c.name;
 
         // Starting fades the selected pad's audio in over 256 samples.
         host.transport().playing = true;
@@ -738,7 +738,7 @@ namespace
             installTonePadAudio(processor);
             host.setParameter(*processor.parameters.pad, 2.0f);
             renderInBlocks(host, warmUp, sizes);
-            EXPECT_EQ(processor.slotAudioMode, 1);
+            EXPECT_EQ(processor.padAudio.slotAudioMode, 1);
             EXPECT_EQ(host.peak(), 0.0f) << "silent until the transport starts";
 
             host.clearOutput();
@@ -765,7 +765,7 @@ TEST(QuillonAudioProcessorAudio, AnEmptyBlockStillAppliesTheQueuedCommandsAndSen
         const auto midi = fixture.host.processBlock(0);
 
         EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u) << rate;
-        EXPECT_NE(processor.slotAudio[6], nullptr) << rate;
+        EXPECT_NE(processor.padAudio.slotAudio[6], nullptr) << rate;
         EXPECT_EQ(processor.player.playingBeat.load(), 3) << rate;
         EXPECT_FALSE(processor.channelsDirty.load()) << rate << ": the channels went out";
         EXPECT_EQ(processor.liveEngine.framesPerformed.load(), framesBefore) << rate << ": no time passed";
@@ -1075,7 +1075,7 @@ TEST(QuillonAudioProcessorAudio, AfterWarmUpTheCallbackAllocatesNothingWhileADen
             if (b % 50 == 25)
                 midi.addEvent(juce::MidiMessage::noteOn(1, 40, (juce::uint8) 90), 3);
             if (b == blocks / 2)
-                processor.previewStopCount.fetch_add(1);
+                processor.previewPlayer.previewStopCount.fetch_add(1);
             processor.parameters.send1[3]->setValueNotifyingHost((float) (b % 7) / 7.0f);
             {
                 ScopedAllocationCount count;

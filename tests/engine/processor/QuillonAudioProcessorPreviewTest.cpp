@@ -42,7 +42,7 @@ namespace
     {
         std::vector<preview::Clip*> returned;
         preview::Clip* clip = nullptr;
-        while (processor.retiredClipQueue.tryDequeue(clip))
+        while (processor.previewPlayer.retiredClipQueue.tryDequeue(clip))
         {
             returned.push_back(clip);
             std::unique_ptr<preview::Clip> owned(clip);
@@ -50,7 +50,7 @@ namespace
         return returned;
     }
 
-    void stopPreview(QuillonAudioProcessor& processor) { processor.previewStopCount.fetch_add(1); }
+    void stopPreview(QuillonAudioProcessor& processor) { processor.previewPlayer.previewStopCount.fetch_add(1); }
 
     int fadeLengthAt(double rate) { return (int) (rate * 0.005); }
 } // namespace
@@ -88,7 +88,7 @@ TEST(QuillonAudioProcessorPreview, AClipPlaysOnceAtItsOwnRateAfterTheMasterBusAn
         }
         EXPECT_EQ(processor.outputLevel[0].load(), 0.0f) << "the meters never see a preview";
         EXPECT_EQ(takeReturned(processor), std::vector<preview::Clip*> { sent });
-        EXPECT_FALSE(processor.previewActive.load());
+        EXPECT_FALSE(processor.previewPlayer.previewActive.load());
     }
 }
 
@@ -110,7 +110,7 @@ TEST(QuillonAudioProcessorPreview, StoppingOrReplacingAPreviewFadesItOutOver5Mil
         auto& host = fixture.host;
         auto* first = send(processor, makeClip(100000, c.rate, 0.5f, 0.25f));
         host.render(3 * c.blockSize);
-        EXPECT_TRUE(processor.previewActive.load());
+        EXPECT_TRUE(processor.previewPlayer.previewActive.load());
         EXPECT_FLOAT_EQ(host.channel(0).back(), 0.5f);
         host.clearOutput();
 
@@ -130,14 +130,14 @@ TEST(QuillonAudioProcessorPreview, StoppingOrReplacingAPreviewFadesItOutOver5Mil
             ASSERT_NEAR(host.channel(1)[(size_t) i], 0.25f * fading + (c.replaced ? 0.125f : 0.0f), 1e-6f) << "sample " << i;
         }
         EXPECT_EQ(takeReturned(processor), std::vector<preview::Clip*> { first }) << "back once faded";
-        EXPECT_EQ(processor.previewActive.load(), c.replaced);
+        EXPECT_EQ(processor.previewPlayer.previewActive.load(), c.replaced);
 
         if (c.replaced)
         {
             stopPreview(processor);
             host.render(2000);
             EXPECT_EQ(takeReturned(processor), std::vector<preview::Clip*> { second });
-            EXPECT_FALSE(processor.previewActive.load());
+            EXPECT_FALSE(processor.previewPlayer.previewActive.load());
         }
         // A stop with nothing playing changes nothing.
         stopPreview(processor);
@@ -179,15 +179,15 @@ TEST(QuillonAudioProcessorPreview, WhileTheReturnQueueIsFullTheAudioThreadKeepsT
     for (;;)
     {
         auto clip = makeClip(1, 44100.0, 0.0f, 0.0f);
-        if (! processor.retiredClipQueue.tryEnqueue(clip.get()))
+        if (! processor.previewPlayer.retiredClipQueue.tryEnqueue(clip.get()))
             break;
         earlier.push_back(clip.release());
     }
     ASSERT_EQ(earlier.size(), 31u);
 
     host.render(64 * 20);
-    EXPECT_TRUE(processor.previewActive.load()) << "clips still wait in the preview queue";
-    const auto waiting = processor.previewClipQueue.sizeApprox();
+    EXPECT_TRUE(processor.previewPlayer.previewActive.load()) << "clips still wait in the preview queue";
+    const auto waiting = processor.previewPlayer.previewClipQueue.sizeApprox();
     EXPECT_GT(waiting, 0u);
     // The clip taken last played meanwhile.
     const auto& left = host.channel(0);
@@ -207,7 +207,7 @@ TEST(QuillonAudioProcessorPreview, WhileTheReturnQueueIsFullTheAudioThreadKeepsT
     std::multiset<preview::Clip*> expected(sent.begin(), sent.end());
     expected.insert(earlier.begin(), earlier.end());
     EXPECT_EQ(returned, expected);
-    EXPECT_FALSE(processor.previewActive.load());
+    EXPECT_FALSE(processor.previewPlayer.previewActive.load());
 }
 
 TEST(QuillonAudioProcessorPreview, NotFiniteClipSamplesNeverReachTheHost)

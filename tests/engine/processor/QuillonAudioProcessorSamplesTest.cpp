@@ -525,14 +525,14 @@ TEST_F(HostFixture, APadsRenderedAudioIsReadOnAWorkerAndInstalledByTheAudioThrea
     {
         p.preloadAudioBufferForSlot(c.slot, c.file);
         p.preloadTasks.waitForAll();
-        EXPECT_EQ(p.slotAudio[(size_t) c.slot], nullptr) << "only the audio thread installs it";
+        EXPECT_EQ(p.padAudio.slotAudio[(size_t) c.slot], nullptr) << "only the audio thread installs it";
         render(256);
 
-        const auto& buffer = p.slotAudio[(size_t) c.slot];
+        const auto& buffer = p.padAudio.slotAudio[(size_t) c.slot];
         ASSERT_NE(buffer, nullptr);
         EXPECT_EQ(buffer->getNumChannels(), 2);
         EXPECT_EQ(buffer->getNumSamples(), c.samples);
-        EXPECT_EQ(p.slotAudioRate[(size_t) c.slot], c.rate);
+        EXPECT_EQ(p.padAudio.slotAudioRate[(size_t) c.slot], c.rate);
         const auto expected = readWav(c.file);
         for (int i = 0; i < c.samples; i += 97)
         {
@@ -542,14 +542,14 @@ TEST_F(HostFixture, APadsRenderedAudioIsReadOnAWorkerAndInstalledByTheAudioThrea
     }
 
     // Nothing happens for a slot outside the pads or a file that cannot be read.
-    auto* before = p.slotAudio[3].get();
+    auto* before = p.padAudio.slotAudio[3].get();
     p.preloadAudioBufferForSlot(16, rendered);
     p.preloadAudioBufferForSlot(-1, rendered);
     p.preloadAudioBufferForSlot(3, root.root().getChildFile("missing.wav"));
     p.preloadAudioBufferForSlot(3, root.root());
     p.preloadTasks.waitForAll();
     render(256);
-    EXPECT_EQ(p.slotAudio[3].get(), before);
+    EXPECT_EQ(p.padAudio.slotAudio[3].get(), before);
     EXPECT_EQ(p.commandQueue.sizeApprox(), 0u);
 }
 
@@ -566,7 +566,7 @@ TEST_F(HostFixture, APreviewClipChangesHandsOnlyWhenItCanBePlayed)
 
     std::unique_ptr<preview::Clip> none;
     p.playPreviewClip(none);
-    EXPECT_FALSE(p.previewActive.load());
+    EXPECT_FALSE(p.previewPlayer.previewActive.load());
 
     struct Case { size_t left, right; };
     for (const auto& c : { Case { 0, 100 }, Case { 100, 0 }, Case { 0, 0 } })
@@ -575,19 +575,19 @@ TEST_F(HostFixture, APreviewClipChangesHandsOnlyWhenItCanBePlayed)
         p.playPreviewClip(clip);
         EXPECT_NE(clip, nullptr) << "an empty clip stays with its sender";
     }
-    EXPECT_FALSE(p.previewActive.load());
+    EXPECT_FALSE(p.previewPlayer.previewActive.load());
 
     auto clip = makeClip(100, 100);
     auto* sent = clip.get();
     p.playPreviewClip(clip);
     EXPECT_EQ(clip, nullptr);
-    EXPECT_TRUE(p.previewActive.load());
+    EXPECT_TRUE(p.previewPlayer.previewActive.load());
 
     // The audio thread's side: take it, play it, hand it back.
     preview::Clip* received = nullptr;
-    ASSERT_TRUE(p.previewClipQueue.tryDequeue(received));
+    ASSERT_TRUE(p.previewPlayer.previewClipQueue.tryDequeue(received));
     EXPECT_EQ(received, sent);
-    ASSERT_TRUE(p.retiredClipQueue.tryEnqueue(received));
+    ASSERT_TRUE(p.previewPlayer.retiredClipQueue.tryEnqueue(received));
     quillon::test::watchDeletion(received);
     p.timerCallback();
     EXPECT_TRUE(quillon::test::watchedObjectDeleted());

@@ -292,12 +292,12 @@ TEST(StateBlockOfProcessor, PadTrimsGiveThePadGains)
     for (const auto& c : cases)
     {
         auto processor = makeProcessor();
-        for (auto& gain : processor->slotGain)
+        for (auto& gain : processor->padAudio.slotGain)
             gain = 0.25f;
         loadText(*processor, editedBlock("<Beats>", juce::String(c.trims) + "<Beats>"));
         for (size_t p = 0; p < 3; ++p)
-            EXPECT_NEAR(processor->slotGain[p], c.gains[p], 1e-5f) << c.trims << " pad " << p;
-        EXPECT_EQ(processor->slotGain[15], 1.0f);
+            EXPECT_NEAR(processor->padAudio.slotGain[p], c.gains[p], 1e-5f) << c.trims << " pad " << p;
+        EXPECT_EQ(processor->padAudio.slotGain[15], 1.0f);
     }
 }
 
@@ -559,7 +559,7 @@ TEST(StateBlockOfProcessor, MutatedBlocksNeverCrashAndLeaveASaneInstance)
         ASSERT_LT(service.getSelectedBeat(), kNumPads);
         for (auto* p : processor->getParameters())
             ASSERT_TRUE(p->getValue() >= 0.0f && p->getValue() <= 1.0f) << p->getName(64);
-        for (const float gain : processor->slotGain)
+        for (const float gain : processor->padAudio.slotGain)
             ASSERT_TRUE(std::isfinite(gain) && gain >= 0.0f);
         for (int t = 0; t < kNumTracks; ++t)
         {

@@ -384,14 +384,14 @@ TEST(QuillonAudioProcessorSync, RenderedPadAudioIsInstalledAndTheReplacedBufferR
 
     auto* first = new juce::AudioBuffer<float>(2, 100);
     send(2, first, 48000.0);
-    EXPECT_EQ(processor.slotAudio[2].get(), first);
-    EXPECT_EQ(processor.slotAudioRate[2], 48000.0);
+    EXPECT_EQ(processor.padAudio.slotAudio[2].get(), first);
+    EXPECT_EQ(processor.padAudio.slotAudioRate[2], 48000.0);
 
     auto* second = new juce::AudioBuffer<float>(2, 100);
     quillon::test::watchDeletion(first);
     send(2, second, 44100.0);
-    EXPECT_EQ(processor.slotAudio[2].get(), second);
-    EXPECT_EQ(processor.slotAudioRate[2], 44100.0);
+    EXPECT_EQ(processor.padAudio.slotAudio[2].get(), second);
+    EXPECT_EQ(processor.padAudio.slotAudioRate[2], 44100.0);
     ASSERT_TRUE(quillon::test::waitForWatchedDeletion(5000));
     EXPECT_EQ(quillon::test::watchedObjectDeleter(), processor.memoryFreeThread->getThreadId());
 
@@ -399,12 +399,12 @@ TEST(QuillonAudioProcessorSync, RenderedPadAudioIsInstalledAndTheReplacedBufferR
     auto* stray = new juce::AudioBuffer<float>(1, 8);
     quillon::test::watchDeletion(stray);
     send(16, stray, 44100.0);
-    EXPECT_EQ(processor.slotAudio[2].get(), second);
+    EXPECT_EQ(processor.padAudio.slotAudio[2].get(), second);
     ASSERT_TRUE(quillon::test::waitForWatchedDeletion(5000));
 
     quillon::test::watchDeletion(second);
     send(2, nullptr, 0.0);
-    EXPECT_EQ(processor.slotAudio[2], nullptr);
+    EXPECT_EQ(processor.padAudio.slotAudio[2], nullptr);
     EXPECT_TRUE(quillon::test::waitForWatchedDeletion(5000));
 }
 } // namespace quillon::test

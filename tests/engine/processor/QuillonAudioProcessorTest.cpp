@@ -218,10 +218,10 @@ TEST(QuillonAudioProcessor, PrepareReportsLatencyAndKeepsTheGivenRate)
             processor->prepareToPlay(c.rate, 256);
         }
         EXPECT_EQ(processor->getLatencySamples(), 63);
-        EXPECT_EQ(processor->slotHostRate, c.slotRate);
+        EXPECT_EQ(processor->padAudio.slotHostRate, c.slotRate);
         EXPECT_EQ(processor->hostSampleRate(), c.engineRate);
         EXPECT_DOUBLE_EQ(processor->liveEngine.resampler.step, c.step);
-        for (const float gain : processor->slotGain)
+        for (const float gain : processor->padAudio.slotGain)
             EXPECT_EQ(gain, 1.0f);
     }
 }

@@ -47,15 +47,15 @@ TEST(SampleFileBrowserLifetime, DestroyedDuringAPreviewReadAndAFolderListing)
         if (auto* home = view.rootItem->getSubItem(view.rootItem->getNumSubItems() - 2))
             home->setOpen(true);
         juce::Thread::sleep(10 * round);
-        const int stops = fixture.processor.previewStopCount.load();
+        const int stops = fixture.processor.previewPlayer.previewStopCount.load();
         fixture.view.reset();
-        EXPECT_GT(fixture.processor.previewStopCount.load(), stops) << "the destructor stops the preview";
+        EXPECT_GT(fixture.processor.previewPlayer.previewStopCount.load(), stops) << "the destructor stops the preview";
         drainMessages();
         runMessageLoopUntil([] { return false; }, 50);
     }
     // Whatever clip made it to the processor before the end is a whole one.
     preview::Clip* clip = nullptr;
-    while (fixture.processor.previewClipQueue.tryDequeue(clip))
+    while (fixture.processor.previewPlayer.previewClipQueue.tryDequeue(clip))
     {
         std::unique_ptr<preview::Clip> owned(clip);
         EXPECT_EQ(owned->left.size(), (size_t) 48000 * 20);

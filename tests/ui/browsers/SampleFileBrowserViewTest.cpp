@@ -29,9 +29,9 @@ namespace
     {
         std::vector<std::unique_ptr<preview::Clip>> clips;
         preview::Clip* clip = nullptr;
-        while (processor.previewClipQueue.tryDequeue(clip))
+        while (processor.previewPlayer.previewClipQueue.tryDequeue(clip))
             clips.emplace_back(clip);
-        processor.previewActive.store(false);
+        processor.previewPlayer.previewActive.store(false);
         return clips;
     }
 
@@ -58,7 +58,7 @@ TEST(SampleFileBrowserView, SampleModeListsTheStartFolderRemembersItAndTheStored
     EXPECT_EQ(view.doneButton.getButtonText(), "DONE");
     EXPECT_TRUE(view.trackButton.isVisible());
     EXPECT_EQ(view.trackButton.getButtonText(), "SNARE");
-    EXPECT_FLOAT_EQ(fixture.processor.previewGain.load(), 0.5f);
+    EXPECT_FLOAT_EQ(fixture.processor.previewPlayer.previewGain.load(), 0.5f);
     EXPECT_EQ(view.currentFolder, drums);
     EXPECT_EQ(view.statusText, "Reading the folder...");
     ASSERT_TRUE(fixture.waitForScan());
@@ -242,7 +242,7 @@ TEST(SampleFileBrowserView, LoadingARowOntoClapIsOneNamedUndoStep)
     ASSERT_TRUE(fixture.waitForScan());
     auto& undo = fixture.rig.project.undoManager;
     undo.clearUndoHistory();
-    const auto previousStops = processor.previewStopCount.load();
+    const auto previousStops = processor.previewPlayer.previewStopCount.load();
     const auto file = drums.getChildFile("Clap 2.wav");
 
     view.listBoxItemDoubleClicked(1, mouseEventAt(view.list, { 5.0f, 25.0f }));
@@ -251,7 +251,7 @@ TEST(SampleFileBrowserView, LoadingARowOntoClapIsOneNamedUndoStep)
     EXPECT_EQ(view.statusText, "Clap 2 loaded on CLAP");
     EXPECT_EQ(view.loadedPath, file.getFullPathName()) << "the row is drawn as the loaded one";
     EXPECT_EQ(fixture.loads, 1);
-    EXPECT_GT(processor.previewStopCount.load(), previousStops) << "a load stops the preview";
+    EXPECT_GT(processor.previewPlayer.previewStopCount.load(), previousStops) << "a load stops the preview";
     ASSERT_TRUE(undo.canUndo());
     EXPECT_EQ(undo.getUndoDescription(), "Load sample on CLAP");
 
@@ -315,12 +315,12 @@ TEST(SampleFileBrowserView, SelectionPreviewsOnceWithPreviewOnAndTheRowStatusSho
     takeQueuedClips(fixture.processor);
 
     // PREVIEW off: saved at once, selections play nothing, the play button still does.
-    const int stops = fixture.processor.previewStopCount.load();
+    const int stops = fixture.processor.previewPlayer.previewStopCount.load();
     view.previewButton.triggerClick();
     drainMessages();
     EXPECT_FALSE(view.previewButton.getToggleState());
     EXPECT_EQ(storedSetting(fixture.processor, settingskeys::sampleBrowserAutoPreview), "0");
-    EXPECT_EQ(fixture.processor.previewStopCount.load(), stops + 1) << "turning it off stops the preview";
+    EXPECT_EQ(fixture.processor.previewPlayer.previewStopCount.load(), stops + 1) << "turning it off stops the preview";
     const int quiet = view.previewGeneration->load();
     view.list.selectRow(0);
     EXPECT_EQ(view.previewGeneration->load(), quiet);
@@ -396,7 +396,7 @@ TEST(SampleFileBrowserView, AMonoFilePreviewsOnBothChannelsAtItsOwnRateAndPlaySt
 
     view.list.selectRow(0);
     settlePreviews(view);
-    EXPECT_TRUE(fixture.processor.previewActive.load());
+    EXPECT_TRUE(fixture.processor.previewPlayer.previewActive.load());
     host.render(44100 / 2);
     const auto& left = host.channel(0);
     const auto& right = host.channel(1);
@@ -411,24 +411,24 @@ TEST(SampleFileBrowserView, AMonoFilePreviewsOnBothChannelsAtItsOwnRateAndPlaySt
         }
     EXPECT_GT(peak, 0.15f) << "sine of 0.5 at the preview gain of 0.5";
     EXPECT_NEAR(lastLoud, 11025, 600) << "played at the file's own rate";
-    EXPECT_FALSE(fixture.processor.previewActive.load());
+    EXPECT_FALSE(fixture.processor.previewPlayer.previewActive.load());
 
     // Play while a preview is active stops it at the next block; play again starts over.
     view._preview(0);
     settlePreviews(view);
     host.render(512);
-    ASSERT_TRUE(fixture.processor.previewActive.load());
+    ASSERT_TRUE(fixture.processor.previewPlayer.previewActive.load());
     view.timerCallback();
     view.playButton.triggerClick();
     drainMessages();
     host.render(1024);
-    EXPECT_FALSE(fixture.processor.previewActive.load());
+    EXPECT_FALSE(fixture.processor.previewPlayer.previewActive.load());
     view.timerCallback();
     view.playButton.triggerClick();
     drainMessages();
     settlePreviews(view);
     host.render(512);
-    EXPECT_TRUE(fixture.processor.previewActive.load());
+    EXPECT_TRUE(fixture.processor.previewPlayer.previewActive.load());
 }
 
 TEST(SampleFileBrowserView, PreviewReadsNeverOpenAPipe)

@@ -133,7 +133,7 @@ TEST_F(KitImportViewTest, ARealPresetIsReadWithProgressAndItsSuggestionsFillTheR
     EXPECT_FALSE(row(*view, 0).isVisible());
     EXPECT_FALSE(view->useLevelsToggle.isVisible());
     EXPECT_FALSE(view->importButton.isEnabled());
-    EXPECT_EQ(static_cast<float>(processor().previewGain), 0.5f);
+    EXPECT_EQ(static_cast<float>(processor().previewPlayer.previewGain), 0.5f);
 
     ASSERT_TRUE(finish(*view));
     EXPECT_TRUE(shown.contains("Finding the samples: 1 of 4")) << shown.joinIntoString(" | ");
@@ -364,15 +364,15 @@ TEST_F(KitImportViewTest, OfTwoQuickAuditionsOnlyTheSecondPlaysAndClosingStopsIt
     const auto& left = host->channel(0);
     EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](float s) { return std::abs(s - 0.3f) < 1e-5f; }))
         << "only the second sound, from the first sample on";
-    EXPECT_TRUE(processor().previewActive.load());
+    EXPECT_TRUE(processor().previewPlayer.previewActive.load());
 
     view.reset();
     host->render(4410);
-    EXPECT_FALSE(processor().previewActive.load()) << "closing the view stops the audition";
+    EXPECT_FALSE(processor().previewPlayer.previewActive.load()) << "closing the view stops the audition";
     host->clearOutput();
     host->render(4410);
     EXPECT_EQ(host->peak(), 0.0f);
-    EXPECT_EQ(static_cast<float>(processor().previewGain), 0.5f) << "the gain stays for the sample browser";
+    EXPECT_EQ(static_cast<float>(processor().previewPlayer.previewGain), 0.5f) << "the gain stays for the sample browser";
 }
 
 TEST_F(KitImportViewTest, AViewClosedDuringItsWorkIsNeverReachedAgain)
@@ -392,7 +392,7 @@ TEST_F(KitImportViewTest, AViewClosedDuringItsWorkIsNeverReachedAgain)
     view.reset();
 
     settlePreviews();
-    EXPECT_EQ(processor().previewClipQueue.sizeApprox(), 0u) << "no clip of a closed view is played";
+    EXPECT_EQ(processor().previewPlayer.previewClipQueue.sizeApprox(), 0u) << "no clip of a closed view is played";
     EXPECT_EQ(closes, 0);
     EXPECT_EQ(snapshotText(), before) << "the kit is unchanged";
 }

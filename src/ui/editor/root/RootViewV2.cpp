@@ -795,12 +795,12 @@ void RootViewV2::onDidActivatePad(int pad)
     // A pad from outside (a loaded state, a host) must not index the pad arrays.
     if (pad < 0 || pad >= kNumPads)
         return;
-    _processor.audioSlot.store(pad);
+    _processor.padAudio.audioSlot.store(pad);
     // While the export panel is open the user works on its pad: only the playing pad is noted.
     if (_waveformExportOverlay.getParentComponent() != nullptr)
         return;
     _dismissExportOverlay();
-    _processor.slotGain[(size_t) pad].store(padTrimGain(_projectState.padTrims[(size_t) pad]));
+    _processor.padAudio.slotGain[(size_t) pad].store(padTrimGain(_projectState.padTrims[(size_t) pad]));
 }
 
 void RootViewV2::onDidSelectPad(int)

@@ -354,20 +354,20 @@ TEST(RootViewV2StartStates, ARenderedSelectedPadIsActivatedAtOpenButNotAFolder)
         rig.project.setSelectedBeat(5);
         rig.project.renderedBeatFiles[5] = path.getFullPathName();
         rig.project.padTrims[5] = -6.0f;
-        rig.host.processor().audioSlot = 0;
+        rig.host.processor().padAudio.audioSlot = 0;
         auto view = rig.build();
-        EXPECT_EQ(rig.host.processor().audioSlot, folder ? 0 : 5) << folder;
+        EXPECT_EQ(rig.host.processor().padAudio.audioSlot, folder ? 0 : 5) << folder;
         // And again when a project is loaded under the open view.
-        rig.host.processor().audioSlot = 0;
+        rig.host.processor().padAudio.audioSlot = 0;
         rig.project.notifyDidSetProjectState();
-        EXPECT_EQ(rig.host.processor().audioSlot, folder ? 0 : 5) << folder;
+        EXPECT_EQ(rig.host.processor().padAudio.audioSlot, folder ? 0 : 5) << folder;
         if (folder)
         {
             path.deleteRecursively();
         }
         else
         {
-            EXPECT_NEAR(rig.host.processor().slotGain[5], 0.501f, 0.001f);
+            EXPECT_NEAR(rig.host.processor().padAudio.slotGain[5], 0.501f, 0.001f);
         }
     }
 }
@@ -379,22 +379,22 @@ TEST(RootViewV2Notifications, PadActivationGainAndRefusedPads)
     auto& processor = rig.host.processor();
     rig.project.padTrims[3] = -100.0f;
     view->onDidActivatePad(3);
-    EXPECT_EQ(processor.audioSlot, 3);
-    EXPECT_EQ(processor.slotGain[3], 0.0f);
+    EXPECT_EQ(processor.padAudio.audioSlot, 3);
+    EXPECT_EQ(processor.padAudio.slotGain[3], 0.0f);
 
     for (const int pad : { -1, 16, 1000 })
     {
         view->onDidActivatePad(pad);
-        EXPECT_EQ(processor.audioSlot, 3) << pad;
+        EXPECT_EQ(processor.padAudio.audioSlot, 3) << pad;
     }
 
     processor.padChangeCallback(7, false);
     EXPECT_TRUE(view->_beatEditor.isVisible());
-    EXPECT_EQ(processor.audioSlot, 3);
+    EXPECT_EQ(processor.padAudio.audioSlot, 3);
     rig.project.padTrims[7] = 0.0f;
     processor.padChangeCallback(7, true);
-    EXPECT_EQ(processor.audioSlot, 7);
-    EXPECT_EQ(processor.slotGain[7], 1.0f);
+    EXPECT_EQ(processor.padAudio.audioSlot, 7);
+    EXPECT_EQ(processor.padAudio.slotGain[7], 1.0f);
 }
 
 // The window activates pads on the message thread while the host's audio thread switches pads
@@ -762,19 +762,19 @@ TEST(RootViewV2Notifications, PadChangesWhileTheExportPanelIsOpen)
     auto& overlay = view->_waveformExportOverlay;
     auto& processor = rig.host.processor();
     rig.project.padTrims[4] = -6.0f;
-    processor.slotGain[4] = 1.0f;
+    processor.padAudio.slotGain[4] = 1.0f;
 
     view->onDidClickWaveButton();
     ASSERT_EQ(overlay.getParentComponent(), view.get());
     view->onDidActivatePad(4);
-    EXPECT_EQ(processor.audioSlot, 4);
+    EXPECT_EQ(processor.padAudio.audioSlot, 4);
     EXPECT_EQ(overlay.getParentComponent(), view.get()) << "the open panel stays";
-    EXPECT_EQ(processor.slotGain[4], 1.0f) << "only the playing pad is noted";
+    EXPECT_EQ(processor.padAudio.slotGain[4], 1.0f) << "only the playing pad is noted";
 
     view->onDidSelectPad(4);
     EXPECT_EQ(overlay.getParentComponent(), nullptr);
     view->onDidActivatePad(4);
-    EXPECT_NEAR(processor.slotGain[4], 0.501f, 0.001f);
+    EXPECT_NEAR(processor.padAudio.slotGain[4], 0.501f, 0.001f);
 
     view->onDidClickWaveButton();
     rig.project.notifyDidSetProjectState();
