@@ -55,8 +55,8 @@ std::unique_ptr<QuillonAudioProcessor> makeDenseProcessor(double rate, int block
         // A tenth of a second of noise per track.
         const int table = t * quillon::kNumSampleLayers + kLayer + 1;
         const juce::String f = "f " + juce::String(table) + " 0 4410 21 1";
-        processor->liveEngine.queueScoreEvent(f.toRawUTF8());
-        processor->liveEngine.tableFrames[t][kLayer] = 4410;
+        processor->engineHost.liveEngine.queueScoreEvent(f.toRawUTF8());
+        processor->engineHost.liveEngine.tableFrames[t][kLayer] = 4410;
         processor->trackLayer[(size_t) t] = kLayer;
         processor->onDidChangeTrackMidiRouting(t, toMidi ? 1 : 0);
     }

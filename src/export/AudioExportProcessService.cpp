@@ -116,7 +116,7 @@ const AudioExportProcessService::EffectProcessor* AudioExportProcessService::fin
 }
 
 AudioExportProcessService::AudioExportProcessService(QuillonAudioProcessor& p, const juce::File& processed)
-    : processor(p), work(std::make_shared<Work>(p.offlineEngine, processed))
+    : processor(p), work(std::make_shared<Work>(p.engineHost.offlineEngine, processed))
 {
 }
 

@@ -40,7 +40,7 @@ namespace
 } // namespace
 
 OfflineExportRenderer::OfflineExportRenderer(QuillonAudioProcessor& p, juce::String documentHead)
-    : offline(p.offlineEngine),
+    : offline(p.engineHost.offlineEngine),
       conversionFolder(p.sharedConversionFolder),
       sampleReadGate(p.sampleReadGate),
       csdHead(documentHead.isNotEmpty() ? documentHead : withoutPreallocation(EngineStarter::makeCsd(engineOptions)))

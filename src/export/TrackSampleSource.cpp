@@ -14,8 +14,8 @@ TrackSampleSource trackSampleSource(QuillonAudioProcessor& processor, int track)
     using Guard = std::lock_guard<RecursivePriorityMutex>;
 
     {
-        const Guard ready(processor.engineReadyLock);
-        if (processor.engineReady)
+        const Guard ready(processor.engineHost.engineReadyLock);
+        if (processor.engineHost.engineReady)
         {
             const Guard samples(processor.sampleLock);
             const Guard paths(processor.layerPathLock);

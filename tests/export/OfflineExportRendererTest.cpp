@@ -157,13 +157,13 @@ TEST_F(OfflineRender, ARenderThatRanOutOfRoomLeavesTheEngineToTheNextRender)
 TEST_F(OfflineRender, TheOfflineEngineIsMadeByTheFirstRenderNotByTheStart)
 {
     // The instance is made, prepared and playing: only the live engine exists yet.
-    EXPECT_TRUE(processor.liveEngine.hasEngine());
-    EXPECT_FALSE(processor.offlineEngine->engine.hasEngine());
+    EXPECT_TRUE(processor.engineHost.liveEngine.hasEngine());
+    EXPECT_FALSE(processor.engineHost.offlineEngine->engine.hasEngine());
 
     fillPad(processor, 0, 0, { 0, 8, 16, 24 }, 0, 0);
     const auto result = exportPad(0, 0);
     ASSERT_TRUE(result.file.isNotEmpty()) << result.failure;
-    EXPECT_TRUE(processor.offlineEngine->engine.hasEngine());
+    EXPECT_TRUE(processor.engineHost.offlineEngine->engine.hasEngine());
     const auto wav = readWav(juce::File(result.file));
     EXPECT_EQ(wav.frames, 88200);
     EXPECT_GT(rms(wav.left, 0, 88200), 0.01);
@@ -308,8 +308,8 @@ TEST_F(OfflineRender, AGeneratedPadExportsItsKickOnItsStepsAtTheLiveLevel)
 {
     auto& project = *processor.projectState;
     ASSERT_TRUE(runMessageLoopUntil([&] {
-        const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
-        return processor.engineReady;
+        const std::lock_guard<RecursivePriorityMutex> lock(processor.engineHost.engineReadyLock);
+        return processor.engineHost.engineReady;
     }, 20000));
     project.setSelectedBeat(1);
     ASSERT_TRUE(processor.requestGenerate());
@@ -404,7 +404,7 @@ namespace
     // True once a render holds the offline engine and `alsoDone` says yes, within ten seconds.
     bool waitUntilTheRenderHoldsTheEngine(QuillonAudioProcessor& processor, const std::function<bool()>& alsoDone)
     {
-        auto& engineLock = processor.offlineEngine->lock;
+        auto& engineLock = processor.engineHost.offlineEngine->lock;
         for (int i = 0; i < 2000; ++i)
         {
             const bool taken = ! engineLock.try_lock();
@@ -445,7 +445,7 @@ namespace
 TEST_F(OfflineRenderLeftAlone, ARenderStuckInTheEngineEndsAloneAfterTheServiceAndTheProcessorHaveGone)
 {
     // Once the render holds the engine nothing stops it before the FIFO.
-    const std::weak_ptr<OfflineEngine> engine = processor.offlineEngine;
+    const std::weak_ptr<OfflineEngine> engine = processor.engineHost.offlineEngine;
     ASSERT_TRUE(waitUntilTheRenderHoldsTheEngine(processor, [] { return true; })) << "the render never took the engine";
 
     EXPECT_TRUE(returnsWithin(AudioExportService::renderStopTimeoutMs + 2000, [&] { service.reset(); }, { orchestra }))
@@ -485,7 +485,7 @@ TEST_F(OfflineRenderLeftAlone, TheServiceWaitsOneTimeOutInAllForAStuckRenderAndA
 
     // Both stuck: the render holds the engine, and the run has removed "current.wav" just before
     // it opens the FIFO.
-    const std::weak_ptr<OfflineEngine> engine = processor.offlineEngine;
+    const std::weak_ptr<OfflineEngine> engine = processor.engineHost.offlineEngine;
     ASSERT_TRUE(waitUntilTheRenderHoldsTheEngine(processor, [&] { return ! current.exists(); }))
         << "the render never took the engine, or the processing run never reached its copy";
     juce::Thread::sleep(50);

@@ -127,8 +127,8 @@ TEST(StandaloneJack, TheDeviceManagerOffersJackOpensItAndAGeneratedPadSoundsAtIt
 
     // Generate fills the selected pad once the engine runs; the standalone's play button starts it.
     ASSERT_TRUE(runMessageLoopUntil([&] {
-        const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
-        return processor.engineReady;
+        const std::lock_guard<RecursivePriorityMutex> lock(processor.engineHost.engineReadyLock);
+        return processor.engineHost.engineReady;
     }, 20000));
     processor.projectState->setSelectedBeat(1);
     ASSERT_TRUE(processor.requestGenerate());

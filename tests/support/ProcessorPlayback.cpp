@@ -18,7 +18,7 @@ PlayingHost::PlayingHost(double sampleRate, int blockSize)
     // These tests measure the sequence itself; the master bus has tests of its own.
     processor.masterBusBypassed.store(true);
     host.processBlock(blockSize);
-    jassert(processor.liveEngine.running.load());
+    jassert(processor.engineHost.liveEngine.running.load());
     host.clearOutput();
     // Only the start-up is kept quiet: test failures must still be seen.
     quiet.finish();
@@ -44,7 +44,7 @@ void fillPad(QuillonAudioProcessor& processor, int pad, int track, const std::ve
 bool factorySoundsLoaded(QuillonAudioProcessor& processor)
 {
     for (int t = 0; t < kNumTracks; ++t)
-        if (processor.trackLayer[(size_t) t] != 0 || processor.liveEngine.tableFrames[t][0] <= 0)
+        if (processor.trackLayer[(size_t) t] != 0 || processor.engineHost.liveEngine.tableFrames[t][0] <= 0)
             return false;
     return true;
 }
@@ -89,8 +89,8 @@ void cuePad(QuillonAudioProcessor& processor, int pad)
 void loadTrackTable(QuillonAudioProcessor& processor, int track, int frames, const juce::String& gen)
 {
     const auto statement = "f " + juce::String(tableOf(track)) + " 0 " + juce::String(frames) + " " + gen;
-    processor.liveEngine.queueScoreEvent(statement.toRawUTF8());
-    processor.liveEngine.tableFrames[track][testLayer] = frames;
+    processor.engineHost.liveEngine.queueScoreEvent(statement.toRawUTF8());
+    processor.engineHost.liveEngine.tableFrames[track][testLayer] = frames;
     processor.trackLayer[(size_t) track] = testLayer;
 }
 
@@ -101,13 +101,13 @@ void playLoopingNote(QuillonAudioProcessor& processor, int track, double seconds
     statement << "i " << (track + 2) << " 0 " << seconds << " 1 " << tableOf(track) << " 0 0 0 1 0";
     for (int lock = 0; lock < kNumLockParameters; ++lock)
         statement << " 0";
-    processor.liveEngine.queueScoreEvent(statement.toRawUTF8());
+    processor.engineHost.liveEngine.queueScoreEvent(statement.toRawUTF8());
 }
 
 double engineChannel(QuillonAudioProcessor& processor, const char* name)
 {
     int error = 0;
-    return csoundGetControlChannel(processor.liveEngine.instance(), name, &error);
+    return csoundGetControlChannel(processor.engineHost.liveEngine.instance(), name, &error);
 }
 
 std::vector<juce::int64> midiSamples(const HeadlessHost& host, int status)

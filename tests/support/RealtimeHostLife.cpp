@@ -40,12 +40,12 @@ HostLife playHostLife(HeadlessHost& host, RealtimeAudioThread& audio, double sam
     audio.start();
     playBlocks(audio, 150);
 
-    life.performedBeforeReload = processor.liveEngine.framesPerformed.load();
+    life.performedBeforeReload = processor.engineHost.liveEngine.framesPerformed.load();
     audio.setPhase(engineReload);
-    life.reloaded = processor.engineStarter.reloadMachineEngine();
-    runMessageLoopUntil([&] { return ! processor.engineStarter.isReloading(); }, 20000);
+    life.reloaded = processor.engineHost.reloadMachineEngine();
+    runMessageLoopUntil([&] { return ! processor.engineHost.isReloading(); }, 20000);
     playBlocks(audio, 100);
-    life.performedAfterReload = processor.liveEngine.framesPerformed.load();
+    life.performedAfterReload = processor.engineHost.liveEngine.framesPerformed.load();
 
     audio.setPhase(presetLoads);
     const auto names = presets.getPresetNames();

@@ -5,7 +5,7 @@
 namespace quillon
 {
 ProcessorCommandTarget::ProcessorCommandTarget(QuillonAudioProcessor& owner)
-    : engine::SequencerCommandTarget(owner.beatStore, owner.player, owner.retirer, owner.transport),
+    : engine::SequencerCommandTarget(owner.beatStore, owner.player, owner.engineHost.retirer, owner.transport),
       processor(owner)
 {
 }

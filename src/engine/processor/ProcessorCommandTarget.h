@@ -12,7 +12,7 @@ namespace quillon
 class ProcessorCommandTarget : public engine::SequencerCommandTarget
 {
 public:
-    // The processor's beat store, player, retirer and transport must already exist.
+    // The processor's beat store, player, transport and engine host must already exist.
     explicit ProcessorCommandTarget(QuillonAudioProcessor& owner);
 
     void setSlotAudio(EngineCommand& command) override;

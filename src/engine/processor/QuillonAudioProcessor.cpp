@@ -33,13 +33,6 @@ void writeLine(const std::string& text)
     std::fflush(stderr);
 }
 
-std::unique_ptr<quillon::MemoryFreeThread> startFreeThread(quillon::SpscQueue<quillon::EngineCommand>& queue)
-{
-    auto thread = std::make_unique<quillon::MemoryFreeThread>(queue);
-    thread->startThread(juce::Thread::Priority::normal);
-    return thread;
-}
-
 juce::File makeConversionFolderName()
 {
     return juce::File::getSpecialLocation(juce::File::tempDirectory)
@@ -58,7 +51,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
       trackChannelNames(quillon::makeTrackChannelNames()),
       rng(quillon::randomDeviceSeed()),
       projectState(std::make_unique<quillon::ProjectStateService>(this)),
-      memoryFreeThread(startFreeThread(resourceOutMessageQueue)),
       conversionFolder(makeConversionFolderName())
 {
     customKitOption.fill(1);
@@ -93,7 +85,8 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     }
 
     blockMidiOut.ensureSize(blockMidiBytes);
-    commandTarget.connectVariationRequests(playerEventQueue);
+    engineHost.dispatchTo(commandTarget);
+    commandTarget.connectVariationRequests(engineHost.playerEventQueue);
 
     // The standalone has no host transport to follow: its new project plays on its own transport.
     if (wrapperType == wrapperType_Standalone)
@@ -131,7 +124,7 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
     // An engine reload and the preloads still reading would reach parts about to go; those stuck on
     // a stalled disk are left to finish alone, cut off from the processor, after one time-out in all.
     const auto start = juce::Time::getMillisecondCounter();
-    engineStarter.leaveReload(quillon::DetachedTasks::kDefaultTimeoutMs);
+    engineHost.leaveReload(quillon::DetachedTasks::kDefaultTimeoutMs);
     const auto waited = (int) (juce::Time::getMillisecondCounter() - start);
     preloadTasks.waitThenLeave(quillon::DetachedTasks::kDefaultTimeoutMs - waited);
     preloadLink.cut();
@@ -143,11 +136,6 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
 
     // Removed now, or by the last read left running (which holds it), never following links out of it.
     sharedConversionFolder.reset();
-
-    // No audio thread runs any more: what is still queued for it is freed here, not leaked.
-    quillon::EngineCommand command;
-    while (commandQueue.tryDequeue(command))
-        quillon::freeOwnedObjects(command);
 }
 
 //==================================================================================================
@@ -165,7 +153,7 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
     for (auto& gain : padAudio.slotGain)
         gain.store(1.0f);
 
-    engineStarter.startEngine();
+    engineHost.startEngine();
 }
 
 void QuillonAudioProcessor::releaseResources()
@@ -173,7 +161,7 @@ void QuillonAudioProcessor::releaseResources()
     // The timer reloads samples into the engine this stops.
     const quillon::MessageThreadLock messageThreadPaused;
     engineStopping();
-    engineStarter.stopEngine();
+    engineHost.stopEngine();
     // No format lets MIDI out between blocks: what the sequencer or the echo still holds is ended at
     // the next block.
     notesOwedAfterRelease.store(true);
@@ -201,8 +189,6 @@ void QuillonAudioProcessor::setTrackAudible(int track, bool muted)
     command.audible = muted ? 0 : 1;
     pushCommand(command);
 }
-
-bool QuillonAudioProcessor::pushCommand(quillon::EngineCommand& command) { return commandSender.push(command); }
 
 // Turning sync off leaves the internal transport stopped: it never takes over the host's play state.
 void QuillonAudioProcessor::setSyncEnabled(bool enabled)
@@ -323,8 +309,8 @@ double QuillonAudioProcessor::hostSampleRate() const { return padAudio.slotHostR
 
 void QuillonAudioProcessor::engineStopping()
 {
-    const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
-    engineReady = false;
+    const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineHost.engineReadyLock);
+    engineHost.engineReady = false;
 }
 
 juce::AudioProcessorEditor* QuillonAudioProcessor::createEditor()

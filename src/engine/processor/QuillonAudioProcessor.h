@@ -13,16 +13,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/commands/EngineCommand.h"
-#include "engine/csound/EngineCommandDispatcher.h"
-#include "engine/commands/EngineCommandSender.h"
-#include "engine/commands/MemoryFreeThread.h"
 #include "engine/commands/PlayerEvent.h"
-#include "engine/commands/ResourceRetirer.h"
 #include "support/SpscQueue.h"
 #include "engine/csound/Csound.h"
 #include "engine/csound/CsoundEngineOutput.h"
 #include "engine/csound/EngineStarter.h"
-#include "engine/csound/OfflineEngine.h"
 #include "engine/mix/MasterBus.h"
 #include "engine/mix/PadAudio.h"
 #include "engine/mix/PreviewPlayer.h"
@@ -31,6 +26,7 @@
 #include "engine/mix/TrackChannels.h"
 #include "engine/parameters/Parameters.h"
 #include "engine/processor/KitActions.h"
+#include "engine/processor/EngineHost.h"
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
 #include "engine/processor/SettingsStore.h"
@@ -134,7 +130,7 @@ public:
 
     // The one way into the command queue for every thread but the audio thread. False when the
     // full queue refused the command (its objects are then freed).
-    bool pushCommand(quillon::EngineCommand& command);
+    bool pushCommand(quillon::EngineCommand& command) { return engineHost.pushCommand(command); }
 
     //==============================================================================================
     // Message thread
@@ -264,8 +260,6 @@ public:
     }
 
     static constexpr int latencySamples = 63;
-    static constexpr int queueBlocks = 4;
-    static constexpr int queueBlockSlots = 512;
 
     //==============================================================================================
     // Per-track sample state. A kit option 0 plays customKitPath, n plays factory sample n.
@@ -358,12 +352,8 @@ public:
     std::mutex retriedReadsLock;
     std::vector<RetriedRead> retriedReads; // guarded by retriedReadsLock
 
-    // Shared with an engine reload that may be left to finish alone.
-    const std::shared_ptr<Csound> liveEngineOwner = std::make_shared<Csound>();
-    Csound& liveEngine = *liveEngineOwner;
-    // Renders exports and processes pad audio, one run at a time; shared with runs that may outlive
-    // the processor.
-    const std::shared_ptr<quillon::OfflineEngine> offlineEngine = std::make_shared<quillon::OfflineEngine>();
+    // The live and offline engines, the queues to and from the audio thread and the engine start.
+    quillon::EngineHost engineHost { *this };
 
     // The sequencer and the engine's copy of the project; the audio thread alone changes them
     // after construction (commands bring what the message thread builds).
@@ -373,7 +363,7 @@ public:
     // trackSettings at the start of a block.
     std::array<quillon::LatestValue<quillon::sample::Region>, quillon::kNumTracks> publishedRegions;
     quillon::engine::Transport transport;
-    quillon::engine::CsoundEngineOutput engineOutput { liveEngine };
+    quillon::engine::CsoundEngineOutput engineOutput { engineHost.liveEngine };
     quillon::engine::Player player { beatStore, engineOutput, *this, trackSettings };
 
     // The block's MIDI output, kept large enough that adding to it does not allocate;
@@ -406,17 +396,8 @@ public:
     int generationProject = 0;
     juce::String generationStatus;
 
-    quillon::SpscQueue<quillon::EngineCommand> commandQueue { queueBlocks, queueBlockSlots };
-    quillon::SpscQueue<quillon::PlayerEvent> playerEventQueue { queueBlocks, queueBlockSlots };
-    quillon::SpscQueue<quillon::EngineCommand> resourceOutMessageQueue { queueBlocks, queueBlockSlots };
-
-    // Started as soon as it exists, stopped (after a last pass) when it is destroyed.
-    std::unique_ptr<quillon::MemoryFreeThread> memoryFreeThread;
-    quillon::ResourceRetirer retirer { resourceOutMessageQueue };
-    quillon::EngineCommandSender commandSender { commandQueue };
+    // The engine host's dispatcher applies commands through it.
     quillon::ProcessorCommandTarget commandTarget { *this };
-    quillon::EngineCommandDispatcher dispatcher { liveEngine, retirer, commandTarget };
-    quillon::EngineStarter engineStarter { liveEngineOwner, *this };
 
     juce::AudioFormatManager formatManager;
 
@@ -444,10 +425,8 @@ public:
     // Browser previews: clips to the audio thread, and back once played.
     quillon::PreviewPlayer previewPlayer;
 
-    // The engine start marks the engine ready and applies a custom kit that a state load left
-    // waiting for it.
-    quillon::RecursivePriorityMutex engineReadyLock;
-    bool engineReady = false;
+    // A custom kit that a state load left waiting for the engine start; guarded by the engine
+    // host's engineReadyLock.
     bool customKitPending = false;
 
     // Pad-audio preloads, retried sample reads, kit-import jobs, and export renders and

@@ -108,6 +108,7 @@ __attribute__((noinline)) int interpolateWithinPeriod(const PeriodFrames& period
 
 void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    auto& liveEngine = engineHost.liveEngine;
     juce::ScopedNoDenormals noDenormals;
     blockMidiOut.clear();
     currentMidiOut = &blockMidiOut;
@@ -119,8 +120,7 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     followPadParameter();
     readMidiInput(midi);
 
-    retirer.retryStash();
-    dispatcher.drain(commandQueue, blockMidiOut);
+    engineHost.applyCommands(blockMidiOut);
     // Before the layers are chosen and the sequencer runs: a note due at the block's first sample
     // must find the tables queued with a load or an engine start.
     liveEngine.sendWaitingScoreStrings();
@@ -322,6 +322,7 @@ int QuillonAudioProcessor::nextPadRequestFrame() const noexcept
 
 void QuillonAudioProcessor::sendChangedChannels() noexcept
 {
+    auto& liveEngine = engineHost.liveEngine;
     liveEngine.setControlChannel("eqtap", liveEngine.eqTapTrack.load(std::memory_order_relaxed) + 1);
     liveEngine.setControlChannel("eqbypass", liveEngine.eqBypassTrack.load(std::memory_order_relaxed) + 1);
     // Host automation of the track parameters lands in this block, whether or not the message
@@ -334,7 +335,7 @@ void QuillonAudioProcessor::sendChangedChannels() noexcept
 
 void QuillonAudioProcessor::pushSendAndLfoChannels() noexcept
 {
-    quillon::CsoundChannelSetter live { liveEngine };
+    quillon::CsoundChannelSetter live { engineHost.liveEngine };
     liveChannels.pushSendChannels(parameters, live);
     liveChannels.pushLfoChannels(parameters, live);
     liveChannels.pushLfoTransport(isPlaying.load(std::memory_order_relaxed),
@@ -427,6 +428,7 @@ void QuillonAudioProcessor::advanceTransport(int numSamples) noexcept
 
 void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool engineRuns) noexcept
 {
+    auto& liveEngine = engineHost.liveEngine;
     const int numSamples = buffer.getNumSamples();
     bool engineOn = engineRuns;
     const int channels = engineOn ? juce::jmin(liveEngine.nchnls, buffer.getNumChannels(), 2) : 0;
@@ -616,7 +618,7 @@ void QuillonAudioProcessor::reportSwitchedBeat() noexcept
     quillon::PlayerEvent event;
     event.kind = quillon::PlayerEvent::SwitchedBeat;
     event.beat = player.switchReport;
-    playerEventQueue.tryEnqueue(event);
+    engineHost.playerEventQueue.tryEnqueue(event);
     player.switchReport = -1;
 }
 

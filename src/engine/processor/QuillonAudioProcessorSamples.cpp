@@ -54,8 +54,8 @@ std::optional<StartupSample> startupSample(const QuillonAudioProcessor& processo
 // Sets the engine-ready flag; true when a custom kit waited for it, which is then no longer waiting.
 bool markEngineReady(QuillonAudioProcessor& processor)
 {
-    const SampleGuard guard(processor.engineReadyLock);
-    processor.engineReady = true;
+    const SampleGuard guard(processor.engineHost.engineReadyLock);
+    processor.engineHost.engineReady = true;
     return std::exchange(processor.customKitPending, false);
 }
 } // namespace
@@ -68,7 +68,7 @@ void QuillonAudioProcessor::loadTrackSample(int track, const juce::String& path)
     const SampleGuard guard(sampleLock);
     const auto t = (size_t) track;
     const int current = trackLayer[t];
-    const int layer = quillon::layers::findFreeLayer(liveEngine, track, current);
+    const int layer = quillon::layers::findFreeLayer(engineHost.liveEngine, track, current);
 
     if (layer >= 0 && _loadSampleIntoEngine(track, layer, path))
     {
@@ -84,7 +84,7 @@ void QuillonAudioProcessor::switchToLoadedLayer(int track, int layer, int left)
 {
     const auto t = (size_t) track;
     pendingSamples[t].reset();
-    quillon::layers::holdAfterSwitch(liveEngine, track, layer, left);
+    quillon::layers::holdAfterSwitch(engineHost.liveEngine, track, layer, left);
     // After its ready count: the audio thread that sees the layer also sees when it is ready.
     trackLayer[t].store(layer, std::memory_order_release);
 }
@@ -95,7 +95,7 @@ bool QuillonAudioProcessor::_loadSampleIntoEngine(int track, int layer, const ju
         return false;
 
     const SampleGuard guard(sampleLock);
-    quillon::TrackSampleLoader loader(liveEngine, offlineEngine->engine, formatManager, conversionFolder);
+    quillon::TrackSampleLoader loader(engineHost.liveEngine, engineHost.offlineEngine->engine, formatManager, conversionFolder);
     return recordEngineLoad(track, layer, path, loader.load(track, layer, path));
 }
 
@@ -105,7 +105,7 @@ bool QuillonAudioProcessor::recordEngineLoad(int track, int layer, const juce::S
     if (outcome == quillon::TrackSampleLoader::Outcome::queueFull)
         return false;
 
-    trackLayerReadyAt[(size_t) track].store(liveEngine.queuedScoreStrings(), std::memory_order_release);
+    trackLayerReadyAt[(size_t) track].store(engineHost.liveEngine.queuedScoreStrings(), std::memory_order_release);
     const SampleGuard pathGuard(layerPathLock);
     layerPaths[(size_t) track][(size_t) layer] = outcome == quillon::TrackSampleLoader::Outcome::loaded ? path : juce::String();
     return true;
@@ -130,7 +130,7 @@ void QuillonAudioProcessor::retryPendingSampleLoads()
     // A read starts only once a layer is free to take it.
     for (int t = 0; t < quillon::kNumTracks; ++t)
         if (const auto& pending = pendingSamples[(size_t) t]; pending && ! retryReading[(size_t) t]
-            && quillon::layers::findFreeLayer(liveEngine, t, trackLayer[(size_t) t]) >= 0)
+            && quillon::layers::findFreeLayer(engineHost.liveEngine, t, trackLayer[(size_t) t]) >= 0)
             startRetriedRead(t, *pending);
 }
 
@@ -166,11 +166,11 @@ void QuillonAudioProcessor::startRetriedRead(int track, const juce::String& path
 void QuillonAudioProcessor::handRetriedRead(RetriedRead& done)
 {
     const int current = trackLayer[(size_t) done.track];
-    const int layer = quillon::layers::findFreeLayer(liveEngine, done.track, current);
+    const int layer = quillon::layers::findFreeLayer(engineHost.liveEngine, done.track, current);
     if (layer < 0)
         return; // still waiting; read again once a layer is free
 
-    quillon::TrackSampleLoader loader(liveEngine, offlineEngine->engine, formatManager, conversionFolder);
+    quillon::TrackSampleLoader loader(engineHost.liveEngine, engineHost.offlineEngine->engine, formatManager, conversionFolder);
     if (recordEngineLoad(done.track, layer, done.path, loader.hand(done.track, layer, done.path, done.read)))
         switchToLoadedLayer(done.track, layer, current);
 }
@@ -208,7 +208,7 @@ quillon::EngineStarter::Client::SampleRead QuillonAudioProcessor::collectTrackSa
         return [this, samples] {
             {
                 const SampleGuard guard(sampleLock);
-                for (auto& track : liveEngine.layerFreeAt)
+                for (auto& track : engineHost.liveEngine.layerFreeAt)
                     for (auto& layer : track)
                         layer.store(0);
                 for (auto& pending : pendingSamples)
@@ -218,7 +218,7 @@ quillon::EngineStarter::Client::SampleRead QuillonAudioProcessor::collectTrackSa
 
                 // Straight into layer 0: nothing plays yet, so there is nothing to rotate away from.
                 // A track without a sample to put back keeps what its layer 0 held.
-                quillon::TrackSampleLoader loader(liveEngine, offlineEngine->engine, formatManager, conversionFolder);
+                quillon::TrackSampleLoader loader(engineHost.liveEngine, engineHost.offlineEngine->engine, formatManager, conversionFolder);
                 for (auto& sample : *samples)
                     if (sample.present)
                         recordEngineLoad(sample.track, 0, sample.path,
@@ -287,9 +287,9 @@ void QuillonAudioProcessor::auditionTrack(int track)
     const SampleGuard guard(sampleLock);
     const auto t = (size_t) track;
     const int layer = trackLayer[t];
-    const auto event = quillon::makeAuditionEvent(track, layer, liveEngine.tableFrames[t][(size_t) layer], sampleRegions[t]);
+    const auto event = quillon::makeAuditionEvent(track, layer, engineHost.liveEngine.tableFrames[t][(size_t) layer], sampleRegions[t]);
 
     // While the engine is stopped the string waits in its queue.
-    quillon::markTrackPlaying(liveEngine, track, layer, event.seconds);
-    liveEngine.queueScoreEvent(event.note.toRawUTF8());
+    quillon::markTrackPlaying(engineHost.liveEngine, track, layer, event.seconds);
+    engineHost.liveEngine.queueScoreEvent(event.note.toRawUTF8());
 }

@@ -150,8 +150,8 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
 
         bool applyNow = false;
         {
-            const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineReadyLock);
-            applyNow = engineReady;
+            const std::lock_guard<quillon::RecursivePriorityMutex> lock(engineHost.engineReadyLock);
+            applyNow = engineHost.engineReady;
             if (! applyNow)
                 customKitPending = true;
         }

@@ -17,7 +17,7 @@ bool namesExistingFile(const juce::String& path)
 void QuillonAudioProcessor::timerCallback()
 {
     freeRetiredPreviewClips();
-    liveEngine.freeRetiredSampleTables();
+    engineHost.liveEngine.freeRetiredSampleTables();
     followPlayerEvents();
     retryPendingSampleLoads();
     mirrorSwingParameter();
@@ -35,10 +35,10 @@ void QuillonAudioProcessor::followPlayerEvents()
     // Only the latest switch is followed: moving "Pad" through pads the sequencer has already left
     // would reach the audio thread as requests to go back to them.
     int switchedBeat = -1;
-    while (auto* event = playerEventQueue.peek())
+    while (auto* event = engineHost.playerEventQueue.peek())
     {
         const auto e = *event;
-        playerEventQueue.pop();
+        engineHost.playerEventQueue.pop();
         if (e.kind == quillon::PlayerEvent::SwitchedBeat)
             switchedBeat = e.beat;
         else if (e.kind == quillon::PlayerEvent::VariationWanted)

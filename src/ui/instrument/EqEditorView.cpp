@@ -1,5 +1,6 @@
 #include "ui/instrument/EqEditorView.h"
 
+#include "engine/csound/EqTap.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/ProjectStateService.h"
@@ -27,6 +28,7 @@ constexpr const char* kKindHelp[kNumEqKinds] = { "eq.freq", "eq.gain", "eq.q" };
 EqEditorView::EqEditorView(QuillonAudioProcessor& owner, ProjectStateService& project, int shownTrack,
                            std::function<void()> closeAction, std::function<void(int)> trackChanged)
     : processor(owner),
+      eqTap(owner.engineHost.eqTap),
       projectState(project),
       onClose(std::move(closeAction)),
       onTrackChanged(std::move(trackChanged)),
@@ -80,9 +82,7 @@ EqEditorView::EqEditorView(QuillonAudioProcessor& owner, ProjectStateService& pr
     }
 
     curve.setTooltip(helpText("sound.peq"));
-    curve.analyser.sampleSource = [&engine = owner.liveEngine](float* dest, int maxCount) {
-        return engine.readEqTap(dest, maxCount);
-    };
+    curve.analyser.sampleSource = [&tap = eqTap](float* dest, int maxCount) { return tap.read(dest, maxCount); };
     curve.startTimer(33);
     addAndMakeVisible(curve);
 
@@ -106,8 +106,8 @@ EqEditorView::EqEditorView(QuillonAudioProcessor& owner, ProjectStateService& pr
 
 EqEditorView::~EqEditorView()
 {
-    processor.liveEngine.eqTapTrack.store(-1, std::memory_order_relaxed);
-    processor.liveEngine.eqBypassTrack.store(-1, std::memory_order_relaxed);
+    eqTap.setTapTrack(EqTap::none);
+    eqTap.setBypassTrack(EqTap::none);
     attachments.clear();
     theme::clearLookAndFeelRecursively(*this);
 }
@@ -115,7 +115,7 @@ EqEditorView::~EqEditorView()
 void EqEditorView::setTrack(int newTrack)
 {
     track = juce::jlimit(0, kNumTracks - 1, newTrack);
-    processor.liveEngine.eqTapTrack.store(track, std::memory_order_relaxed);
+    eqTap.setTapTrack(track);
     setBypass(false);
     _refreshMuteAndSolo();
 
@@ -140,7 +140,7 @@ void EqEditorView::setTrack(int newTrack)
 void EqEditorView::setBypass(bool on)
 {
     bypass = on;
-    processor.liveEngine.eqBypassTrack.store(on ? track : -1, std::memory_order_relaxed);
+    eqTap.setBypassTrack(on ? track : EqTap::none);
     bypassButton.setToggleState(on, juce::dontSendNotification);
     bypassButton.setTooltip(helpText(on ? "eq.bypass.on" : "eq.bypass"));
     curve.setBypassed(on);

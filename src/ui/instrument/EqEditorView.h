@@ -15,6 +15,7 @@ class QuillonAudioProcessor;
 
 namespace quillon
 {
+class EqTap;
 class ProjectStateService;
 
 // The five-band EQ of one track over the beat editor and the pad strip: the response curve with
@@ -33,6 +34,8 @@ public:
     void takeFocus();
 
     QuillonAudioProcessor& processor;
+    // The live engine's analyser tap and bypass, which follow the shown track.
+    EqTap& eqTap;
     ProjectStateService& projectState;
     std::function<void()> onClose;
     std::function<void(int)> onTrackChanged;

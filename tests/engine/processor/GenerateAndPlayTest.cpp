@@ -23,8 +23,8 @@ namespace
 {
 bool engineIsReady(QuillonAudioProcessor& processor)
 {
-    const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
-    return processor.engineReady;
+    const std::lock_guard<RecursivePriorityMutex> lock(processor.engineHost.engineReadyLock);
+    return processor.engineHost.engineReady;
 }
 
 void writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double rate)

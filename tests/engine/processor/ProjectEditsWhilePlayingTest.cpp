@@ -138,9 +138,9 @@ TEST(ProjectEditsWhilePlaying, AnEditIsHeardFromTheNextStepItTouchesAsIfThePadHa
         Playing edited(initialContent());
         fillPadWith(edited.processor, 1, withTrack(initialContent(), 6, hitsAt({ 2 })));
         edited.host.render(editAt);
-        ASSERT_EQ(edited.processor.commandQueue.sizeApprox(), 0u);
+        ASSERT_EQ(edited.processor.engineHost.commandQueue.sizeApprox(), 0u);
         c.edit(edited.processor, edited.host);
-        EXPECT_EQ(edited.processor.commandQueue.sizeApprox(), c.commands);
+        EXPECT_EQ(edited.processor.engineHost.commandQueue.sizeApprox(), c.commands);
         edited.host.render(rendered - editAt);
 
         Playing always(c.heardContent, c.heardBars);
@@ -201,13 +201,13 @@ TEST(ProjectEditsWhilePlaying, AnEditThatChangesNothingSendsNothingAndIsNotHeard
                 c.before(fixture->processor);
             startPlayingPad(*fixture, 0);
             fixture->host.render(editAt);
-            ASSERT_EQ(fixture->processor.commandQueue.sizeApprox(), 0u);
+            ASSERT_EQ(fixture->processor.engineHost.commandQueue.sizeApprox(), 0u);
         }
         auto& edited = *hosts[0];
         auto& unedited = *hosts[1];
 
         c.edit(edited.processor, edited.host);
-        EXPECT_EQ(edited.processor.commandQueue.sizeApprox(), 0u);
+        EXPECT_EQ(edited.processor.engineHost.commandQueue.sizeApprox(), 0u);
         for (auto& fixture : hosts)
             fixture->host.render(samplesPerBarAt120 - editAt);
 
@@ -237,7 +237,7 @@ TEST(ProjectEditsWhilePlaying, AHundredEditsInARowLeaveNoClickGapOrStuckNote)
     routeToMidi(edited.processor);
     fillPadWith(edited.processor, 0, content(60));
     startPlayingPad(edited, 0);
-    const auto framesBefore = edited.processor.liveEngine.framesPerformed.load();
+    const auto framesBefore = edited.processor.engineHost.liveEngine.framesPerformed.load();
 
     // One edit per block over the first ten steps. The kick that already sounded on step 0 is
     // taken out and put back while it rings; the tom's step 12 gets a new velocity each time,
@@ -275,8 +275,8 @@ TEST(ProjectEditsWhilePlaying, AHundredEditsInARowLeaveNoClickGapOrStuckNote)
     EXPECT_LE(largestJump(edited.host, 0, rendered), largestJump(always.host, 0, rendered) + sameOutput)
         << "a click larger than any note makes";
     // Every block reached the engine.
-    EXPECT_EQ(edited.processor.liveEngine.framesPerformed.load() - framesBefore,
-              always.processor.liveEngine.framesPerformed.load() - framesBefore);
+    EXPECT_EQ(edited.processor.engineHost.liveEngine.framesPerformed.load() - framesBefore,
+              always.processor.engineHost.liveEngine.framesPerformed.load() - framesBefore);
 
     // The MIDI track's notes start at the same samples. A new event list ends the notes still on
     // (so none can be left hanging), so under edits a note may end early but never late, and

@@ -206,14 +206,14 @@ TEST(QuillonAudioProcessorAudio, TheEngineKeepsItsSpeedAtEveryHostRate)
         fixture.host.renderSeconds(0.1);
         fixture.host.clearOutput();
 
-        const auto framesBefore = processor.liveEngine.framesPerformed.load();
+        const auto framesBefore = processor.engineHost.liveEngine.framesPerformed.load();
         fixture.host.renderSeconds(1.0);
-        const auto frames = processor.liveEngine.framesPerformed.load() - framesBefore;
+        const auto frames = processor.engineHost.liveEngine.framesPerformed.load() - framesBefore;
 
         EXPECT_NEAR(measuredFrequency(fixture.host), 441.0, 0.5) << rate;
         EXPECT_GT(fixture.host.peak(), 0.05f) << rate;
         EXPECT_NEAR((double) frames, 44100.0, 64.0) << rate;
-        EXPECT_EQ(processor.liveEngine.resampler.resampling, rate != 44100.0) << rate;
+        EXPECT_EQ(processor.engineHost.liveEngine.resampler.resampling, rate != 44100.0) << rate;
     }
 }
 
@@ -760,15 +760,15 @@ TEST(QuillonAudioProcessorAudio, AnEmptyBlockStillAppliesTheQueuedCommandsAndSen
         installSilentPadAudio(processor, 6, 100);
         cuePad(processor, 3);
         processor.channelsDirty.store(true);
-        const auto framesBefore = processor.liveEngine.framesPerformed.load();
+        const auto framesBefore = processor.engineHost.liveEngine.framesPerformed.load();
 
         const auto midi = fixture.host.processBlock(0);
 
-        EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u) << rate;
+        EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u) << rate;
         EXPECT_NE(processor.padAudio.slotAudio[6], nullptr) << rate;
         EXPECT_EQ(processor.player.playingBeat.load(), 3) << rate;
         EXPECT_FALSE(processor.channelsDirty.load()) << rate << ": the channels went out";
-        EXPECT_EQ(processor.liveEngine.framesPerformed.load(), framesBefore) << rate << ": no time passed";
+        EXPECT_EQ(processor.engineHost.liveEngine.framesPerformed.load(), framesBefore) << rate << ": no time passed";
         EXPECT_TRUE(midi.isEmpty());
         EXPECT_EQ(fixture.host.numCollected(), 0);
     }
@@ -1113,7 +1113,7 @@ TEST(QuillonAudioProcessorAudio, TheCallbackNeverWaitsForTheEngineOrSettingsLock
     std::atomic<bool> held { false }, blocksDone { false }, released { false };
     std::thread holder([&] {
         {
-            const juce::ScopedLock engineLock(processor.liveEngine.engineMutex);
+            const juce::ScopedLock engineLock(processor.engineHost.liveEngine.engineMutex);
             const juce::ScopedLock settingsLock(processor.settingsLock);
             held = true;
             for (int i = 0; i < 20000 && ! blocksDone; ++i)

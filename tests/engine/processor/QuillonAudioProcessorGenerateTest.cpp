@@ -197,7 +197,7 @@ PadSends takePadSends(QuillonAudioProcessor& processor, int beat)
 {
     PadSends sends;
     EngineCommand command;
-    while (processor.commandQueue.tryDequeue(command))
+    while (processor.engineHost.commandQueue.tryDequeue(command))
     {
         if (command.beat == beat && command.kind == EngineCommand::SetTrackEvents && command.events != nullptr)
         {

@@ -32,8 +32,8 @@ juce::String statusText(ProjectStateService& project)
 
 bool engineIsReady(QuillonAudioProcessor& processor)
 {
-    const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
-    return processor.engineReady;
+    const std::lock_guard<RecursivePriorityMutex> lock(processor.engineHost.engineReadyLock);
+    return processor.engineHost.engineReady;
 }
 
 double rms(const juce::AudioBuffer<float>& audio)

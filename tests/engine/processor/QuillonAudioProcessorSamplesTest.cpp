@@ -112,7 +112,7 @@ TEST_F(HostFixture, EightQuickLoadsFillLayersOneToSevenAndTheEighthWaitsForLayer
     start();
     auto& p = processor();
     render(256);
-    const auto startFrames = p.liveEngine.framesPerformed.load();
+    const auto startFrames = p.engineHost.liveEngine.framesPerformed.load();
 
     std::vector<juce::File> files;
     for (int i = 0; i < 8; ++i)
@@ -122,7 +122,7 @@ TEST_F(HostFixture, EightQuickLoadsFillLayersOneToSevenAndTheEighthWaitsForLayer
     {
         p.loadTrackSample(3, files[(size_t) i].getFullPathName());
         EXPECT_EQ(p.trackLayer[3], i + 1);
-        EXPECT_EQ(p.liveEngine.tableFrames[3][i + 1], 441 * (i + 1));
+        EXPECT_EQ(p.engineHost.liveEngine.tableFrames[3][i + 1], 441 * (i + 1));
         EXPECT_EQ(p.layerPaths[3][(size_t) i + 1], files[(size_t) i].getFullPathName());
         EXPECT_FALSE(p.pendingSamples[3].has_value());
     }
@@ -136,17 +136,17 @@ TEST_F(HostFixture, EightQuickLoadsFillLayersOneToSevenAndTheEighthWaitsForLayer
     p.timerCallback();
     EXPECT_EQ(p.trackLayer[3], 7);
     render(8192);
-    ASSERT_LT(p.liveEngine.framesPerformed.load(), startFrames + 11026);
+    ASSERT_LT(p.engineHost.liveEngine.framesPerformed.load(), startFrames + 11026);
     p.timerCallback();
     EXPECT_EQ(p.trackLayer[3], 7);
     EXPECT_TRUE(p.pendingSamples[3].has_value());
 
     render(4096);
-    ASSERT_GE(p.liveEngine.framesPerformed.load(), startFrames + 11026);
+    ASSERT_GE(p.engineHost.liveEngine.framesPerformed.load(), startFrames + 11026);
     tickUntilRetriesSettle(p);
     EXPECT_EQ(p.trackLayer[3], 0);
     EXPECT_FALSE(p.pendingSamples[3].has_value());
-    EXPECT_EQ(p.liveEngine.tableFrames[3][0], 441 * 8);
+    EXPECT_EQ(p.engineHost.liveEngine.tableFrames[3][0], 441 * 8);
     EXPECT_EQ(p.layerPaths[3][0], files[7].getFullPathName());
     EXPECT_EQ(p.trackLayer[2], 0) << "other tracks keep their layer";
 }
@@ -168,11 +168,11 @@ TEST_F(HostFixture, TheTimerHandsOverARetriedLoadReadOnAWorkerAndNeverReadsTheFi
         // Every other layer still sounds: the load waits for the timer.
         const int current = p.trackLayer[5];
         for (int layer = 0; layer < kNumSampleLayers; ++layer)
-            p.liveEngine.layerFreeAt[5][layer].store(layer == current ? 0 : (1 << 30));
+            p.engineHost.liveEngine.layerFreeAt[5][layer].store(layer == current ? 0 : (1 << 30));
         p.loadTrackSample(5, c.file.getFullPathName());
         ASSERT_TRUE(p.pendingSamples[5].has_value());
         for (int layer = 0; layer < kNumSampleLayers; ++layer)
-            p.liveEngine.layerFreeAt[5][layer].store(0);
+            p.engineHost.liveEngine.layerFreeAt[5][layer].store(0);
 
         // The ticks run on a thread of their own, standing for the message thread.
         CapturedOutput quiet;
@@ -191,7 +191,7 @@ TEST_F(HostFixture, TheTimerHandsOverARetriedLoadReadOnAWorkerAndNeverReadsTheFi
         EXPECT_TRUE(*settled);
         EXPECT_GE(readByTicks, 0);
         EXPECT_LT(readByTicks, 64 * 1024) << "the timer's thread read the file";
-        EXPECT_EQ(p.liveEngine.tableFrames[5][p.trackLayer[5]], c.frames);
+        EXPECT_EQ(p.engineHost.liveEngine.tableFrames[5][p.trackLayer[5]], c.frames);
         EXPECT_EQ(p.layerPaths[5][(size_t) p.trackLayer[5]], c.frames > 0 ? c.file.getFullPathName() : juce::String());
     }
 }
@@ -218,7 +218,7 @@ TEST_F(HostFixture, WhileTheEngineIsStoppedHeldLayersStayHeldUntilTheNextStartCl
     EXPECT_FALSE(p.pendingSamples[0].has_value()) << "a start drops waiting loads";
     EXPECT_EQ(p.trackLayer[0], 0);
     for (int layer = 0; layer < kNumSampleLayers; ++layer)
-        EXPECT_EQ(p.liveEngine.layerFreeAt[0][layer].load(), 0);
+        EXPECT_EQ(p.engineHost.liveEngine.layerFreeAt[0][layer].load(), 0);
 }
 
 TEST_F(HostFixture, TheAuditionSilencesTheTrackAndPlaysItsLayerOnceWithTwentyFiveFields)
@@ -228,15 +228,15 @@ TEST_F(HostFixture, TheAuditionSilencesTheTrackAndPlaysItsLayerOnceWithTwentyFiv
     p.customKitOption[1] = 0;
     p.customKitPath[1] = sample("half second.wav", 22050).getFullPathName();
     p.reloadTrackSamples();
-    ASSERT_EQ(p.liveEngine.tableFrames[1][0], 22050);
-    takeScoreStrings(p.liveEngine);
+    ASSERT_EQ(p.engineHost.liveEngine.tableFrames[1][0], 22050);
+    takeScoreStrings(p.engineHost.liveEngine);
 
     p.auditionTrack(1);
 
-    const auto strings = takeScoreStrings(p.liveEngine);
+    const auto strings = takeScoreStrings(p.engineHost.liveEngine);
     ASSERT_EQ(strings.size(), 1u) << "the note cuts its track itself";
     EXPECT_EQ(strings[0], withNoLocks("i 3 0 0.500000 1.0 9 0 0 0 0 0.000000"));
-    EXPECT_EQ(p.liveEngine.layerFreeAt[1][0].load(), 187425 + 1) << "held for the sound at its slowest and a quarter second";
+    EXPECT_EQ(p.engineHost.liveEngine.layerFreeAt[1][0].load(), 187425 + 1) << "held for the sound at its slowest and a quarter second";
 }
 
 TEST_F(HostFixture, AnEmptyTableIsAuditionedForOneSecondInSilence)
@@ -244,20 +244,20 @@ TEST_F(HostFixture, AnEmptyTableIsAuditionedForOneSecondInSilence)
     startWithoutFactorySounds();
     auto& p = processor();
     render(256);
-    takeScoreStrings(p.liveEngine);
-    const auto now = p.liveEngine.framesPerformed.load();
+    takeScoreStrings(p.engineHost.liveEngine);
+    const auto now = p.engineHost.liveEngine.framesPerformed.load();
 
     p.auditionTrack(6);
-    const auto strings = takeScoreStrings(p.liveEngine);
+    const auto strings = takeScoreStrings(p.engineHost.liveEngine);
     ASSERT_EQ(strings.size(), 1u);
     EXPECT_EQ(strings[0], withNoLocks("i 8 0 1.000000 1.0 49 0 0 0 0 0.000000"));
-    EXPECT_EQ(p.liveEngine.layerFreeAt[6][0].load(), now + 363825 + 1);
+    EXPECT_EQ(p.engineHost.liveEngine.layerFreeAt[6][0].load(), now + 363825 + 1);
 
     // The engine itself gets it too and plays nothing from the empty table.
     for (const auto& s : strings)
-        ASSERT_TRUE(p.liveEngine.queueScoreEvent(s.toRawUTF8()));
+        ASSERT_TRUE(p.engineHost.liveEngine.queueScoreEvent(s.toRawUTF8()));
     render(44100 + 4410);
-    EXPECT_TRUE(p.liveEngine.running.load());
+    EXPECT_TRUE(p.engineHost.liveEngine.running.load());
     EXPECT_EQ(host->peak(), 0.0f);
 }
 
@@ -289,7 +289,7 @@ TEST_F(HostFixture, AGoodSampleAtAnUnsafePathSoundsAndABadOneLeavesTheTrackSilen
         render(44100 / 3);
     }
     for (int layer = 0; layer < kNumSampleLayers; ++layer)
-        ASSERT_EQ(p.liveEngine.tableFrames[2][layer], 8820);
+        ASSERT_EQ(p.engineHost.liveEngine.tableFrames[2][layer], 8820);
 
     for (const auto& file : bad)
     {
@@ -303,16 +303,16 @@ TEST_F(HostFixture, AGoodSampleAtAnUnsafePathSoundsAndABadOneLeavesTheTrackSilen
         const auto errors = loadCapturingErrors(2, file.getFullPathName());
         EXPECT_EQ(lineCount(errors), 1) << errors;
         EXPECT_FALSE(p.pendingSamples[2].has_value());
-        EXPECT_EQ(p.liveEngine.tableFrames[2][p.trackLayer[2]], 0);
+        EXPECT_EQ(p.engineHost.liveEngine.tableFrames[2][p.trackLayer[2]], 0);
         EXPECT_EQ(p.layerPaths[2][(size_t) p.trackLayer[2]], "");
 
         p.auditionTrack(2);
         render(44100 / 2);
         EXPECT_EQ(host->peak(), 0.0f) << "the track is silent, not playing what the layer held before";
-        EXPECT_TRUE(p.liveEngine.running.load());
+        EXPECT_TRUE(p.engineHost.liveEngine.running.load());
     }
 
-    const auto waiting = takeScoreStrings(p.liveEngine);
+    const auto waiting = takeScoreStrings(p.engineHost.liveEngine);
     for (const auto& s : waiting)
         EXPECT_FALSE(s.containsAnyOf("\r\n")) << s;
 }
@@ -344,8 +344,8 @@ TEST_F(HostFixture, TheEngineStartPutsEachTracksSampleBackIntoLayerZero)
     {
         p.trackLayer[(size_t) t] = 5;
         p.pendingSamples[(size_t) t] = "/waiting.wav";
-        p.liveEngine.layerFreeAt[t][2].store(1 << 30);
-        p.liveEngine.tableFrames[t][0] = 123;
+        p.engineHost.liveEngine.layerFreeAt[t][2].store(1 << 30);
+        p.engineHost.liveEngine.tableFrames[t][0] = 123;
         p.customKitOption[(size_t) t] = -1;
     }
     for (size_t t = 0; t < std::size(cases); ++t)
@@ -366,8 +366,8 @@ TEST_F(HostFixture, TheEngineStartPutsEachTracksSampleBackIntoLayerZero)
         SCOPED_TRACE("track " + std::to_string(t));
         EXPECT_EQ(p.trackLayer[t], 0);
         EXPECT_FALSE(p.pendingSamples[t].has_value());
-        EXPECT_EQ(p.liveEngine.layerFreeAt[t][2].load(), 0);
-        EXPECT_EQ(p.liveEngine.tableFrames[t][0], cases[t].frames);
+        EXPECT_EQ(p.engineHost.liveEngine.layerFreeAt[t][2].load(), 0);
+        EXPECT_EQ(p.engineHost.liveEngine.tableFrames[t][0], cases[t].frames);
     }
     EXPECT_TRUE(p.channelsDirty.load());
 }
@@ -391,8 +391,8 @@ TEST_F(HostFixture, CustomKitSamplesThatWaitedForTheEngineAreAppliedOnceItIsRead
     p.releaseResources();
     p.customKitPath[0] = later.getFullPathName();
     {
-        const std::lock_guard<RecursivePriorityMutex> lock(p.engineReadyLock);
-        ASSERT_FALSE(p.engineReady);
+        const std::lock_guard<RecursivePriorityMutex> lock(p.engineHost.engineReadyLock);
+        ASSERT_FALSE(p.engineHost.engineReady);
         p.customKitPending = true;
     }
     {
@@ -400,10 +400,10 @@ TEST_F(HostFixture, CustomKitSamplesThatWaitedForTheEngineAreAppliedOnceItIsRead
         host->prepare(44100.0, 256);
     }
 
-    EXPECT_TRUE(p.engineReady);
+    EXPECT_TRUE(p.engineHost.engineReady);
     EXPECT_FALSE(p.customKitPending);
     EXPECT_EQ(p.trackLayer[0], 1) << "reloaded into layer 0, then the kit through the rotation";
-    EXPECT_EQ(p.liveEngine.tableFrames[0][1], 2000);
+    EXPECT_EQ(p.engineHost.liveEngine.tableFrames[0][1], 2000);
     EXPECT_EQ(p.layerPaths[0][1], later.getFullPathName());
 }
 
@@ -419,7 +419,7 @@ TEST_F(HostFixture, ConvertedSamplesGoToThePrivateFolderWhichGoesWithTheProcesso
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     EXPECT_TRUE(folder.getChildFile("t4_s1_mono_conv.wav").existsAsFile());
-    EXPECT_EQ(processor().liveEngine.tableFrames[4][1], 4410);
+    EXPECT_EQ(processor().engineHost.liveEngine.tableFrames[4][1], 4410);
 
     const auto precious = root.root().getChildFile("precious.wav");
     ASSERT_TRUE(precious.replaceWithText("keep me"));
@@ -459,18 +459,18 @@ TEST_F(HostFixture, AReadLeftRunningAfterTheProcessorWentLeavesNoConvertedFileBe
             // Every layer but the playing one is held: the load waits for the timer's retry.
             const int current = p.trackLayer[4];
             for (int layer = 0; layer < kNumSampleLayers; ++layer)
-                p.liveEngine.layerFreeAt[4][layer].store(layer == current ? 0 : (1 << 30));
+                p.engineHost.liveEngine.layerFreeAt[4][layer].store(layer == current ? 0 : (1 << 30));
             p.loadTrackSample(4, mono);
             ASSERT_TRUE(p.pendingSamples[4].has_value());
             for (int layer = 0; layer < kNumSampleLayers; ++layer)
-                p.liveEngine.layerFreeAt[4][layer].store(0);
+                p.engineHost.liveEngine.layerFreeAt[4][layer].store(0);
             p.timerCallback();
         }
         else
         {
             p.customKitOption[4] = 0;
             p.customKitPath[4] = mono;
-            ASSERT_TRUE(p.engineStarter.reloadMachineEngine());
+            ASSERT_TRUE(p.engineHost.reloadMachineEngine());
         }
         ASSERT_TRUE(gate->waitUntilReached()) << "the read never started";
 
@@ -494,12 +494,12 @@ TEST_F(HostFixture, SomethingForeignAtTheFoldersNameIsRefusedAndKept)
     auto& p = processor();
     const auto folder = p.conversionFolder;
     ASSERT_TRUE(folder.replaceWithText("not yours"));
-    p.liveEngine.tableFrames[4][1] = 999;
+    p.engineHost.liveEngine.tableFrames[4][1] = 999;
 
     const auto errors = loadCapturingErrors(4, sample("mono.wav", 4800, 48000.0, 1).getFullPathName());
     EXPECT_EQ(lineCount(errors), 1) << errors;
     EXPECT_EQ(p.trackLayer[4], 1);
-    EXPECT_EQ(p.liveEngine.tableFrames[4][1], 0);
+    EXPECT_EQ(p.engineHost.liveEngine.tableFrames[4][1], 0);
 
     {
         CapturedOutput quiet;
@@ -550,7 +550,7 @@ TEST_F(HostFixture, APadsRenderedAudioIsReadOnAWorkerAndInstalledByTheAudioThrea
     p.preloadTasks.waitForAll();
     render(256);
     EXPECT_EQ(p.padAudio.slotAudio[3].get(), before);
-    EXPECT_EQ(p.commandQueue.sizeApprox(), 0u);
+    EXPECT_EQ(p.engineHost.commandQueue.sizeApprox(), 0u);
 }
 
 TEST_F(HostFixture, APreviewClipChangesHandsOnlyWhenItCanBePlayed)
@@ -634,7 +634,7 @@ TEST_F(HostFixture, TrackSlotAndLayerNumbersOutsideTheTablesAreRefused)
     }
     EXPECT_FALSE(p._loadSampleIntoEngine(0, 8, file.getFullPathName()));
     EXPECT_FALSE(p._loadSampleIntoEngine(0, -1, file.getFullPathName()));
-    EXPECT_EQ(p.liveEngine.waitingScoreStrings(), 0u);
+    EXPECT_EQ(p.engineHost.liveEngine.waitingScoreStrings(), 0u);
     for (const auto& layer : p.trackLayer)
         EXPECT_EQ(layer, 0);
 }

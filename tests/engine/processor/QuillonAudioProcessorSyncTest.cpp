@@ -25,7 +25,7 @@ namespace
     {
         std::vector<EngineCommand> commands;
         EngineCommand command;
-        while (processor.commandQueue.tryDequeue(command))
+        while (processor.engineHost.commandQueue.tryDequeue(command))
             commands.push_back(command);
         return commands;
     }
@@ -110,9 +110,9 @@ TEST(QuillonAudioProcessorSync, MutingATrackQueuesItsAudibleFlag)
 
     // The next block applies what is queued.
     processor.setTrackMuted(5, true);
-    ASSERT_EQ(processor.commandQueue.sizeApprox(), 1u);
+    ASSERT_EQ(processor.engineHost.commandQueue.sizeApprox(), 1u);
     fixture.host.processBlock(64);
-    EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u);
+    EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u);
 }
 
 TEST(QuillonAudioProcessorSync, KeepsPadNotesLocksSyncAndTempo)
@@ -340,7 +340,7 @@ TEST(QuillonAudioProcessorSync, ParameterChangesReachTheEngineChannels)
 
     // The first block sends the parameters' own values, before the parameter tree ever reported.
     fixture.host.processBlock(64);
-    ASSERT_TRUE(processor.liveEngine.running.load());
+    ASSERT_TRUE(processor.engineHost.liveEngine.running.load());
     EXPECT_FALSE(processor.channelsDirty.load());
     EXPECT_FLOAT_EQ((float) engineChannel(processor, "bellfreq1"), p.bellFreq[0]->get());
     EXPECT_FLOAT_EQ((float) engineChannel(processor, "decay12"), p.decay[11]->get());
@@ -393,7 +393,7 @@ TEST(QuillonAudioProcessorSync, RenderedPadAudioIsInstalledAndTheReplacedBufferR
     EXPECT_EQ(processor.padAudio.slotAudio[2].get(), second);
     EXPECT_EQ(processor.padAudio.slotAudioRate[2], 44100.0);
     ASSERT_TRUE(quillon::test::waitForWatchedDeletion(5000));
-    EXPECT_EQ(quillon::test::watchedObjectDeleter(), processor.memoryFreeThread->getThreadId());
+    EXPECT_EQ(quillon::test::watchedObjectDeleter(), processor.engineHost.memoryFreeThread->getThreadId());
 
     // A slot outside the pads changes nothing; its buffer is retired all the same.
     auto* stray = new juce::AudioBuffer<float>(1, 8);

@@ -135,11 +135,11 @@ TEST(QuillonAudioProcessor, ConstructionAnnouncesItselfAndLeavesTheEngineStopped
 
     EXPECT_EQ(processor.getName(), "Korvanta");
     EXPECT_EQ(processor.getLatencySamples(), 0);
-    EXPECT_FALSE(processor.liveEngine.isStarted());
-    EXPECT_FALSE(processor.offlineEngine->engine.isStarted());
-    EXPECT_FALSE(processor.engineReady);
-    EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u);
-    EXPECT_TRUE(processor.memoryFreeThread->isThreadRunning());
+    EXPECT_FALSE(processor.engineHost.liveEngine.isStarted());
+    EXPECT_FALSE(processor.engineHost.offlineEngine->engine.isStarted());
+    EXPECT_FALSE(processor.engineHost.engineReady);
+    EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u);
+    EXPECT_TRUE(processor.engineHost.memoryFreeThread->isThreadRunning());
     EXPECT_TRUE(processor.isTimerRunning());
     EXPECT_EQ(processor.getTimerInterval(), 33);
 }
@@ -220,7 +220,7 @@ TEST(QuillonAudioProcessor, PrepareReportsLatencyAndKeepsTheGivenRate)
         EXPECT_EQ(processor->getLatencySamples(), 63);
         EXPECT_EQ(processor->padAudio.slotHostRate, c.slotRate);
         EXPECT_EQ(processor->hostSampleRate(), c.engineRate);
-        EXPECT_DOUBLE_EQ(processor->liveEngine.resampler.step, c.step);
+        EXPECT_DOUBLE_EQ(processor->engineHost.liveEngine.resampler.step, c.step);
         for (const float gain : processor->padAudio.slotGain)
             EXPECT_EQ(gain, 1.0f);
     }
@@ -239,16 +239,16 @@ TEST(QuillonAudioProcessor, PrepareStartsTheEngineAndTheFirstBlockUsesIt)
                              "Csound compiled successfully\nCsound samples per control cycle: 32\n");
 
     auto& processor = host.processor();
-    EXPECT_TRUE(processor.liveEngine.isStarted());
-    EXPECT_TRUE(processor.engineReady);
+    EXPECT_TRUE(processor.engineHost.liveEngine.isStarted());
+    EXPECT_TRUE(processor.engineHost.engineReady);
     EXPECT_TRUE(processor.channelsDirty.load());
-    ASSERT_NE(processor.commandQueue.peek(), nullptr);
-    EXPECT_EQ(processor.commandQueue.peek()->kind, EngineCommand::EngineStarted);
-    EXPECT_FALSE(processor.liveEngine.running.load());
+    ASSERT_NE(processor.engineHost.commandQueue.peek(), nullptr);
+    EXPECT_EQ(processor.engineHost.commandQueue.peek()->kind, EngineCommand::EngineStarted);
+    EXPECT_FALSE(processor.engineHost.liveEngine.running.load());
 
     host.processBlock(10);
-    EXPECT_TRUE(processor.liveEngine.running.load());
-    EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u);
+    EXPECT_TRUE(processor.engineHost.liveEngine.running.load());
+    EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u);
     EXPECT_FALSE(processor.channelsDirty.load());
 }
 
@@ -267,7 +267,7 @@ TEST(QuillonAudioProcessor, BlocksBeforeAndAfterPrepareGiveFiniteOutput)
     {
         CapturedOutput quiet;
         HeadlessHost host(44100.0, c.blockSize, HeadlessHost::Preparation::none);
-        auto& engine = host.processor().liveEngine;
+        auto& engine = host.processor().engineHost.liveEngine;
 
         host.render(c.blockSize);
         EXPECT_TRUE(allFinite(host));
@@ -291,22 +291,22 @@ TEST(QuillonAudioProcessor, ReleaseStopsTheEngineUntilTheNextPrepare)
     HeadlessHost host(44100.0, 64);
     auto& processor = host.processor();
     host.render(64);
-    ASSERT_TRUE(processor.liveEngine.running.load());
+    ASSERT_TRUE(processor.engineHost.liveEngine.running.load());
 
     processor.releaseResources();
-    EXPECT_FALSE(processor.liveEngine.running.load());
-    EXPECT_FALSE(processor.liveEngine.isStarted());
-    EXPECT_FALSE(processor.engineReady);
+    EXPECT_FALSE(processor.engineHost.liveEngine.running.load());
+    EXPECT_FALSE(processor.engineHost.liveEngine.isStarted());
+    EXPECT_FALSE(processor.engineHost.engineReady);
 
-    const auto performed = processor.liveEngine.framesPerformed.load();
+    const auto performed = processor.engineHost.liveEngine.framesPerformed.load();
     host.render(640);
-    EXPECT_EQ(processor.liveEngine.framesPerformed.load(), performed);
+    EXPECT_EQ(processor.engineHost.liveEngine.framesPerformed.load(), performed);
     EXPECT_TRUE(allFinite(host));
 
     host.prepare(44100.0, 64);
     host.render(64);
-    EXPECT_TRUE(processor.liveEngine.running.load());
-    EXPECT_EQ(processor.liveEngine.framesPerformed.load(), performed + 64);
+    EXPECT_TRUE(processor.engineHost.liveEngine.running.load());
+    EXPECT_EQ(processor.engineHost.liveEngine.framesPerformed.load(), performed + 64);
 }
 
 TEST(QuillonAudioProcessor, AnEngineReloadWhileBlocksArePlayedKeepsThemGoing)
@@ -329,10 +329,10 @@ TEST(QuillonAudioProcessor, AnEngineReloadWhileBlocksArePlayedKeepsThemGoing)
 
     for (int reload = 0; reload < 3; ++reload)
     {
-        ASSERT_TRUE(processor.engineStarter.reloadMachineEngine());
-        for (int waited = 0; processor.engineStarter.isReloading() && waited < 10000; ++waited)
+        ASSERT_TRUE(processor.engineHost.reloadMachineEngine());
+        for (int waited = 0; processor.engineHost.isReloading() && waited < 10000; ++waited)
             juce::Thread::sleep(1);
-        EXPECT_FALSE(processor.engineStarter.isReloading());
+        EXPECT_FALSE(processor.engineHost.isReloading());
     }
     const int blocksBefore = blocks.load();
     for (int waited = 0; blocks.load() < blocksBefore + 2 && waited < 10000; ++waited)
@@ -341,8 +341,8 @@ TEST(QuillonAudioProcessor, AnEngineReloadWhileBlocksArePlayedKeepsThemGoing)
     audio.join();
 
     EXPECT_TRUE(allFinite(host));
-    EXPECT_TRUE(processor.liveEngine.running.load());
-    EXPECT_TRUE(processor.engineReady);
+    EXPECT_TRUE(processor.engineHost.liveEngine.running.load());
+    EXPECT_TRUE(processor.engineHost.engineReady);
 }
 
 TEST(QuillonAudioProcessor, EachInstanceNamesItsOwnConversionFolderWithoutCreatingIt)
@@ -361,7 +361,7 @@ TEST(QuillonAudioProcessor, EachInstanceNamesItsOwnConversionFolderWithoutCreati
         EXPECT_FALSE(folder.exists());
     }
     EXPECT_NE(first->conversionFolder, second->conversionFolder);
-    EXPECT_NE(first->liveEngine.instance(), second->liveEngine.instance());
+    EXPECT_NE(first->engineHost.liveEngine.instance(), second->engineHost.liveEngine.instance());
 }
 
 TEST(QuillonAudioProcessor, DestroyingWithoutAConversionFolderLeavesTheTemporaryFolderAlone)
@@ -437,14 +437,14 @@ TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)
 
     auto processor = makeQuietly();
     EXPECT_EQ(settledThreadsOfThisProcess(), threadsBefore + 1);
-    const auto freeingThread = processor->memoryFreeThread->getThreadId();
+    const auto freeingThread = processor->engineHost.memoryFreeThread->getThreadId();
 
     auto record = EngineCommand::retiring();
     record.slotAudio = new juce::AudioBuffer<float>(2, 16);
     quillon::test::watchDeletion(record.slotAudio);
     // Freed by the thread's last pass (or a pass just before it), never by this thread, and gone
     // once the destructor returns.
-    ASSERT_TRUE(processor->resourceOutMessageQueue.tryEnqueue(record));
+    ASSERT_TRUE(processor->engineHost.resourceOutMessageQueue.tryEnqueue(record));
     processor.reset();
 
     EXPECT_TRUE(quillon::test::watchedObjectDeleted());

@@ -81,7 +81,7 @@ TEST(QuillonAudioProcessorTimer, TheHostParameterAndTheSelectedPadFollowThePlayi
         fixture.host.processBlock(64);
         EXPECT_EQ(processor.expectedPadIndex.load(), -1) << c.name;
         EXPECT_EQ(processor.player.cue, -1) << c.name;
-        EXPECT_EQ(processor.playerEventQueue.sizeApprox(), 0u) << c.name;
+        EXPECT_EQ(processor.engineHost.playerEventQueue.sizeApprox(), 0u) << c.name;
         processor.timerCallback();
         EXPECT_EQ(reported.size(), c.reported.size()) << c.name;
     }
@@ -128,8 +128,8 @@ TEST(QuillonAudioProcessorTimer, TheSwingParameterReachesTheProjectOnlyWhenItCha
     // The processor, a listener too, sends the rebuilt project to the engine.
     fixture.host.setParameter(*processor.parameters.swing, 0.5f);
     processor.timerCallback();
-    ASSERT_NE(processor.commandQueue.peek(), nullptr);
-    EXPECT_EQ(processor.commandQueue.peek()->kind, EngineCommand::ReplaceSnapshot);
+    ASSERT_NE(processor.engineHost.commandQueue.peek(), nullptr);
+    EXPECT_EQ(processor.engineHost.commandQueue.peek()->kind, EngineCommand::ReplaceSnapshot);
 }
 
 TEST(QuillonAudioProcessorTimer, SyncingTheSelectedPadWhilePlayingCuesItOnceAndSwitchesAtTheBarLine)
@@ -178,7 +178,7 @@ TEST(QuillonAudioProcessorTimer, EmptyVariationSlotsStayEmptyAndDiscardingPostsN
     auto& player = processor.player;
     // The first block's switch to the selected pad is followed before the test's own events.
     processor.timerCallback();
-    ASSERT_EQ(processor.playerEventQueue.sizeApprox(), 0u);
+    ASSERT_EQ(processor.engineHost.playerEventQueue.sizeApprox(), 0u);
 
     player.onPlayerTakesVariation();
     EXPECT_EQ(store.variationInUse(), nullptr);
@@ -188,7 +188,7 @@ TEST(QuillonAudioProcessorTimer, EmptyVariationSlotsStayEmptyAndDiscardingPostsN
     for (int k = 0; k < 2; ++k)
     {
         auto* incoming = new engine::BeatRecord();
-        store.installPreparedVariation(incoming, processor.retirer);
+        store.installPreparedVariation(incoming, processor.engineHost.retirer);
         if (k == 0)
             player.onPlayerTakesVariation();
     }
@@ -199,13 +199,13 @@ TEST(QuillonAudioProcessorTimer, EmptyVariationSlotsStayEmptyAndDiscardingPostsN
     player.onPlayerNeedsVariation(-1, true);
     EXPECT_EQ(store.variationInUse(), nullptr);
     EXPECT_EQ(store.preparedVariation(), nullptr);
-    EXPECT_EQ(processor.playerEventQueue.sizeApprox(), 0u);
+    EXPECT_EQ(processor.engineHost.playerEventQueue.sizeApprox(), 0u);
     ASSERT_TRUE(waitForWatchedDeletion(5000));
-    EXPECT_EQ(watchedObjectDeleter(), processor.memoryFreeThread->getThreadId());
+    EXPECT_EQ(watchedObjectDeleter(), processor.engineHost.memoryFreeThread->getThreadId());
 
     // A wanted variation of the playing pad is asked of the timer.
     player.onPlayerNeedsVariation(2, false);
-    const auto* event = processor.playerEventQueue.peek();
+    const auto* event = processor.engineHost.playerEventQueue.peek();
     ASSERT_NE(event, nullptr);
     EXPECT_EQ(event->kind, PlayerEvent::VariationWanted);
     EXPECT_EQ(event->beat, 2);
@@ -216,13 +216,13 @@ TEST(QuillonAudioProcessorTimer, AChangeOfTheFXRackResendsEveryPadsFXOnce)
     PlayingHost fixture(44100.0, 64);
     auto& processor = fixture.processor;
     processor.projectState->notifyBeatFXChanged(-1);
-    EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u);
+    EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u);
 
     processor.timerCallback();
     EXPECT_FALSE(processor.resendAllBeatFX);
     std::vector<int> beats;
     EngineCommand command;
-    while (processor.commandQueue.tryDequeue(command))
+    while (processor.engineHost.commandQueue.tryDequeue(command))
     {
         EXPECT_EQ(command.kind, EngineCommand::SetBeatFX);
         beats.push_back(command.beat);
@@ -231,6 +231,6 @@ TEST(QuillonAudioProcessorTimer, AChangeOfTheFXRackResendsEveryPadsFXOnce)
     EXPECT_EQ(beats, (std::vector<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }));
 
     processor.timerCallback();
-    EXPECT_EQ(processor.commandQueue.sizeApprox(), 0u);
+    EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u);
 }
 } // namespace quillon::test

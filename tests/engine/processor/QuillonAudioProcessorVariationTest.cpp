@@ -79,7 +79,7 @@ namespace
         void drain()
         {
             EngineCommand command;
-            while (processor.commandQueue.tryDequeue(command))
+            while (processor.engineHost.commandQueue.tryDequeue(command))
                 freeOwnedObjects(command);
         }
 
@@ -88,7 +88,7 @@ namespace
         {
             std::unique_ptr<engine::BeatRecord> record;
             EngineCommand command;
-            while (processor.commandQueue.tryDequeue(command))
+            while (processor.engineHost.commandQueue.tryDequeue(command))
             {
                 EXPECT_EQ(command.kind, EngineCommand::SetPreparedBeat);
                 EXPECT_EQ(command.beat, pad);
@@ -107,7 +107,7 @@ namespace
             processor.sendBeatToEngine(pad);
             std::vector<engine::EventList> lists;
             EngineCommand command;
-            while (processor.commandQueue.tryDequeue(command))
+            while (processor.engineHost.commandQueue.tryDequeue(command))
             {
                 if (command.kind == EngineCommand::SetTrackEvents)
                     lists.push_back(*command.events);
@@ -169,7 +169,7 @@ TEST(QuillonAudioProcessorVariation, WithEveryControlAtZeroTheCopyIsTheStoredPad
     // A pad outside 0..15 prepares nothing.
     fixture.processor.preparePlayingBeat(16);
     fixture.processor.preparePlayingBeat(-1);
-    EXPECT_EQ(fixture.processor.commandQueue.sizeApprox(), 0u);
+    EXPECT_EQ(fixture.processor.engineHost.commandQueue.sizeApprox(), 0u);
 }
 
 TEST(QuillonAudioProcessorVariation, StoredLevelsAboveFourActAsFourAndTheProjectStaysAsItWas)
@@ -257,7 +257,7 @@ TEST(QuillonAudioProcessorVariation, ACopyTheFullQueueRefusesIsFreedOnTheSending
     fixture.drain();
 
     auto filler = EngineCommand::make(EngineCommand::SetTrackAudible);
-    while (processor.commandQueue.tryEnqueue(filler))
+    while (processor.engineHost.commandQueue.tryEnqueue(filler))
     {
     }
     {
@@ -284,7 +284,7 @@ TEST(QuillonAudioProcessorVariation, ThePlayersRequestAndSwitchingTheRandomiserO
     };
     const Step steps[] {
         { "the player asks for a copy", [&] {
-              processor.playerEventQueue.tryEnqueue({ PlayerEvent::VariationWanted, pad });
+              processor.engineHost.playerEventQueue.tryEnqueue({ PlayerEvent::VariationWanted, pad });
               processor.timerCallback();
           }, true },
         { "the randomiser goes on", [&] { processor.setRandomiserCycles(2); }, true },

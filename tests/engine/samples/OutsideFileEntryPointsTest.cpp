@@ -147,7 +147,7 @@ namespace
               processor.preloadTasks.waitForAll(-1);
               bool handed = false;
               EngineCommand command;
-              while (processor.commandQueue.tryDequeue(command))
+              while (processor.engineHost.commandQueue.tryDequeue(command))
               {
                   handed = handed || command.kind == EngineCommand::SetSlotAudio;
                   freeOwnedObjects(command);

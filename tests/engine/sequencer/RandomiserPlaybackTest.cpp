@@ -69,7 +69,7 @@ namespace
     // there), as a host's message thread does between audio blocks.
     bool followPlayer(QuillonAudioProcessor& processor)
     {
-        return runMessageLoopUntil([&] { return processor.playerEventQueue.sizeApprox() == 0; });
+        return runMessageLoopUntil([&] { return processor.engineHost.playerEventQueue.sizeApprox() == 0; });
     }
 
     // A host playing the groove from the first step, its start followed on the message thread.

@@ -28,7 +28,7 @@ struct RandomiserRig
     {
         std::vector<int> pads;
         EngineCommand command;
-        while (processor.commandQueue.tryDequeue(command))
+        while (processor.engineHost.commandQueue.tryDequeue(command))
         {
             if (command.kind == EngineCommand::SetPreparedBeat)
                 pads.push_back(command.beat);

@@ -111,8 +111,8 @@ TEST(MorvaneAudioProcessorEditorWindow, GTypedIntoTheStandaloneFillsPadOneAndSpa
     // The factory sounds are loaded by the processor's timer once the engine runs.
     ASSERT_TRUE(runMessageLoopUntil(
         [&] {
-            const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
-            return processor.engineReady;
+            const std::lock_guard<RecursivePriorityMutex> lock(processor.engineHost.engineReadyLock);
+            return processor.engineHost.engineReady;
         },
         20000));
     playing.host.clearOutput();

@@ -34,8 +34,8 @@ struct EditorRig
         editor->setSize(1020, 465);
     }
 
-    int tapTrack() const { return processor.liveEngine.eqTapTrack.load(); }
-    int bypassTrack() const { return processor.liveEngine.eqBypassTrack.load(); }
+    int tapTrack() const { return processor.engineHost.eqTap.tapTrack(); }
+    int bypassTrack() const { return processor.engineHost.eqTap.bypassTrack(); }
     float gain(int track, int band) { return eqBandParameter(processor.parameters, track, band, EqKind::gain)->get(); }
 
     test::HeadlessHost host;

@@ -44,7 +44,7 @@ struct MidiSettingsRig
     {
         std::vector<SentNote> notes;
         EngineCommand command;
-        while (host.processor().commandQueue.tryDequeue(command))
+        while (host.processor().engineHost.commandQueue.tryDequeue(command))
         {
             if (command.kind == on || command.kind == off)
                 notes.push_back({ command.kind, command.midiChannel, command.midiNote });

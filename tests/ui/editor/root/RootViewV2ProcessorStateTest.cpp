@@ -244,8 +244,8 @@ TEST(RootViewV2ProcessorState, GenerateThenPlaySoundsAtOnceInEveryFormat)
         }
         ASSERT_TRUE(runMessageLoopUntil(
             [&] {
-                const std::lock_guard<RecursivePriorityMutex> lock(processor.engineReadyLock);
-                return processor.engineReady;
+                const std::lock_guard<RecursivePriorityMutex> lock(processor.engineHost.engineReadyLock);
+                return processor.engineHost.engineReady;
             },
             20000));
 
