@@ -30,6 +30,7 @@
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
 #include "engine/processor/SettingsStore.h"
+#include "engine/processor/TransportView.h"
 #include "engine/samples/ConversionFolder.h"
 #include "engine/samples/TrackRegion.h"
 #include "support/LatestValue.h"
@@ -365,6 +366,8 @@ public:
     quillon::engine::Transport transport;
     quillon::engine::CsoundEngineOutput engineOutput { engineHost.liveEngine };
     quillon::engine::Player player { beatStore, engineOutput, *this, trackSettings };
+    // What the views read of the transport flags and the player.
+    const quillon::TransportView transportView { isPlaying, syncEnabled, player };
 
     // The block's MIDI output, kept large enough that adding to it does not allocate;
     // currentMidiOut points at it only while a block is rendered.

@@ -46,6 +46,7 @@ constexpr std::array<const char*, 4> tabHelpKeys { "editor.tab.step", "editor.ta
 BeatEditorContainerView::BeatEditorContainerView(QuillonAudioProcessor& owner, ProjectStateService& state,
                                                  BeatEditorContainerViewDelegate* editorDelegate)
     : processor(owner),
+      transport(owner.transportView),
       projectState(state),
       followPlayheadButton("followPlayhead", followIcon),
       unmuteAllButton("unmuteAll", crossIcon),

@@ -26,6 +26,7 @@ class QuillonAudioProcessor;
 
 namespace quillon
 {
+class TransportView;
 // The step-sequencer editor: twelve track rows of the shown bar of the current pad, the lane area
 // the STEP, PARAM, LOCK and FX tabs switch, the eight-bar overview and the button column. It keeps
 // itself in step with the project and, through a 33 ms timer, with the playing sequencer.
@@ -102,6 +103,8 @@ public:
     void repaintFXLanes() { fxView.repaint(); }
 
     QuillonAudioProcessor& processor;
+    // The transport flags and the player, as the view reads them.
+    const TransportView& transport;
     ProjectStateService& projectState;
     std::function<void(bool fxTabShown)> onFxTabChanged;
     std::function<void(int row, int preset)> onFxRowPicked;

@@ -5,6 +5,7 @@
 
 #include "engine/parameters/ParameterLockBases.h"
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/TransportView.h"
 #include "model/BeatBars.h"
 #include "model/Keys.h"
 #include "patterns/LockBaseValues.h"
@@ -131,19 +132,18 @@ int BeatEditorContainerView::loopEndBar(int pad) const
 
 void BeatEditorContainerView::timerCallback()
 {
-    auto& player = processor.player;
-    const auto word = player.playhead.load(std::memory_order_relaxed);
+    const auto word = transport.playhead();
     const int playedPad = decodePlayPosition(word, 0).pad;
     const auto position = decodePlayPosition(word, playedPad >= 0 ? loopStartBar(playedPad) : 0);
     const int step = position.step;
-    const bool playing = processor.isPlaying.load();
+    const bool playing = transport.isPlaying();
     const bool follow = processor.followPlayhead;
 
     const int bar = step >= 0 && step <= 127 ? step / 16 : followedBar;
     const int playBar = playing ? bar : -1;
 
     const int pad = currentPad();
-    const int queued = player.nextBar.load(std::memory_order_relaxed);
+    const int queued = transport.nextBar();
     const int mark = queued >= 0 ? loopStartBar(pad) + queued : -1;
     if (mark != bottomPanel.queuedBar)
     {
@@ -152,7 +152,7 @@ void BeatEditorContainerView::timerCallback()
     }
 
     const auto playhead = overview::playheadBounds(bottomPanel.getLayout(), playBar >= 0, playBar, loopStartBar(pad),
-                                                   loopEndBar(pad), player.loopProgress.load(std::memory_order_relaxed));
+                                                   loopEndBar(pad), transport.loopProgress());
     if (playBar < 0 || playBar > 7)
     {
         bottomPanel.playhead.setBounds({});

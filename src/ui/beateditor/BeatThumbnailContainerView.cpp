@@ -1,6 +1,7 @@
 #include "ui/beateditor/BeatThumbnailContainerView.h"
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/TransportView.h"
 #include "model/PadEdits.h"
 
 namespace quillon
@@ -20,6 +21,7 @@ BeatThumbnailContainerView::BeatThumbnailContainerView(QuillonAudioProcessor& ow
                                                        AudioExportService& exports,
                                                        std::unique_ptr<PadStripPanels> sidePanels)
     : processor(owner),
+      transport(owner.transportView),
       projectState(project),
       delegate(stripDelegate),
       exportService(exports),
@@ -286,8 +288,8 @@ void BeatThumbnailContainerView::showPanel(SidePanel panel, bool focus)
 //==================================================================================================
 void BeatThumbnailContainerView::_pollQueuedPad()
 {
-    const int next = processor.player.pendingSwitch.load(std::memory_order_relaxed);
-    const double position = processor.player.beatPosition.load(std::memory_order_relaxed);
+    const int next = transport.pendingSwitch();
+    const double position = transport.beatPosition();
     for (auto* view : pads)
         view->setQueuedMark(padstrip::queuedMarkFor(view->index, next, position));
 }

@@ -20,6 +20,7 @@ class QuillonAudioProcessor;
 
 namespace quillon
 {
+class TransportView;
 // The strip of sixteen pads in a 4 x 4 grid with one side panel under it. Keeps each pad's marks
 // (selected, queued, empty, locked, MIDI note, name) in step with the project and the engine,
 // answers the pads' gestures, switches the side panels and tells its owner when a pad is clicked.
@@ -76,6 +77,8 @@ public:
     void _applyPadMenuResult(int pad, int id);
 
     QuillonAudioProcessor& processor;
+    // The transport flags and the player, as the view reads them.
+    const TransportView& transport;
     ProjectStateService& projectState;
     BeatThumbnailContainerViewDelegate* delegate;
     AudioExportService& exportService;

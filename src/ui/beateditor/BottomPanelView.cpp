@@ -1,6 +1,7 @@
 #include "ui/beateditor/BottomPanelView.h"
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/TransportView.h"
 #include "model/LoopRangeEdits.h"
 #include "model/ProjectStateService.h"
 #include "ui/lanes/StepGridCells.h"
@@ -14,7 +15,7 @@ namespace quillon
 void BottomPanelView::PlayheadComponent::paint(juce::Graphics& g) { g.fillAll(theme::Palette::accent); }
 
 BottomPanelView::BottomPanelView(QuillonAudioProcessor& p, ProjectStateService& state, BottomPanelDelegate* d)
-    : processor(p), projectState(state), delegate(d)
+    : processor(p), transport(p.transportView), projectState(state), delegate(d)
 {
     const auto grids = makeBarGrids(projectState, projectState.getSelectedBeat());
     for (int bar = 0; bar < kNumBars; ++bar)
@@ -254,11 +255,11 @@ void BottomPanelView::mouseDoubleClick(const juce::MouseEvent& event)
     overview::DoubleClick click;
     click.clickedBar = thumbnailAt(event.getEventRelativeTo(this).position.roundToInt());
     click.projectSyncEnabled = projectState.getProjectState().getProperty(keys::IsSyncEnabled, false);
-    click.shownPadIsPlaying = projectState.getSelectedBeat() == processor.player.playingBeat.load();
+    click.shownPadIsPlaying = projectState.getSelectedBeat() == transport.playingBeat();
     click.loopStart = getLoopStart(projectState);
     click.loopEnd = getLoopEnd(projectState);
-    click.processorSyncEnabled = processor.syncEnabled.load();
-    click.transportPlaying = processor.isPlaying.load();
+    click.processorSyncEnabled = transport.isSyncEnabled();
+    click.transportPlaying = transport.isPlaying();
     const int next = overview::nextBarForDoubleClick(click);
     if (next >= 0)
         processor.player.requestNextBar(next);

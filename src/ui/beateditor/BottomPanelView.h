@@ -18,6 +18,7 @@ class QuillonAudioProcessor;
 namespace quillon
 {
 class ProjectStateService;
+class TransportView;
 
 // The strip under the step editor: the eight bars of the pad as dot grids, the loop range with
 // its handles, the bar that plays next and the playhead. A click shows a bar, a drag across bars
@@ -55,6 +56,8 @@ public:
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
 
     QuillonAudioProcessor& processor;
+    // The transport flags and the player, as the view reads them.
+    const TransportView& transport;
     ProjectStateService& projectState;
     float cornerRadius = 6.0f;
     std::function<void()> onRegionChanged;

@@ -1,6 +1,7 @@
 #include "ui/browsers/RandomiserView.h"
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/TransportView.h"
 #include "model/Keys.h"
 #include "ui/browsers/RandomiserSettings.h"
 #include "ui/shell/help/HelpTexts.h"
@@ -28,6 +29,7 @@ void styleCaption(juce::Label& label, const juce::String& text, const char* help
 
 RandomiserView::RandomiserView(QuillonAudioProcessor& owner, ProjectStateService& project)
     : processor(owner),
+      transport(owner.transportView),
       projectState(project),
       loopCounterDown("loopCounterDown", icons::previous),
       loopCounterUp("loopCounterUp", icons::next),
@@ -49,7 +51,7 @@ RandomiserView::RandomiserView(QuillonAudioProcessor& owner, ProjectStateService
     titleLabel.setTooltip(helpText("mutate.title"));
     addAndMakeVisible(titleLabel);
 
-    progressView.progress = processor.player.randomiserProgress.load(std::memory_order_relaxed);
+    progressView.progress = transport.randomiserProgress();
     addAndMakeVisible(progressView);
 
     cycleLabel.setFont(theme::Fonts::semiBold(14.0f));
@@ -143,7 +145,7 @@ void RandomiserView::_onPropertyChanged(const juce::Identifier& property)
 
 void RandomiserView::timerCallback()
 {
-    progressView.progress = processor.player.randomiserProgress.load(std::memory_order_relaxed);
+    progressView.progress = transport.randomiserProgress();
     progressView.repaint();
 }
 

@@ -13,6 +13,7 @@ class QuillonAudioProcessor;
 namespace quillon
 {
 class ProjectStateService;
+class TransportView;
 
 // The MUTATE panel: how many repetitions of the playing pad pass between variations, how strong
 // each layer's variation is, and a ring that shows how far the current period has played. It
@@ -39,6 +40,8 @@ public:
     void timerCallback() override;
 
     QuillonAudioProcessor& processor;
+    // The transport flags and the player, as the view reads them.
+    const TransportView& transport;
     ProjectStateService& projectState;
     RandomiserSliderCustomLookAndFeel levelLook;
     theme::IconButton loopCounterDown, loopCounterUp;

@@ -1,6 +1,7 @@
 #include "ui/instrument/InstrumentThumbnailContainerView.h"
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/TransportView.h"
 #include "ui/instrument/InstrumentThumbnailLayout.h"
 #include "ui/shell/theme/Palette.h"
 
@@ -21,7 +22,7 @@ bool update(T& field, T value)
 InstrumentThumbnailContainerView::InstrumentThumbnailContainerView(QuillonAudioProcessor& owner,
                                                                    ProjectStateService& project,
                                                                    std::function<void(int)> select)
-    : processor(owner), projectState(project), onSelect(std::move(select))
+    : processor(owner), transport(owner.transportView), projectState(project), onSelect(std::move(select))
 {
     setOpaque(true);
     for (int t = 0; t < kNumTracks; ++t)
@@ -75,7 +76,7 @@ void InstrumentThumbnailContainerView::timerCallback()
         auto& tile = *tiles[(size_t) t];
         const bool routed = projectState.getTrackMidiRouting(t);
         // A track that plays its sample sounds too, but only notes sent out as MIDI tint the tile.
-        const bool held = routed && processor.player.sounding[(size_t) t].load(std::memory_order_relaxed);
+        const bool held = routed && transport.isSounding(t);
         bool changed = update(tile.midiNoteHeld, held);
         changed |= update(tile.midiRouted, routed);
         changed |= update(tile.locked, processor.kitActions.kitTrackLocked[(size_t) t]);

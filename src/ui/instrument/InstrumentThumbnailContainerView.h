@@ -14,6 +14,7 @@ class QuillonAudioProcessor;
 namespace quillon
 {
 class ProjectStateService;
+class TransportView;
 
 // The instrument area's strip of twelve track tiles. A click selects a track (and stores it as
 // the processor's instrument track); a right-click asks for the track menu and leaves the
@@ -41,6 +42,8 @@ private:
 
     int selectedTrack = 0;
     QuillonAudioProcessor& processor;
+    // The transport flags and the player, as the view reads them.
+    const TransportView& transport;
     ProjectStateService& projectState;
     std::array<std::unique_ptr<InstrumentThumbnailView>, kNumTracks> tiles;
     std::function<void(int track)> onSelect;

@@ -363,10 +363,10 @@ void RootViewV2::refreshTransport()
 {
     // A view made over a running processor (an editor reopened, a theme switch) or a load shows
     // the processor's own state.
-    const bool synced = _processor.syncEnabled.load();
+    const bool synced = _processor.transportView.isSyncEnabled();
     _syncButton.setToggleState(synced, juce::dontSendNotification);
     _playStopButton.setEnabled(! synced);
-    _playStopButton.setToggleState(! synced && _processor.isPlaying.load(), juce::dontSendNotification);
+    _playStopButton.setToggleState(! synced && _processor.transportView.isPlaying(), juce::dontSendNotification);
 }
 
 void RootViewV2::followProjectStateTree()
