@@ -12,15 +12,15 @@ class EqTap
 public:
     static constexpr int none = -1;
 
-    explicit EqTap (Csound& liveEngine) noexcept : engine (liveEngine) {}
+    explicit EqTap(Csound& liveEngine) noexcept : engine(liveEngine) {}
 
-    void setTapTrack (int track) noexcept;
-    void setBypassTrack (int track) noexcept;
+    void setTapTrack(int track) noexcept;
+    void setBypassTrack(int track) noexcept;
     int tapTrack() const noexcept;
     int bypassTrack() const noexcept;
 
     // The single reader of the analyser's samples: takes up to `max`, returns how many.
-    int read (float* dest, int max) noexcept;
+    int read(float* dest, int max) noexcept;
 
 private:
     Csound& engine;

@@ -13,8 +13,7 @@ std::unique_ptr<MemoryFreeThread> startFreeThread(SpscQueue<EngineCommand>& queu
 } // namespace
 
 EngineHost::EngineHost(EngineStarter::Client& starterClient)
-    : memoryFreeThread(startFreeThread(resourceOutMessageQueue)),
-      engineStarter(liveEngineOwner, starterClient)
+    : memoryFreeThread(startFreeThread(resourceOutMessageQueue)), engineStarter(liveEngineOwner, starterClient)
 {
 }
 
