@@ -40,6 +40,8 @@ public:
     // The one way into the command queue for every thread but the audio thread. False when the
     // full queue refused the command (its objects are then freed).
     bool pushCommand(EngineCommand& command) { return commandSender.push(command); }
+    // For a part that pushes commands from threads of its own (pad-audio preloads).
+    EngineCommandSender& sender() noexcept { return commandSender; }
 
     // Audio thread, at a block's start: what waited to be retired goes out first, then every
     // queued command is applied.

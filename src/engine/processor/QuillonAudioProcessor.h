@@ -413,7 +413,7 @@ public:
     // Channel and rendered pad-audio state.
     std::atomic<bool> channelsDirty { false };
     // Rendered pad audio; it only refers to preloadTasks, built further down, until a preload starts.
-    quillon::PadAudio padAudio { player, isPlaying, preloadTasks, commandSender };
+    quillon::PadAudio padAudio { player, isPlaying, preloadTasks, engineHost.sender() };
 
     // Installed and removed by the editor; called by the timer with the pad and whether it plays
     // rendered audio.
