@@ -1,6 +1,6 @@
 #include "engine/processor/HeldBeatSends.h"
 
-#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/EngineMirror.h"
 
 namespace quillon
 {
@@ -10,7 +10,7 @@ namespace
     HeldBeatSends* innermost = nullptr;
 } // namespace
 
-HeldBeatSends::HeldBeatSends (QuillonAudioProcessor& owner) : processor (owner), outer (innermost)
+HeldBeatSends::HeldBeatSends (EngineMirror& owner) : mirror (owner), outer (innermost)
 {
     innermost = this;
 }
@@ -20,13 +20,13 @@ HeldBeatSends::~HeldBeatSends()
     innermost = outer;
     for (int beat = 0; beat < kNumPads; ++beat)
         if (pending[(size_t) beat])
-            processor.sendBeatToEngine (beat);
+            mirror.sendBeatToEngine (beat);
 }
 
-bool HeldBeatSends::mark (const QuillonAudioProcessor& owner, int beat) noexcept
+bool HeldBeatSends::mark (const EngineMirror& owner, int beat) noexcept
 {
     for (auto* hold = innermost; hold != nullptr; hold = hold->outer)
-        if (&hold->processor == &owner)
+        if (&hold->mirror == &owner)
         {
             if (beat >= 0 && beat < kNumPads)
                 hold->pending[(size_t) beat] = true;

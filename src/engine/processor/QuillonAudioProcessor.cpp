@@ -14,14 +14,12 @@
 #include "model/EmbeddedResources.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
-#include "model/SampleRegion.h"
 #include "support/ManifestHelper.h"
 #include "support/RandomSeed.h"
 #include "support/SoundFormats.h"
 
 namespace
 {
-constexpr int defaultTrackPitches[quillon::kNumTracks] = { 36, 37, 38, 39, 42, 46, 41, 47, 43, 51, 49, 69 };
 constexpr int timerIntervalMs = 33;
 // Room for the MIDI of a dense block (every track's note-on and note-off many times over), so that
 // adding to the block's buffer never allocates on the audio thread.
@@ -97,15 +95,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
 
     projectState->addListener(this);
     installPresetHooks();
-
-    for (int p = 0; p < quillon::kNumPads; ++p)
-        padNotes[(size_t) p].store(36 + p);
-    for (int t = 0; t < quillon::kNumTracks; ++t)
-    {
-        trackPitch[(size_t) t].store(defaultTrackPitches[t]);
-        trackMidiRouting[(size_t) t].store(0);
-        trackMidiChannel[(size_t) t].store(1);
-    }
 
     startTimer(timerIntervalMs);
     // The desktop's set-up asks the desktop's settings tool, which writes its cache into the home.
@@ -197,30 +186,6 @@ void QuillonAudioProcessor::setSyncEnabled(bool enabled)
         isPlaying.store(false);
 }
 
-void QuillonAudioProcessor::setBeatMidiPitch(int beat, int note)
-{
-    if (ProjectService::isPad(beat))
-        padNotes[(size_t) beat].store(note);
-}
-
-std::array<int, 16> QuillonAudioProcessor::getBeatMidiPitches()
-{
-    std::array<int, 16> notes {};
-    for (size_t p = 0; p < notes.size(); ++p)
-        notes[p] = padNotes[p].load();
-    return notes;
-}
-
-std::array<bool, 16> QuillonAudioProcessor::getBeatLocks() { return beatLocks; }
-
-void QuillonAudioProcessor::setBeatLocked(int beat, bool locked)
-{
-    if (! ProjectService::isPad(beat))
-        return;
-    beatLocks[(size_t) beat] = locked;
-    player.setBeatLocked(beat, locked);
-}
-
 void QuillonAudioProcessor::syncSelectedBeat()
 {
     const int beat = projectState->getSelectedBeat();
@@ -256,48 +221,6 @@ void QuillonAudioProcessor::setRandomiserCycles(int cycles)
 double QuillonAudioProcessor::getTempo() { return tempoValue.load(); }
 
 //==================================================================================================
-
-void QuillonAudioProcessor::onDidChangeTrackPitch(int track, int note)
-{
-    if (! ProjectService::isTrack(track))
-        return;
-    trackPitch[(size_t) track].store(note);
-}
-
-void QuillonAudioProcessor::onDidChangeTrackMidiRouting(int track, int routing)
-{
-    if (! ProjectService::isTrack(track))
-        return;
-    trackMidiRouting[(size_t) track].store(routing);
-}
-
-void QuillonAudioProcessor::onDidChangeTrackMidiChannel(int track, int channel)
-{
-    if (! ProjectService::isTrack(track))
-        return;
-    trackMidiChannel[(size_t) track].store(channel);
-}
-
-void QuillonAudioProcessor::onDidChangeBeatFX(int beat)
-{
-    // A change of the rack reaches every pad, from the timer.
-    if (ProjectService::isPad(beat))
-        sendBeatFX(beat);
-    else
-        resendAllBeatFX = true;
-}
-
-void QuillonAudioProcessor::onDidChangeSampleRegion(int track)
-{
-    if (! ProjectService::isTrack(track))
-        return;
-    const auto regions = projectState->getProjectState().getChildWithName(quillon::keys::SampleRegions);
-    const auto region = quillon::sample::readSampleRegion(regions, track);
-    sampleRegions[(size_t) track] = quillon::TrackRegion::from(region);
-    publishedRegions[(size_t) track].publish(region);
-}
-
-void QuillonAudioProcessor::onDidChangeMidiMode() { midiMode.store(projectState->getMidiMode()); }
 
 void QuillonAudioProcessor::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&)
 {

@@ -27,6 +27,7 @@
 #include "engine/parameters/Parameters.h"
 #include "engine/processor/KitActions.h"
 #include "engine/processor/EngineHost.h"
+#include "engine/processor/EngineMirror.h"
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
 #include "engine/processor/SettingsStore.h"
@@ -118,10 +119,10 @@ public:
     void muteAllTracks() override;
     void setTrackMuted(int track, bool muted) override;
     void setSyncEnabled(bool enabled) override;
-    void setBeatMidiPitch(int beat, int note) override;
-    std::array<int, 16> getBeatMidiPitches() override;
-    std::array<bool, 16> getBeatLocks() override;
-    void setBeatLocked(int beat, bool locked) override;
+    void setBeatMidiPitch(int beat, int note) override { engineMirror.setBeatMidiPitch(beat, note); }
+    std::array<int, 16> getBeatMidiPitches() override { return engineMirror.getBeatMidiPitches(); }
+    std::array<bool, 16> getBeatLocks() override { return engineMirror.getBeatLocks(); }
+    void setBeatLocked(int beat, bool locked) override { engineMirror.setBeatLocked(beat, locked); }
     void syncSelectedBeat() override;
     void setRandomiserCycles(int cycles) override;
     double getTempo() override;
@@ -161,12 +162,12 @@ public:
     void preparePlayingBeat(int beat);
 
     // Project notifications
-    void onDidChangeTrackPitch(int track, int note) override;
-    void onDidChangeTrackMidiRouting(int track, int routing) override;
-    void onDidChangeTrackMidiChannel(int track, int channel) override;
-    void onDidChangeBeatFX(int beat) override;
-    void onDidChangeSampleRegion(int track) override;
-    void onDidChangeMidiMode() override;
+    void onDidChangeTrackPitch(int track, int note) override { engineMirror.onDidChangeTrackPitch(track, note); }
+    void onDidChangeTrackMidiRouting(int track, int routing) override { engineMirror.onDidChangeTrackMidiRouting(track, routing); }
+    void onDidChangeTrackMidiChannel(int track, int channel) override { engineMirror.onDidChangeTrackMidiChannel(track, channel); }
+    void onDidChangeBeatFX(int beat) override { engineMirror.onDidChangeBeatFX(beat); }
+    void onDidChangeSampleRegion(int track) override { engineMirror.onDidChangeSampleRegion(track); }
+    void onDidChangeMidiMode() override { engineMirror.onDidChangeMidiMode(); }
 
     // Any property of the parameter state: marks every per-track channel for sending again (the audio
     // thread reads their values from the parameters every block).
@@ -174,19 +175,17 @@ public:
 
     //==============================================================================================
     // The engine's copy of the project follows it (message thread)
-    void onDidSetProjectState() override;
-    void onDidSetBeat(int beat) override;
-    void onDidSetBeatTrack(int beat, int track) override;
-    void onDidChangeSwing() override;
-    void onDidChangeBeatLocks(int beat) override;
+    void onDidSetProjectState() override { engineMirror.resyncEngine(); }
+    void onDidSetBeat(int beat) override { engineMirror.sendBeatToEngine(beat); }
+    void onDidSetBeatTrack(int beat, int track) override { engineMirror.sendBeatTrackToEngine(beat, track); }
+    // Swing moves hits of every pad.
+    void onDidChangeSwing() override { engineMirror.resyncEngine(); }
+    void onDidChangeBeatLocks(int beat) override { engineMirror.onDidChangeBeatLocks(beat); }
 
-    // Rebuilds the whole engine copy: every pad, the pad notes and the per-track settings.
-    void resyncEngine();
-    // Resend one pad (length, FX and all tracks), one track of a pad, or one pad's FX block.
-    // Beats outside 0..15 and tracks outside 0..11 are ignored.
-    void sendBeatToEngine(int beat);
-    void sendBeatTrackToEngine(int beat, int track);
-    void sendBeatFX(int beat);
+    void resyncEngine() { engineMirror.resyncEngine(); }
+    void sendBeatToEngine(int beat) { engineMirror.sendBeatToEngine(beat); }
+    void sendBeatTrackToEngine(int beat, int track) { engineMirror.sendBeatTrackToEngine(beat, track); }
+    void sendBeatFX(int beat) { engineMirror.sendBeatFX(beat); }
 
 
     //==============================================================================================
@@ -294,13 +293,9 @@ public:
     std::atomic<bool> isPlaying { false };
     std::atomic<bool> syncEnabled { true };
 
-    // Per-pad and per-track copies of the project that the audio thread reads.
-    std::array<std::atomic<int>, quillon::kNumPads> padNotes {};
-    std::array<std::atomic<int>, quillon::kNumTracks> trackPitch {};
-    std::array<std::atomic<int>, quillon::kNumTracks> trackMidiRouting {};
-    std::array<std::atomic<int>, quillon::kNumTracks> trackMidiChannel {};
-    std::array<bool, quillon::kNumPads> beatLocks {};
-    std::array<quillon::TrackRegion, quillon::kNumTracks> sampleRegions {};
+    // The engine's copy of the project follows it, with the per-pad and per-track copies that the
+    // audio thread reads.
+    quillon::EngineMirror engineMirror { projectState, player, commandSender, midiMode };
 
     // MIDI input state.
     std::atomic<bool> midiMode { false };
@@ -360,9 +355,6 @@ public:
     // after construction (commands bring what the message thread builds).
     quillon::engine::BeatStore beatStore;
     quillon::engine::TrackPlaybackSettings trackSettings;
-    // Each track's sample region as the message thread last set it; the audio thread copies it into
-    // trackSettings at the start of a block.
-    std::array<quillon::LatestValue<quillon::sample::Region>, quillon::kNumTracks> publishedRegions;
     quillon::engine::Transport transport;
     quillon::engine::CsoundEngineOutput engineOutput { engineHost.liveEngine };
     quillon::engine::Player player { beatStore, engineOutput, *this, trackSettings };
@@ -373,8 +365,6 @@ public:
     // currentMidiOut points at it only while a block is rendered.
     juce::MidiBuffer blockMidiOut;
     juce::MidiBuffer* currentMidiOut = nullptr;
-
-    bool resendAllBeatFX = false;
 
     // The per-user settings file; every access takes settingsLock.
     quillon::SettingsStore settings;
@@ -492,10 +482,6 @@ private:
     void followPlayerEvents();
     void followSwitchedBeat(int beat);
     void mirrorSwingParameter();
-
-    // The note lists of one pad, and its loop window in steps.
-    std::array<quillon::engine::EventList, quillon::kNumTracks> buildBeatNotes(int beat, int& windowSteps) const;
-    void writeTrackSettingsFromProject();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuillonAudioProcessor)
 };

@@ -135,10 +135,10 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         trackSettings.chokeGroup[ti] = parameters.choke[ti] != nullptr ? parameters.choke[ti]->getIndex() : 0;
         // What the message thread (or a host's load) last set; a region being rewritten right now
         // keeps its last whole value for this block.
-        trackSettings.trackPitch[ti] = trackPitch[ti].load(std::memory_order_relaxed);
-        trackSettings.trackMidiRouting[ti] = trackMidiRouting[ti].load(std::memory_order_relaxed);
-        trackSettings.trackMidiChannel[ti] = trackMidiChannel[ti].load(std::memory_order_relaxed);
-        publishedRegions[ti].tryRead(trackSettings.sampleRegions[ti]);
+        trackSettings.trackPitch[ti] = engineMirror.trackPitch[ti].load(std::memory_order_relaxed);
+        trackSettings.trackMidiRouting[ti] = engineMirror.trackMidiRouting[ti].load(std::memory_order_relaxed);
+        trackSettings.trackMidiChannel[ti] = engineMirror.trackMidiChannel[ti].load(std::memory_order_relaxed);
+        engineMirror.publishedRegions[ti].tryRead(trackSettings.sampleRegions[ti]);
     }
 
     // A restart on another thread resets the engine and rewrites its channels, shape, output and
@@ -258,7 +258,7 @@ void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
             {
                 if (echoedNote >= 0)
                     addMidiBytes(channelStatus(0x80, echoedChannel), echoedNote, 0, s);
-                const int channel = trackMidiChannel[(size_t) (listen - 0x100)].load(std::memory_order_relaxed);
+                const int channel = engineMirror.trackMidiChannel[(size_t) (listen - 0x100)].load(std::memory_order_relaxed);
                 addMidiBytes(channelStatus(0x90, channel), note, juce::jmin(velocity, 127), s);
                 echoedNote = note;
                 echoedChannel = channel;
@@ -266,7 +266,7 @@ void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
 
             if (midiMode.load(std::memory_order_relaxed) && listen == 0)
                 for (int k = quillon::kNumPads - 1; k >= 0; --k)
-                    if (padNotes[(size_t) k].load(std::memory_order_relaxed) == note)
+                    if (engineMirror.padNotes[(size_t) k].load(std::memory_order_relaxed) == note)
                     {
                         padRequests[(size_t) juce::jmin(padRequestCount, maxPadRequests - 1)] = { k, s };
                         padRequestCount = juce::jmin(padRequestCount + 1, maxPadRequests);

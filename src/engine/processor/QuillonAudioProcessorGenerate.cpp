@@ -84,7 +84,7 @@ void QuillonAudioProcessor::handleAsyncUpdate()
     project.undoManager.beginNewTransaction("Generate");
     // Notes, kick edits, FX rows and locks each change the pad: the engine gets it once, complete,
     // when this function ends.
-    const quillon::HeldBeatSends heldSends(*this);
+    const quillon::HeldBeatSends heldSends(engineMirror);
 
     const auto tracks = project.getTracksToGenerate();
 

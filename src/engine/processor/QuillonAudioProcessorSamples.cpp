@@ -287,7 +287,7 @@ void QuillonAudioProcessor::auditionTrack(int track)
     const SampleGuard guard(sampleLock);
     const auto t = (size_t) track;
     const int layer = trackLayer[t];
-    const auto event = quillon::makeAuditionEvent(track, layer, engineHost.liveEngine.tableFrames[t][(size_t) layer], sampleRegions[t]);
+    const auto event = quillon::makeAuditionEvent(track, layer, engineHost.liveEngine.tableFrames[t][(size_t) layer], engineMirror.sampleRegions[t]);
 
     // While the engine is stopped the string waits in its queue.
     quillon::markTrackPlaying(engineHost.liveEngine, track, layer, event.seconds);

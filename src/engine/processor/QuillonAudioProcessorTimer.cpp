@@ -22,11 +22,11 @@ void QuillonAudioProcessor::timerCallback()
     retryPendingSampleLoads();
     mirrorSwingParameter();
 
-    if (resendAllBeatFX)
+    if (engineMirror.resendAllBeatFX)
     {
-        resendAllBeatFX = false;
+        engineMirror.resendAllBeatFX = false;
         for (int b = 0; b < quillon::kNumPads; ++b)
-            sendBeatFX(b);
+            engineMirror.sendBeatFX(b);
     }
 }
 

@@ -103,8 +103,8 @@ TEST(StateBlockOfProcessor, AWholeProjectSurvivesASaveIntoAnotherInstance)
         b.readBeatFXLanes(rowsB, p);
         EXPECT_EQ(rowsB, rowsA) << p;
         EXPECT_EQ(b.getBeatPitch(p), a.getBeatPitch(p));
-        EXPECT_EQ(second->padNotes[(size_t) p].load(), first->padNotes[(size_t) p].load());
-        EXPECT_EQ(second->beatLocks[(size_t) p], first->beatLocks[(size_t) p]);
+        EXPECT_EQ(second->engineMirror.padNotes[(size_t) p].load(), first->engineMirror.padNotes[(size_t) p].load());
+        EXPECT_EQ(second->engineMirror.beatLocks[(size_t) p], first->engineMirror.beatLocks[(size_t) p]);
     }
     for (int t = 0; t < kNumTracks; ++t)
     {
@@ -355,8 +355,8 @@ TEST(StateBlockOfProcessor, OutOfRangeValuesAreClampedOnLoad)
         { "<Beats>", "<BeatMappingsKey><beat midiPitch=\"7\" isLocked=\"1\"/><beat isLocked=\"maybe\"/><beat/></BeatMappingsKey><Beats>",
           [](QuillonAudioProcessor& p)
           {
-              EXPECT_EQ(p.padNotes[0].load(), 36);
-              EXPECT_EQ(p.padNotes[1].load(), 37);
+              EXPECT_EQ(p.engineMirror.padNotes[0].load(), 36);
+              EXPECT_EQ(p.engineMirror.padNotes[1].load(), 37);
               EXPECT_TRUE(p.getBeatLocks()[0]);
               EXPECT_FALSE(p.getBeatLocks()[1]);
               EXPECT_FALSE(p.getBeatLocks()[2]);

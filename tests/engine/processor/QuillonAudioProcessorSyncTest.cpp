@@ -186,13 +186,13 @@ TEST(QuillonAudioProcessorSync, ProjectNotificationsUpdateTheEnginesCopies)
 
     struct Case { std::function<void()> notify; std::function<bool()> took; };
     const Case cases[] = {
-        { [&] { project.notifyTrackPitchChanged(3, 50); }, [&] { return processor.trackPitch[3].load() == 50; } },
-        { [&] { project.notifyTrackMidiRoutingChanged(7, 1); }, [&] { return processor.trackMidiRouting[7].load() == 1; } },
-        { [&] { project.notifyTrackMidiChannelChanged(11, 16); }, [&] { return processor.trackMidiChannel[11].load() == 16; } },
+        { [&] { project.notifyTrackPitchChanged(3, 50); }, [&] { return processor.engineMirror.trackPitch[3].load() == 50; } },
+        { [&] { project.notifyTrackMidiRoutingChanged(7, 1); }, [&] { return processor.engineMirror.trackMidiRouting[7].load() == 1; } },
+        { [&] { project.notifyTrackMidiChannelChanged(11, 16); }, [&] { return processor.engineMirror.trackMidiChannel[11].load() == 16; } },
         { [&] { project.notifyMidiModeChanged(); }, [&] { return processor.midiMode.load(); } },
         { [&] { project.notifySampleRegionChanged(2); },
           [&] {
-              const auto& r = processor.sampleRegions[2];
+              const auto& r = processor.engineMirror.sampleRegions[2];
               return r.start == 0.25f && r.end == 0.75f && r.flags == (TrackRegion::reverse | TrackRegion::loop);
           } },
     };
@@ -209,7 +209,7 @@ TEST(QuillonAudioProcessorSync, ProjectNotificationsUpdateTheEnginesCopies)
     EXPECT_TRUE(runMessageLoopUntil([&] {
         for (auto& c : takeDescribed(processor))
             resent.push_back(c);
-        return resent.size() >= (size_t) kNumPads && ! processor.resendAllBeatFX;
+        return resent.size() >= (size_t) kNumPads && ! processor.engineMirror.resendAllBeatFX;
     }));
     std::vector<std::string> everyPadsFX;
     for (int b = 0; b < kNumPads; ++b)
@@ -217,12 +217,12 @@ TEST(QuillonAudioProcessorSync, ProjectNotificationsUpdateTheEnginesCopies)
     EXPECT_EQ(resent, everyPadsFX);
 
     // Values that name no track or pad change nothing.
-    const auto pitches = processor.trackPitch[0].load();
+    const auto pitches = processor.engineMirror.trackPitch[0].load();
     project.notifyTrackPitchChanged(12, 99);
     project.notifySampleRegionChanged(12);
     drainMessages();
-    EXPECT_EQ(processor.trackPitch[0].load(), pitches);
-    EXPECT_EQ(processor.sampleRegions[11].flags, 0);
+    EXPECT_EQ(processor.engineMirror.trackPitch[0].load(), pitches);
+    EXPECT_EQ(processor.engineMirror.sampleRegions[11].flags, 0);
     EXPECT_EQ(takeCommands(processor).size(), 0u);
 }
 
@@ -266,7 +266,7 @@ TEST(QuillonAudioProcessorSync, EachProjectNotificationSendsItsCommands)
         c.notify();
         EXPECT_EQ(takeDescribed(processor), c.expected) << c.name;
     }
-    EXPECT_TRUE(processor.resendAllBeatFX) << "the FX rack change is left to the timer";
+    EXPECT_TRUE(processor.engineMirror.resendAllBeatFX) << "the FX rack change is left to the timer";
 }
 
 TEST(QuillonAudioProcessorSync, SentPadsCarryTheirNotesAndAResyncBringsEveryPadAndTrackSetting)
@@ -286,7 +286,7 @@ TEST(QuillonAudioProcessorSync, SentPadsCarryTheirNotesAndAResyncBringsEveryPadA
     project.getProjectState().setProperty(keys::MidiModeKey, true, nullptr);
     drainMessages();
     takeDescribed(processor);
-    EXPECT_EQ(processor.trackMidiChannel[4].load(), 9) << "the listener publishes it to the sequencer";
+    EXPECT_EQ(processor.engineMirror.trackMidiChannel[4].load(), 9) << "the listener publishes it to the sequencer";
 
     processor.sendBeatTrackToEngine(2, 4);
     auto commands = takeCommands(processor);
@@ -301,10 +301,10 @@ TEST(QuillonAudioProcessorSync, SentPadsCarryTheirNotesAndAResyncBringsEveryPadA
     freeOwnedObjects(commands[0]);
 
     // The resync brings every copy back from the project, whatever they held.
-    processor.trackPitch[4].store(0);
-    processor.trackMidiRouting[4].store(0);
-    processor.trackMidiChannel[4].store(1);
-    processor.padNotes[9].store(0);
+    processor.engineMirror.trackPitch[4].store(0);
+    processor.engineMirror.trackMidiRouting[4].store(0);
+    processor.engineMirror.trackMidiChannel[4].store(1);
+    processor.engineMirror.padNotes[9].store(0);
     processor.midiMode.store(false);
     processor.player.resetRequest.store(false);
 
@@ -325,9 +325,9 @@ TEST(QuillonAudioProcessorSync, SentPadsCarryTheirNotesAndAResyncBringsEveryPadA
     freeOwnedObjects(commands[0]);
 
     EXPECT_EQ(processor.getBeatMidiPitches()[9], 71);
-    EXPECT_EQ(processor.trackPitch[4].load(), 60);
-    EXPECT_EQ(processor.trackMidiRouting[4].load(), 1);
-    EXPECT_EQ(processor.trackMidiChannel[4].load(), 9);
+    EXPECT_EQ(processor.engineMirror.trackPitch[4].load(), 60);
+    EXPECT_EQ(processor.engineMirror.trackMidiRouting[4].load(), 1);
+    EXPECT_EQ(processor.engineMirror.trackMidiChannel[4].load(), 9);
     EXPECT_TRUE(processor.midiMode.load());
     EXPECT_TRUE(processor.player.resetRequest.load());
 }

@@ -152,9 +152,9 @@ TEST(QuillonAudioProcessor, StartsWithTheProjectDefaultsOfPadsAndTracks)
     const int trackPitches[] = { 36, 37, 38, 39, 42, 46, 41, 47, 43, 51, 49, 69 };
     for (int t = 0; t < kNumTracks; ++t)
     {
-        EXPECT_EQ(processor->trackPitch[(size_t) t].load(), trackPitches[t]) << t;
-        EXPECT_EQ(processor->trackMidiRouting[(size_t) t].load(), 0);
-        EXPECT_EQ(processor->trackMidiChannel[(size_t) t].load(), 1);
+        EXPECT_EQ(processor->engineMirror.trackPitch[(size_t) t].load(), trackPitches[t]) << t;
+        EXPECT_EQ(processor->engineMirror.trackMidiRouting[(size_t) t].load(), 0);
+        EXPECT_EQ(processor->engineMirror.trackMidiChannel[(size_t) t].load(), 1);
         EXPECT_EQ(processor->customKitOption[(size_t) t], 1);
     }
     const auto notes = processor->getBeatMidiPitches();

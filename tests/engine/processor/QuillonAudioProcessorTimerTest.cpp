@@ -219,7 +219,7 @@ TEST(QuillonAudioProcessorTimer, AChangeOfTheFXRackResendsEveryPadsFXOnce)
     EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u);
 
     processor.timerCallback();
-    EXPECT_FALSE(processor.resendAllBeatFX);
+    EXPECT_FALSE(processor.engineMirror.resendAllBeatFX);
     std::vector<int> beats;
     EngineCommand command;
     while (processor.engineHost.commandQueue.tryDequeue(command))

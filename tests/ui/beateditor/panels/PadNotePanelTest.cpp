@@ -46,7 +46,7 @@ TEST(PadNotePanel, NotesPlayedWhileLearningEachAssignAsAnUnnamedStepAndLearningG
     rig.play(40, true);
     rig.panel.tick();
     EXPECT_EQ(rig.project.getBeatPitch(2), 40);
-    EXPECT_EQ(rig.host.processor().padNotes[2].load(), 40) << "the engine follows";
+    EXPECT_EQ(rig.host.processor().engineMirror.padNotes[2].load(), 40) << "the engine follows";
     rig.play(40, false);
     rig.panel.tick();
     rig.play(41, true);
@@ -159,13 +159,13 @@ TEST(PadNotePanel, ResetAllIsEnabledOnlyOffTheDefaultMapAndOneUndoRestoresEveryP
     EXPECT_TRUE(rig.project.isDefaultPadMapping());
     EXPECT_FALSE(rig.panel.resetAllButton.isEnabled());
     EXPECT_EQ(rig.panel.keyboard.getSelectedNote(), 36);
-    EXPECT_EQ(rig.host.processor().padNotes[5].load(), 41);
+    EXPECT_EQ(rig.host.processor().engineMirror.padNotes[5].load(), 41);
 
     rig.project.undoManager.undo();
     EXPECT_EQ(rig.project.getBeatPitch(0), 60);
     EXPECT_EQ(rig.project.getBeatPitch(5), 70);
-    EXPECT_EQ(rig.host.processor().padNotes[0].load(), 60);
-    EXPECT_EQ(rig.host.processor().padNotes[5].load(), 70);
+    EXPECT_EQ(rig.host.processor().engineMirror.padNotes[0].load(), 60);
+    EXPECT_EQ(rig.host.processor().engineMirror.padNotes[5].load(), 70);
     rig.panel.tick();
     EXPECT_TRUE(rig.panel.resetAllButton.isEnabled()) << "the timer follows the map";
 }

@@ -1,37 +1,49 @@
 // How the engine's copy of the project follows the project: listener notifications become engine
 // commands (message thread), and the per-track settings the sequencer reads are kept current.
-#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/EngineMirror.h"
 
 #include <memory>
 
+#include "engine/commands/EngineCommand.h"
+#include "engine/commands/EngineCommandSender.h"
 #include "engine/processor/HeldBeatSends.h"
 #include "engine/sequencer/EngineSync.h"
+#include "engine/sequencer/Player.h"
 #include "engine/commands/Snapshot.h"
 #include "model/Keys.h"
 #include "model/LoopWindow.h"
+#include "model/ProjectStateService.h"
 
 namespace
 {
 using ProjectService = quillon::ProjectStateService;
+
+constexpr int defaultTrackPitches[quillon::kNumTracks] = { 36, 37, 38, 39, 42, 46, 41, 47, 43, 51, 49, 69 };
 } // namespace
 
-void QuillonAudioProcessor::onDidSetProjectState() { resyncEngine(); }
+namespace quillon
+{
+EngineMirror::EngineMirror(const std::unique_ptr<ProjectStateService>& project, engine::Player& sequencer,
+                           EngineCommandSender& commands, std::atomic<bool>& midiModeCopy)
+    : projectState(project), player(sequencer), commandSender(commands), midiMode(midiModeCopy)
+{
+    for (int p = 0; p < quillon::kNumPads; ++p)
+        padNotes[(size_t) p].store(36 + p);
+    for (int t = 0; t < quillon::kNumTracks; ++t)
+    {
+        trackPitch[(size_t) t].store(defaultTrackPitches[t]);
+        trackMidiRouting[(size_t) t].store(0);
+        trackMidiChannel[(size_t) t].store(1);
+    }
+}
 
-void QuillonAudioProcessor::onDidSetBeat(int beat) { sendBeatToEngine(beat); }
-
-void QuillonAudioProcessor::onDidSetBeatTrack(int beat, int track) { sendBeatTrackToEngine(beat, track); }
-
-// Swing moves hits of every pad.
-void QuillonAudioProcessor::onDidChangeSwing() { resyncEngine(); }
-
-void QuillonAudioProcessor::onDidChangeBeatLocks(int beat)
+void EngineMirror::onDidChangeBeatLocks(int beat)
 {
     if (ProjectService::isPad(beat))
         sendBeatToEngine(beat);
 }
 
-std::array<quillon::engine::EventList, quillon::kNumTracks> QuillonAudioProcessor::buildBeatNotes(int beat,
-                                                                                                 int& windowSteps) const
+std::array<quillon::engine::EventList, quillon::kNumTracks> EngineMirror::buildBeatNotes(int beat, int& windowSteps) const
 {
     const auto& project = *projectState;
     const auto slot = project.getBeatSlot(beat);
@@ -58,7 +70,7 @@ int loopQuarterNotes(const quillon::ProjectStateService& project, int windowStep
 }
 } // namespace
 
-void QuillonAudioProcessor::sendBeatToEngine(int beat)
+void EngineMirror::sendBeatToEngine(int beat)
 {
     if (! ProjectService::isPad(beat) || quillon::HeldBeatSends::mark(*this, beat))
         return;
@@ -69,7 +81,7 @@ void QuillonAudioProcessor::sendBeatToEngine(int beat)
     auto length = quillon::EngineCommand::make(quillon::EngineCommand::SetBeatLength);
     length.beat = beat;
     length.length = loopQuarterNotes(*projectState, windowSteps);
-    pushCommand(length);
+    commandSender.push(length);
 
     sendBeatFX(beat);
 
@@ -79,11 +91,11 @@ void QuillonAudioProcessor::sendBeatToEngine(int beat)
         command.beat = beat;
         command.track = t;
         command.events = std::make_unique<quillon::engine::EventList>(std::move(lists[(size_t) t])).release();
-        pushCommand(command);
+        commandSender.push(command);
     }
 }
 
-void QuillonAudioProcessor::sendBeatTrackToEngine(int beat, int track)
+void EngineMirror::sendBeatTrackToEngine(int beat, int track)
 {
     if (! ProjectService::isPad(beat) || ! ProjectService::isTrack(track) || quillon::HeldBeatSends::mark(*this, beat))
         return;
@@ -95,10 +107,10 @@ void QuillonAudioProcessor::sendBeatTrackToEngine(int beat, int track)
     command.beat = beat;
     command.track = track;
     command.events = std::make_unique<quillon::engine::EventList>(std::move(lists[(size_t) track])).release();
-    pushCommand(command);
+    commandSender.push(command);
 }
 
-void QuillonAudioProcessor::sendBeatFX(int beat)
+void EngineMirror::sendBeatFX(int beat)
 {
     if (! ProjectService::isPad(beat) || quillon::HeldBeatSends::mark(*this, beat))
         return;
@@ -109,10 +121,10 @@ void QuillonAudioProcessor::sendBeatFX(int beat)
     auto command = quillon::EngineCommand::make(quillon::EngineCommand::SetBeatFX);
     command.beat = beat;
     command.fxBlock = block.release();
-    pushCommand(command);
+    commandSender.push(command);
 }
 
-void QuillonAudioProcessor::resyncEngine()
+void EngineMirror::resyncEngine()
 {
     auto& project = *projectState;
     midiMode.store(project.getMidiMode());
@@ -132,7 +144,7 @@ void QuillonAudioProcessor::resyncEngine()
 
     auto command = quillon::EngineCommand::make(quillon::EngineCommand::ReplaceSnapshot);
     command.snapshot = snapshot.release();
-    pushCommand(command);
+    commandSender.push(command);
 
     for (int b = 0; b < quillon::kNumPads; ++b)
         padNotes[(size_t) b].store(project.getBeatPitch(b));
@@ -142,7 +154,7 @@ void QuillonAudioProcessor::resyncEngine()
     player.setRandomiserCycles(project.getRandomiserCycles());
 }
 
-void QuillonAudioProcessor::writeTrackSettingsFromProject()
+void EngineMirror::writeTrackSettingsFromProject()
 {
     const auto& project = *projectState;
     for (int t = 0; t < quillon::kNumTracks; ++t)
@@ -161,3 +173,68 @@ void QuillonAudioProcessor::writeTrackSettingsFromProject()
         publishedRegions[ti].publish(region);
     }
 }
+
+void EngineMirror::setBeatMidiPitch(int beat, int note)
+{
+    if (ProjectService::isPad(beat))
+        padNotes[(size_t) beat].store(note);
+}
+
+std::array<int, 16> EngineMirror::getBeatMidiPitches() const
+{
+    std::array<int, 16> notes {};
+    for (size_t p = 0; p < notes.size(); ++p)
+        notes[p] = padNotes[p].load();
+    return notes;
+}
+
+void EngineMirror::setBeatLocked(int beat, bool locked)
+{
+    if (! ProjectService::isPad(beat))
+        return;
+    beatLocks[(size_t) beat] = locked;
+    player.setBeatLocked(beat, locked);
+}
+
+void EngineMirror::onDidChangeTrackPitch(int track, int note)
+{
+    if (! ProjectService::isTrack(track))
+        return;
+    trackPitch[(size_t) track].store(note);
+}
+
+void EngineMirror::onDidChangeTrackMidiRouting(int track, int routing)
+{
+    if (! ProjectService::isTrack(track))
+        return;
+    trackMidiRouting[(size_t) track].store(routing);
+}
+
+void EngineMirror::onDidChangeTrackMidiChannel(int track, int channel)
+{
+    if (! ProjectService::isTrack(track))
+        return;
+    trackMidiChannel[(size_t) track].store(channel);
+}
+
+void EngineMirror::onDidChangeBeatFX(int beat)
+{
+    // A change of the rack reaches every pad, from the timer.
+    if (ProjectService::isPad(beat))
+        sendBeatFX(beat);
+    else
+        resendAllBeatFX = true;
+}
+
+void EngineMirror::onDidChangeSampleRegion(int track)
+{
+    if (! ProjectService::isTrack(track))
+        return;
+    const auto regions = projectState->getProjectState().getChildWithName(quillon::keys::SampleRegions);
+    const auto region = quillon::sample::readSampleRegion(regions, track);
+    sampleRegions[(size_t) track] = quillon::TrackRegion::from(region);
+    publishedRegions[(size_t) track].publish(region);
+}
+
+void EngineMirror::onDidChangeMidiMode() { midiMode.store(projectState->getMidiMode()); }
+} // namespace quillon
