@@ -57,7 +57,7 @@ void generateToCommit(benchmark::State& state, int layers, bool selectTracks)
     prepareProject(*processor, layers, selectTracks);
     for (auto _ : state)
     {
-        if (! processor->requestGenerate())
+        if (! processor->beatGeneration.requestGenerate())
         {
             state.SkipWithError("Generate was refused");
             break;
@@ -65,7 +65,7 @@ void generateToCommit(benchmark::State& state, int layers, bool selectTracks)
         // Waits for the commit's message as a host's message loop does, in its poll until a
         // message comes; runDispatchLoopUntil would sleep a whole millisecond whenever the queue
         // was empty and measure that sleep.
-        while (processor->generator->isGenerationPending())
+        while (processor->beatGeneration.generator->isGenerationPending())
             juce::dispatchNextMessageOnSystemQueue(false);
 
         state.PauseTiming();

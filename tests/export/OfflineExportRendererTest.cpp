@@ -312,8 +312,8 @@ TEST_F(OfflineRender, AGeneratedPadExportsItsKickOnItsStepsAtTheLiveLevel)
         return processor.engineHost.engineReady;
     }, 20000));
     project.setSelectedBeat(1);
-    ASSERT_TRUE(processor.requestGenerate());
-    ASSERT_TRUE(runMessageLoopUntil([&] { return ! processor.generator->isGenerationPending(); }, 10000));
+    ASSERT_TRUE(processor.beatGeneration.requestGenerate());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! processor.beatGeneration.generator->isGenerationPending(); }, 10000));
     drainMessages();
     setPadLoopBars(processor, 1, 0, 0);
     processor.sendBeatToEngine(1);

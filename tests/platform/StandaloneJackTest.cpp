@@ -131,8 +131,8 @@ TEST(StandaloneJack, TheDeviceManagerOffersJackOpensItAndAGeneratedPadSoundsAtIt
         return processor.engineHost.engineReady;
     }, 20000));
     processor.projectState->setSelectedBeat(1);
-    ASSERT_TRUE(processor.requestGenerate());
-    ASSERT_TRUE(runMessageLoopUntil([&] { return ! processor.generator->isGenerationPending(); }, 10000));
+    ASSERT_TRUE(processor.beatGeneration.requestGenerate());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! processor.beatGeneration.generator->isGenerationPending(); }, 10000));
     drainMessages();
     EXPECT_LT(probe.peak(), 1.0e-4f) << "sound before the pad played";
 

@@ -15,7 +15,6 @@
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "support/ManifestHelper.h"
-#include "support/RandomSeed.h"
 #include "support/SoundFormats.h"
 
 namespace
@@ -47,7 +46,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
       parameters(layout),
       parameterState(*this, nullptr, "parameterState", std::move(layout)),
       trackChannelNames(quillon::makeTrackChannelNames()),
-      rng(quillon::randomDeviceSeed()),
       projectState(std::make_unique<quillon::ProjectStateService>(this)),
       conversionFolder(makeConversionFolderName())
 {

@@ -27,6 +27,7 @@
 #include "engine/parameters/Parameters.h"
 #include "engine/processor/KitActions.h"
 #include "engine/processor/EngineHost.h"
+#include "engine/processor/BeatGeneration.h"
 #include "engine/processor/EngineMirror.h"
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
@@ -136,30 +137,13 @@ public:
 
     //==============================================================================================
     // Message thread
-    // Commits a finished generation as the undo step "Generate"; one for a project that was
-    // replaced meanwhile is dropped.
-    void handleAsyncUpdate() override;
+    // The generator's signal: a finished generation is committed.
+    void handleAsyncUpdate() override { beatGeneration.commitFinishedGeneration(); }
     void timerCallback() override;
 
-    // The Generate button: with the notes layer of "PadLayers" on, starts a generation of the
-    // selected pad; otherwise gives the pad new FX rows and lock lanes as one undo step "Generate".
-    // Does nothing, and returns false, while a generation is pending.
-    bool requestGenerate();
-
-    // New FX rows and lock lanes of a pad for the layers in generationLayers (see the generator's
-    // generateFXAndLocks); startTransaction names the step "Generate", else the changes join the
-    // open transaction.
-    void generateFXAndLocks(int beat, bool startTransaction);
-    // The variation settings of a pad, drawn from the processor's own engine.
-    quillon::VariationSettings makeVariationSettings(int beat, int amount)
-    {
-        return quillon::makeVariationSettings(*projectState, beat, amount, rng);
-    }
-
-    // Sends the audio thread a varied copy of pad `beat` (0..15) as its prepared beat: the stored
-    // pad with notes, locks and FX rows mutated by the randomiser's levels. Leaves the project
-    // untouched; a copy the full queue refuses is freed.
-    void preparePlayingBeat(int beat);
+    void generateFXAndLocks(int beat, bool startTransaction) { beatGeneration.generateFXAndLocks(beat, startTransaction); }
+    quillon::VariationSettings makeVariationSettings(int beat, int amount) { return beatGeneration.makeVariationSettings(beat, amount); }
+    void preparePlayingBeat(int beat) { beatGeneration.preparePlayingBeat(beat); }
 
     // Project notifications
     void onDidChangeTrackPitch(int track, int note) override { engineMirror.onDidChangeTrackPitch(track, note); }
@@ -373,21 +357,11 @@ public:
     // The standalone saves its session and quits on SIGTERM as on a close of its window.
     std::unique_ptr<quillon::platform::TerminationSignal> terminationSignal;
 
-    std::mt19937 rng;
-
     std::unique_ptr<quillon::ProjectStateService> projectState;
 
-    // The generator thread with the beat library read from the program's resources.
-    std::unique_ptr<quillon::EventGeneratorService> generator {
-        std::make_unique<quillon::EventGeneratorService>(static_cast<juce::AsyncUpdater&>(*this))
-    };
-
-    // The layers (notes 1, locks 2, FX rows 4) of the generation in progress; 0 when none is.
-    int generationLayers = 0;
-    // The project the generation in progress is for (the project state's attachedProjects) and
-    // the status text it shows meanwhile.
-    int generationProject = 0;
-    juce::String generationStatus;
+    // Generation and variation of beats, with the generator thread that signals this processor.
+    quillon::BeatGeneration beatGeneration { static_cast<juce::AsyncUpdater&>(*this), projectState, parameters,
+                                             engineMirror, commandSender };
 
     // The engine host's dispatcher applies commands through it.
     quillon::ProcessorCommandTarget commandTarget { *this };
@@ -474,9 +448,6 @@ private:
     void reportSwitchedBeat() noexcept;
     void runMasterBus(juce::AudioBuffer<float>& buffer) noexcept;
     void measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept;
-
-    // Ends the generation in progress without a commit: the project it was for was replaced.
-    void dropGeneration();
 
     // Timer steps.
     void followPlayerEvents();

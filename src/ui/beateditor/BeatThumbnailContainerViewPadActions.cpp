@@ -62,8 +62,9 @@ void BeatThumbnailContainerView::_applyPadMenuResult(int pad, int id)
     {
         // The variation reads only the library, which never changes; the generator thread's own
         // workspace is left to it.
-        const GeneratorWorkspace workspace { &processor.generator->getLibrary() };
-        varyPad(projectState, workspace, pad, processor.makeVariationSettings(pad, strength), processor.rng);
+        auto& generation = processor.beatGeneration;
+        const GeneratorWorkspace workspace { &generation.generator->getLibrary() };
+        varyPad(projectState, workspace, pad, generation.makeVariationSettings(pad, strength), generation.rng);
     }
 }
 

@@ -20,12 +20,11 @@ std::vector<int> allPads()
     return pads;
 }
 
-void vary(QuillonAudioProcessor& processor, ProjectStateService& state, const StepMenuCaptures& captures,
-          int strength)
+void vary(BeatGeneration& generation, ProjectStateService& state, const StepMenuCaptures& captures, int strength)
 {
     // The variation only reads the library, which never changes after construction.
-    const GeneratorWorkspace workspace { &processor.generator->getLibrary() };
-    applyVary(state, workspace, strength, processor.rng, captures.rangeStart, captures.rangeEnd);
+    const GeneratorWorkspace workspace { &generation.generator->getLibrary() };
+    applyVary(state, workspace, strength, generation.rng, captures.rangeStart, captures.rangeEnd);
 }
 } // namespace
 
@@ -49,7 +48,7 @@ void performStepMenuChoice(QuillonAudioProcessor& processor, ProjectStateService
         case stepmenu::varySubtleId:
         case stepmenu::varyMediumId:
         case stepmenu::varyStrongId:
-            vary(processor, state, captures, id - stepmenu::clearId);
+            vary(processor.beatGeneration, state, captures, id - stepmenu::clearId);
             return;
         case stepmenu::pasteToAllPadsId:
             pasteStepClipboard(state, captures.tracks, captures.pasteStart, allPads(),

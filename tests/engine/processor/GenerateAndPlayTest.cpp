@@ -66,8 +66,8 @@ TEST(GenerateAndPlay, EveryGenreRendersAnAudiblePadWithTheFactorySounds)
 
         project.getPrompt(project.getSelectedPrompt()).setProperty(keys::PromptGenre, genre, nullptr);
         project.setSelectedBeat(1);
-        ASSERT_TRUE(processor.requestGenerate());
-        ASSERT_TRUE(runMessageLoopUntil([&] { return ! processor.generator->isGenerationPending(); }, 10000));
+        ASSERT_TRUE(processor.beatGeneration.requestGenerate());
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! processor.beatGeneration.generator->isGenerationPending(); }, 10000));
         drainMessages();
         processor.syncSelectedBeat();
 

@@ -46,7 +46,7 @@ juce::String generationStatus(ProjectStateService& project)
 
 bool waitForCommit(QuillonAudioProcessor& processor)
 {
-    return runMessageLoopUntil([&] { return ! processor.generator->isGenerationPending(); }, 10000);
+    return runMessageLoopUntil([&] { return ! processor.beatGeneration.generator->isGenerationPending(); }, 10000);
 }
 
 // High levels for generated locks and FX rows, so that both layers surely place something.
@@ -128,7 +128,7 @@ int undoSteps(ProjectStateService& project) { return project.undoManager.getUndo
 // A Generate that runs the generator: waits for its commit.
 void generateAndCommit(QuillonAudioProcessor& processor)
 {
-    ASSERT_TRUE(processor.requestGenerate());
+    ASSERT_TRUE(processor.beatGeneration.requestGenerate());
     ASSERT_TRUE(waitForCommit(processor));
 }
 } // namespace
@@ -149,17 +149,17 @@ TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUndoS
         project.getPrompt(0).setProperty(keys::PromptDensityLevel, generationLevelMid, &project.undoManager);
 
         const auto counter = generatedCount(project);
-        ASSERT_TRUE(processor->requestGenerate());
+        ASSERT_TRUE(processor->beatGeneration.requestGenerate());
         EXPECT_TRUE(isRunning(project));
         EXPECT_EQ(generationStatus(project), juce::String("Generating 12 tracks..."));
-        EXPECT_EQ(processor->generationLayers, 7);
+        EXPECT_EQ(processor->beatGeneration.generationLayers, 7);
         EXPECT_TRUE(project.workingSelection.isEmpty());
 
         ASSERT_TRUE(waitForCommit(*processor));
         EXPECT_FALSE(isRunning(project));
         EXPECT_EQ(generatedCount(project), counter + 1);
         EXPECT_EQ(generationStatus(project), juce::String());
-        EXPECT_EQ(processor->generationLayers, 0);
+        EXPECT_EQ(processor->beatGeneration.generationLayers, 0);
 
         const auto notes = notesOf(project, 3);
         EXPECT_TRUE(anyNotes(notes));
@@ -169,7 +169,7 @@ TEST(QuillonAudioProcessorGenerate, FillsThePadWithNotesFXRowsAndLocksAsOneUndoS
         ASSERT_FALSE(notes[crashTrack].empty());
         EXPECT_EQ(notes[crashTrack].front().step, 0);
         for (const auto& kick : notes[kickTrack])
-            if (processor->generator->getResult().dropBeatThreeKicks && kick.step % 16 == 8)
+            if (processor->beatGeneration.generator->getResult().dropBeatThreeKicks && kick.step % 16 == 8)
             {
                 EXPECT_FALSE(hasHitOn(notes[snareTrack], kick.step)) << kick.step;
             }
@@ -280,14 +280,14 @@ TEST(QuillonAudioProcessorGenerate, TheLayerMaskChoosesWhatIsRegenerated)
         else
         {
             // Without notes no thread runs: the FX rows and lock lanes change at once.
-            ASSERT_TRUE(processor->requestGenerate());
-            EXPECT_FALSE(processor->generator->isGenerationPending());
+            ASSERT_TRUE(processor->beatGeneration.requestGenerate());
+            EXPECT_FALSE(processor->beatGeneration.generator->isGenerationPending());
             EXPECT_FALSE(isRunning(project));
             EXPECT_EQ(generatedCount(project), counter);
             EXPECT_EQ(generationStatus(project), juce::String());
             EXPECT_EQ(project.undoManager.getUndoDescriptions(), juce::StringArray { "Generate" });
         }
-        EXPECT_EQ(processor->generationLayers, 0);
+        EXPECT_EQ(processor->beatGeneration.generationLayers, 0);
 
         EXPECT_EQ(notesOf(project, 5) != notes, c.notes);
         EXPECT_EQ(locksOf(project, 5) != lanes, c.locks);
@@ -335,7 +335,7 @@ TEST(QuillonAudioProcessorGenerate, ARenderedPadKeepsItsFXRowsAndLocks)
             generateAndCommit(*processor);
         else
         {
-            ASSERT_TRUE(processor->requestGenerate());
+            ASSERT_TRUE(processor->beatGeneration.requestGenerate());
         }
 
         EXPECT_EQ(fxOf(project, 1) == fx, c.keeps) << c.layers;
@@ -361,7 +361,7 @@ TEST(QuillonAudioProcessorGenerate, ASecondGenerateWhileOneIsPendingDoesNothing)
     fillPadOnEveryLayer(project, 9);
     const auto counter = generatedCount(project);
 
-    ASSERT_TRUE(processor->requestGenerate());
+    ASSERT_TRUE(processor->beatGeneration.requestGenerate());
 
     // Neither a full Generate nor the FX and lock path may run while the first is pending.
     project.setSelectedBeat(9);
@@ -369,8 +369,8 @@ TEST(QuillonAudioProcessorGenerate, ASecondGenerateWhileOneIsPendingDoesNothing)
     for (int layers : { 7, 6, 4, 1 })
     {
         setLayers(project, layers);
-        EXPECT_FALSE(processor->requestGenerate()) << layers;
-        EXPECT_EQ(processor->generationLayers, 7) << layers;
+        EXPECT_FALSE(processor->beatGeneration.requestGenerate()) << layers;
+        EXPECT_EQ(processor->beatGeneration.generationLayers, 7) << layers;
     }
     EXPECT_EQ(fxOf(project, 9), fx);
 
@@ -426,7 +426,7 @@ TEST(QuillonAudioProcessorGenerate, AResultForAProjectReplacedMeanwhileIsDropped
             c.before(*processor, saved);
         project.setSelectedBeat(3);
 
-        ASSERT_TRUE(processor->requestGenerate());
+        ASSERT_TRUE(processor->beatGeneration.requestGenerate());
         c.load(*processor, saved);
         const auto notes = notesOf(project, 3);
         const auto fx = fxOf(project, 3);
@@ -439,7 +439,7 @@ TEST(QuillonAudioProcessorGenerate, AResultForAProjectReplacedMeanwhileIsDropped
         EXPECT_TRUE(locksOf(project, 3) == lanes);
         EXPECT_EQ(project.undoManager.getUndoDescriptions(), c.history);
         EXPECT_FALSE(isRunning(project));
-        EXPECT_EQ(processor->generationLayers, 0);
+        EXPECT_EQ(processor->beatGeneration.generationLayers, 0);
         EXPECT_EQ(generationStatus(project), c.status);
 
         // The next Generate is for the loaded project and commits into it.
@@ -453,7 +453,7 @@ TEST(QuillonAudioProcessorGenerate, AResultForAProjectReplacedMeanwhileIsDropped
 TEST(QuillonAudioProcessorGenerate, AMissingLibraryOnlySaysSo)
 {
     auto processor = makeQuietProcessor();
-    processor->generator = std::make_unique<EventGeneratorService>(static_cast<juce::AsyncUpdater&>(*processor), "");
+    processor->beatGeneration.generator = std::make_unique<EventGeneratorService>(static_cast<juce::AsyncUpdater&>(*processor), "");
     auto& project = projectOf(*processor);
     setHighLockAndFXLevels(project);
     fillPadOnEveryLayer(project, 0);
@@ -470,7 +470,7 @@ TEST(QuillonAudioProcessorGenerate, AMissingLibraryOnlySaysSo)
     EXPECT_EQ(undoSteps(project), 0);
     EXPECT_FALSE(isRunning(project));
     EXPECT_EQ(generatedCount(project), counter + 1);
-    EXPECT_EQ(processor->generationLayers, 0);
+    EXPECT_EQ(processor->beatGeneration.generationLayers, 0);
 }
 
 TEST(QuillonAudioProcessorGenerate, SelectedTracksAreTheOnlyOnesWritten)
@@ -497,12 +497,12 @@ TEST(QuillonAudioProcessorGenerate, SelectedTracksAreTheOnlyOnesWritten)
         project.getProjectState().setProperty(keys::HeldTracks, held, nullptr);
         const auto before = notesOf(project, 2);
 
-        ASSERT_TRUE(processor->requestGenerate());
+        ASSERT_TRUE(processor->beatGeneration.requestGenerate());
         EXPECT_EQ(generationStatus(project), juce::String(c.status));
         ASSERT_TRUE(waitForCommit(*processor));
 
         const auto tracks = project.getTracksToGenerate();
-        const auto& result = processor->generator->getResult();
+        const auto& result = processor->beatGeneration.generator->getResult();
         auto generated = result.beats.at(0).tracks;
         if (result.dropBeatThreeKicks)
             removeKicksUnderBeatThreeSnares(generated[kickTrack], generated[snareTrack]);

@@ -173,7 +173,7 @@ TEST(QuillonAudioProcessor, ReadsTheBeatLibraryFromTheProgramsResources)
     BeatLibrary expected;
     const auto text = readEmbeddedResource("beat_library_txt_sealed");
     expected.parse(std::string_view(static_cast<const char*>(text.getData()), text.getSize()));
-    const auto& library = processor->generator->getLibrary();
+    const auto& library = processor->beatGeneration.generator->getLibrary();
     EXPECT_EQ(library.patterns.size(), expected.patterns.size());
     EXPECT_EQ(library.loops.size(), expected.loops.size());
     EXPECT_EQ(library.fills.size(), expected.fills.size());

@@ -62,7 +62,7 @@ namespace
             drain();
             // A fixed seed, so that a failure shows again on the next run; the processor seeds
             // itself from the system otherwise.
-            processor.rng.seed(20240611u);
+            processor.beatGeneration.rng.seed(20240611u);
             // Only the start-up is kept quiet: test failures must still be seen.
             quiet.finish();
         }
@@ -195,13 +195,13 @@ TEST(QuillonAudioProcessorVariation, StoredLevelsAboveFourActAsFourAndTheProject
         SCOPED_TRACE("locks " + std::to_string(c.locks) + " fx " + std::to_string(c.fx));
         const auto undoBefore = processor.projectState->undoManager.getNumActionsInCurrentTransaction();
         const bool couldUndo = processor.projectState->undoManager.canUndo();
-        const auto seededAt = processor.rng;
+        const auto seededAt = processor.beatGeneration.rng;
 
         fixture.setLevels(c.notesOff, c.sameLocks, c.sameFX);
         processor.preparePlayingBeat(pad);
         const auto atFour = fixture.takePrepared();
 
-        processor.rng = seededAt;
+        processor.beatGeneration.rng = seededAt;
         fixture.setLevels(c.notesOff, c.locks, c.fx);
         const auto treeBefore = processor.projectState->stateTree.toXmlString();
         processor.preparePlayingBeat(pad);

@@ -78,7 +78,7 @@ namespace
         GrooveHost(int randomiserCycles, const std::vector<int>& midiTracks)
         {
             // A fixed seed, so that a failure shows again on the next run.
-            processor.rng.seed(7u);
+            processor.beatGeneration.rng.seed(7u);
             fillGroove(processor, midiTracks);
             setStrongestLevels(processor);
             processor.setRandomiserCycles(randomiserCycles);

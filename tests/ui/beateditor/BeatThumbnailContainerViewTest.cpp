@@ -358,7 +358,7 @@ TEST_F(BeatThumbnailContainerViewTest, VaryWritesOneStepAndKeepsHeldAndEmptyPads
     state.undoManager.clearUndoHistory();
     const auto before = slot.tracks;
 
-    processor.rng.seed(7);
+    processor.beatGeneration.rng.seed(7);
     strip->_applyPadMenuResult(2, padmenu::varyStrong);
     EXPECT_NE(state.getBeatSlot(2).tracks, before);
     EXPECT_EQ(state.getBeatSlot(2).tracks[4], before[4]);

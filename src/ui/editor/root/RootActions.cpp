@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/processor/BeatGeneration.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/KeyNames.h"
 #include "model/Keys.h"
@@ -107,9 +108,9 @@ std::pair<juce::String, juce::String> generateButtonTexts(ProjectStateService& p
     return { title, names.joinIntoString(", ") };
 }
 
-bool startGeneration(QuillonAudioProcessor& processor)
+bool startGeneration(BeatGeneration& generation)
 {
-    return processor.requestGenerate();
+    return generation.requestGenerate();
 }
 
 int steppedPresetIndex(const juce::StringArray& names, const juce::String& current, int step)

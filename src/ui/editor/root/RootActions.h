@@ -9,6 +9,7 @@ class QuillonAudioProcessor;
 
 namespace quillon
 {
+class BeatGeneration;
 class ProjectStateService;
 class PresetService;
 struct PresetSaveTarget;
@@ -56,7 +57,7 @@ std::array<bool, 3> heldLayers(const ProjectStateService& projectState);
 float padTrimGain(float trimDecibels);
 
 // Generate (button and G key): false while a generation runs.
-bool startGeneration(QuillonAudioProcessor& processor);
+bool startGeneration(BeatGeneration& generation);
 
 // The preset `step` places (+1 next, -1 previous) from `current` in `names`, wrapping around; an
 // unknown name steps to the first (next) or the last (previous). -1 when there is none.

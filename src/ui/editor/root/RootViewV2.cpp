@@ -140,7 +140,7 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
     addAndMakeVisible(_generateButton);
     _generateButton.setTooltip(helpText("gen.generate"));
     _generateButton.textSource = [this] { return generateButtonTexts(_projectState); };
-    _generateButton.onClick = [this] { startGeneration(_processor); };
+    _generateButton.onClick = [this] { startGeneration(_processor.beatGeneration); };
 
     setUpTopBar();
     updateGenerateButtonState();

@@ -92,10 +92,10 @@ TEST(RootActions, GenerateStatusAndRefusalWhileRunning)
     for (int t : { 1, 2, 3 })
         project.setTrackSelected(t, true);
     project.getProjectState().setProperty(keys::PadLayers, 7, nullptr);
-    ASSERT_TRUE(startGeneration(processor));
+    ASSERT_TRUE(startGeneration(processor.beatGeneration));
     EXPECT_EQ(getMessageLabel(project), "Generating 3 tracks...");
     EXPECT_TRUE((bool) project.superTemporaryState.getProperty(keys::IsEventGenerationRunning));
-    EXPECT_FALSE(startGeneration(processor)) << "refused while one runs";
+    EXPECT_FALSE(startGeneration(processor.beatGeneration)) << "refused while one runs";
 }
 
 TEST(RootActions, GenerateWithOnlyFXIsOneStepWithoutStatus)
@@ -105,10 +105,10 @@ TEST(RootActions, GenerateWithOnlyFXIsOneStepWithoutStatus)
     auto& project = *processor.projectState;
     project.undoManager.clearUndoHistory();
     setPadLayers(project, 4);
-    ASSERT_TRUE(startGeneration(processor));
+    ASSERT_TRUE(startGeneration(processor.beatGeneration));
     EXPECT_EQ(getMessageLabel(project), "");
     EXPECT_FALSE((bool) project.superTemporaryState.getProperty(keys::IsEventGenerationRunning, false));
-    EXPECT_EQ(processor.generationLayers, 0);
+    EXPECT_EQ(processor.beatGeneration.generationLayers, 0);
     EXPECT_EQ(project.undoManager.getUndoDescription(), "Generate");
 }
 

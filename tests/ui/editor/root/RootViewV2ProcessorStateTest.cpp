@@ -253,7 +253,7 @@ TEST(RootViewV2ProcessorState, GenerateThenPlaySoundsAtOnceInEveryFormat)
         ASSERT_TRUE(runMessageLoopUntil(
             [&] {
                 return ! (bool) project.superTemporaryState.getProperty(keys::IsEventGenerationRunning, false)
-                       && ! processor.generator->isGenerationPending();
+                       && ! processor.beatGeneration.generator->isGenerationPending();
             },
             30000));
         if (type == juce::AudioProcessor::wrapperType_Standalone)
