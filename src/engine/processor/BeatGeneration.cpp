@@ -39,12 +39,8 @@ namespace quillon
 {
 BeatGeneration::BeatGeneration(juce::AsyncUpdater& commitTrigger, const std::unique_ptr<ProjectStateService>& project,
                                const Parameters& hostParameters, EngineMirror& mirror, EngineCommandSender& commands)
-    : rng(quillon::randomDeviceSeed()),
-      generator(std::make_unique<quillon::EventGeneratorService>(commitTrigger)),
-      projectState(project),
-      parameters(hostParameters),
-      engineMirror(mirror),
-      commandSender(commands)
+    : rng(quillon::randomDeviceSeed()), generator(std::make_unique<quillon::EventGeneratorService>(commitTrigger)),
+      projectState(project), parameters(hostParameters), engineMirror(mirror), commandSender(commands)
 {
 }
 

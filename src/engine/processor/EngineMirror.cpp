@@ -43,7 +43,8 @@ void EngineMirror::onDidChangeBeatLocks(int beat)
         sendBeatToEngine(beat);
 }
 
-std::array<quillon::engine::EventList, quillon::kNumTracks> EngineMirror::buildBeatNotes(int beat, int& windowSteps) const
+std::array<quillon::engine::EventList, quillon::kNumTracks> EngineMirror::buildBeatNotes(int beat,
+                                                                                         int& windowSteps) const
 {
     const auto& project = *projectState;
     const auto slot = project.getBeatSlot(beat);

@@ -17,7 +17,7 @@ class ProjectStateService;
 
 namespace engine
 {
-    class Player;
+class Player;
 } // namespace engine
 
 // The engine's copy of the project follows the project (message thread): project notifications

@@ -141,14 +141,26 @@ public:
     void handleAsyncUpdate() override { beatGeneration.commitFinishedGeneration(); }
     void timerCallback() override;
 
-    void generateFXAndLocks(int beat, bool startTransaction) { beatGeneration.generateFXAndLocks(beat, startTransaction); }
-    quillon::VariationSettings makeVariationSettings(int beat, int amount) { return beatGeneration.makeVariationSettings(beat, amount); }
+    void generateFXAndLocks(int beat, bool startTransaction)
+    {
+        beatGeneration.generateFXAndLocks(beat, startTransaction);
+    }
+    quillon::VariationSettings makeVariationSettings(int beat, int amount)
+    {
+        return beatGeneration.makeVariationSettings(beat, amount);
+    }
     void preparePlayingBeat(int beat) { beatGeneration.preparePlayingBeat(beat); }
 
     // Project notifications
     void onDidChangeTrackPitch(int track, int note) override { engineMirror.onDidChangeTrackPitch(track, note); }
-    void onDidChangeTrackMidiRouting(int track, int routing) override { engineMirror.onDidChangeTrackMidiRouting(track, routing); }
-    void onDidChangeTrackMidiChannel(int track, int channel) override { engineMirror.onDidChangeTrackMidiChannel(track, channel); }
+    void onDidChangeTrackMidiRouting(int track, int routing) override
+    {
+        engineMirror.onDidChangeTrackMidiRouting(track, routing);
+    }
+    void onDidChangeTrackMidiChannel(int track, int channel) override
+    {
+        engineMirror.onDidChangeTrackMidiChannel(track, channel);
+    }
     void onDidChangeBeatFX(int beat) override { engineMirror.onDidChangeBeatFX(beat); }
     void onDidChangeSampleRegion(int track) override { engineMirror.onDidChangeSampleRegion(track); }
     void onDidChangeMidiMode() override { engineMirror.onDidChangeMidiMode(); }
