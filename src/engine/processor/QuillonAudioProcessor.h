@@ -289,10 +289,6 @@ public:
     std::atomic<bool> isPlaying { false };
     std::atomic<bool> syncEnabled { true };
 
-    // The engine's copy of the project follows it, with the per-pad and per-track copies that the
-    // audio thread reads.
-    quillon::EngineMirror engineMirror { projectState, player, commandSender, midiMode };
-
     // MIDI input state.
     std::atomic<bool> midiMode { false };
     // The note-learn target and the last note played (see NoteLearn); views read and write them.
@@ -356,6 +352,9 @@ public:
     quillon::engine::Player player { beatStore, engineOutput, *this, trackSettings };
     // What the views read of the transport flags and the player.
     const quillon::TransportView transportView { isPlaying, syncEnabled, player };
+    // The engine's copy of the project follows it, with the per-pad and per-track copies that the
+    // audio thread reads.
+    quillon::EngineMirror engineMirror { projectState, player, engineHost.sender(), midiMode };
 
     // The block's MIDI output, kept large enough that adding to it does not allocate;
     // currentMidiOut points at it only while a block is rendered.
@@ -373,7 +372,7 @@ public:
 
     // Generation and variation of beats, with the generator thread that signals this processor.
     quillon::BeatGeneration beatGeneration { static_cast<juce::AsyncUpdater&>(*this), projectState, parameters,
-                                             engineMirror, commandSender };
+                                             engineMirror, engineHost.sender() };
 
     // The engine host's dispatcher applies commands through it.
     quillon::ProcessorCommandTarget commandTarget { *this };
