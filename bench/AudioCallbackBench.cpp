@@ -57,7 +57,7 @@ std::unique_ptr<QuillonAudioProcessor> makeDenseProcessor(double rate, int block
         const juce::String f = "f " + juce::String(table) + " 0 4410 21 1";
         processor->engineHost.liveEngine.queueScoreEvent(f.toRawUTF8());
         processor->engineHost.liveEngine.tableFrames[t][kLayer] = 4410;
-        processor->trackLayer[(size_t) t] = kLayer;
+        processor->trackSamples.trackLayer[(size_t) t] = kLayer;
         processor->onDidChangeTrackMidiRouting(t, toMidi ? 1 : 0);
     }
     project.getBeat(0).setProperty(quillon::keys::StartBeatKey, 0, nullptr);

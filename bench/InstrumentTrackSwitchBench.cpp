@@ -56,8 +56,8 @@ struct Area
     {
         for (int t = 0; t < kNumTracks; ++t)
         {
-            processor->customKitPath[(size_t) t] = samples.files[(size_t) t].getFullPathName();
-            processor->customKitOption[(size_t) t] = 0;
+            processor->trackSamples.customKitPath[(size_t) t] = samples.files[(size_t) t].getFullPathName();
+            processor->trackSamples.customKitOption[(size_t) t] = 0;
         }
         area = std::make_unique<InstrumentContainerView>(*processor, *processor->projectState, look, [] {});
         area->setSize(452, 344);

@@ -133,8 +133,8 @@ TEST(ExportWithoutPlayback, AKitSampleThatCannotBeReadFailsTheRenderAndSaysSo)
     HeadlessHost host(44100.0, 512, HeadlessHost::Preparation::none);
     quiet.finish();
     auto& processor = host.processor();
-    processor.customKitOption[0] = 0;
-    processor.customKitPath[0] = damaged.getFullPathName();
+    processor.trackSamples.customKitOption[0] = 0;
+    processor.trackSamples.customKitPath[0] = damaged.getFullPathName();
     fillPad(processor, 0, 0, { 0, 8 });
 
     AudioExportService service(processor, *processor.projectState);

@@ -253,8 +253,8 @@ TEST_F(OfflineRender, ASampleTheRenderCannotReadFailsItAndSaysSoWhileOtherTracks
         SCOPED_TRACE(c.reason.toStdString());
         // The engine still plays the snare it loaded; the file it came from is gone or damaged.
         {
-            const std::lock_guard<RecursivePriorityMutex> lock(processor.layerPathLock);
-            processor.layerPaths[2][(size_t) processor.trackLayer[2]] = c.path;
+            const std::lock_guard<RecursivePriorityMutex> lock(processor.trackSamples.layerPathLock);
+            processor.trackSamples.layerPaths[2][(size_t) processor.trackSamples.trackLayer[2]] = c.path;
         }
         const auto target = service->exportFileFor(0, "Mix", ".wav");
         CapturedOutput captured;
@@ -528,8 +528,8 @@ TEST(OfflineRenderReadLeftAlone, ARenderLeftReadingItsSamplesLeavesNoConvertedFi
         ASSERT_TRUE(writeAudioFile(mono, audio, 48000.0, 16));
     }
     {
-        const std::lock_guard<RecursivePriorityMutex> lock(processor.layerPathLock);
-        processor.layerPaths[0][(size_t) processor.trackLayer[0]] = mono.getFullPathName();
+        const std::lock_guard<RecursivePriorityMutex> lock(processor.trackSamples.layerPathLock);
+        processor.trackSamples.layerPaths[0][(size_t) processor.trackSamples.trackLayer[0]] = mono.getFullPathName();
     }
     const auto folder = processor.conversionFolder;
     auto gate = std::make_shared<ReadGate>();

@@ -77,10 +77,10 @@ TEST(FactoryKits, EveryTrackOfEveryKitPlaysBalancedAndUnclipped)
         ASSERT_TRUE(processor.kitActions.loadKit(entry));
         for (int i = 0; i < 20; ++i)
         {
-            processor.retryPendingSampleLoads();
+            processor.trackSamples.retryPendingSampleLoads();
             fixture.host.render(fixture.host.blockSize());
         }
-        for (const auto& pending : processor.pendingSamples)
+        for (const auto& pending : processor.trackSamples.pendingSamples)
             ASSERT_FALSE(pending.has_value()) << entry.name;
 
         double kickLoudness = 0.0;

@@ -87,7 +87,7 @@ TEST_F(KitImportCommitTest, ReadChooseAndCommitAsOneUndoStep)
     EXPECT_EQ(result.sounds[0].categorySource, 1) << "classified by the file name";
 
     const auto before = kitComparisonText(*processor().makeKitXml());
-    const auto optionsBefore = processor().customKitOption;
+    const auto optionsBefore = processor().trackSamples.customKitOption;
     KitImportModel model(preset, [this] { return kitTracks(); });
     model.showResult(result);
     EXPECT_EQ(model.importText, "Import 4 sounds");
@@ -95,10 +95,10 @@ TEST_F(KitImportCommitTest, ReadChooseAndCommitAsOneUndoStep)
     commit(model);
 
     const auto converted = paths::importedSamplesFolder().getChildFile("Mine/hat.wav");
-    EXPECT_EQ(processor().customKitOption[0], 0);
-    EXPECT_EQ(processor().customKitPath[0], kitFolder().getChildFile("Kick.wav").getFullPathName());
-    EXPECT_EQ(processor().customKitPath[2], kitFolder().getChildFile("Snares/snare.aif").getFullPathName());
-    EXPECT_EQ(processor().customKitPath[4], converted.getFullPathName());
+    EXPECT_EQ(processor().trackSamples.customKitOption[0], 0);
+    EXPECT_EQ(processor().trackSamples.customKitPath[0], kitFolder().getChildFile("Kick.wav").getFullPathName());
+    EXPECT_EQ(processor().trackSamples.customKitPath[2], kitFolder().getChildFile("Snares/snare.aif").getFullPathName());
+    EXPECT_EQ(processor().trackSamples.customKitPath[4], converted.getFullPathName());
     EXPECT_EQ(readWav(converted).bitsPerSample, 24);
 
     const auto regions = processor().projectState->getSampleRegions();
@@ -116,7 +116,7 @@ TEST_F(KitImportCommitTest, ReadChooseAndCommitAsOneUndoStep)
     EXPECT_EQ(undo().getUndoDescription(), "Import Mine");
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(kitComparisonText(*processor().makeKitXml()), before) << "one undo takes the whole import back";
-    EXPECT_EQ(processor().customKitOption, optionsBefore) << "the tracks play their factory samples again";
+    EXPECT_EQ(processor().trackSamples.customKitOption, optionsBefore) << "the tracks play their factory samples again";
     EXPECT_TRUE(processor().projectState->getSampleRegions()[2].isDefault());
 
     // A second import reuses the converted file.
@@ -125,7 +125,7 @@ TEST_F(KitImportCommitTest, ReadChooseAndCommitAsOneUndoStep)
     KitImportModel again(preset, [this] { return kitTracks(); });
     again.showResult(kitimport::parsePreset(preset, [] { return false; }, {}));
     commit(again);
-    EXPECT_EQ(processor().customKitPath[4], converted.getFullPathName());
+    EXPECT_EQ(processor().trackSamples.customKitPath[4], converted.getFullPathName());
     EXPECT_EQ(converted.getLastModificationTime(), written);
 }
 
@@ -139,7 +139,7 @@ TEST_F(KitImportCommitTest, ALockedTrackIsOfferedButNotTaken)
     EXPECT_FALSE(model.choices[0].take);
     EXPECT_TRUE(model.rows[0].locked);
     commit(model);
-    EXPECT_NE(processor().customKitPath[0], kitFolder().getChildFile("Kick.wav").getFullPathName());
+    EXPECT_NE(processor().trackSamples.customKitPath[0], kitFolder().getChildFile("Kick.wav").getFullPathName());
 }
 
 TEST_F(KitImportCommitTest, AClosedImportLeavesNoFileAndNoUndoStep)

@@ -92,8 +92,8 @@ void fillWholeProject(QuillonAudioProcessor& processor)
 
     for (size_t t = 0; t < (size_t) kNumTracks; ++t)
     {
-        processor.customKitOption[t] = (int) t % 4 - 1;
-        processor.customKitPath[t] = "/samples/track " + juce::String((int) t) + "/hit's.wav";
+        processor.trackSamples.customKitOption[t] = (int) t % 4 - 1;
+        processor.trackSamples.customKitPath[t] = "/samples/track " + juce::String((int) t) + "/hit's.wav";
         processor.kitActions.kitTrackLocked[t] = t % 2 == 1;
     }
     processor.kitActions.kitName = "Dusty kit";

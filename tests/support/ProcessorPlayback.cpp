@@ -44,7 +44,7 @@ void fillPad(QuillonAudioProcessor& processor, int pad, int track, const std::ve
 bool factorySoundsLoaded(QuillonAudioProcessor& processor)
 {
     for (int t = 0; t < kNumTracks; ++t)
-        if (processor.trackLayer[(size_t) t] != 0 || processor.engineHost.liveEngine.tableFrames[t][0] <= 0)
+        if (processor.trackSamples.trackLayer[(size_t) t] != 0 || processor.engineHost.liveEngine.tableFrames[t][0] <= 0)
             return false;
     return true;
 }
@@ -91,7 +91,7 @@ void loadTrackTable(QuillonAudioProcessor& processor, int track, int frames, con
     const auto statement = "f " + juce::String(tableOf(track)) + " 0 " + juce::String(frames) + " " + gen;
     processor.engineHost.liveEngine.queueScoreEvent(statement.toRawUTF8());
     processor.engineHost.liveEngine.tableFrames[track][testLayer] = frames;
-    processor.trackLayer[(size_t) track] = testLayer;
+    processor.trackSamples.trackLayer[(size_t) track] = testLayer;
 }
 
 void playLoopingNote(QuillonAudioProcessor& processor, int track, double seconds)

@@ -9,11 +9,11 @@
 #include "engine/processor/EditorHooks.h"
 #include "engine/processor/SettingsStore.h"
 #include "engine/samples/ConversionFolder.h"
-#include "engine/samples/FactorySamples.h"
 #include "kits/FactorySampleInstaller.h"
 #include "model/EmbeddedResources.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
+#include "model/SampleRegion.h"
 #include "support/ManifestHelper.h"
 #include "support/SoundFormats.h"
 
@@ -41,7 +41,6 @@ using ProjectService = quillon::ProjectStateService;
 
 QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      factorySamplesFolder(quillon::paths::factorySamplesFolder()),
       kitActions(*this, parameters, parameterState, *this, projectState),
       parameters(layout),
       parameterState(*this, nullptr, "parameterState", std::move(layout)),
@@ -49,8 +48,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
       projectState(std::make_unique<quillon::ProjectStateService>(this)),
       conversionFolder(makeConversionFolderName())
 {
-    customKitOption.fill(1);
-
     {
         const juce::ScopedLock lock(settingsLock);
         settings.open();
@@ -73,12 +70,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     // The build's manifest helper never plays, and a build writes nothing into the user's home.
     if (! quillon::isLv2ManifestHelper())
         quillon::FactorySampleInstaller::installOnce();
-    for (int t = 0; t < quillon::kNumTracks; ++t)
-    {
-        const auto folder = factorySamplesFolder.getChildFile(quillon::factoryTrackFolderName(t));
-        factorySamples[(size_t) t] = quillon::listFactorySamples(folder);
-        factorySampleCount[(size_t) t] = factorySamples[(size_t) t].size();
-    }
+    trackSamples.readFactorySampleLists();
 
     blockMidiOut.ensureSize(blockMidiBytes);
     engineHost.dispatchTo(commandTarget);

@@ -37,6 +37,7 @@
 #include "engine/samples/TrackRegion.h"
 #include "support/LatestValue.h"
 #include "engine/samples/TrackSampleLoader.h"
+#include "engine/samples/TrackSamples.h"
 #include "engine/sequencer/BeatStore.h"
 #include "engine/sequencer/HostPositionFollower.h"
 #include "engine/sequencer/MIDIEventRenderer.h"
@@ -71,6 +72,7 @@ class QuillonAudioProcessor : private quillon::MessageThreadGuard,
                               public quillon::ProjectStateService::Listener,
                               public juce::ValueTree::Listener,
                               public quillon::EngineStarter::Client,
+                              public quillon::TrackSamples::Client,
                               public Ostrel::MIDIEventRenderer,
                               private quillon::KitActions::Tracks
 {
@@ -194,34 +196,28 @@ public:
     void engineStopping() override;
     // Runs collectTrackSamples() whole on the calling thread.
     void reloadTrackSamples() override;
-    SampleRead collectTrackSamples() override;
+    SampleRead collectTrackSamples() override { return trackSamples.collectTrackSamples(); }
     void pushEngineCommand(quillon::EngineCommand& command) override { pushCommand(command); }
     void onEngineReady() override;
     // A waiting kit's files become the tracks' pending loads, read on workers for the timer.
     void onEngineReadyAfterReload() override;
 
     //==============================================================================================
-    // Track samples. Any thread; the sample mutex serialises loads.
-
-    // Puts the file on the track through a free layer, so notes still sounding from the current
-    // one are not cut. When no layer is free or the engine's queue is full the load waits as the
-    // track's pending load, and the timer retries it. An unusable file silences the track.
-    void loadTrackSample(int track, const juce::String& path);
-    // As loadTrackSample, but the file is read on a worker: it becomes the track's pending load,
-    // which the timer starts reading and hands to the engine once read (an empty path empties the
-    // track at once: there is nothing to read).
-    void loadTrackSampleLater(int track, const juce::String& path);
-    // Fills one layer's table; false only when the engine's queue was full.
-    bool _loadSampleIntoEngine(int track, int layer, const juce::String& path);
-    // The timer's retry of loads that had to wait. The timer touches no file: a retried load is
-    // read on a worker, and a later tick hands what it read to the engine.
-    void retryPendingSampleLoads();
-    // Every track's sample by its custom-kit option (0 = its own file, n = factory sample n).
-    void applyCustomKitSamples();
-    // The sample applyCustomKitSamples() gives the track; nothing when it leaves the track as it is.
-    std::optional<juce::String> customKitSample(int track) const;
-    // Plays the track's current sample once, over its region.
-    void auditionTrack(int track);
+    // Track samples (see TrackSamples). Any thread; the sample mutex serialises loads.
+    void loadTrackSample(int track, const juce::String& path) { trackSamples.loadTrackSample(track, path); }
+    bool _loadSampleIntoEngine(int track, int layer, const juce::String& path)
+    {
+        return trackSamples._loadSampleIntoEngine(track, layer, path);
+    }
+    void applyCustomKitSamples() { trackSamples.applyCustomKitSamples(); }
+    void auditionTrack(int track) { trackSamples.auditionTrack(track); }
+    Csound& liveSampleEngine() override { return engineHost.liveEngine; }
+    Csound& offlineSampleEngine() override { return engineHost.offlineEngine->engine; }
+    const quillon::TrackRegion& sampleRegion(int track) const override
+    {
+        return engineMirror.sampleRegions[(size_t) track];
+    }
+    void trackSamplesReloaded() override;
     void preloadAudioBufferForSlot(int slot, const juce::File& file) { padAudio.preloadAudioBufferForSlot(slot, file); }
     void playPreviewClip(std::unique_ptr<quillon::preview::Clip>& clip) { previewPlayer.playPreviewClip(clip); }
     void freeRetiredPreviewClips() { previewPlayer.freeRetiredPreviewClips(); }
@@ -258,23 +254,12 @@ public:
     static constexpr int latencySamples = 63;
 
     //==============================================================================================
-    // Per-track sample state. A kit option 0 plays customKitPath, n plays factory sample n.
-    const juce::File factorySamplesFolder;
-    std::array<int, quillon::kNumTracks> customKitOption;
-    std::array<juce::String, quillon::kNumTracks> customKitPath;
-    // The layer a track's newest sample is in: the sample loads write it (the message thread, an
-    // engine start's thread), the audio thread reads it once the layer's table is ready.
-    std::array<std::atomic<int>, quillon::kNumTracks> trackLayer {};
-    // The count of queued score strings that must have reached the engine before the sequencer
-    // may play a track's newest layer: its table statement waits in the score queue, and a note
-    // started on the layer before it would read the table while the statement replaces it.
-    std::array<std::atomic<uint64_t>, quillon::kNumTracks> trackLayerReadyAt {};
-    // Audio thread: the layer each track plays, which follows trackLayer once it is ready.
+    // The tracks' samples and their loads. Before the kit folder service, whose threads load
+    // samples, so it is taken apart after it.
+    quillon::TrackSamples trackSamples { *this, formatManager, conversionFolder, sharedConversionFolder,
+                                         preloadTasks, sampleReadGate };
+    // Audio thread: the layer each track plays, which follows trackSamples.trackLayer once it is ready.
     std::array<int, quillon::kNumTracks> playableLayer {};
-    std::array<juce::Array<juce::File>, quillon::kNumTracks> factorySamples;
-    std::array<int, quillon::kNumTracks> factorySampleCount {};
-    std::array<std::array<juce::String, quillon::kNumSampleLayers>, quillon::kNumTracks> layerPaths;
-    quillon::RecursivePriorityMutex layerPathLock; // guards layerPaths; taken after sampleLock
 
     // The kit's sounds, settings and identity, and kit generation.
     quillon::KitActions kitActions;
@@ -324,21 +309,6 @@ public:
     const quillon::TrackChannelNames trackChannelNames;
     // The per-track channels of the live engine, read from the parameters every block.
     quillon::TrackChannels trackChannels { trackChannelNames };
-
-    // A track's sample load that has to wait; the timer retries it.
-    quillon::RecursivePriorityMutex sampleLock;
-    std::array<std::optional<juce::String>, quillon::kNumTracks> pendingSamples;
-    // Retried loads: whether a worker reads the track's file (message thread), and what the
-    // workers read, waiting for the timer.
-    struct RetriedRead
-    {
-        int track;
-        juce::String path;
-        quillon::TrackSampleLoader::Read read;
-    };
-    std::array<bool, quillon::kNumTracks> retryReading {};
-    std::mutex retriedReadsLock;
-    std::vector<RetriedRead> retriedReads; // guarded by retriedReadsLock
 
     // The live and offline engines, the queues to and from the audio thread and the engine start.
     quillon::EngineHost engineHost { *this };
@@ -420,23 +390,15 @@ public:
 
 private:
     // The kit's view of the track samples.
-    int kitOption(int track) const override { return customKitOption[(size_t) track]; }
-    void setKitOption(int track, int option) override { customKitOption[(size_t) track] = option; }
-    juce::String kitPath(int track) const override { return customKitPath[(size_t) track]; }
-    void setKitPath(int track, const juce::String& path) override { customKitPath[(size_t) track] = path; }
+    int kitOption(int track) const override { return trackSamples.customKitOption[(size_t) track]; }
+    void setKitOption(int track, int option) override { trackSamples.customKitOption[(size_t) track] = option; }
+    juce::String kitPath(int track) const override { return trackSamples.customKitPath[(size_t) track]; }
+    void setKitPath(int track, const juce::String& path) override { trackSamples.customKitPath[(size_t) track] = path; }
     const juce::Array<juce::File>& factorySampleList(int track) const override
     {
-        return factorySamples[(size_t) track];
+        return trackSamples.factorySamples[(size_t) track];
     }
-    void loadKitSample(int track, const juce::String& path) override { loadTrackSample(track, path); }
-
-    // Queues a load's outcome's bookkeeping (when the layer is ready, its path); false when the
-    // engine's queue was full.
-    bool recordEngineLoad(int track, int layer, const juce::String& path, quillon::TrackSampleLoader::Outcome outcome);
-    // The track plays `layer` from now on; `left` is the layer it played.
-    void switchToLoadedLayer(int track, int layer, int left);
-    void startRetriedRead(int track, const juce::String& path);
-    void handRetriedRead(RetriedRead& done);
+    void loadKitSample(int track, const juce::String& path) override { trackSamples.loadTrackSample(track, path); }
 
     // Some hosts (LV2) report a position only in some blocks; in the blocks between, the processor
     // goes on from the last one they gave.

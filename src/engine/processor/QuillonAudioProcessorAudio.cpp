@@ -128,8 +128,8 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     for (int t = 0; t < quillon::kNumTracks; ++t)
     {
         const auto ti = (size_t) t;
-        const int wanted = trackLayer[ti].load(std::memory_order_acquire);
-        if (liveEngine.takenScoreStrings() >= trackLayerReadyAt[ti].load(std::memory_order_acquire))
+        const int wanted = trackSamples.trackLayer[ti].load(std::memory_order_acquire);
+        if (liveEngine.takenScoreStrings() >= trackSamples.trackLayerReadyAt[ti].load(std::memory_order_acquire))
             playableLayer[ti] = wanted;
         trackSettings.trackLayer[ti] = playableLayer[ti];
         trackSettings.chokeGroup[ti] = parameters.choke[ti] != nullptr ? parameters.choke[ti]->getIndex() : 0;

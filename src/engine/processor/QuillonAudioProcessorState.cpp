@@ -94,11 +94,12 @@ void QuillonAudioProcessor::writeExtraState(juce::XmlElement& projectElement)
     extra::writeInstrumentSnapshots(projectElement, parameters, selectedInstrument);
 
     extra::CustomKit kit;
-    kit.option = customKitOption;
-    kit.path = customKitPath;
+    kit.option = trackSamples.customKitOption;
+    kit.path = trackSamples.customKitPath;
     for (size_t t = 0; t < kit.sampleFile.size(); ++t)
-        if (const int option = customKitOption[t]; option >= 1 && option <= factorySamples[t].size())
-            kit.sampleFile[t] = factorySamples[t][option - 1].getFileName();
+        if (const int option = trackSamples.customKitOption[t];
+            option >= 1 && option <= trackSamples.factorySamples[t].size())
+            kit.sampleFile[t] = trackSamples.factorySamples[t][option - 1].getFileName();
     extra::writeCustomKit(projectElement, kit);
 
     extra::writeRootValues(projectElement, parameters, projectState->isAnyTrackMidiRouted());
@@ -140,13 +141,14 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
     extra::migrateLegacyRegions(projectElement);
 
     extra::CustomKit kit;
-    kit.option = customKitOption;
-    kit.path = customKitPath;
+    kit.option = trackSamples.customKitOption;
+    kit.path = trackSamples.customKitPath;
     if (extra::readCustomKit(projectElement, kit))
     {
         for (size_t t = 0; t < kit.option.size(); ++t)
-            customKitOption[t] = extra::factoryOptionOf(factorySamples[t], kit.sampleFile[t], kit.option[t]);
-        customKitPath = kit.path;
+            trackSamples.customKitOption[t] =
+                extra::factoryOptionOf(trackSamples.factorySamples[t], kit.sampleFile[t], kit.option[t]);
+        trackSamples.customKitPath = kit.path;
 
         bool applyNow = false;
         {
@@ -156,7 +158,7 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
                 customKitPending = true;
         }
         if (applyNow)
-            applyCustomKitSamples();
+            trackSamples.applyCustomKitSamples();
     }
 
     extra::removeExtraChildren(projectElement);

@@ -19,7 +19,7 @@ void QuillonAudioProcessor::timerCallback()
     freeRetiredPreviewClips();
     engineHost.liveEngine.freeRetiredSampleTables();
     followPlayerEvents();
-    retryPendingSampleLoads();
+    trackSamples.retryPendingSampleLoads();
     mirrorSwingParameter();
 
     if (engineMirror.resendAllBeatFX)

@@ -17,7 +17,7 @@ namespace quillon
 {
 SingleTrackView::SingleTrackView(int t, std::vector<BeatEventV3>& events, QuillonAudioProcessor& p,
                                  ProjectStateService& s, SingleTrackViewDelegate* d)
-    : processor(p), state(s), nameLookAndFeel(juce::Colours::transparentBlack, false),
+    : samples(p.trackSamples), state(s), nameLookAndFeel(juce::Colours::transparentBlack, false),
       muteLookAndFeel(theme::Palette::danger, true), soloLookAndFeel(theme::Palette::danger, true), track(t), delegate(d)
 {
     setOpaque(true);
@@ -30,7 +30,7 @@ SingleTrackView::SingleTrackView(int t, std::vector<BeatEventV3>& events, Quillo
     addAndMakeVisible(holdButton);
     holdButton.setHeld(ProjectStateService::isTrack(track) && state.getHeldTracks()[(size_t) track]);
 
-    previewButton.onPress = [this] { processor.auditionTrack(track); };
+    previewButton.onPress = [this] { samples.auditionTrack(track); };
     holdButton.onClick = [this] {
         if (! ProjectStateService::isTrack(track))
             return;

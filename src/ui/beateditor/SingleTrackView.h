@@ -20,6 +20,7 @@ class QuillonAudioProcessor;
 namespace quillon
 {
 class ProjectStateService;
+class TrackSamples;
 
 // One track of the shown bar in the STEP tab: its header (preview, name, hold, mute, solo) and
 // sixteen steps, with its pitch button, which the beat editor places in its margin left of the row. A click turns a step on or off, a drag fills (right) or erases (left), and with
@@ -47,7 +48,7 @@ public:
     void visibilityChanged() override;
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
 
-    QuillonAudioProcessor& processor;
+    TrackSamples& samples;
     ProjectStateService& state;
     BeatEditorRawButtonComponentLookAndFeel nameLookAndFeel;
     BeatEditorRawButtonComponentLookAndFeel muteLookAndFeel;

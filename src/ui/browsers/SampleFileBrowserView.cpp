@@ -336,8 +336,8 @@ void SampleFileBrowserView::_updateTrackLabel()
         trackButton.setButtonText(name);
         trackButton.repaint();
     }
-    const juce::String loaded = ! folderMode && processor.customKitOption[(size_t) targetTrack] == 0
-                                    ? processor.customKitPath[(size_t) targetTrack]
+    const juce::String loaded = ! folderMode && processor.trackSamples.customKitOption[(size_t) targetTrack] == 0
+                                    ? processor.trackSamples.customKitPath[(size_t) targetTrack]
                                     : juce::String();
     if (loaded != loadedPath)
     {

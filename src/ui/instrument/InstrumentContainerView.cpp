@@ -176,7 +176,7 @@ void InstrumentContainerView::onThumbnailSelected(int track)
 {
     selectTrack(track);
     if (auditionButton.getToggleState() && ! projectState.getTrackMidiRouting(track))
-        processor.auditionTrack(track);
+        processor.trackSamples.auditionTrack(track);
 }
 
 void InstrumentContainerView::updateMidiModeButton()

@@ -20,7 +20,8 @@ constexpr int stepLoadDelayMs = 250;
 
 void InstrumentContainerView::_updateSampleLabel()
 {
-    sampleLabel.setText(sampleLabelText(readTrackSampleChoice(processor, selectedTrack)), juce::dontSendNotification);
+    sampleLabel.setText(sampleLabelText(readTrackSampleChoice(processor.trackSamples, selectedTrack)),
+                        juce::dontSendNotification);
 }
 
 void InstrumentContainerView::refresh()
@@ -28,14 +29,14 @@ void InstrumentContainerView::refresh()
     // Runs inside the arrows' timer too: the waveform looks at the file off the message thread and
     // the message follows when the look comes back.
     _updateSampleLabel();
-    editView.waveform.loadFile(chosenSamplePath(readTrackSampleChoice(processor, selectedTrack)));
+    editView.waveform.loadFile(chosenSamplePath(readTrackSampleChoice(processor.trackSamples, selectedTrack)));
     _updateSampleStatus();
 }
 
 void InstrumentContainerView::_updateSampleStatus()
 {
     auto& waveform = editView.waveform;
-    const auto path = chosenSamplePath(readTrackSampleChoice(processor, selectedTrack));
+    const auto path = chosenSamplePath(readTrackSampleChoice(processor.trackSamples, selectedTrack));
     const auto status = sampleStatusText(path, waveform.isFileThere());
     if (waveform.message != status)
     {
@@ -47,10 +48,10 @@ void InstrumentContainerView::_updateSampleStatus()
 void InstrumentContainerView::_stepSample(int delta)
 {
     const int track = selectedTrack;
-    const auto next = steppedSampleOption(readTrackSampleChoice(processor, track), delta);
+    const auto next = steppedSampleOption(readTrackSampleChoice(processor.trackSamples, track), delta);
     if (! next)
         return;
-    processor.customKitOption[(size_t) track] = *next;
+    processor.trackSamples.customKitOption[(size_t) track] = *next;
     _updateSampleLabel();
 
     // The load waits until the arrows settle, so quick stepping does not load every sample passed.
@@ -96,16 +97,17 @@ void InstrumentContainerView::loadPendingSample(bool readLater)
         return;
     }
     // Beyond the factory list the track falls silent, as a pick makes it.
-    processor.customKitOption[(size_t) track] = option;
-    processor.loadTrackSampleLater(track, processor.customKitSample(track).value_or(juce::String()));
+    processor.trackSamples.customKitOption[(size_t) track] = option;
+    processor.trackSamples.loadTrackSampleLater(track,
+                                                processor.trackSamples.customKitSample(track).value_or(juce::String()));
 }
 
 void InstrumentContainerView::applySampleOption(int track, int option)
 {
     if (option == 0)
     {
-        processor.customKitOption[(size_t) track] = 0;
-        processor.loadTrackSample(track, processor.customKitPath[(size_t) track]);
+        processor.trackSamples.customKitOption[(size_t) track] = 0;
+        processor.trackSamples.loadTrackSample(track, processor.trackSamples.customKitPath[(size_t) track]);
     }
     else
     {
@@ -127,7 +129,7 @@ void InstrumentContainerView::_showSampleBrowser()
     if (samplePopup != nullptr)
         return;
     const int track = selectedTrack;
-    const auto choice = readTrackSampleChoice(processor, track);
+    const auto choice = readTrackSampleChoice(processor.trackSamples, track);
     const int rows = (int) sampleListRows(choice).size();
     if (rows == 0)
         return;
@@ -177,9 +179,9 @@ void InstrumentContainerView::_useCustomSample(const juce::String& path)
 {
     const int track = selectedTrack;
     dropPendingStepOn(track);
-    processor.customKitPath[(size_t) track] = path;
-    processor.customKitOption[(size_t) track] = 0;
-    processor.loadTrackSample(track, path);
+    processor.trackSamples.customKitPath[(size_t) track] = path;
+    processor.trackSamples.customKitOption[(size_t) track] = 0;
+    processor.trackSamples.loadTrackSample(track, path);
     refresh();
 }
 

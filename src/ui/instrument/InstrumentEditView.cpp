@@ -223,7 +223,7 @@ void InstrumentEditView::toggleRegionFlag(bool reverse)
     else
         region.loop = ! region.loop;
     projectState.setSampleRegion(track, region, true);
-    processor.auditionTrack(track);
+    processor.trackSamples.auditionTrack(track);
 }
 
 void InstrumentEditView::onRegionChanged(const sample::Region& region, bool startsGesture, bool isFinal)
@@ -237,7 +237,7 @@ void InstrumentEditView::onRegionChanged(const sample::Region& region, bool star
     if (projectState.getSampleRegion(track) != before)
         regionStepPending = false;
     if (isFinal)
-        processor.auditionTrack(track);
+        processor.trackSamples.auditionTrack(track);
 }
 
 void InstrumentEditView::onAttackChanged()

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/samples/TrackSamples.h"
 
 namespace quillon
 {
@@ -22,13 +22,13 @@ juce::String factoryName(const TrackSampleChoice& choice, int option)
 }
 } // namespace
 
-TrackSampleChoice readTrackSampleChoice(const QuillonAudioProcessor& processor, int track)
+TrackSampleChoice readTrackSampleChoice(const TrackSamples& samples, int track)
 {
     if (track < 0 || track >= kNumTracks)
         return {};
     const auto t = (size_t) track;
-    return { processor.customKitOption[t], processor.customKitPath[t], processor.factorySamples[t],
-             processor.factorySampleCount[t] };
+    return { samples.customKitOption[t], samples.customKitPath[t], samples.factorySamples[t],
+             samples.factorySampleCount[t] };
 }
 
 bool isValidOwnSample(const juce::String& path)

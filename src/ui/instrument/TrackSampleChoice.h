@@ -5,10 +5,10 @@
 
 #include <juce_core/juce_core.h>
 
-class QuillonAudioProcessor;
-
 namespace quillon
 {
+class TrackSamples;
+
 // One track's sample choice as the processor keeps it: option 0 is the track's own file, n >= 1
 // the n-th of its factory samples. The instrument area's label, arrows and sample list read it
 // through the rules below, so they are tested without a window.
@@ -20,7 +20,7 @@ struct TrackSampleChoice
     int factoryCount = 0;
 };
 
-TrackSampleChoice readTrackSampleChoice(const QuillonAudioProcessor& processor, int track);
+TrackSampleChoice readTrackSampleChoice(const TrackSamples& samples, int track);
 
 // The own file counts only while the path names something that exists and is no folder.
 bool isValidOwnSample(const juce::String& path);

@@ -82,7 +82,7 @@ namespace
     // track's sample, and at most a control period of the engine.
     std::pair<int, int> onsetWindow(QuillonAudioProcessor& processor, int track, int step)
     {
-        const int lead = firstSoundingFrame(processor.formatManager, juce::File(processor.layerPaths[(size_t) track][0]));
+        const int lead = firstSoundingFrame(processor.formatManager, juce::File(processor.trackSamples.layerPaths[(size_t) track][0]));
         const int from = firstSampleOfStep(step) + lead;
         return { from, from + controlPeriod };
     }

@@ -50,14 +50,14 @@ TEST_F(GenerationFixture, ReRollNeverRepeatsTheCurrentFactorySampleWhenThereAreO
 {
     auto& p = processor();
     p.kitActions.kitUseExternal = false;
-    p.factorySamples[2].removeRange(3, 100); // three snares
+    p.trackSamples.factorySamples[2].removeRange(3, 100); // three snares
 
     int got[5] {};
     for (int run = 0; run < 600; ++run)
     {
-        p.customKitOption[2] = 2;
+        p.trackSamples.customKitOption[2] = 2;
         p.rollKitTrack(2, {});
-        ++got[p.customKitOption[2]];
+        ++got[p.trackSamples.customKitOption[2]];
     }
     EXPECT_EQ(got[2], 0);
     EXPECT_EQ(got[4], 0);
@@ -66,12 +66,12 @@ TEST_F(GenerationFixture, ReRollNeverRepeatsTheCurrentFactorySampleWhenThereAreO
     EXPECT_EQ(undo().getUndoDescription(), "Re-roll SNARE");
 
     // One factory sample and nothing else: the same sample, and no undo step.
-    p.factorySamples[4].removeRange(1, 100);
+    p.trackSamples.factorySamples[4].removeRange(1, 100);
     p.selectKitSample(4, 1);
     undo().clearUndoHistory();
     int done = 0;
     p.rollKitTrack(4, [&](int count) { done = count; });
-    EXPECT_EQ(p.customKitOption[4], 1);
+    EXPECT_EQ(p.trackSamples.customKitOption[4], 1);
     EXPECT_FALSE(undo().canUndo());
     EXPECT_EQ(done, -1);
 
@@ -96,7 +96,7 @@ TEST_F(GenerationFixture, FactoryOnlyGenerationDrawsEveryUnlockedTrackUniformly)
     {
         p.generateKit({});
         for (size_t t = 0; t < kNumTracks; ++t)
-            ++counts[t][(size_t) p.customKitOption[t]];
+            ++counts[t][(size_t) p.trackSamples.customKitOption[t]];
     }
     for (int t = 0; t < kNumTracks; ++t)
     {
@@ -126,7 +126,7 @@ TEST_F(GenerationFixture, UndoOfGenerateKitRestoresEveryTrack)
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(snapshotText(), before);
     for (int t = 0; t < kNumTracks; ++t)
-        EXPECT_EQ(p.customKitOption[(size_t) t], 1 + t % 4);
+        EXPECT_EQ(p.trackSamples.customKitOption[(size_t) t], 1 + t % 4);
 }
 
 TEST_F(GenerationFixture, NothingToDrawFromChangesNothing)
@@ -170,11 +170,11 @@ TEST_F(GenerationFixture, FromOnePackAPoolPickNeverBecomesAFactorySample)
     for (int run = 0; run < 50; ++run)
     {
         p.generateKit({});
-        const auto pack = p.customKitPath[0].fromFirstOccurrenceOf("/sounds/", false, false).substring(0, 2);
+        const auto pack = p.trackSamples.customKitPath[0].fromFirstOccurrenceOf("/sounds/", false, false).substring(0, 2);
         for (int t = 0; t < kNumTracks; ++t)
         {
-            ASSERT_EQ(p.customKitOption[(size_t) t], 0) << t;
-            EXPECT_TRUE(p.customKitPath[(size_t) t].startsWith("/sounds/" + pack)) << p.customKitPath[(size_t) t];
+            ASSERT_EQ(p.trackSamples.customKitOption[(size_t) t], 0) << t;
+            EXPECT_TRUE(p.trackSamples.customKitPath[(size_t) t].startsWith("/sounds/" + pack)) << p.trackSamples.customKitPath[(size_t) t];
         }
     }
 
@@ -184,7 +184,7 @@ TEST_F(GenerationFixture, FromOnePackAPoolPickNeverBecomesAFactorySample)
     for (int run = 0; run < 300; ++run)
     {
         p.generateKit({});
-        fromPool += p.customKitOption[0] == 0 ? 1 : 0;
+        fromPool += p.trackSamples.customKitOption[0] == 0 ? 1 : 0;
     }
     EXPECT_NEAR(fromPool, 100, 35);
 }
@@ -204,8 +204,8 @@ TEST_F(GenerationFixture, ReRollFromThePoolAvoidsTheCurrentFileAndTomsShareUnsiz
     {
         p.rollKitTrack(7, {});
         const auto expected = run % 2 == 0 ? "/sounds/tom b.wav" : "/sounds/tom a.wav";
-        ASSERT_EQ(p.customKitPath[7], expected);
-        ASSERT_EQ(p.customKitOption[7], 0);
+        ASSERT_EQ(p.trackSamples.customKitPath[7], expected);
+        ASSERT_EQ(p.trackSamples.customKitOption[7], 0);
     }
     EXPECT_EQ(undo().getUndoDescription(), "Re-roll M TOM");
 }
@@ -231,8 +231,8 @@ TEST_F(GenerationFixture, GenerationWaitsForTheScanOfANewFolderAndRunsOnce)
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! reports.empty(); }, 20000));
     drainMessages();
     EXPECT_EQ(reports, std::vector<int>({ 401 }));
-    EXPECT_EQ(p.customKitOption[0], 0);
-    EXPECT_TRUE(p.customKitPath[0].startsWith(tree.root.getFullPathName()));
+    EXPECT_EQ(p.trackSamples.customKitOption[0], 0);
+    EXPECT_TRUE(p.trackSamples.customKitPath[0].startsWith(tree.root.getFullPathName()));
     EXPECT_EQ(undo().getUndoDescription(), "Generate kit");
     EXPECT_EQ(undoSteps(), 1);
 
@@ -257,8 +257,8 @@ TEST_F(GenerationFixture, AKitGeneratedFromMp3SoundsPlaysThemLiveAndInAnExport)
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! reports.empty(); }, 20000));
     drainMessages();
     EXPECT_EQ(reports, std::vector<int>({ 1 }));
-    ASSERT_EQ(p.customKitOption[0], 0);
-    ASSERT_EQ(p.customKitPath[0], kick.getFullPathName());
+    ASSERT_EQ(p.trackSamples.customKitOption[0], 0);
+    ASSERT_EQ(p.trackSamples.customKitPath[0], kick.getFullPathName());
 
     fillPad(p, 0, 0, { 0 });
     cuePad(p, 0);

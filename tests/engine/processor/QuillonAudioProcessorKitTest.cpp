@@ -105,9 +105,9 @@ TEST_F(KitFixture, AbsentAttributesTakeTheirDefaults)
         EXPECT_FLOAT_EQ(params().eqBands[3].freq[i]->get(), 3500.0f);
     }
     // Neither "sample" nor "path": the sounds stay.
-    EXPECT_EQ(processor().customKitOption[0], 3);
-    EXPECT_EQ(processor().customKitOption[1], 0);
-    EXPECT_EQ(processor().customKitPath[1], root.root().getChildFile("rim.wav").getFullPathName());
+    EXPECT_EQ(processor().trackSamples.customKitOption[0], 3);
+    EXPECT_EQ(processor().trackSamples.customKitOption[1], 0);
+    EXPECT_EQ(processor().trackSamples.customKitPath[1], root.root().getChildFile("rim.wav").getFullPathName());
     // No regions in the kit: whole samples.
     EXPECT_TRUE(processor().projectState->getSampleRegion(5).isDefault());
 
@@ -171,22 +171,22 @@ TEST_F(KitFixture, TrackElementsThatCannotBeUsedLeaveTheTrackAlone)
     // An unknown factory name changes the settings only; a later element of one index wins.
     apply("<KorvantaKit><Track index='0' sample='Kick 01 Punch' volume='-1'/>"
           "<Track index='0' sample='kick 01 punch' volume='-4'/></KorvantaKit>");
-    EXPECT_EQ(processor().customKitOption[0], 1);
+    EXPECT_EQ(processor().trackSamples.customKitOption[0], 1);
     EXPECT_FLOAT_EQ(volumeOf(0), -4.0f);
     apply("<KorvantaKit><Track index='0' sample='Not A Sound' volume='-2'/></KorvantaKit>");
-    EXPECT_EQ(processor().customKitOption[0], 1);
+    EXPECT_EQ(processor().trackSamples.customKitOption[0], 1);
     EXPECT_FLOAT_EQ(volumeOf(0), -2.0f);
 
     // "sample" wins over "path"; a relative path clears the user sample.
     apply("<KorvantaKit><Track index='3' sample='Clap 02 Tight' path='/x.wav'/>"
           "<Track index='1' path='Samples/kick.wav'/></KorvantaKit>");
-    EXPECT_EQ(processor().customKitOption[3], 2);
-    EXPECT_EQ(processor().customKitOption[1], 0);
-    EXPECT_EQ(processor().customKitPath[1], "");
+    EXPECT_EQ(processor().trackSamples.customKitOption[3], 2);
+    EXPECT_EQ(processor().trackSamples.customKitOption[1], 0);
+    EXPECT_EQ(processor().trackSamples.customKitPath[1], "");
 
     // '~' is the home folder.
     apply("<KorvantaKit><Track index='1' path='~/Drums/rim.wav'/></KorvantaKit>");
-    EXPECT_EQ(processor().customKitPath[1],
+    EXPECT_EQ(processor().trackSamples.customKitPath[1],
               juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Drums/rim.wav").getFullPathName());
 }
 
@@ -200,10 +200,10 @@ TEST_F(KitFixture, LockedTracksKeepSampleSettingsAndRegion)
           "<Track index='6' sample='Tom Low 02 Floor' volume='-9' region='0.1 0.2 0 1'/></KorvantaKit>",
           true, true);
 
-    EXPECT_EQ(processor().customKitOption[0], 3);
+    EXPECT_EQ(processor().trackSamples.customKitOption[0], 3);
     EXPECT_FLOAT_EQ(params().volume[0]->get(), 0.0f);
     EXPECT_EQ(processor().projectState->getSampleRegion(5), (sample::Region { 0.25f, 0.75f, true, false }));
-    EXPECT_EQ(processor().customKitOption[6], 2);
+    EXPECT_EQ(processor().trackSamples.customKitOption[6], 2);
     EXPECT_FLOAT_EQ(params().volume[6]->get(), -9.0f);
     EXPECT_EQ(processor().projectState->getSampleRegion(6), (sample::Region { 0.1f, 0.2f, false, true }));
 
@@ -219,7 +219,7 @@ TEST_F(KitFixture, AnEditThatChangesNothingAddsNoUndoStepButStillBroadcasts)
 {
     broadcasts();
     undo().clearUndoHistory();
-    processor().applyKitChange("Nothing", [this] { processor().selectKitSample(0, processor().customKitOption[0]); });
+    processor().applyKitChange("Nothing", [this] { processor().selectKitSample(0, processor().trackSamples.customKitOption[0]); });
     EXPECT_FALSE(undo().canUndo());
     EXPECT_GE(broadcasts(), 1);
 
@@ -248,7 +248,7 @@ TEST_F(KitFixture, UndoAndRedoOfAReRollRestoreSoundAndSettingsAndKeepTheKitName)
 
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(snapshotText(), before);
-    EXPECT_EQ(processor().customKitOption[0], 1);
+    EXPECT_EQ(processor().trackSamples.customKitOption[0], 1);
     EXPECT_FLOAT_EQ(params().volume[0]->get(), 0.0f);
     EXPECT_EQ(processor().kitActions.kitName, "Mine");
     EXPECT_EQ(processor().kitActions.kitComparisonText, savedText);
@@ -256,14 +256,14 @@ TEST_F(KitFixture, UndoAndRedoOfAReRollRestoreSoundAndSettingsAndKeepTheKitName)
 
     ASSERT_TRUE(undo().redo());
     EXPECT_EQ(snapshotText(), after);
-    EXPECT_EQ(processor().customKitOption[0], 2);
+    EXPECT_EQ(processor().trackSamples.customKitOption[0], 2);
     EXPECT_EQ(processor().kitActions.kitName, "Mine");
 }
 
 TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTheLaterEdits)
 {
-    ASSERT_GE(processor().factorySamples[0].size(), 4);
-    ASSERT_GE(processor().factorySamples[3].size(), 4);
+    ASSERT_GE(processor().trackSamples.factorySamples[0].size(), 4);
+    ASSERT_GE(processor().trackSamples.factorySamples[3].size(), 4);
 
     // Each way a kit change is recorded, each setting track 0's sound and volume and bus 2's effect.
     struct Case
@@ -302,12 +302,12 @@ TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTh
         // The current kit with the three changes, so that nothing else differs.
         auto kit = processor().makeKitXml();
         auto* kick = kit->getChildElement(0);
-        kick->setAttribute("sample", processor().factorySamples[0][3].getFileNameWithoutExtension());
+        kick->setAttribute("sample", processor().trackSamples.factorySamples[0][3].getFileNameWithoutExtension());
         kick->setAttribute("volume", -3.0);
         kit->getChildByName("SendBuses")->setAttribute("send2Effect", 6);
         c.record(*kit);
         ASSERT_EQ(undo().getUndoDescription(), c.undoName);
-        ASSERT_EQ(processor().customKitOption[0], 4);
+        ASSERT_EQ(processor().trackSamples.customKitOption[0], 4);
         ASSERT_EQ(params().sendEffect[1]->getIndex(), 6);
 
         // Knob moves and sound-editor picks, none of them an undo step: on what the change set and
@@ -320,24 +320,24 @@ TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTh
         ASSERT_TRUE(undo().undo());
         EXPECT_FALSE(undo().canUndo());
         EXPECT_NEAR(params().volume[0]->get(), -1.0f, 1e-4f);
-        EXPECT_EQ(processor().customKitOption[0], 1);
+        EXPECT_EQ(processor().trackSamples.customKitOption[0], 1);
         EXPECT_EQ(params().sendEffect[1]->getIndex(), 1);
         EXPECT_EQ(processor().kitActions.kitName, "Before");
         EXPECT_NEAR(params().pan[5]->get(), 0.3f, 1e-4f) << "a knob the change left alone keeps its move";
-        EXPECT_EQ(processor().customKitOption[3], 4) << "a track the change left alone keeps its pick";
+        EXPECT_EQ(processor().trackSamples.customKitOption[3], 4) << "a track the change left alone keeps its pick";
 
         // Redo returns to the kit as it was when the change was undone.
         ASSERT_TRUE(undo().redo());
         EXPECT_NEAR(params().volume[0]->get(), -10.0f, 1e-4f);
-        EXPECT_EQ(processor().customKitOption[0], 2);
+        EXPECT_EQ(processor().trackSamples.customKitOption[0], 2);
         EXPECT_EQ(params().sendEffect[1]->getIndex(), 6);
         EXPECT_EQ(processor().kitActions.kitName, c.nameAfterRedo);
         EXPECT_NEAR(params().pan[5]->get(), 0.3f, 1e-4f);
-        EXPECT_EQ(processor().customKitOption[3], 4);
+        EXPECT_EQ(processor().trackSamples.customKitOption[3], 4);
 
         ASSERT_TRUE(undo().undo());
         EXPECT_NEAR(params().volume[0]->get(), -1.0f, 1e-4f);
-        EXPECT_EQ(processor().customKitOption[0], 1);
+        EXPECT_EQ(processor().trackSamples.customKitOption[0], 1);
     }
 }
 
@@ -355,7 +355,7 @@ TEST_F(KitFixture, LoadingAKitWithRegionsIsOneStepThatOneUndoRemovesWhole)
     broadcasts();
 
     ASSERT_TRUE(processor().kitActions.loadKit({ "Regions", false, file, {} }));
-    EXPECT_EQ(processor().customKitOption[0], 4);
+    EXPECT_EQ(processor().trackSamples.customKitOption[0], 4);
     EXPECT_EQ(processor().projectState->getSampleRegion(0), (sample::Region { 0.1f, 0.9f, true, false }));
     EXPECT_TRUE(processor().projectState->getSampleRegion(6).isDefault()) << "a locked track keeps its region";
     EXPECT_EQ(params().sendEffect[1]->getIndex(), 6);
@@ -412,24 +412,24 @@ TEST_F(KitFixture, AnUnreadableKitChangesNeitherTheKitNorTheUndoHistory)
 TEST_F(KitFixture, SelectingAFactorySampleStoresTheOptionAndPlaysItsFileBeyondTheListNothing)
 {
     auto& p = processor();
-    ASSERT_GE(p.factorySampleCount[2], 2);
+    ASSERT_GE(p.trackSamples.factorySampleCount[2], 2);
     const auto playing = [&p](int track) {
-        const std::lock_guard<quillon::RecursivePriorityMutex> lock(p.layerPathLock);
-        return p.layerPaths[(size_t) track][(size_t) p.trackLayer[(size_t) track]];
+        const std::lock_guard<quillon::RecursivePriorityMutex> lock(p.trackSamples.layerPathLock);
+        return p.trackSamples.layerPaths[(size_t) track][(size_t) p.trackSamples.trackLayer[(size_t) track]];
     };
 
     p.selectKitSample(2, 2);
-    EXPECT_EQ(p.customKitOption[2], 2);
-    EXPECT_EQ(playing(2), p.factorySamples[2][1].getFullPathName());
+    EXPECT_EQ(p.trackSamples.customKitOption[2], 2);
+    EXPECT_EQ(playing(2), p.trackSamples.factorySamples[2][1].getFullPathName());
 
     // Beyond the list the option is kept (the label names it) and the track falls silent.
-    p.selectKitSample(2, p.factorySampleCount[2] + 1);
-    EXPECT_EQ(p.customKitOption[2], p.factorySampleCount[2] + 1);
+    p.selectKitSample(2, p.trackSamples.factorySampleCount[2] + 1);
+    EXPECT_EQ(p.trackSamples.customKitOption[2], p.trackSamples.factorySampleCount[2] + 1);
     EXPECT_EQ(playing(2), "");
 
     p.selectKitSample(12, 1);
     p.selectKitSample(-1, 1);
-    EXPECT_EQ(p.customKitOption[2], p.factorySampleCount[2] + 1) << "tracks outside 0..11 change nothing";
+    EXPECT_EQ(p.trackSamples.customKitOption[2], p.trackSamples.factorySampleCount[2] + 1) << "tracks outside 0..11 change nothing";
 }
 
 } // namespace quillon::test

@@ -168,7 +168,7 @@ TEST(QuillonAudioProcessorPresets, UndoingALoadKeepsTheWorkOnThePresetAndRedoBri
     drainMessages();
     EXPECT_EQ(project.getBeatSlot(4).tracks, notes);
     EXPECT_EQ(padName(project, 3), "Verse X");
-    EXPECT_EQ(processor.customKitOption[0], 3);
+    EXPECT_EQ(processor.trackSamples.customKitOption[0], 3);
     EXPECT_EQ(stateText(processor), worked);
 
     // The whole way back and forth once more comes to the same.

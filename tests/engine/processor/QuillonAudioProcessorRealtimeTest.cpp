@@ -97,8 +97,8 @@ TEST(QuillonAudioProcessorRealtime, AProjectLoadedWhilePlayingSoundsFromTheNextS
     {
         HeadlessHost other(44100.0, 512, HeadlessHost::Preparation::none);
         auto& processor = other.processor();
-        processor.customKitOption[0] = 0;
-        processor.customKitPath[0] = tone.getFullPathName();
+        processor.trackSamples.customKitOption[0] = 0;
+        processor.trackSamples.customKitPath[0] = tone.getFullPathName();
         fillPad(processor, 0, 0, everyStep());
         processor.getStateInformation(project);
     }

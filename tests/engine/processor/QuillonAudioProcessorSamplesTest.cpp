@@ -121,34 +121,34 @@ TEST_F(HostFixture, EightQuickLoadsFillLayersOneToSevenAndTheEighthWaitsForLayer
     for (int i = 0; i < 7; ++i)
     {
         p.loadTrackSample(3, files[(size_t) i].getFullPathName());
-        EXPECT_EQ(p.trackLayer[3], i + 1);
+        EXPECT_EQ(p.trackSamples.trackLayer[3], i + 1);
         EXPECT_EQ(p.engineHost.liveEngine.tableFrames[3][i + 1], 441 * (i + 1));
-        EXPECT_EQ(p.layerPaths[3][(size_t) i + 1], files[(size_t) i].getFullPathName());
-        EXPECT_FALSE(p.pendingSamples[3].has_value());
+        EXPECT_EQ(p.trackSamples.layerPaths[3][(size_t) i + 1], files[(size_t) i].getFullPathName());
+        EXPECT_FALSE(p.trackSamples.pendingSamples[3].has_value());
     }
 
     p.loadTrackSample(3, files[7].getFullPathName());
-    EXPECT_EQ(p.trackLayer[3], 7);
-    ASSERT_TRUE(p.pendingSamples[3].has_value());
-    EXPECT_EQ(*p.pendingSamples[3], files[7].getFullPathName());
+    EXPECT_EQ(p.trackSamples.trackLayer[3], 7);
+    ASSERT_TRUE(p.trackSamples.pendingSamples[3].has_value());
+    EXPECT_EQ(*p.trackSamples.pendingSamples[3], files[7].getFullPathName());
 
     // Layer 0 was left at the first load and stays held for 11,026 engine frames.
     p.timerCallback();
-    EXPECT_EQ(p.trackLayer[3], 7);
+    EXPECT_EQ(p.trackSamples.trackLayer[3], 7);
     render(8192);
     ASSERT_LT(p.engineHost.liveEngine.framesPerformed.load(), startFrames + 11026);
     p.timerCallback();
-    EXPECT_EQ(p.trackLayer[3], 7);
-    EXPECT_TRUE(p.pendingSamples[3].has_value());
+    EXPECT_EQ(p.trackSamples.trackLayer[3], 7);
+    EXPECT_TRUE(p.trackSamples.pendingSamples[3].has_value());
 
     render(4096);
     ASSERT_GE(p.engineHost.liveEngine.framesPerformed.load(), startFrames + 11026);
     tickUntilRetriesSettle(p);
-    EXPECT_EQ(p.trackLayer[3], 0);
-    EXPECT_FALSE(p.pendingSamples[3].has_value());
+    EXPECT_EQ(p.trackSamples.trackLayer[3], 0);
+    EXPECT_FALSE(p.trackSamples.pendingSamples[3].has_value());
     EXPECT_EQ(p.engineHost.liveEngine.tableFrames[3][0], 441 * 8);
-    EXPECT_EQ(p.layerPaths[3][0], files[7].getFullPathName());
-    EXPECT_EQ(p.trackLayer[2], 0) << "other tracks keep their layer";
+    EXPECT_EQ(p.trackSamples.layerPaths[3][0], files[7].getFullPathName());
+    EXPECT_EQ(p.trackSamples.trackLayer[2], 0) << "other tracks keep their layer";
 }
 
 TEST_F(HostFixture, TheTimerHandsOverARetriedLoadReadOnAWorkerAndNeverReadsTheFileItself)
@@ -166,11 +166,11 @@ TEST_F(HostFixture, TheTimerHandsOverARetriedLoadReadOnAWorkerAndNeverReadsTheFi
     {
         SCOPED_TRACE(c.file.getFileName().toStdString());
         // Every other layer still sounds: the load waits for the timer.
-        const int current = p.trackLayer[5];
+        const int current = p.trackSamples.trackLayer[5];
         for (int layer = 0; layer < kNumSampleLayers; ++layer)
             p.engineHost.liveEngine.layerFreeAt[5][layer].store(layer == current ? 0 : (1 << 30));
         p.loadTrackSample(5, c.file.getFullPathName());
-        ASSERT_TRUE(p.pendingSamples[5].has_value());
+        ASSERT_TRUE(p.trackSamples.pendingSamples[5].has_value());
         for (int layer = 0; layer < kNumSampleLayers; ++layer)
             p.engineHost.liveEngine.layerFreeAt[5][layer].store(0);
 
@@ -179,20 +179,20 @@ TEST_F(HostFixture, TheTimerHandsOverARetriedLoadReadOnAWorkerAndNeverReadsTheFi
         juce::int64 readByTicks = -1;
         const auto settled = runWithin(10000, [&] {
             const auto before = bytesReadOnThisThread();
-            for (int i = 0; i < 1000 && p.pendingSamples[5].has_value(); ++i)
+            for (int i = 0; i < 1000 && p.trackSamples.pendingSamples[5].has_value(); ++i)
             {
                 p.timerCallback();
                 juce::Thread::sleep(2);
             }
             readByTicks = bytesReadOnThisThread() - before;
-            return ! p.pendingSamples[5].has_value();
+            return ! p.trackSamples.pendingSamples[5].has_value();
         }, { c.file });
         ASSERT_TRUE(settled.has_value()) << "a timer tick waited on the file";
         EXPECT_TRUE(*settled);
         EXPECT_GE(readByTicks, 0);
         EXPECT_LT(readByTicks, 64 * 1024) << "the timer's thread read the file";
-        EXPECT_EQ(p.engineHost.liveEngine.tableFrames[5][p.trackLayer[5]], c.frames);
-        EXPECT_EQ(p.layerPaths[5][(size_t) p.trackLayer[5]], c.frames > 0 ? c.file.getFullPathName() : juce::String());
+        EXPECT_EQ(p.engineHost.liveEngine.tableFrames[5][p.trackSamples.trackLayer[5]], c.frames);
+        EXPECT_EQ(p.trackSamples.layerPaths[5][(size_t) p.trackSamples.trackLayer[5]], c.frames > 0 ? c.file.getFullPathName() : juce::String());
     }
 }
 
@@ -204,19 +204,19 @@ TEST_F(HostFixture, WhileTheEngineIsStoppedHeldLayersStayHeldUntilTheNextStartCl
 
     for (int i = 0; i < 8; ++i)
         p.loadTrackSample(0, file.getFullPathName());
-    ASSERT_TRUE(p.pendingSamples[0].has_value());
+    ASSERT_TRUE(p.trackSamples.pendingSamples[0].has_value());
 
     for (int i = 0; i < 3; ++i)
         p.timerCallback();
-    EXPECT_TRUE(p.pendingSamples[0].has_value());
-    EXPECT_EQ(p.trackLayer[0], 7);
+    EXPECT_TRUE(p.trackSamples.pendingSamples[0].has_value());
+    EXPECT_EQ(p.trackSamples.trackLayer[0], 7);
 
     {
         CapturedOutput quiet;
         host->prepare(44100.0, 256);
     }
-    EXPECT_FALSE(p.pendingSamples[0].has_value()) << "a start drops waiting loads";
-    EXPECT_EQ(p.trackLayer[0], 0);
+    EXPECT_FALSE(p.trackSamples.pendingSamples[0].has_value()) << "a start drops waiting loads";
+    EXPECT_EQ(p.trackSamples.trackLayer[0], 0);
     for (int layer = 0; layer < kNumSampleLayers; ++layer)
         EXPECT_EQ(p.engineHost.liveEngine.layerFreeAt[0][layer].load(), 0);
 }
@@ -225,8 +225,8 @@ TEST_F(HostFixture, TheAuditionSilencesTheTrackAndPlaysItsLayerOnceWithTwentyFiv
 {
     start(HeadlessHost::Preparation::none);
     auto& p = processor();
-    p.customKitOption[1] = 0;
-    p.customKitPath[1] = sample("half second.wav", 22050).getFullPathName();
+    p.trackSamples.customKitOption[1] = 0;
+    p.trackSamples.customKitPath[1] = sample("half second.wav", 22050).getFullPathName();
     p.reloadTrackSamples();
     ASSERT_EQ(p.engineHost.liveEngine.tableFrames[1][0], 22050);
     takeScoreStrings(p.engineHost.liveEngine);
@@ -302,9 +302,9 @@ TEST_F(HostFixture, AGoodSampleAtAnUnsafePathSoundsAndABadOneLeavesTheTrackSilen
 
         const auto errors = loadCapturingErrors(2, file.getFullPathName());
         EXPECT_EQ(lineCount(errors), 1) << errors;
-        EXPECT_FALSE(p.pendingSamples[2].has_value());
-        EXPECT_EQ(p.engineHost.liveEngine.tableFrames[2][p.trackLayer[2]], 0);
-        EXPECT_EQ(p.layerPaths[2][(size_t) p.trackLayer[2]], "");
+        EXPECT_FALSE(p.trackSamples.pendingSamples[2].has_value());
+        EXPECT_EQ(p.engineHost.liveEngine.tableFrames[2][p.trackSamples.trackLayer[2]], 0);
+        EXPECT_EQ(p.trackSamples.layerPaths[2][(size_t) p.trackSamples.trackLayer[2]], "");
 
         p.auditionTrack(2);
         render(44100 / 2);
@@ -342,18 +342,18 @@ TEST_F(HostFixture, TheEngineStartPutsEachTracksSampleBackIntoLayerZero)
 
     for (int t = 0; t < kNumTracks; ++t)
     {
-        p.trackLayer[(size_t) t] = 5;
-        p.pendingSamples[(size_t) t] = "/waiting.wav";
+        p.trackSamples.trackLayer[(size_t) t] = 5;
+        p.trackSamples.pendingSamples[(size_t) t] = "/waiting.wav";
         p.engineHost.liveEngine.layerFreeAt[t][2].store(1 << 30);
         p.engineHost.liveEngine.tableFrames[t][0] = 123;
-        p.customKitOption[(size_t) t] = -1;
+        p.trackSamples.customKitOption[(size_t) t] = -1;
     }
     for (size_t t = 0; t < std::size(cases); ++t)
     {
-        p.customKitOption[t] = cases[t].option;
-        p.customKitPath[t] = cases[t].path;
-        p.factorySamples[t] = cases[t].factory;
-        p.factorySampleCount[t] = cases[t].count;
+        p.trackSamples.customKitOption[t] = cases[t].option;
+        p.trackSamples.customKitPath[t] = cases[t].path;
+        p.trackSamples.factorySamples[t] = cases[t].factory;
+        p.trackSamples.factorySampleCount[t] = cases[t].count;
     }
 
     {
@@ -364,8 +364,8 @@ TEST_F(HostFixture, TheEngineStartPutsEachTracksSampleBackIntoLayerZero)
     for (size_t t = 0; t < std::size(cases); ++t)
     {
         SCOPED_TRACE("track " + std::to_string(t));
-        EXPECT_EQ(p.trackLayer[t], 0);
-        EXPECT_FALSE(p.pendingSamples[t].has_value());
+        EXPECT_EQ(p.trackSamples.trackLayer[t], 0);
+        EXPECT_FALSE(p.trackSamples.pendingSamples[t].has_value());
         EXPECT_EQ(p.engineHost.liveEngine.layerFreeAt[t][2].load(), 0);
         EXPECT_EQ(p.engineHost.liveEngine.tableFrames[t][0], cases[t].frames);
     }
@@ -378,18 +378,18 @@ TEST_F(HostFixture, CustomKitSamplesThatWaitedForTheEngineAreAppliedOnceItIsRead
     auto& p = processor();
     const auto own = sample("own.wav", 1000);
     const auto later = sample("later.wav", 2000);
-    p.customKitOption[0] = 0;
-    p.customKitPath[0] = own.getFullPathName();
+    p.trackSamples.customKitOption[0] = 0;
+    p.trackSamples.customKitPath[0] = own.getFullPathName();
 
     {
         CapturedOutput quiet;
         host->prepare(44100.0, 256);
     }
-    EXPECT_EQ(p.trackLayer[0], 0) << "nothing was waiting";
+    EXPECT_EQ(p.trackSamples.trackLayer[0], 0) << "nothing was waiting";
 
     // A state load while the engine is down leaves the kit waiting.
     p.releaseResources();
-    p.customKitPath[0] = later.getFullPathName();
+    p.trackSamples.customKitPath[0] = later.getFullPathName();
     {
         const std::lock_guard<RecursivePriorityMutex> lock(p.engineHost.engineReadyLock);
         ASSERT_FALSE(p.engineHost.engineReady);
@@ -402,9 +402,9 @@ TEST_F(HostFixture, CustomKitSamplesThatWaitedForTheEngineAreAppliedOnceItIsRead
 
     EXPECT_TRUE(p.engineHost.engineReady);
     EXPECT_FALSE(p.customKitPending);
-    EXPECT_EQ(p.trackLayer[0], 1) << "reloaded into layer 0, then the kit through the rotation";
+    EXPECT_EQ(p.trackSamples.trackLayer[0], 1) << "reloaded into layer 0, then the kit through the rotation";
     EXPECT_EQ(p.engineHost.liveEngine.tableFrames[0][1], 2000);
-    EXPECT_EQ(p.layerPaths[0][1], later.getFullPathName());
+    EXPECT_EQ(p.trackSamples.layerPaths[0][1], later.getFullPathName());
 }
 
 TEST_F(HostFixture, ConvertedSamplesGoToThePrivateFolderWhichGoesWithTheProcessorLinksAndAll)
@@ -457,19 +457,19 @@ TEST_F(HostFixture, AReadLeftRunningAfterTheProcessorWentLeavesNoConvertedFileBe
         if (how == Start::retriedLoad)
         {
             // Every layer but the playing one is held: the load waits for the timer's retry.
-            const int current = p.trackLayer[4];
+            const int current = p.trackSamples.trackLayer[4];
             for (int layer = 0; layer < kNumSampleLayers; ++layer)
                 p.engineHost.liveEngine.layerFreeAt[4][layer].store(layer == current ? 0 : (1 << 30));
             p.loadTrackSample(4, mono);
-            ASSERT_TRUE(p.pendingSamples[4].has_value());
+            ASSERT_TRUE(p.trackSamples.pendingSamples[4].has_value());
             for (int layer = 0; layer < kNumSampleLayers; ++layer)
                 p.engineHost.liveEngine.layerFreeAt[4][layer].store(0);
             p.timerCallback();
         }
         else
         {
-            p.customKitOption[4] = 0;
-            p.customKitPath[4] = mono;
+            p.trackSamples.customKitOption[4] = 0;
+            p.trackSamples.customKitPath[4] = mono;
             ASSERT_TRUE(p.engineHost.reloadMachineEngine());
         }
         ASSERT_TRUE(gate->waitUntilReached()) << "the read never started";
@@ -498,7 +498,7 @@ TEST_F(HostFixture, SomethingForeignAtTheFoldersNameIsRefusedAndKept)
 
     const auto errors = loadCapturingErrors(4, sample("mono.wav", 4800, 48000.0, 1).getFullPathName());
     EXPECT_EQ(lineCount(errors), 1) << errors;
-    EXPECT_EQ(p.trackLayer[4], 1);
+    EXPECT_EQ(p.trackSamples.trackLayer[4], 1);
     EXPECT_EQ(p.engineHost.liveEngine.tableFrames[4][1], 0);
 
     {
@@ -635,7 +635,7 @@ TEST_F(HostFixture, TrackSlotAndLayerNumbersOutsideTheTablesAreRefused)
     EXPECT_FALSE(p._loadSampleIntoEngine(0, 8, file.getFullPathName()));
     EXPECT_FALSE(p._loadSampleIntoEngine(0, -1, file.getFullPathName()));
     EXPECT_EQ(p.engineHost.liveEngine.waitingScoreStrings(), 0u);
-    for (const auto& layer : p.trackLayer)
+    for (const auto& layer : p.trackSamples.trackLayer)
         EXPECT_EQ(layer, 0);
 }
 } // namespace quillon::test

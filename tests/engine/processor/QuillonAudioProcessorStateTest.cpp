@@ -126,8 +126,8 @@ TEST(StateBlockOfProcessor, AWholeProjectSurvivesASaveIntoAnotherInstance)
     ASSERT_EQ(valuesB.size(), valuesA.size());
     for (size_t i = 0; i < valuesA.size(); ++i)
         EXPECT_NEAR(valuesB[i], valuesA[i], 1e-5f) << first->getParameters()[(int) i]->getName(64);
-    EXPECT_EQ(second->customKitOption, first->customKitOption);
-    EXPECT_EQ(second->customKitPath, first->customKitPath);
+    EXPECT_EQ(second->trackSamples.customKitOption, first->trackSamples.customKitOption);
+    EXPECT_EQ(second->trackSamples.customKitPath, first->trackSamples.customKitPath);
     EXPECT_EQ(second->kitActions.kitName, "Dusty kit");
     EXPECT_TRUE(second->kitActions.kitIsUser);
     EXPECT_EQ(second->kitActions.kitComparisonText, first->kitActions.kitComparisonText);
@@ -381,15 +381,15 @@ TEST(StateBlockOfProcessor, CustomKitSamplesWaitForTheEngineAndComeOnce)
         ASSERT_TRUE(test::writeSineWav(kitFile(t), 44100.0, 2, 441));
 
     auto source = makeProcessor();
-    source->customKitOption.fill(0);
+    source->trackSamples.customKitOption.fill(0);
     for (size_t t = 0; t < (size_t) kNumTracks; ++t)
-        source->customKitPath[t] = kitFile(t).getFullPathName();
-    source->customKitOption[3] = 999; // beyond the factory list: the track keeps its sample
+        source->trackSamples.customKitPath[t] = kitFile(t).getFullPathName();
+    source->trackSamples.customKitOption[3] = 999; // beyond the factory list: the track keeps its sample
     const auto block = savedText(*source);
 
     // The sample each track plays now.
     const auto currentSample = [](QuillonAudioProcessor& p, size_t t) {
-        return p.layerPaths[t][(size_t) p.trackLayer[t]];
+        return p.trackSamples.layerPaths[t][(size_t) p.trackSamples.trackLayer[t]];
     };
 
     auto processor = makeProcessor();
@@ -413,7 +413,7 @@ TEST(StateBlockOfProcessor, CustomKitSamplesWaitForTheEngineAndComeOnce)
     const auto layers = [&processor] {
         std::array<int, kNumTracks> copy {};
         for (size_t t = 0; t < copy.size(); ++t)
-            copy[t] = processor->trackLayer[t];
+            copy[t] = processor->trackSamples.trackLayer[t];
         return copy;
     };
     const auto layersAfterKit = layers();
@@ -421,20 +421,20 @@ TEST(StateBlockOfProcessor, CustomKitSamplesWaitForTheEngineAndComeOnce)
     EXPECT_EQ(layers(), layersAfterKit);
 
     // With the engine ready a load gives its samples at once.
-    processor->customKitOption[0] = 1;
+    processor->trackSamples.customKitOption[0] = 1;
     loadText(*processor, block);
     EXPECT_FALSE(processor->customKitPending);
-    EXPECT_NE(processor->trackLayer[0].load(), layersAfterKit[0]) << "track 0 took its kit sample into a new layer";
+    EXPECT_NE(processor->trackSamples.trackLayer[0].load(), layersAfterKit[0]) << "track 0 took its kit sample into a new layer";
 }
 
 TEST(StateBlockOfProcessor, AFactorySoundIsFoundByItsFileNameAfterTheFolderChanged)
 {
     TemporaryUserFolder userFolder;
     auto source = makeProcessor();
-    const auto kicks = source->factorySamples[0];
+    const auto kicks = source->trackSamples.factorySamples[0];
     ASSERT_GE(kicks.size(), 3);
-    source->customKitOption[0] = 3;
-    source->customKitOption[1] = 0;
+    source->trackSamples.customKitOption[0] = 3;
+    source->trackSamples.customKitOption[1] = 0;
     const auto block = savedText(*source);
     const auto chosen = kicks[2];
 
@@ -443,7 +443,7 @@ TEST(StateBlockOfProcessor, AFactorySoundIsFoundByItsFileNameAfterTheFolderChang
     const auto loaded = [](const juce::String& text) {
         auto processor = makeProcessor();
         loadText(*processor, text);
-        return std::make_pair(processor->customKitOption, processor->customKitSample(0).value_or(""));
+        return std::make_pair(processor->trackSamples.customKitOption, processor->trackSamples.customKitSample(0).value_or(""));
     };
 
     const auto [options, kick] = loaded(block);

@@ -155,7 +155,7 @@ TEST(QuillonAudioProcessor, StartsWithTheProjectDefaultsOfPadsAndTracks)
         EXPECT_EQ(processor->engineMirror.trackPitch[(size_t) t].load(), trackPitches[t]) << t;
         EXPECT_EQ(processor->engineMirror.trackMidiRouting[(size_t) t].load(), 0);
         EXPECT_EQ(processor->engineMirror.trackMidiChannel[(size_t) t].load(), 1);
-        EXPECT_EQ(processor->customKitOption[(size_t) t], 1);
+        EXPECT_EQ(processor->trackSamples.customKitOption[(size_t) t], 1);
     }
     const auto notes = processor->getBeatMidiPitches();
     for (int p = 0; p < kNumPads; ++p)
@@ -404,12 +404,12 @@ TEST(QuillonAudioProcessor, InstallsAndListsEachTracksFactorySamplesAtConstructi
     writeFile(samples.getChildFile("SNARE"), "a file, not a folder");
 
     auto processor = makeQuietly();
-    EXPECT_EQ(processor->factorySamplesFolder, samples);
+    EXPECT_EQ(processor->trackSamples.factorySamplesFolder, samples);
 
     for (int t = 0; t < kNumTracks; ++t)
     {
-        const auto& list = processor->factorySamples[(size_t) t];
-        EXPECT_EQ(processor->factorySampleCount[(size_t) t], list.size()) << t;
+        const auto& list = processor->trackSamples.factorySamples[(size_t) t];
+        EXPECT_EQ(processor->trackSamples.factorySampleCount[(size_t) t], list.size()) << t;
         if (t == 2)
             EXPECT_TRUE(list.isEmpty()) << "a file in place of the folder lists nothing";
         else
@@ -419,7 +419,7 @@ TEST(QuillonAudioProcessor, InstallsAndListsEachTracksFactorySamplesAtConstructi
     // The user's own files join the installed ones in case-blind order; other types and
     // sub-folders stay out.
     juce::StringArray kicks;
-    for (const auto& file : processor->factorySamples[0])
+    for (const auto& file : processor->trackSamples.factorySamples[0])
         kicks.add(file.getFileName());
     ASSERT_GE(kicks.size(), 3);
     EXPECT_EQ(kicks[0], "A.wav");

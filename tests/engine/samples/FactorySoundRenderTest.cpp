@@ -58,7 +58,7 @@ namespace
     struct Window { int from; int to; };
     Window onsetWindow(QuillonAudioProcessor& processor, int track, int step, int delay)
     {
-        const int lead = firstSoundingFrame(processor.formatManager, juce::File(processor.layerPaths[(size_t) track][0]));
+        const int lead = firstSoundingFrame(processor.formatManager, juce::File(processor.trackSamples.layerPaths[(size_t) track][0]));
         const int from = firstSampleOfStep(step) + delay + lead;
         return { from, from + controlPeriod };
     }
@@ -73,7 +73,7 @@ TEST(FactorySoundRender, EveryTrackIsHeardOnItsStepWithinAControlPeriodAndNoSamp
 
     for (int t = 0; t < kNumTracks; ++t)
     {
-        SCOPED_TRACE("track " + std::to_string(t + 1) + ", " + processor.layerPaths[(size_t) t][0].toStdString());
+        SCOPED_TRACE("track " + std::to_string(t + 1) + ", " + processor.trackSamples.layerPaths[(size_t) t][0].toStdString());
         ASSERT_TRUE(ringOut(fixture));
         soloThroughTheProject(processor, t);
         renderOneBarAndTail(fixture);

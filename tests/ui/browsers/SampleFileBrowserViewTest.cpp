@@ -246,8 +246,8 @@ TEST(SampleFileBrowserView, LoadingARowOntoClapIsOneNamedUndoStep)
     const auto file = drums.getChildFile("Clap 2.wav");
 
     view.listBoxItemDoubleClicked(1, mouseEventAt(view.list, { 5.0f, 25.0f }));
-    EXPECT_EQ(processor.customKitPath[3], file.getFullPathName());
-    EXPECT_EQ(processor.customKitOption[3], 0);
+    EXPECT_EQ(processor.trackSamples.customKitPath[3], file.getFullPathName());
+    EXPECT_EQ(processor.trackSamples.customKitOption[3], 0);
     EXPECT_EQ(view.statusText, "Clap 2 loaded on CLAP");
     EXPECT_EQ(view.loadedPath, file.getFullPathName()) << "the row is drawn as the loaded one";
     EXPECT_EQ(fixture.loads, 1);
@@ -260,7 +260,7 @@ TEST(SampleFileBrowserView, LoadingARowOntoClapIsOneNamedUndoStep)
     EXPECT_EQ(fixture.loads, 2);
     undo.undo();
     EXPECT_FALSE(undo.canUndo()) << "one step for two loads of the same file";
-    EXPECT_NE(processor.customKitOption[3], 0) << "the track plays its factory sample again";
+    EXPECT_NE(processor.trackSamples.customKitOption[3], 0) << "the track plays its factory sample again";
 
     // Another track's own sample is not highlighted; a change made elsewhere shows at the next tick.
     processor.selectKitSample(3, 2);
@@ -269,12 +269,12 @@ TEST(SampleFileBrowserView, LoadingARowOntoClapIsOneNamedUndoStep)
 
     // A file deleted since the scan: named in the status, the track keeps its sample.
     view._load(0);
-    const auto kept = processor.customKitPath[3];
+    const auto kept = processor.trackSamples.customKitPath[3];
     ASSERT_TRUE(drums.getChildFile("Clap 1.wav").deleteFile());
     undo.clearUndoHistory();
     view._load(0);
     EXPECT_EQ(view.statusText, "Clap 1.wav is no longer there");
-    EXPECT_EQ(processor.customKitPath[3], kept);
+    EXPECT_EQ(processor.trackSamples.customKitPath[3], kept);
     EXPECT_FALSE(undo.canUndo());
 
     // Outside the rows: nothing.

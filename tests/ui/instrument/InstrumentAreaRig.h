@@ -40,18 +40,18 @@ struct InstrumentAreaRig
     // Gives the track `count` factory samples of its own, named "<track> <n>".
     void giveFactorySamples(int track, int count)
     {
-        auto& list = processor.factorySamples[(size_t) track];
+        auto& list = processor.trackSamples.factorySamples[(size_t) track];
         list.clear();
         for (int i = 1; i <= count; ++i)
             list.add(wav(juce::String(track) + " " + juce::String(i) + ".wav"));
-        processor.factorySampleCount[(size_t) track] = count;
+        processor.trackSamples.factorySampleCount[(size_t) track] = count;
     }
 
     // The file the track's current sample layer holds; empty when it plays nothing.
     juce::String playingFile(int track)
     {
-        const std::lock_guard<RecursivePriorityMutex> lock(processor.layerPathLock);
-        return processor.layerPaths[(size_t) track][(size_t) processor.trackLayer[(size_t) track]];
+        const std::lock_guard<RecursivePriorityMutex> lock(processor.trackSamples.layerPathLock);
+        return processor.trackSamples.layerPaths[(size_t) track][(size_t) processor.trackSamples.trackLayer[(size_t) track]];
     }
 
     PlayingHost playing;

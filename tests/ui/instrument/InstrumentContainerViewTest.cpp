@@ -77,9 +77,9 @@ TEST(InstrumentContainerView, AStepShowsAtOnceAndLoadsOnTheSteppedTrackWhenTheAr
     ASSERT_EQ(a.sampleLabel.getText(), "2 1");
 
     a.nextSampleButton.onClick();
-    EXPECT_EQ(p.customKitOption[2], 2);
+    EXPECT_EQ(p.trackSamples.customKitOption[2], 2);
     EXPECT_EQ(a.sampleLabel.getText(), "2 2") << "the label follows at once";
-    EXPECT_EQ(rig.playingFile(2), p.factorySamples[2][0].getFullPathName()) << "the load waits";
+    EXPECT_EQ(rig.playingFile(2), p.trackSamples.factorySamples[2][0].getFullPathName()) << "the load waits";
     EXPECT_TRUE(a.isTimerRunning());
     EXPECT_FALSE(a.nextSampleButton.isEnabled());
     EXPECT_FALSE(a.previousSampleButton.isEnabled());
@@ -103,19 +103,19 @@ TEST(InstrumentContainerView, AStepShowsAtOnceAndLoadsOnTheSteppedTrackWhenTheAr
     EXPECT_FALSE(a.isTimerRunning());
     EXPECT_TRUE(a.nextSampleButton.isEnabled());
     EXPECT_NEAR(a.previousSampleButton.getAlpha(), 1.0f, 0.01f);
-    EXPECT_TRUE(playsSoon(2, p.factorySamples[2][1].getFullPathName()));
-    EXPECT_EQ(p.customKitOption[5], 1);
-    EXPECT_EQ(rig.playingFile(5), p.factorySamples[5][0].getFullPathName());
+    EXPECT_TRUE(playsSoon(2, p.trackSamples.factorySamples[2][1].getFullPathName()));
+    EXPECT_EQ(p.trackSamples.customKitOption[5], 1);
+    EXPECT_EQ(rig.playingFile(5), p.trackSamples.factorySamples[5][0].getFullPathName());
     EXPECT_EQ(a.pendingSampleOption, -1);
 
     // Wrapping back from the first option to the last; the own file joins the cycle while valid.
-    p.customKitPath[5] = rig.wav("own five.wav").getFullPathName();
+    p.trackSamples.customKitPath[5] = rig.wav("own five.wav").getFullPathName();
     a.previousSampleButton.onClick();
-    EXPECT_EQ(p.customKitOption[5], 0);
+    EXPECT_EQ(p.trackSamples.customKitOption[5], 0);
     EXPECT_EQ(settle(), 0) << "the timer reached the file system on the message thread";
-    EXPECT_TRUE(playsSoon(5, p.customKitPath[5]));
+    EXPECT_TRUE(playsSoon(5, p.trackSamples.customKitPath[5]));
     a.previousSampleButton.onClick();
-    EXPECT_EQ(p.customKitOption[5], 2);
+    EXPECT_EQ(p.trackSamples.customKitOption[5], 2);
     EXPECT_EQ(a.sampleLabel.getText(), "5 2");
 }
 
@@ -127,17 +127,17 @@ TEST(InstrumentContainerView, AStepStillWaitingWhenTheAreaGoesIsLoadedThen)
     p.selectKitSample(7, 3);
     rig.area->selectTrack(7);
     rig.area->nextSampleButton.onClick();
-    EXPECT_EQ(p.customKitOption[7], 1);
-    EXPECT_EQ(rig.playingFile(7), p.factorySamples[7][2].getFullPathName());
+    EXPECT_EQ(p.trackSamples.customKitOption[7], 1);
+    EXPECT_EQ(rig.playingFile(7), p.trackSamples.factorySamples[7][2].getFullPathName());
     rig.area.reset();
-    EXPECT_EQ(rig.playingFile(7), p.factorySamples[7][0].getFullPathName());
+    EXPECT_EQ(rig.playingFile(7), p.trackSamples.factorySamples[7][0].getFullPathName());
 
     // Nothing to step through: the arrows do nothing at all.
     rig.build();
-    p.factorySamples[8].clear();
-    p.factorySampleCount[8] = 0;
-    p.customKitOption[8] = 0;
-    p.customKitPath[8] = {};
+    p.trackSamples.factorySamples[8].clear();
+    p.trackSamples.factorySampleCount[8] = 0;
+    p.trackSamples.customKitOption[8] = 0;
+    p.trackSamples.customKitPath[8] = {};
     rig.area->selectTrack(8);
     rig.area->nextSampleButton.onClick();
     EXPECT_FALSE(rig.area->isTimerRunning());
@@ -164,8 +164,8 @@ TEST(InstrumentContainerView, LabelAndWaveformSayWhatIsChosenAndFollowKitChanges
                                              { 7, own, "Option 7", "No sample loaded" } })
     {
         SCOPED_TRACE(c.label);
-        p.customKitOption[1] = c.option;
-        p.customKitPath[1] = c.path;
+        p.trackSamples.customKitOption[1] = c.option;
+        p.trackSamples.customKitPath[1] = c.path;
         a.selectTrack(1);
         EXPECT_EQ(a.sampleLabel.getText(), c.label);
         EXPECT_TRUE(runMessageLoopUntil([&] { return ! a.editView.waveform.isReadingFile(); }, 10000));
@@ -175,7 +175,7 @@ TEST(InstrumentContainerView, LabelAndWaveformSayWhatIsChosenAndFollowKitChanges
     }
 
     // A kit applied elsewhere (a re-roll, an undo) shows through the kit broadcaster.
-    p.customKitOption[1] = 1;
+    p.trackSamples.customKitOption[1] = 1;
     p.kitActions.kitChangeBroadcaster.sendChangeMessage();
     p.kitActions.kitChangeBroadcaster.dispatchPendingMessages();
     EXPECT_EQ(a.sampleLabel.getText(), "1 1");
@@ -194,8 +194,8 @@ TEST(InstrumentContainerView, EachSampleIsReadOnceOffTheMessageThreadAndReusedAf
     for (int t = 0; t < 3; ++t)
     {
         files[(size_t) t] = rig.wav("own " + juce::String(t) + ".wav", 44100.0, 2, 1.0);
-        p.customKitOption[(size_t) t] = 0;
-        p.customKitPath[(size_t) t] = files[(size_t) t].getFullPathName();
+        p.trackSamples.customKitOption[(size_t) t] = 0;
+        p.trackSamples.customKitPath[(size_t) t] = files[(size_t) t].getFullPathName();
     }
     const auto settle = [&] {
         EXPECT_TRUE(runMessageLoopUntil([&] { return ! a.editView.waveform.isReadingFile(); }, 10000));
@@ -228,7 +228,7 @@ TEST(InstrumentContainerView, EachSampleIsReadOnceOffTheMessageThreadAndReusedAf
     const auto dropped = rig.wav("dropped.wav", 44100.0, 1, 0.5);
     a.editView.waveform.filesDropped({ dropped.getFullPathName() }, 10, 10);
     settle();
-    EXPECT_EQ(p.customKitPath[2], dropped.getFullPathName());
+    EXPECT_EQ(p.trackSamples.customKitPath[2], dropped.getFullPathName());
     EXPECT_EQ(cache->numReadsStarted() - readsBefore, 4);
 
     // A file written anew is read anew.
@@ -244,7 +244,7 @@ TEST(InstrumentContainerView, SampleListPopsUpUnderTheLabelPicksAndCloses)
     auto& a = *rig.area;
     auto& p = rig.processor;
     rig.giveFactorySamples(3, 3);
-    p.customKitPath[3] = rig.wav("my clap.wav").getFullPathName();
+    p.trackSamples.customKitPath[3] = rig.wav("my clap.wav").getFullPathName();
     p.selectKitSample(3, 1);
     a.selectTrack(3);
 
@@ -263,7 +263,7 @@ TEST(InstrumentContainerView, SampleListPopsUpUnderTheLabelPicksAndCloses)
     EXPECT_EQ(a.samplePopup.get(), popup.getComponent());
     ViewClicks { *popup }.press({ 10.0f, 10.0f });
     EXPECT_EQ(popup->getParentComponent(), nullptr) << "off the screen at once";
-    EXPECT_EQ(p.customKitOption[3], 1);
+    EXPECT_EQ(p.trackSamples.customKitOption[3], 1);
     drainMessages();
     EXPECT_EQ(popup.getComponent(), nullptr);
     EXPECT_EQ(a.samplePopup, nullptr);
@@ -274,8 +274,8 @@ TEST(InstrumentContainerView, SampleListPopsUpUnderTheLabelPicksAndCloses)
     ASSERT_NE(popup.getComponent(), nullptr);
     auto& rows = popup->getContent();
     rows.model->listBoxItemClicked(0, mouseEventAt(rows.list, { 5.0f, 5.0f }));
-    EXPECT_EQ(p.customKitOption[3], 0);
-    EXPECT_EQ(rig.playingFile(3), p.customKitPath[3]);
+    EXPECT_EQ(p.trackSamples.customKitOption[3], 0);
+    EXPECT_EQ(rig.playingFile(3), p.trackSamples.customKitPath[3]);
     EXPECT_EQ(a.sampleLabel.getText(), "my clap");
     EXPECT_EQ(popup->getParentComponent(), nullptr);
     drainMessages();
@@ -284,8 +284,8 @@ TEST(InstrumentContainerView, SampleListPopsUpUnderTheLabelPicksAndCloses)
     popup = a.samplePopup.get();
     ASSERT_NE(popup.getComponent(), nullptr);
     popup->getContent().model->listBoxItemClicked(3, mouseEventAt(popup->getContent().list, { 5.0f, 5.0f }));
-    EXPECT_EQ(p.customKitOption[3], 3);
-    EXPECT_EQ(rig.playingFile(3), p.factorySamples[3][2].getFullPathName());
+    EXPECT_EQ(p.trackSamples.customKitOption[3], 3);
+    EXPECT_EQ(rig.playingFile(3), p.trackSamples.factorySamples[3][2].getFullPathName());
     drainMessages();
 
     // Thirty samples: the panel stops at the room below the label and the list scrolls.
@@ -298,9 +298,9 @@ TEST(InstrumentContainerView, SampleListPopsUpUnderTheLabelPicksAndCloses)
     drainMessages();
 
     // Nothing to list: no empty popup.
-    p.factorySamples[4].clear();
-    p.factorySampleCount[4] = 0;
-    p.customKitPath[4] = rig.samples.getFullPathName();
+    p.trackSamples.factorySamples[4].clear();
+    p.trackSamples.factorySampleCount[4] = 0;
+    p.trackSamples.customKitPath[4] = rig.samples.getFullPathName();
     a.selectTrack(4);
     a.sampleLabel.onClick();
     EXPECT_EQ(a.samplePopup, nullptr);
@@ -331,7 +331,7 @@ TEST(InstrumentContainerView, TrackMenuRerollsAndLocksAndIsIgnoredOnceTheAreaIsG
     // A locked track is offered unlocking, and re-rolls all the same.
     rig.area->_showThumbnailMenu(4);
     EXPECT_TRUE(menus.shown[1].findItem(2)->ticked);
-    ASSERT_GE(p.factorySampleCount[4], 2);
+    ASSERT_GE(p.trackSamples.factorySampleCount[4], 2);
     menus.callbacks[1](1);
     EXPECT_EQ(rig.project.undoManager.getUndoDescription(), "Re-roll HAT");
 
@@ -461,8 +461,8 @@ TEST(InstrumentContainerView, ChosenFilesBecomeTheTracksOwnOnlyWhenATrackCanPlay
     AnsweringOpenDialog dialog;
     ScopedFileChooserPresenter scope(dialog);
     a.selectTrack(2);
-    const int optionBefore = p.customKitOption[2];
-    const auto pathBefore = p.customKitPath[2];
+    const int optionBefore = p.trackSamples.customKitOption[2];
+    const auto pathBefore = p.trackSamples.customKitPath[2];
 
     const auto fifo = rig.samples.getChildFile("pipe.wav");
     ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
@@ -476,23 +476,23 @@ TEST(InstrumentContainerView, ChosenFilesBecomeTheTracksOwnOnlyWhenATrackCanPlay
         dialog.answer = refused;
         a.importButton.onClick(); // no sample browser installed: the file dialog
         EXPECT_EQ(rig.refusals, before + 1);
-        EXPECT_EQ(p.customKitOption[2], optionBefore);
-        EXPECT_EQ(p.customKitPath[2], pathBefore);
+        EXPECT_EQ(p.trackSamples.customKitOption[2], optionBefore);
+        EXPECT_EQ(p.trackSamples.customKitPath[2], pathBefore);
     }
     EXPECT_EQ(dialog.asked.title, "Choose a sample");
     EXPECT_EQ(dialog.asked.filePatterns, "*.wav;*.aif;*.aiff");
 
     dialog.answer = juce::File();
     a.importButton.onClick();
-    EXPECT_EQ(p.customKitPath[2], pathBefore) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(p.trackSamples.customKitPath[2], pathBefore) << "a cancelled dialog changes nothing";
 
     const auto good = rig.wav("Stereo Hit.WAV", 48000.0, 2, 12.0);
     dialog.answer = good;
     const int refusals = rig.refusals;
     a.importButton.onClick();
     EXPECT_EQ(rig.refusals, refusals);
-    EXPECT_EQ(p.customKitOption[2], 0);
-    EXPECT_EQ(p.customKitPath[2], good.getFullPathName());
+    EXPECT_EQ(p.trackSamples.customKitOption[2], 0);
+    EXPECT_EQ(p.trackSamples.customKitPath[2], good.getFullPathName());
     EXPECT_EQ(a.sampleLabel.getText(), "Stereo Hit");
     EXPECT_EQ(rig.playingFile(2), good.getFullPathName());
 
@@ -505,7 +505,7 @@ TEST(InstrumentContainerView, ChosenFilesBecomeTheTracksOwnOnlyWhenATrackCanPlay
     // A file dropped on the waveform (already checked there) becomes the own sample too.
     const auto dropped = rig.wav("dropped.aif");
     a.editView.onFileDropped(dropped);
-    EXPECT_EQ(p.customKitPath[2], dropped.getFullPathName());
+    EXPECT_EQ(p.trackSamples.customKitPath[2], dropped.getFullPathName());
     a.editView.onFileRejected();
     EXPECT_EQ(rig.refusals, refusals + 1);
 }

@@ -216,19 +216,19 @@ TEST_F(KitImportViewTest, UndoingAnImportGivesEveryTrackItsOwnSampleSlotBack)
     auto& p = processor();
     p.kitActions.selectKitUserSample(snare, mine.getFullPathName());
     p.selectKitSample(snare, 1); // a factory sample plays; the own file stays in its slot
-    const auto slotsBefore = p.customKitPath;
-    const auto optionsBefore = p.customKitOption;
-    ASSERT_EQ(p.customKitPath[(size_t) kick], juce::String());
+    const auto slotsBefore = p.trackSamples.customKitPath;
+    const auto optionsBefore = p.trackSamples.customKitOption;
+    ASSERT_EQ(p.trackSamples.customKitPath[(size_t) kick], juce::String());
 
     auto view = open(preset);
     ASSERT_TRUE(finish(*view));
     undo().clearUndoHistory();
     EXPECT_TRUE(returnKey(*view));
-    ASSERT_EQ(p.customKitPath[(size_t) kick], folder().getChildFile("Kick.wav").getFullPathName());
+    ASSERT_EQ(p.trackSamples.customKitPath[(size_t) kick], folder().getChildFile("Kick.wav").getFullPathName());
 
     undo().undo();
-    EXPECT_EQ(p.customKitPath, slotsBefore);
-    EXPECT_EQ(p.customKitOption, optionsBefore);
+    EXPECT_EQ(p.trackSamples.customKitPath, slotsBefore);
+    EXPECT_EQ(p.trackSamples.customKitOption, optionsBefore);
     const struct
     {
         int track;
@@ -236,13 +236,13 @@ TEST_F(KitImportViewTest, UndoingAnImportGivesEveryTrackItsOwnSampleSlotBack)
     } cases[] { { kick, {} }, { snare, "Mine  (user)" }, { clap, {} } };
     for (const auto& c : cases)
     {
-        const auto rows = sampleListRows(readTrackSampleChoice(p, c.track));
+        const auto rows = sampleListRows(readTrackSampleChoice(p.trackSamples, c.track));
         ASSERT_FALSE(rows.empty()) << c.track;
         EXPECT_EQ(rows.front().option == 0 ? rows.front().name : juce::String(), c.ownRow) << c.track;
     }
 
     undo().redo();
-    EXPECT_EQ(p.customKitPath[(size_t) kick], folder().getChildFile("Kick.wav").getFullPathName()) << "redo";
+    EXPECT_EQ(p.trackSamples.customKitPath[(size_t) kick], folder().getChildFile("Kick.wav").getFullPathName()) << "redo";
 }
 
 TEST_F(KitImportViewTest, PickingFromTheSoundMenu)

@@ -180,11 +180,11 @@ TEST_F(DrumKitViewTest, LoadingChangesUnlockedTracksAndOneUndoBringsBackKitAndNa
     EXPECT_EQ(p.kitActions.kitName, "Fours");
     EXPECT_TRUE(p.kitActions.kitIsUser);
     for (int t = 0; t < kNumTracks; ++t)
-        EXPECT_EQ(p.customKitOption[(size_t) t], t == 2 ? 1 : 4) << t;
+        EXPECT_EQ(p.trackSamples.customKitOption[(size_t) t], t == 2 ? 1 : 4) << t;
     EXPECT_EQ(view->kitNameLabel.getText(), "Fours");
     EXPECT_EQ(view->currentEntryIndex(), view->rows[(size_t) row].entry);
     EXPECT_EQ(message(), "");
-    EXPECT_EQ(view->trackRows[0]->soundName, p.factorySamples[0][3].getFileNameWithoutExtension());
+    EXPECT_EQ(view->trackRows[0]->soundName, p.trackSamples.factorySamples[0][3].getFileNameWithoutExtension());
     EXPECT_EQ(undo().getUndoDescription(), "Load kit Fours");
 
     ASSERT_TRUE(undo().undo());
@@ -195,7 +195,7 @@ TEST_F(DrumKitViewTest, LoadingChangesUnlockedTracksAndOneUndoBringsBackKitAndNa
     drainMessages();
     view->timerCallback();
     EXPECT_EQ(view->kitNameLabel.getText(), "Before");
-    EXPECT_EQ(view->trackRows[0]->soundName, p.factorySamples[0][0].getFileNameWithoutExtension());
+    EXPECT_EQ(view->trackRows[0]->soundName, p.trackSamples.factorySamples[0][0].getFileNameWithoutExtension());
 }
 
 TEST_F(DrumKitViewTest, AKitDeletedFromOutsideIsReportedAndLeavesTheList)
@@ -305,7 +305,7 @@ TEST_F(DrumKitViewTest, GenerateAndReRollRefuseWithoutASoundSource)
     auto& p = processor();
     open();
     undo().clearUndoHistory();
-    const auto options = p.customKitOption;
+    const auto options = p.trackSamples.customKitOption;
 
     p.kitActions.kitUseFactory = false;
     p.kitActions.kitUseExternal = true;
@@ -318,14 +318,14 @@ TEST_F(DrumKitViewTest, GenerateAndReRollRefuseWithoutASoundSource)
 
     p.kitActions.kitUseFactory = true;
     p.kitActions.kitUseExternal = false;
-    for (auto& list : p.factorySamples)
+    for (auto& list : p.trackSamples.factorySamples)
         list.clear();
     click(view->generateButton);
     EXPECT_EQ(message(), "Tick External to use the sound folder.");
     click(view->trackRows[0]->rerollButton);
     EXPECT_EQ(message(), "Tick External to use the sound folder.");
     EXPECT_FALSE(undo().canUndo());
-    EXPECT_EQ(p.customKitOption, options);
+    EXPECT_EQ(p.trackSamples.customKitOption, options);
 }
 
 TEST_F(DrumKitViewTest, AFolderScanShowsItsProgressThenItsResult)
@@ -375,7 +375,7 @@ TEST_F(DrumKitViewTest, TheTitleIsStarredWhileTheLoadedKitIsEdited)
     EXPECT_EQ(view->kitNameLabel.findColour(juce::Label::textColourId), Palette::textPrimary);
     EXPECT_FALSE(view->saveButton.isEnabled()) << "a factory kit is never overwritten";
 
-    p.applyKitChange("Change sound", [&] { p.selectKitSample(4, p.customKitOption[4] == 1 ? 2 : 1); });
+    p.applyKitChange("Change sound", [&] { p.selectKitSample(4, p.trackSamples.customKitOption[4] == 1 ? 2 : 1); });
     view->timerCallback(); // the next 250 ms tick
     EXPECT_EQ(view->kitNameLabel.getText(), factory[0].name + " *");
     EXPECT_EQ(view->kitNameLabel.getTooltip(), helpText("kits.edited"));
@@ -396,13 +396,13 @@ TEST_F(DrumKitViewTest, TrackRowsShowMissingAndAbsentSoundsAndLocksAddNoUndoStep
     auto& p = processor();
     const auto sample = root.root().getChildFile("Own Kick.wav");
     ASSERT_TRUE(sample.replaceWithText("not really audio"));
-    p.customKitOption[0] = 0;
-    p.customKitPath[0] = sample.getFullPathName();
-    p.customKitOption[1] = 0;
-    p.customKitPath[1] = root.root().getFullPathName(); // a folder
-    p.customKitOption[2] = 0;
-    p.customKitPath[2] = {};
-    p.customKitOption[3] = p.factorySamples[3].size() + 1;
+    p.trackSamples.customKitOption[0] = 0;
+    p.trackSamples.customKitPath[0] = sample.getFullPathName();
+    p.trackSamples.customKitOption[1] = 0;
+    p.trackSamples.customKitPath[1] = root.root().getFullPathName(); // a folder
+    p.trackSamples.customKitOption[2] = 0;
+    p.trackSamples.customKitPath[2] = {};
+    p.trackSamples.customKitOption[3] = p.trackSamples.factorySamples[3].size() + 1;
     ASSERT_TRUE(sample.moveFileTo(sample.withFileExtension("moved")));
     open();
 
