@@ -83,11 +83,11 @@ struct SettingsRig final : SaveRig
     juce::File target() override { return paths::settingsFile(); }
     bool save() override
     {
-        const juce::ScopedLock lock(processor.settingsLock);
-        auto& settings = *processor.settings.getUserSettings();
-        settings.setValue(settingskeys::sampleBrowserPins, juce::String::repeatedString("/music/drums;", 40));
-        settings.setValue(settingskeys::uiTheme, "light");
-        return settings.save();
+        return processor.settings.withUserSettings([](SettingsFile& settings) {
+            settings.setValue(settingskeys::sampleBrowserPins, juce::String::repeatedString("/music/drums;", 40));
+            settings.setValue(settingskeys::uiTheme, "light");
+            return settings.save();
+        });
     }
 };
 

@@ -41,10 +41,10 @@ juce::File sampleFolder(QuillonAudioProcessor& processor)
             ++i;
         }
         test::writeSineWav(drums.getChildFile("Too Long.wav"), 44100.0, 1, 44100 * 31);
-        samplebrowser::writeSetting(processor, settingskeys::sampleBrowserPins,
+        samplebrowser::writeSetting(processor.settings, settingskeys::sampleBrowserPins,
                                     paths::userHomeFolder().getChildFile("Projects").getFullPathName());
     }
-    samplebrowser::writeSetting(processor, settingskeys::sampleBrowserFolder, drums.getFullPathName());
+    samplebrowser::writeSetting(processor.settings, settingskeys::sampleBrowserFolder, drums.getFullPathName());
     return drums;
 }
 

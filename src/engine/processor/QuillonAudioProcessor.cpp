@@ -48,10 +48,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
       projectState(std::make_unique<quillon::ProjectStateService>(this)),
       conversionFolder(makeConversionFolderName())
 {
-    {
-        const juce::ScopedLock lock(settingsLock);
-        settings.open();
-    }
+    settings.open();
 
     if (wrapperType == wrapperType_Standalone)
         terminationSignal = std::make_unique<quillon::platform::TerminationSignal>([] {

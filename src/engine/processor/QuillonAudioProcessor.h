@@ -331,9 +331,8 @@ public:
     juce::MidiBuffer blockMidiOut;
     juce::MidiBuffer* currentMidiOut = nullptr;
 
-    // The per-user settings file; every access takes settingsLock.
+    // The per-user settings file; its accessors take the store's own lock.
     quillon::SettingsStore settings;
-    juce::CriticalSection settingsLock;
 
     // The standalone saves its session and quits on SIGTERM as on a close of its window.
     std::unique_ptr<quillon::platform::TerminationSignal> terminationSignal;

@@ -21,7 +21,11 @@ juce::PropertiesFile::Options settingsStorageOptions()
     return options;
 }
 
-void SettingsStore::open() { user = std::make_unique<SettingsFile>(settingsStorageOptions()); }
+void SettingsStore::open()
+{
+    const juce::ScopedLock hold(lock);
+    user = std::make_unique<SettingsFile>(settingsStorageOptions());
+}
 
 SettingsFile* SettingsStore::getUserSettings()
 {
@@ -30,5 +34,29 @@ SettingsFile* SettingsStore::getUserSettings()
     return user.get();
 }
 
-bool SettingsStore::saveIfNeeded() { return user == nullptr || user->saveIfNeeded(); }
+juce::String SettingsStore::getValue(juce::StringRef key, const juce::String& fallback)
+{
+    return withUserSettings([&](SettingsFile& file) { return file.getValue(key, fallback); });
+}
+
+bool SettingsStore::getBoolValue(juce::StringRef key, bool fallback)
+{
+    return withUserSettings([&](SettingsFile& file) { return file.getBoolValue(key, fallback); });
+}
+
+int SettingsStore::getIntValue(juce::StringRef key, int fallback)
+{
+    return withUserSettings([&](SettingsFile& file) { return file.getIntValue(key, fallback); });
+}
+
+void SettingsStore::setValue(juce::StringRef key, const juce::var& value)
+{
+    withUserSettings([&](SettingsFile& file) { file.setValue(key, value); });
+}
+
+bool SettingsStore::saveIfNeeded()
+{
+    const juce::ScopedLock hold(lock);
+    return user == nullptr || user->saveIfNeeded();
+}
 } // namespace quillon

@@ -1,6 +1,6 @@
 #include "ui/browsers/AboutComponent.h"
 
-#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/SettingsStore.h"
 #include "export/AudioExportService.h"
 #include "platform/ChildProcessLauncher.h"
 #include "platform/DesktopActions.h"
@@ -42,9 +42,10 @@ void styleLabel(juce::Label& label, const juce::String& text, juce::Font font, j
 }
 } // namespace
 
-AboutComponent::AboutComponent(ProjectStateService& project, QuillonAudioProcessor& owner,
+AboutComponent::AboutComponent(ProjectStateService& project, SettingsStore& store,
                                std::function<void()> reload, std::function<void()>)
-    : projectState(project), processor(owner), reloadEngine(std::move(reload)), launcher(&platform::systemLauncher())
+    : projectState(project), settingsStore(store), reloadEngine(std::move(reload)),
+      launcher(&platform::systemLauncher())
 {
     styleLabel(titleLabel, juce::String(productName) + " " + productVersion, theme::Fonts::regular(21.0f),
                theme::Palette::textPrimary);
@@ -57,10 +58,10 @@ AboutComponent::AboutComponent(ProjectStateService& project, QuillonAudioProcess
     tooltipButton.onClick = [this] {
         tooltipButton.setButtonText(settings::tooltipRowText(settings::toggleTooltips(projectState)));
     };
-    themeButton.setButtonText(settings::themeRowText(theme::isLightTheme(processor)));
+    themeButton.setButtonText(settings::themeRowText(theme::isLightTheme(settingsStore)));
     themeButton.setTooltip(helpText("settings.theme"));
     // The editor rebuilds everything with a new card when the switch arrives, so the text stays.
-    themeButton.onClick = [this] { settings::switchTheme(processor); };
+    themeButton.onClick = [this] { settings::switchTheme(settingsStore); };
 
     for (const auto& row : linkRows)
     {

@@ -6,11 +6,10 @@
 
 #include "ui/shell/theme/CustomLookAndFeel3.h"
 
-class QuillonAudioProcessor;
-
 namespace quillon
 {
 class ProjectStateService;
+class SettingsStore;
 
 namespace platform
 {
@@ -23,7 +22,7 @@ class AboutComponent : public juce::Component
 {
 public:
     // The engine reload is kept but no item calls it; the close callback is not kept.
-    AboutComponent(ProjectStateService& projectState, QuillonAudioProcessor& processor,
+    AboutComponent(ProjectStateService& projectState, SettingsStore& settingsStore,
                    std::function<void()> reloadEngine, std::function<void()> close);
     ~AboutComponent() override;
 
@@ -37,7 +36,7 @@ public:
     juce::TextButton tooltipButton, themeButton;
     CustomLookAndFeel3 linkLookAndFeel;
     ProjectStateService& projectState;
-    QuillonAudioProcessor& processor;
+    SettingsStore& settingsStore;
     juce::Label buildLabel;
     juce::TextButton manualButton, supportButton, rateButton, aboutButton, exportsButton;
     std::function<void()> reloadEngine;

@@ -94,7 +94,7 @@ SampleFileBrowserView::SampleFileBrowserView(QuillonAudioProcessor& owner, int t
     previewButton.onClick = [this] {
         const bool on = ! previewButton.getToggleState();
         previewButton.setToggleState(on, juce::dontSendNotification);
-        samplebrowser::writeSetting(processor, settingskeys::sampleBrowserAutoPreview, on);
+        samplebrowser::writeSetting(processor.settings, settingskeys::sampleBrowserAutoPreview, on);
         if (! on)
             _stopPreview(false);
     };
@@ -116,7 +116,7 @@ SampleFileBrowserView::SampleFileBrowserView(QuillonAudioProcessor& owner, int t
     };
     pinButton.onClick = [this] { _togglePin(currentFolder); };
     previewButton.setToggleState(
-        samplebrowser::readSetting(processor, settingskeys::sampleBrowserAutoPreview, "1").getIntValue() != 0,
+        samplebrowser::readSetting(processor.settings, settingskeys::sampleBrowserAutoPreview, "1").getIntValue() != 0,
         juce::dontSendNotification);
 
     for (auto* button : { &previousButton, &trackButton, &nextButton, &previewButton, &playButton, &loadButton,
@@ -151,7 +151,7 @@ SampleFileBrowserView::SampleFileBrowserView(QuillonAudioProcessor& owner, int t
     _rebuildTree();
 
     // A hand-edited relative path would resolve against whatever the host's working folder is.
-    const auto storedPath = samplebrowser::readSetting(processor, settingskeys::sampleBrowserFolder, {});
+    const auto storedPath = samplebrowser::readSetting(processor.settings, settingskeys::sampleBrowserFolder, {});
     const auto stored = juce::File::isAbsolutePath(storedPath) ? juce::File(storedPath) : juce::File();
     if (stored != juce::File() && stored.isDirectory())
         _showFolder(stored);

@@ -106,7 +106,8 @@ void SampleFileBrowserView::_rebuildTree()
 
 juce::StringArray SampleFileBrowserView::_readPins() const
 {
-    return samplebrowser::parsePins(samplebrowser::readSetting(processor, settingskeys::sampleBrowserPins, {}));
+    return samplebrowser::parsePins(
+        samplebrowser::readSetting(processor.settings, settingskeys::sampleBrowserPins, {}));
 }
 
 bool SampleFileBrowserView::_isPinned(const juce::String& path) const { return _readPins().contains(path); }
@@ -115,7 +116,7 @@ void SampleFileBrowserView::_togglePin(const juce::File& folder)
 {
     if (folder == juce::File())
         return;
-    samplebrowser::writeSetting(processor, settingskeys::sampleBrowserPins,
+    samplebrowser::writeSetting(processor.settings, settingskeys::sampleBrowserPins,
                                 samplebrowser::togglePin(_readPins(), folder.getFullPathName()));
     _rebuildTree();
     pendingReveal = currentFolder;

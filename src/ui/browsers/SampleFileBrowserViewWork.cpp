@@ -18,7 +18,7 @@ void SampleFileBrowserView::_showFolder(const juce::File& folder)
 {
     currentFolder = folder;
     shownFolderExists = folder.isDirectory();
-    samplebrowser::writeSetting(processor, settingskeys::sampleBrowserFolder, folder.getFullPathName());
+    samplebrowser::writeSetting(processor.settings, settingskeys::sampleBrowserFolder, folder.getFullPathName());
 
     entries.clear();
     list.deselectAllRows();

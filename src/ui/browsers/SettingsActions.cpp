@@ -1,6 +1,5 @@
 #include "ui/browsers/SettingsActions.h"
 
-#include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
 #include "model/Keys.h"
 #include "model/ProjectStateService.h"
@@ -22,25 +21,19 @@ bool toggleTooltips(ProjectStateService& projectState)
     return isTooltipEnabled(projectState);
 }
 
-bool switchTheme(SettingsStore& settings, const juce::CriticalSection& settingsLock)
+bool switchTheme(SettingsStore& settings)
 {
-    const bool wasLight = theme::isLightTheme(settings, settingsLock);
-    {
-        const juce::ScopedLock lock(settingsLock);
-        if (auto* user = settings.getUserSettings())
-        {
-            user->setValue(settingskeys::uiTheme, wasLight ? "dark" : "light");
-            user->saveIfNeeded();
-        }
-    }
+    const bool wasLight = theme::isLightTheme(settings);
+    settings.withUserSettings([wasLight](SettingsFile& user) {
+        user.setValue(settingskeys::uiTheme, wasLight ? "dark" : "light");
+        user.saveIfNeeded();
+    });
     // Applied also when the file could not be written.
     theme::applyTheme(wasLight ? 0 : 1);
     // Posted: the rebuild deletes the card whose click called this.
     theme::ModeChanges::getShared()->sendChangeMessage();
     return ! wasLight;
 }
-
-bool switchTheme(QuillonAudioProcessor& processor) { return switchTheme(processor.settings, processor.settingsLock); }
 
 bool openCreatedFolder(platform::DesktopActions& desktop, const juce::File& folder)
 {

@@ -4,8 +4,6 @@
 
 #include "engine/processor/SettingsStore.h"
 
-class QuillonAudioProcessor;
-
 namespace quillon
 {
 class ProjectStateService;
@@ -26,8 +24,7 @@ bool toggleTooltips(ProjectStateService& projectState);
 
 // Stores the other theme in the user settings and saves them at once, applies it and announces
 // it; the editor rebuilds its views when the announcement arrives. Returns whether it is light now.
-bool switchTheme(SettingsStore& settings, const juce::CriticalSection& settingsLock);
-bool switchTheme(QuillonAudioProcessor& processor);
+bool switchTheme(SettingsStore& settings);
 
 // Creates the folder with its parents when missing, then opens it; false when it could not be
 // made or opened.

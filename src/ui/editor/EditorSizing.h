@@ -21,9 +21,8 @@ inline constexpr int kTooltipDelayMs = 700;
 inline constexpr int kTooltipsOffDelayMs = 1000000;
 
 // The size the editor opens at: the stored width and height (kept within the size limits) when
-// both are at least 1, else the design size. Takes `settingsLock` around the read.
-juce::Rectangle<int> storedEditorBounds(SettingsStore& settings,
-                                        const juce::CriticalSection& settingsLock);
+// both are at least 1, else the design size. Reads both under the store's lock.
+juce::Rectangle<int> storedEditorBounds(SettingsStore& settings);
 
 // The size a host's request for `width` x `height` lands on: the editor's shape inside the size
 // limits, worked out as JUCE's VST3 wrapper works it out from the editor's constrainer (single

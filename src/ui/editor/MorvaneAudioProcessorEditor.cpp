@@ -22,7 +22,7 @@ namespace
 // The stored theme is applied before the look and feel and the views read its colours.
 std::shared_ptr<quillon::theme::AppLookAndFeel> themedLookAndFeel(QuillonAudioProcessor& owner)
 {
-    quillon::applyStoredTheme(owner.settings, owner.settingsLock);
+    quillon::applyStoredTheme(owner.settings);
     return quillon::theme::AppLookAndFeel::getShared();
 }
 } // namespace
@@ -43,7 +43,7 @@ MorvaneAudioProcessorEditor::MorvaneAudioProcessorEditor(QuillonAudioProcessor& 
     resizer = std::make_unique<juce::ResizableCornerComponent>(this, &constrainer);
     hostWindowWatch.onTick = [this] { checkTheHostsWindow(); };
 
-    const auto size = sizing::storedEditorBounds(owner.settings, owner.settingsLock);
+    const auto size = sizing::storedEditorBounds(owner.settings);
     setSize(size.getWidth(), size.getHeight());
 
     buildRootView();
@@ -74,12 +74,10 @@ MorvaneAudioProcessorEditor::~MorvaneAudioProcessorEditor()
     if (wrapper != juce::AudioProcessor::wrapperType_AudioUnitv3
         && wrapper != juce::AudioProcessor::wrapperType_Standalone)
     {
-        const juce::ScopedLock lock(quillonProcessor.settingsLock);
-        if (auto* user = quillonProcessor.settings.getUserSettings())
-        {
-            user->setValue(quillon::settingskeys::editorWidth, getWidth());
-            user->setValue(quillon::settingskeys::editorHeight, getHeight());
-        }
+        quillonProcessor.settings.withUserSettings([this](quillon::SettingsFile& user) {
+            user.setValue(quillon::settingskeys::editorWidth, getWidth());
+            user.setValue(quillon::settingskeys::editorHeight, getHeight());
+        });
     }
     projectState.temporaryState.removeListener(this);
     projectState.superTemporaryState.removeListener(this);

@@ -71,12 +71,7 @@ void InstrumentContainerView::setUpButtons()
     for (const auto& [client, key] : tooltips)
         client->setTooltip(helpText(key));
 
-    bool audition = false;
-    {
-        const juce::ScopedLock lock(processor.settingsLock);
-        if (auto* settings = processor.settings.getUserSettings())
-            audition = settings->getBoolValue(settingskeys::auditionTrackOnSelect, false);
-    }
+    const bool audition = processor.settings.getBoolValue(settingskeys::auditionTrackOnSelect, false);
     auditionButton.setToggleState(audition, juce::dontSendNotification);
     _updateAuditionTooltip();
 }
@@ -198,14 +193,10 @@ void InstrumentContainerView::toggleAudition()
 {
     const bool on = ! auditionButton.getToggleState();
     auditionButton.setToggleState(on, juce::dontSendNotification);
-    {
-        const juce::ScopedLock lock(processor.settingsLock);
-        if (auto* settings = processor.settings.getUserSettings())
-        {
-            settings->setValue(settingskeys::auditionTrackOnSelect, on);
-            settings->saveIfNeeded();
-        }
-    }
+    processor.settings.withUserSettings([on](SettingsFile& settings) {
+        settings.setValue(settingskeys::auditionTrackOnSelect, on);
+        settings.saveIfNeeded();
+    });
     _updateAuditionTooltip();
 }
 

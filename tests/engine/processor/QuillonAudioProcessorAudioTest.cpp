@@ -1114,11 +1114,12 @@ TEST(QuillonAudioProcessorAudio, TheCallbackNeverWaitsForTheEngineOrSettingsLock
     std::thread holder([&] {
         {
             const juce::ScopedLock engineLock(processor.engineHost.liveEngine.engineMutex);
-            const juce::ScopedLock settingsLock(processor.settingsLock);
-            held = true;
-            for (int i = 0; i < 20000 && ! blocksDone; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            released = true;
+            processor.settings.withUserSettings([&](quillon::SettingsFile&) {
+                held = true;
+                for (int i = 0; i < 20000 && ! blocksDone; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                released = true;
+            });
         }
     });
     while (! held)

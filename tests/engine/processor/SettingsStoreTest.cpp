@@ -8,13 +8,13 @@
 #include "support/CapturedOutput.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
+#include "support/UserSettingsFile.h"
 
 namespace
 {
 quillon::SettingsFile& userSettings(QuillonAudioProcessor& processor)
 {
-    const juce::ScopedLock lock(processor.settingsLock);
-    return *processor.settings.getUserSettings();
+    return quillon::test::userSettingsFile(processor.settings);
 }
 
 // Reads the settings file as another program would, without the processor.
@@ -51,16 +51,14 @@ TEST(SettingsStore, AChangeIsSavedAfterADelayAndKeysKeepTheirCase)
 {
     quillon::test::TemporaryUserFolder userFolder;
     QuillonAudioProcessor processor;
-    {
-        const juce::ScopedLock lock(processor.settingsLock);
-        auto& settings = *processor.settings.getUserSettings();
+    processor.settings.withUserSettings([](quillon::SettingsFile& settings) {
         settings.setValue(quillon::settingskeys::uiTheme, "light");
         settings.setValue(quillon::settingskeys::sampleBrowserFolder, "/music/drums");
         // Saving waits: nothing is written in the same breath as the change.
         EXPECT_TRUE(settings.needsToBeSaved());
         EXPECT_FALSE(quillon::paths::settingsFile().exists());
         EXPECT_EQ(settings.getValue("UITHEME", "none"), "none");
-    }
+    });
 
     ASSERT_TRUE(quillon::test::runMessageLoopUntil([] { return quillon::paths::settingsFile().existsAsFile(); },
                                                    10000));
@@ -73,8 +71,7 @@ TEST(SettingsStore, UnsavedChangesAreWrittenWhenTheProcessorGoes)
     quillon::test::TemporaryUserFolder userFolder;
     {
         QuillonAudioProcessor processor;
-        const juce::ScopedLock lock(processor.settingsLock);
-        processor.settings.getUserSettings()->setValue(quillon::settingskeys::auditionTrackOnSelect, true);
+        processor.settings.setValue(quillon::settingskeys::auditionTrackOnSelect, true);
     }
     EXPECT_EQ(storedValue("auditionTrackOnSelect"), "1");
 }
@@ -84,8 +81,7 @@ TEST(SettingsStore, TwoInstancesShareOneFile)
     quillon::test::TemporaryUserFolder userFolder;
     {
         QuillonAudioProcessor first;
-        const juce::ScopedLock lock(first.settingsLock);
-        first.settings.getUserSettings()->setValue(quillon::settingskeys::editorWidth, 1500);
+        first.settings.setValue(quillon::settingskeys::editorWidth, 1500);
     }
     QuillonAudioProcessor second;
     QuillonAudioProcessor third;
@@ -98,34 +94,31 @@ TEST(SettingsStore, InstancesOpenAtOnceKeepEachOthersChanges)
     quillon::test::TemporaryUserFolder userFolder;
     {
         QuillonAudioProcessor earlier;
-        auto& settings = userSettings(earlier);
-        const juce::ScopedLock lock(earlier.settingsLock);
-        settings.setValue(quillon::settingskeys::sampleBrowserFolder, "/old");
-        settings.setValue(quillon::settingskeys::editorWidth, 1500);
+        earlier.settings.withUserSettings([](quillon::SettingsFile& settings) {
+            settings.setValue(quillon::settingskeys::sampleBrowserFolder, "/old");
+            settings.setValue(quillon::settingskeys::editorWidth, 1500);
+        });
     }
 
     // Two instances in one host, each changing its own keys; the one that saves last knew nothing
     // of the other's change.
     auto first = std::make_unique<QuillonAudioProcessor>();
     auto second = std::make_unique<QuillonAudioProcessor>();
-    {
-        const juce::ScopedLock lock(first->settingsLock);
-        userSettings(*first).setValue(quillon::settingskeys::sampleBrowserFolder, "/first");
-        userSettings(*first).setValue(quillon::settingskeys::uiTheme, "light");
-    }
-    {
-        const juce::ScopedLock lock(second->settingsLock);
-        userSettings(*second).setValue(quillon::settingskeys::sampleBrowserPins, "a;b");
-        userSettings(*second).removeValue(quillon::settingskeys::editorWidth);
-    }
+    first->settings.withUserSettings([](quillon::SettingsFile& settings) {
+        settings.setValue(quillon::settingskeys::sampleBrowserFolder, "/first");
+        settings.setValue(quillon::settingskeys::uiTheme, "light");
+    });
+    second->settings.withUserSettings([](quillon::SettingsFile& settings) {
+        settings.setValue(quillon::settingskeys::sampleBrowserPins, "a;b");
+        settings.removeValue(quillon::settingskeys::editorWidth);
+    });
     ASSERT_TRUE(userSettings(*first).saveIfNeeded());
     second.reset();
 
-    {
-        const juce::ScopedLock lock(first->settingsLock);
-        userSettings(*first).setValue(quillon::settingskeys::editorHeight, 700);
-        ASSERT_TRUE(userSettings(*first).saveIfNeeded());
-    }
+    first->settings.withUserSettings([](quillon::SettingsFile& settings) {
+        settings.setValue(quillon::settingskeys::editorHeight, 700);
+        ASSERT_TRUE(settings.saveIfNeeded());
+    });
     EXPECT_EQ(userSettings(*first).getValue(quillon::settingskeys::sampleBrowserPins), "a;b")
         << "a save also takes up what others saved";
     first.reset();
@@ -180,8 +173,7 @@ TEST(SettingsStore, AnUnreadableFileIsKeptAsideAndItsReadableValuesAreKept)
             EXPECT_EQ(settings.keptUnreadableFile(), bad);
             EXPECT_NE(output.err().find(bad.getFullPathName().toStdString()), std::string::npos)
                 << "the user can find the copy";
-            const juce::ScopedLock lock(processor.settingsLock);
-            settings.setValue(quillon::settingskeys::editorHeight, 700);
+            processor.settings.setValue(quillon::settingskeys::editorHeight, 700);
         }
 
         EXPECT_EQ(bad.loadFileAsString(), c.content);
@@ -192,8 +184,7 @@ TEST(SettingsStore, AnUnreadableFileIsKeptAsideAndItsReadableValuesAreKept)
         // Readable again: a later save keeps nothing more aside.
         {
             QuillonAudioProcessor processor;
-            const juce::ScopedLock lock(processor.settingsLock);
-            userSettings(processor).setValue(quillon::settingskeys::editorHeight, 800);
+            processor.settings.setValue(quillon::settingskeys::editorHeight, 800);
         }
         EXPECT_EQ(storedValue("editorHeightV2"), "800");
         EXPECT_EQ(file.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*.bad").size(), 1);
@@ -224,8 +215,7 @@ TEST(SettingsStore, RemovedKeysStayRemoved)
     quillon::test::TemporaryUserFolder userFolder;
     {
         QuillonAudioProcessor processor;
-        const juce::ScopedLock lock(processor.settingsLock);
-        processor.settings.getUserSettings()->setValue(quillon::settingskeys::sampleBrowserPins, "a;b");
+        processor.settings.setValue(quillon::settingskeys::sampleBrowserPins, "a;b");
     }
     QuillonAudioProcessor processor;
     auto& settings = userSettings(processor);

@@ -50,7 +50,7 @@ namespace
 
     juce::String pins(QuillonAudioProcessor& processor)
     {
-        return samplebrowser::readSetting(processor, settingskeys::sampleBrowserPins, {});
+        return samplebrowser::readSetting(processor.settings, settingskeys::sampleBrowserPins, {});
     }
 } // namespace
 
@@ -112,7 +112,7 @@ TEST(SampleFileBrowserTree, PinningTheShownFolderAndUnpinningEveryCopyOfIt)
 
     // Pinned twice by hand: shown twice, gone at once.
     const auto other = fixture.folders.getChildFile("Other");
-    samplebrowser::writeSetting(fixture.processor, settingskeys::sampleBrowserPins,
+    samplebrowser::writeSetting(fixture.processor.settings, settingskeys::sampleBrowserPins,
                                 kicks.getFullPathName() + "\n  \n" + other.getFullPathName() + "\nrelative/line\n"
                                     + kicks.getFullPathName());
     view._rebuildTree();
@@ -127,7 +127,7 @@ TEST(SampleFileBrowserTree, PinningTheShownFolderAndUnpinningEveryCopyOfIt)
 TEST(SampleFileBrowserTree, TheStoredFolderIsRevealedLevelByLevelAndALongerPinWinsOverHome)
 {
     const auto openDown = [](SampleBrowserFixture& fixture, const juce::File& target) -> SampleFileBrowserView& {
-        samplebrowser::writeSetting(fixture.processor, settingskeys::sampleBrowserFolder, target.getFullPathName());
+        samplebrowser::writeSetting(fixture.processor.settings, settingskeys::sampleBrowserFolder, target.getFullPathName());
         auto& view = fixture.open(0, {});
         EXPECT_TRUE(runMessageLoopUntil([&] { return view.pendingReveal == juce::File(); }, 10000));
         return view;
@@ -171,7 +171,7 @@ TEST(SampleFileBrowserTree, TheStoredFolderIsRevealedLevelByLevelAndALongerPinWi
         const auto pinned = paths::userHomeFolder().getChildFile("Samples/Drums");
         const auto deep = pinned.getChildFile("Kicks");
         ASSERT_TRUE(deep.createDirectory());
-        samplebrowser::writeSetting(fixture.processor, settingskeys::sampleBrowserPins, pinned.getFullPathName());
+        samplebrowser::writeSetting(fixture.processor.settings, settingskeys::sampleBrowserPins, pinned.getFullPathName());
         auto& view = openDown(fixture, deep);
         ASSERT_EQ(topNames(view), juce::StringArray({ "Drums", "Home", "Volumes" }));
         EXPECT_TRUE(topItem(view, 0)->isOpen());
@@ -188,7 +188,7 @@ TEST(SampleFileBrowserTree, ARightClickOpensTheFolderMenuAndAPlainClickShowsTheF
     ScopedMenuPresenter scoped(menus);
     const auto kicks = fixture.folders.getChildFile("Kicks");
     ASSERT_TRUE(kicks.createDirectory());
-    samplebrowser::writeSetting(fixture.processor, settingskeys::sampleBrowserPins, kicks.getFullPathName());
+    samplebrowser::writeSetting(fixture.processor.settings, settingskeys::sampleBrowserPins, kicks.getFullPathName());
     auto& view = fixture.open(0, {});
     view.launcher = &launcher;
     auto* item = topItem(view, 0);

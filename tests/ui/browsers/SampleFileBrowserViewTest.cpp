@@ -20,7 +20,7 @@ namespace
 {
     juce::String storedSetting(QuillonAudioProcessor& processor, const char* key)
     {
-        return samplebrowser::readSetting(processor, key, "<none>");
+        return samplebrowser::readSetting(processor.settings, key, "<none>");
     }
 
     // The clips handed to the audio thread so far, taken off its queue as the audio thread would,
@@ -83,7 +83,7 @@ TEST(SampleFileBrowserView, SampleModeListsTheStartFolderRemembersItAndTheStored
 TEST(SampleFileBrowserView, WithoutAUsableFolderItAsksForOneAndLoadsNothing)
 {
     SampleBrowserFixture fixture;
-    samplebrowser::writeSetting(fixture.processor, settingskeys::sampleBrowserFolder,
+    samplebrowser::writeSetting(fixture.processor.settings, settingskeys::sampleBrowserFolder,
                                 fixture.folders.getChildFile("gone").getFullPathName());
     auto& view = fixture.open(0, fixture.folders.getChildFile("missing too"));
     EXPECT_EQ(view.currentFolder, juce::File());

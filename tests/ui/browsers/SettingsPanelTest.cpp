@@ -2,6 +2,7 @@
 
 #include "BrowserTestRig.h"
 #include "engine/processor/SettingsStore.h"
+#include "support/UserSettingsFile.h"
 #include "export/AudioExportService.h"
 #include "model/Keys.h"
 #include "model/Paths.h"
@@ -26,7 +27,7 @@ struct SettingsRig : BrowserRig
     SettingsRig()
     {
         container = std::make_unique<SettingsContainerView>(
-            std::make_unique<AboutComponent>(project, processor, [this] { ++reloads; }, [this] { ++closes; }));
+            std::make_unique<AboutComponent>(project, processor.settings, [this] { ++reloads; }, [this] { ++closes; }));
         container->about->launcher = &launcher;
         root.setSize(1074, 563);
         container->setBounds(root.getLocalBounds());
@@ -134,7 +135,7 @@ TEST(SettingsPanel, TheThemeSwitchWritesTheSettingAtOnceAndAnnouncesIt)
 {
     ScopedTheme dark(0);
     SettingsRig rig;
-    auto& user = *rig.processor.settings.getUserSettings();
+    auto& user = userSettingsFile(rig.processor.settings);
     ASSERT_FALSE(user.containsKey(settingskeys::uiTheme));
     EXPECT_EQ(rig.card().themeButton.getButtonText(), "Theme: Dark");
     CountingListener listener;
@@ -150,7 +151,7 @@ TEST(SettingsPanel, TheThemeSwitchWritesTheSettingAtOnceAndAnnouncesIt)
     drainMessages();
     EXPECT_EQ(listener.calls, 1);
 
-    SettingsContainerView again(std::make_unique<AboutComponent>(rig.project, rig.processor, nullptr, nullptr));
+    SettingsContainerView again(std::make_unique<AboutComponent>(rig.project, rig.processor.settings, nullptr, nullptr));
     EXPECT_EQ(again.about->themeButton.getButtonText(), "Theme: Light");
     again.about->themeButton.triggerClick();
     drainMessages();

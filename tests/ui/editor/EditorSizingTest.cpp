@@ -8,20 +8,10 @@
 #include "support/TemporaryUserFolder.h"
 #include "ui/editor/EditorSizing.h"
 
-namespace
-{
-quillon::SettingsFile& userSettings(QuillonAudioProcessor& processor)
-{
-    const juce::ScopedLock lock(processor.settingsLock);
-    return *processor.settings.getUserSettings();
-}
-} // namespace
-
 TEST(EditorSizing, StoredSizeRule)
 {
     quillon::test::TemporaryUserFolder userFolder;
     QuillonAudioProcessor processor;
-    auto& settings = userSettings(processor);
 
     struct Case { const char* width; const char* height; int expectedWidth, expectedHeight; };
     const Case cases[] = {
@@ -38,16 +28,15 @@ TEST(EditorSizing, StoredSizeRule)
     };
     for (const auto& c : cases)
     {
-        {
-            const juce::ScopedLock lock(processor.settingsLock);
+        processor.settings.withUserSettings([&c](quillon::SettingsFile& settings) {
             settings.clear();
             if (c.width != nullptr)
                 settings.setValue(quillon::settingskeys::editorWidth, c.width);
             if (c.height != nullptr)
                 settings.setValue(quillon::settingskeys::editorHeight, c.height);
-        }
+        });
         const auto expected = juce::Rectangle<int>(c.expectedWidth, c.expectedHeight);
-        EXPECT_EQ(quillon::editorsizing::storedEditorBounds(processor.settings, processor.settingsLock), expected)
+        EXPECT_EQ(quillon::editorsizing::storedEditorBounds(processor.settings), expected)
             << (c.width ? c.width : "-") << " x " << (c.height ? c.height : "-");
 
         std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());

@@ -2,6 +2,7 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
+#include "support/UserSettingsFile.h"
 #include "model/Keys.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
@@ -29,7 +30,7 @@ struct EditorRig
         return editor;
     }
 
-    juce::PropertiesFile& userSettings() { return *host.processor().settings.getUserSettings(); }
+    juce::PropertiesFile& userSettings() { return userSettingsFile(host.processor().settings); }
 
     ScopedWrapperType wrapper;
     HeadlessHost host;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "engine/processor/SettingsStore.h"
+#include "support/UserSettingsFile.h"
 #include "support/HoldingPresenter.h"
 #include "support/FileAccessCounter.h"
 #include "support/HeadlessHost.h"
@@ -435,7 +436,7 @@ TEST(InstrumentContainerView, PagesSwitchByTheirButtonsAndLfoAssignmentGoesThrou
 TEST(InstrumentContainerView, AuditionSettingIsWrittenAtOnceAndCarriesIntoANewArea)
 {
     InstrumentAreaRig rig;
-    auto& settings = *rig.processor.settings.getUserSettings();
+    auto& settings = userSettingsFile(rig.processor.settings);
     EXPECT_FALSE(rig.area->auditionButton.getToggleState());
     rig.area->auditionButton.onClick();
     EXPECT_TRUE(rig.area->auditionButton.getToggleState());

@@ -1,24 +1,19 @@
 #include "ui/browsers/samplebrowser/BrowserSettings.h"
 
-#include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/processor/SettingsStore.h"
 
 namespace quillon::samplebrowser
 {
-juce::String readSetting(QuillonAudioProcessor& processor, const char* key, const juce::String& fallback)
+juce::String readSetting(SettingsStore& settings, const char* key, const juce::String& fallback)
 {
-    const juce::ScopedLock lock(processor.settingsLock);
-    if (auto* user = processor.settings.getUserSettings())
-        return user->getValue(key, fallback);
-    return fallback;
+    return settings.getValue(key, fallback);
 }
 
-void writeSetting(QuillonAudioProcessor& processor, const char* key, const juce::var& value)
+void writeSetting(SettingsStore& settings, const char* key, const juce::var& value)
 {
-    const juce::ScopedLock lock(processor.settingsLock);
-    if (auto* user = processor.settings.getUserSettings())
-    {
-        user->setValue(key, value);
-        user->saveIfNeeded();
-    }
+    settings.withUserSettings([&](SettingsFile& user) {
+        user.setValue(key, value);
+        user.saveIfNeeded();
+    });
 }
 } // namespace quillon::samplebrowser

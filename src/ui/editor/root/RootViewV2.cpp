@@ -431,7 +431,7 @@ void RootViewV2::_checkShowSettingsView()
         theme::clearLookAndFeelRecursively(*_settingsView);
     replaceOverlay(*this, _settingsView,
                    std::make_unique<SettingsContainerView>(std::make_unique<AboutComponent>(
-                       _projectState, _processor, [this] { _processor.engineHost.reloadMachineEngine(); },
+                       _projectState, _processor.settings, [this] { _processor.engineHost.reloadMachineEngine(); },
                        [this] { _closeSettingsView(); })));
 }
 

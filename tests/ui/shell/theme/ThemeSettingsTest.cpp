@@ -16,14 +16,13 @@ struct StoredSettings
 {
     TemporaryUserFolder folder;
     quillon::SettingsStore settings;
-    juce::CriticalSection lock;
 
     explicit StoredSettings(const juce::String* value = nullptr)
     {
         settings.open();
         if (value != nullptr)
         {
-            settings.getUserSettings()->setValue(settingskeys::uiTheme, *value);
+            settings.setValue(settingskeys::uiTheme, *value);
             settings.saveIfNeeded();
         }
     }
@@ -34,7 +33,7 @@ TEST(ThemeSettings, OnlyTheExactWordLightMeansLight)
 {
     {
         StoredSettings absent;
-        EXPECT_FALSE(theme::isLightTheme(absent.settings, absent.lock));
+        EXPECT_FALSE(theme::isLightTheme(absent.settings));
     }
     struct Case
     {
@@ -46,7 +45,7 @@ TEST(ThemeSettings, OnlyTheExactWordLightMeansLight)
     {
         const juce::String value(c.stored);
         StoredSettings store(&value);
-        EXPECT_EQ(theme::isLightTheme(store.settings, store.lock), c.light) << "\"" << c.stored << "\"";
+        EXPECT_EQ(theme::isLightTheme(store.settings), c.light) << "\"" << c.stored << "\"";
     }
 }
 
@@ -62,7 +61,7 @@ TEST(ThemeSettings, TheEditorAppliesTheStoredThemeWhenItIsBuilt)
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(theme::ThemeMode, 1);
         EXPECT_EQ(theme::Palette::popupBackground.getARGB(), 0xffffffffu);
-        EXPECT_TRUE(theme::isLightTheme(processor));
+        EXPECT_TRUE(theme::isLightTheme(processor.settings));
     }
     {
         StoredSettings absent;
