@@ -211,6 +211,8 @@ public:
     }
     void applyCustomKitSamples() { trackSamples.applyCustomKitSamples(); }
     void auditionTrack(int track) { trackSamples.auditionTrack(track); }
+    // What the track samples take from the processor: its engines, the tracks' regions, and the
+    // channels sent again once an engine start has put the samples back.
     Csound& liveSampleEngine() override { return engineHost.liveEngine; }
     Csound& offlineSampleEngine() override { return engineHost.offlineEngine->engine; }
     const quillon::TrackRegion& sampleRegion(int track) const override
