@@ -58,6 +58,22 @@ enum class Kind { vst3, lv2 };
 
 struct LoadedPlugin
 {
+    LoadedPlugin() = default;
+    LoadedPlugin(LoadedPlugin&&) = default;
+
+    // At its first activation the VST3 plug-in asks for a latency restart from its own message
+    // thread, which JUCE's host posts to this one. The plug-in's factory keeps the host context of
+    // the instance last described (getPluginDescription), so that context outlives its instance and
+    // a restart still queued would run into the instance once gone. The plug-in's release waits for
+    // its message thread, so the request is posted by then; delivered now, it finds the instance.
+    ~LoadedPlugin()
+    {
+        if (instance == nullptr)
+            return;
+        instance->releaseResources();
+        quillon::test::drainMessages();
+    }
+
     std::unique_ptr<juce::AudioPluginFormat> format;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::String error;
