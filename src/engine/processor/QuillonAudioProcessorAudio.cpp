@@ -275,8 +275,8 @@ void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
         }
         else if (status == 0x80 || status == 0x90)
         {
-            int held = note;
-            lastNoteOn.compare_exchange_strong(held, -1, std::memory_order_relaxed);
+            int released = note;
+            lastNoteOn.compare_exchange_strong(released, -1, std::memory_order_relaxed);
             if (echoedNote == note && currentMidiOut != nullptr)
             {
                 addMidiBytes(channelStatus(0x80, echoedChannel), echoedNote, 0, s);

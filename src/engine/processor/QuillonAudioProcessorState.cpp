@@ -104,7 +104,8 @@ void QuillonAudioProcessor::writeExtraState(juce::XmlElement& projectElement)
 
     extra::writeRootValues(projectElement, parameters, projectState->isAnyTrackMidiRouted());
     extra::writeGlobalFX(*projectElement.createNewChildElement("GlobalFX"), parameters);
-    extra::writeKitInfo(projectElement, { kitActions.kitName, kitActions.kitIsUser, kitActions.kitComparisonText });
+    // The kit's file is this session's, never saved.
+    extra::writeKitInfo(projectElement, { kitActions.kitName, kitActions.kitIsUser, kitActions.kitComparisonText, {} });
     extra::writeKitFolder(projectElement, { kitActions.kitFolderPath, kitActions.kitTrackLocked, kitActions.kitUseFactory,
                                             kitActions.kitUseExternal, kitActions.kitOnePack });
     extra::writeLfos(projectElement, parameters);

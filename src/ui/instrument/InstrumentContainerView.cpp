@@ -14,15 +14,15 @@
 namespace quillon
 {
 InstrumentContainerView::InstrumentContainerView(QuillonAudioProcessor& owner, ProjectStateService& project,
-                                                 CustomLookAndFeel& lookAndFeel,
+                                                 CustomLookAndFeel& theme,
                                                  std::function<void()> incompatibleSample)
     : processor(owner),
       projectState(project),
       onIncompatibleSample(std::move(incompatibleSample)),
       thumbnails(owner, project, [this](int track) { onThumbnailSelected(track); }),
-      editView(owner, project, lookAndFeel),
-      sendsPanel(owner, lookAndFeel),
-      lfoPanel(owner, lookAndFeel)
+      editView(owner, project, theme),
+      sendsPanel(owner, theme),
+      lfoPanel(owner, theme)
 {
     setUpButtons();
     setOpaque(true);
