@@ -153,6 +153,9 @@ void BM_DenseProjectAsMidi(benchmark::State& state) { renderDenseProject(state, 
 BENCHMARK(BM_DenseProjectThroughTheEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseProjectAsMidi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullProjectWithSendsAndMaster)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullProjectWithSendsAndMaster)->Name("FullProjectTenSeconds")->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullProjectWithSendsAndMaster)
+    ->Name("FullProjectTenSeconds")
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

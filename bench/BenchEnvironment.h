@@ -14,7 +14,8 @@ namespace quillon::bench
 struct BenchFolder
 {
     BenchFolder()
-        : root(juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("korvanta-bench-" + juce::Uuid().toString()))
+        : root(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                   .getChildFile("korvanta-bench-" + juce::Uuid().toString()))
     {
         root.createDirectory();
         quillon::paths::setRootForTesting(root);

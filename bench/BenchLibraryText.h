@@ -26,13 +26,13 @@ inline std::string makeLibraryText(int patternsPerKey)
             const int barChoices[] = { 1, 2, 4 };
             const auto bars = barChoices[uniform(0, 2)];
             text += std::to_string(genre) + " " + std::to_string(dense) + " " + std::to_string(tension) + " "
-                  + std::to_string(group) + " " + std::to_string(bars);
+                    + std::to_string(group) + " " + std::to_string(bars);
 
             for (auto track : tracks)
                 for (int step = 0; step < 16 * bars; ++step)
                     if (uniform(0, 99) < (dense != 0 ? 40 : 20))
-                        text += " " + std::to_string(track) + "." + std::to_string(step) + "." + std::to_string(uniform(0, 8))
-                              + "." + std::to_string(uniform(40, 127));
+                        text += " " + std::to_string(track) + "." + std::to_string(step) + "."
+                                + std::to_string(uniform(0, 8)) + "." + std::to_string(uniform(40, 127));
             text += "\n";
         }
     }
@@ -46,11 +46,11 @@ inline std::string makeLibraryText(int patternsPerKey)
         const auto steps = isLoop ? 16 * length : 16;
 
         text += std::string(isLoop ? "P" : "F") + std::to_string(category) + " " + std::to_string(uniform(1, 63)) + " "
-              + std::to_string(uniform(1, 7)) + " " + std::to_string(length);
+                + std::to_string(uniform(1, 7)) + " " + std::to_string(length);
         for (int hit = 0; hit < steps / 2; ++hit)
             text += " " + std::to_string(tracks[(size_t) uniform(0, (int) tracks.size() - 1)]) + "."
-                  + std::to_string(uniform(0, steps - 1)) + "." + std::to_string(uniform(40, 127)) + "."
-                  + std::to_string(uniform(1, 3));
+                    + std::to_string(uniform(0, steps - 1)) + "." + std::to_string(uniform(40, 127)) + "."
+                    + std::to_string(uniform(1, 3));
         text += "\n";
     }
 

@@ -72,7 +72,8 @@ int runChild(const juce::String& kind, const juce::File& resultFile)
     figures["firstFindMs"] = startup::millisecondsSince(start);
 
     auto first = startInstance(*format, *found[0], "first", figures, start);
-    auto second = first != nullptr ? startInstance(*format, *found[0], "second", figures, startup::Clock::now()) : nullptr;
+    auto second =
+        first != nullptr ? startInstance(*format, *found[0], "second", figures, startup::Clock::now()) : nullptr;
     if (second == nullptr)
         return 1;
     second->releaseResources();
@@ -92,8 +93,9 @@ BENCHMARK_CAPTURE(bundleStartup, lv2, "lv2")->Iterations(1)->Unit(benchmark::kSe
 
 int main(int argc, char** argv)
 {
-    return startup::benchmarkMain(argc, argv, childArgument, [](const juce::String& kind, const juce::File& resultFile) {
-        startup::useOwnHome("korvanta-bundle-bench-home");
-        return runChild(kind, resultFile);
-    });
+    return startup::benchmarkMain(argc, argv, childArgument,
+                                  [](const juce::String& kind, const juce::File& resultFile) {
+                                      startup::useOwnHome("korvanta-bundle-bench-home");
+                                      return runChild(kind, resultFile);
+                                  });
 }

@@ -26,7 +26,11 @@ using startup::blockSize;
 using startup::rate;
 constexpr int runs = 5;
 constexpr const char* childArgument = "--editor-open-child";
-enum Phase { beforeOpen, opening };
+enum Phase
+{
+    beforeOpen,
+    opening
+};
 
 void playFor(int milliseconds)
 {

@@ -21,7 +21,8 @@ juce::MemoryBlock shortHitWav(double frequency)
 {
     juce::AudioBuffer<float> audio(1, (int) (0.08 * kRate));
     for (int i = 0; i < audio.getNumSamples(); ++i)
-        audio.setSample(0, i, 0.7f * (float) (std::exp(-30.0 * i / kRate) * std::sin(2.0 * M_PI * frequency * i / kRate)));
+        audio.setSample(0, i,
+                        0.7f * (float) (std::exp(-30.0 * i / kRate) * std::sin(2.0 * M_PI * frequency * i / kRate)));
 
     juce::MemoryBlock block;
     {
@@ -46,7 +47,8 @@ struct SoundTree
         {
             const auto pack = root.getChildFile("Pack " + juce::String(i % 20));
             pack.createDirectory();
-            const auto name = i % 2 == 0 ? juce::String(named[(i / 2) % 6]) + " " + juce::String(i) : "Hit " + juce::String(i);
+            const auto name =
+                i % 2 == 0 ? juce::String(named[(i / 2) % 6]) + " " + juce::String(i) : "Hit " + juce::String(i);
             pack.getChildFile(name + ".wav").replaceWithData(hit.getData(), hit.getSize());
         }
     }
@@ -63,8 +65,8 @@ void scanSixThousandFiles(benchmark::State& state)
     int found = 0;
     for (auto _ : state)
     {
-        const auto pool = quillon::scanSoundFolder(tree.folder.getFile(), formats, [] { return false; },
-                                                   quillon::KitFolderService::kMaxExaminedFiles);
+        const auto pool = quillon::scanSoundFolder(
+            tree.folder.getFile(), formats, [] { return false; }, quillon::KitFolderService::kMaxExaminedFiles);
         found = pool.has_value() ? pool->numEntries() : 0;
         benchmark::DoNotOptimize(found);
     }

@@ -48,7 +48,9 @@ public:
         map.handle = this;
         map.map = [](LV2_URID_Map_Handle handle, const char* uri) { return static_cast<UridMap*>(handle)->idOf(uri); };
         unmap.handle = this;
-        unmap.unmap = [](LV2_URID_Unmap_Handle handle, LV2_URID id) { return static_cast<UridMap*>(handle)->uriOf(id); };
+        unmap.unmap = [](LV2_URID_Unmap_Handle handle, LV2_URID id) {
+            return static_cast<UridMap*>(handle)->uriOf(id);
+        };
     }
 
     LV2_URID idOf(const char* uri)
@@ -90,8 +92,7 @@ struct HostFeatures
                     option(LV2_BUF_SIZE__nominalBlockLength, sizeof(int32_t), intType, &maxBlock),
                     option(LV2_PARAMETERS__sampleRate, sizeof(float), uridMap.idOf(LV2_ATOM__Float), &sampleRate),
                     LV2_Options_Option { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
-        features = { LV2_Feature { LV2_URID__map, &uridMap.map },
-                     LV2_Feature { LV2_URID__unmap, &uridMap.unmap },
+        features = { LV2_Feature { LV2_URID__map, &uridMap.map }, LV2_Feature { LV2_URID__unmap, &uridMap.unmap },
                      LV2_Feature { LV2_OPTIONS__options, options.data() },
                      LV2_Feature { LV2_BUF_SIZE__boundedBlockLength, nullptr } };
         list = { &features[0], &features[1], &features[2], &features[3], nullptr };
@@ -209,7 +210,8 @@ struct Host
         seq.body = { 0, 0 };
     }
 
-    std::unique_ptr<Instance> start(const std::string& name, startup::Figures& figures, startup::Clock::time_point start)
+    std::unique_ptr<Instance> start(const std::string& name, startup::Figures& figures,
+                                    startup::Clock::time_point start)
     {
         auto made = std::make_unique<Instance>();
         made->instance = lilv_plugin_instantiate(plugin, rate, features.list.data());
@@ -259,8 +261,9 @@ BENCHMARK(lv2HostStartup)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
-    return startup::benchmarkMain(argc, argv, childArgument, [](const juce::String& kind, const juce::File& resultFile) {
-        startup::useOwnHome("korvanta-lv2-host-bench-home");
-        return runChild(kind, resultFile);
-    });
+    return startup::benchmarkMain(argc, argv, childArgument,
+                                  [](const juce::String& kind, const juce::File& resultFile) {
+                                      startup::useOwnHome("korvanta-lv2-host-bench-home");
+                                      return runChild(kind, resultFile);
+                                  });
 }

@@ -18,8 +18,8 @@ using namespace quillon;
 struct Strip
 {
     std::unique_ptr<QuillonAudioProcessor> processor = std::make_unique<QuillonAudioProcessor>();
-    std::unique_ptr<AudioExportService> exports
-        = std::make_unique<AudioExportService>(*processor, *processor->projectState);
+    std::unique_ptr<AudioExportService> exports =
+        std::make_unique<AudioExportService>(*processor, *processor->projectState);
     std::unique_ptr<BeatThumbnailContainerView> view;
 
     Strip()

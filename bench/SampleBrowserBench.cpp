@@ -45,7 +45,8 @@ void listTenThousandFiles(benchmark::State& state)
         quillon::SampleFileBrowserView view(processor, 0, {}, {}, {}, {}, folder);
         view.setSize(900, 500);
         double first = -1.0, longest = 0.0;
-        while (view.statusText == "Reading the folder..." && juce::Time::getMillisecondCounterHiRes() - start < 120000.0)
+        while (view.statusText == "Reading the folder..."
+               && juce::Time::getMillisecondCounterHiRes() - start < 120000.0)
         {
             const auto turn = juce::Time::getMillisecondCounterHiRes();
             messages->runDispatchLoopUntil(1);

@@ -20,7 +20,8 @@ public:
         for (int bank = 0; bank < 50; ++bank)
             for (int kit = 0; kit < 10; ++kit)
             {
-                const auto folder = root.getChildFile("Bank " + juce::String(bank)).getChildFile("Kit " + juce::String(kit));
+                const auto folder =
+                    root.getChildFile("Bank " + juce::String(bank)).getChildFile("Kit " + juce::String(kit));
                 folder.createDirectory();
                 for (int n = 0; n < 100; ++n)
                 {

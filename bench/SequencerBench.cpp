@@ -17,28 +17,28 @@ using namespace quillon::engine;
 class DiscardingEngine : public EngineOutput
 {
 public:
-    int tableFrames (int, int) const noexcept override { return 22050; }
-    void sendScoreEvent (const double* pfields, int count) noexcept override
+    int tableFrames(int, int) const noexcept override { return 22050; }
+    void sendScoreEvent(const double* pfields, int count) noexcept override
     {
-        benchmark::DoNotOptimize (pfields);
+        benchmark::DoNotOptimize(pfields);
         sent += count > 0;
     }
-    void markTrackPlaying (int, int, double) noexcept override {}
+    void markTrackPlaying(int, int, double) noexcept override {}
     int64_t sent = 0;
 };
 
 class DiscardingMidi : public Ostrel::MIDIEventRenderer
 {
 public:
-    void renderMidiEvent (const Transport&, const Ostrel::MIDIEvent& e) noexcept override
+    void renderMidiEvent(const Transport&, const Ostrel::MIDIEvent& e) noexcept override
     {
-        benchmark::DoNotOptimize (e);
+        benchmark::DoNotOptimize(e);
         ++sent;
     }
     int64_t sent = 0;
 };
 
-std::unique_ptr<EventList> denseTrack (int track)
+std::unique_ptr<EventList> denseTrack(int track)
 {
     auto list = std::make_unique<EventList>();
     for (int step = 0; step < 128; ++step)
@@ -52,17 +52,17 @@ std::unique_ptr<EventList> denseTrack (int track)
             e.endTick = e.startTick + (k == 0 ? 24000 : 8000);
             e.velocity = k == 0 ? 100 : 85;
             e.locks[0] = (uint8_t) ((step + track) % 3 == 0 ? 200 : 0);
-            list->push_back (e);
+            list->push_back(e);
         }
     }
     return list;
 }
 
-void sequenceDensePad (benchmark::State& state, bool toMidi)
+void sequenceDensePad(benchmark::State& state, bool toMidi)
 {
-    BeatStore store (16);
+    BeatStore store(16);
     for (int t = 0; t < quillon::kNumTracks; ++t)
-        store.record (0)->tracks[(size_t) t].events = denseTrack (t);
+        store.record(0)->tracks[(size_t) t].events = denseTrack(t);
 
     DiscardingEngine engine;
     DiscardingMidi midi;
@@ -71,10 +71,10 @@ void sequenceDensePad (benchmark::State& state, bool toMidi)
         routing = toMidi ? 1 : 0;
     settings.chokeGroup[4] = settings.chokeGroup[5] = 1;
 
-    Player player (store, engine, midi, settings);
+    Player player(store, engine, midi, settings);
     Transport transport;
     transport.bpm = 174.0;
-    player.cueBeat (0, false);
+    player.cueBeat(0, false);
 
     constexpr int blockSize = 512;
     constexpr int samplesPerSecond = 44100;
@@ -82,25 +82,25 @@ void sequenceDensePad (benchmark::State& state, bool toMidi)
     {
         for (int done = 0; done < samplesPerSecond; done += blockSize)
         {
-            transport.numSamples = (uint32_t) std::min (blockSize, samplesPerSecond - done);
-            transport.update (true, false, false);
-            player.processBlockStart (transport, true, 0);
+            transport.numSamples = (uint32_t) std::min(blockSize, samplesPerSecond - done);
+            transport.update(true, false, false);
+            player.processBlockStart(transport, true, 0);
             for (uint32_t i = 0; i < transport.numSamples; ++i)
-                player.processSample (transport, (int) i);
+                player.processSample(transport, (int) i);
             transport.finishBlock();
         }
     }
 
-    state.SetItemsProcessed (state.iterations() * samplesPerSecond);
+    state.SetItemsProcessed(state.iterations() * samplesPerSecond);
     state.counters["eventsPerSecondOfAudio"] =
-        benchmark::Counter ((double) (engine.sent + midi.sent) / (double) state.iterations());
+        benchmark::Counter((double) (engine.sent + midi.sent) / (double) state.iterations());
 }
 
-void BM_SequenceDensePadToEngine (benchmark::State& state) { sequenceDensePad (state, false); }
-void BM_SequenceDensePadToMidi (benchmark::State& state) { sequenceDensePad (state, true); }
+void BM_SequenceDensePadToEngine(benchmark::State& state) { sequenceDensePad(state, false); }
+void BM_SequenceDensePadToMidi(benchmark::State& state) { sequenceDensePad(state, true); }
 } // namespace
 
-BENCHMARK (BM_SequenceDensePadToEngine)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_SequenceDensePadToMidi)->Unit (benchmark::kMillisecond);
+BENCHMARK(BM_SequenceDensePadToEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequenceDensePadToMidi)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -15,20 +15,20 @@ namespace quillon
 {
 namespace
 {
-    void writeLine(const juce::String& text)
-    {
-        std::fputs((text + "\n").toRawUTF8(), stderr);
-        std::fflush(stderr);
-    }
+void writeLine(const juce::String& text)
+{
+    std::fputs((text + "\n").toRawUTF8(), stderr);
+    std::fflush(stderr);
+}
 
-    uint32_t urandomSeed()
-    {
-        uint32_t seed = 0;
-        juce::FileInputStream in(juce::File("/dev/urandom"));
-        if (! in.openedOk() || in.read(&seed, sizeof(seed)) != (int) sizeof(seed))
-            seed = (uint32_t) juce::Random::getSystemRandom().nextInt();
-        return seed;
-    }
+uint32_t urandomSeed()
+{
+    uint32_t seed = 0;
+    juce::FileInputStream in(juce::File("/dev/urandom"));
+    if (! in.openedOk() || in.read(&seed, sizeof(seed)) != (int) sizeof(seed))
+        seed = (uint32_t) juce::Random::getSystemRandom().nextInt();
+    return seed;
+}
 } // namespace
 
 using Form = AudioExportProcessService::ScoreForm;

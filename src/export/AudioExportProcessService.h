@@ -31,14 +31,30 @@ namespace quillon
 class AudioExportProcessService : public juce::AsyncUpdater
 {
 public:
-    enum ProcessMode : int { process = 0, undo = 1, revert = 2 };
+    enum ProcessMode : int
+    {
+        process = 0,
+        undo = 1,
+        revert = 2
+    };
 
     using SliceChooser = processscore::SliceChooser;
 
     enum class ScoreForm
     {
-        plain, amount, cappedAmount, amountAndTempo, gain, stutter, rearrange, shiftedRearrange,
-        markedRearrange, bounce, reverseBounce, buildUp, combo
+        plain,
+        amount,
+        cappedAmount,
+        amountAndTempo,
+        gain,
+        stutter,
+        rearrange,
+        shiftedRearrange,
+        markedRearrange,
+        bounce,
+        reverseBounce,
+        buildUp,
+        combo
     };
 
     struct EffectProcessor

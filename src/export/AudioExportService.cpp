@@ -19,9 +19,7 @@ AudioExportService::AudioExportService(QuillonAudioProcessor& p, ProjectStateSer
 
 AudioExportService::AudioExportService(QuillonAudioProcessor& p, ProjectStateService& project,
                                        std::unique_ptr<ExportRenderer> customRenderer)
-    : processor(p),
-      projectState(project),
-      padFolders(std::make_shared<PadAudioFolders>()),
+    : processor(p), projectState(project), padFolders(std::make_shared<PadAudioFolders>()),
       renderer(std::move(customRenderer))
 {
     if (renderer == nullptr)
@@ -71,15 +69,9 @@ void AudioExportService::notify(Call&& call)
         call(*listeners[i]);
 }
 
-std::string AudioExportService::stemName(int track, bool withSends)
-{
-    return quillon::stemName(track, withSends);
-}
+std::string AudioExportService::stemName(int track, bool withSends) { return quillon::stemName(track, withSends); }
 
-juce::File AudioExportService::getExportsFolder()
-{
-    return quillon::getExportsFolder();
-}
+juce::File AudioExportService::getExportsFolder() { return quillon::getExportsFolder(); }
 
 juce::File AudioExportService::exportFileFor(int beat, const std::string& stem, const char* extension)
 {
@@ -194,8 +186,8 @@ void AudioExportService::_startNextJob()
 bool AudioExportService::startRender(std::shared_ptr<const ExportSnapshot> snapshot)
 {
     // Everything the render uses is shared or copied: it may outlive the service.
-    return renderThread.start([renderer = renderer, folders = padFolders, snapshot = std::move(snapshot),
-                               link = link, hold = processor.preloadTasks.holdOpen()] {
+    return renderThread.start([renderer = renderer, folders = padFolders, snapshot = std::move(snapshot), link = link,
+                               hold = processor.preloadTasks.holdOpen()] {
         juce::Thread::setCurrentThreadName("com.ostrel.quillonmachine.AudioExportService");
         bool rendered = false;
         try

@@ -17,15 +17,9 @@ uint64_t fnv1a64(const juce::String& text) noexcept
     return h;
 }
 
-uint32_t fold(uint64_t h) noexcept
-{
-    return (uint32_t) (((h >> 24) ^ (h >> 48) ^ h) & 0xffffffu);
-}
+uint32_t fold(uint64_t h) noexcept { return (uint32_t) (((h >> 24) ^ (h >> 48) ^ h) & 0xffffffu); }
 
-juce::String tempoText(double tempo)
-{
-    return sixDigits(tempo);
-}
+juce::String tempoText(double tempo) { return sixDigits(tempo); }
 
 juce::String exportContentKey(QuillonAudioProcessor& processor)
 {
@@ -55,8 +49,5 @@ juce::String exportContentKey(QuillonAudioProcessor& processor)
     return key;
 }
 
-uint32_t exportContentFold(QuillonAudioProcessor& processor)
-{
-    return fold(fnv1a64(exportContentKey(processor)));
-}
+uint32_t exportContentFold(QuillonAudioProcessor& processor) { return fold(fnv1a64(exportContentKey(processor))); }
 } // namespace quillon::contenthash

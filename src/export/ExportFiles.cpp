@@ -13,10 +13,7 @@ juce::File exportFileFor(QuillonAudioProcessor& processor, int beat, const std::
     return getExportsFolder().getChildFile(exportFileName(beat, processor.getTempo(), stem, fold, extension));
 }
 
-juce::File getExportsFolder()
-{
-    return paths::exportsFolder();
-}
+juce::File getExportsFolder() { return paths::exportsFolder(); }
 
 juce::File partFileFor(const juce::File& target)
 {

@@ -8,30 +8,30 @@ namespace quillon
 {
 namespace
 {
-    // The engine's words for the three send amounts of a track (see readTrackChannelValues).
-    constexpr int sendChannels[] = { 1, 4, 5 }; // "delay", "macroA", "macroB"
-    constexpr int firstSendLfoTarget = 7;       // "Send 1" .. "Send 3" are 7..9
+// The engine's words for the three send amounts of a track (see readTrackChannelValues).
+constexpr int sendChannels[] = { 1, 4, 5 }; // "delay", "macroA", "macroB"
+constexpr int firstSendLfoTarget = 7; // "Send 1" .. "Send 3" are 7..9
 
-    class ChannelRecorder final : public ControlChannelSetter
+class ChannelRecorder final : public ControlChannelSetter
+{
+public:
+    explicit ChannelRecorder(ExportMixSettings& into) : mix(into) {}
+
+    void setControlChannel(const char* name, double value) noexcept override
     {
-    public:
-        explicit ChannelRecorder(ExportMixSettings& into) : mix(into) {}
-
-        void setControlChannel(const char* name, double value) noexcept override
+        try
         {
-            try
-            {
-                mix.channels.emplace_back(name, value);
-            }
-            catch (...)
-            {
-                mix.complete = false;
-            }
+            mix.channels.emplace_back(name, value);
         }
+        catch (...)
+        {
+            mix.complete = false;
+        }
+    }
 
-    private:
-        ExportMixSettings& mix;
-    };
+private:
+    ExportMixSettings& mix;
+};
 } // namespace
 
 void ExportMixSettings::setChannels(ControlChannelSetter& engine) const

@@ -36,9 +36,9 @@ std::string sixDigits(double value)
 
 std::string stemName(int track, bool withSends)
 {
-    static constexpr std::array<const char*, kNumTracks> names { "Kick",   "Rim",    "Snare",   "Clap",
-                                                                 "Hat",    "OpenHat", "LowTom", "MidTom",
-                                                                 "HighTom", "Ride",  "Crash",   "Cabasa" };
+    static constexpr std::array<const char*, kNumTracks> names { "Kick",    "Rim",     "Snare",  "Clap",
+                                                                 "Hat",     "OpenHat", "LowTom", "MidTom",
+                                                                 "HighTom", "Ride",    "Crash",  "Cabasa" };
     if (track < 0 || track >= kNumTracks)
         return "Track";
     std::string name = names[(size_t) track];
@@ -54,8 +54,8 @@ std::string jobStemName(int track, bool withSends)
 
 juce::String exportFileName(int beat, double tempo, const std::string& stem, uint32_t fold, const char* extension)
 {
-    juce::String name = "Korvanta_Pad" + juce::String(beat + 1).paddedLeft('0', 2) + "_"
-                      + juce::String(formatNumber(tempo)) + "bpm";
+    juce::String name =
+        "Korvanta_Pad" + juce::String(beat + 1).paddedLeft('0', 2) + "_" + juce::String(formatNumber(tempo)) + "bpm";
     if (! stem.empty())
         name << "_" << juce::String(stem);
     name << "_" << juce::String::toHexString((int) (fold & 0xffffffu)).paddedLeft('0', 6)

@@ -13,59 +13,59 @@ namespace quillon
 {
 namespace
 {
-    struct EnginePath
+struct EnginePath
+{
+    juce::String path;
+    int frames = 0;
+    const char* failure = nullptr;
+};
+
+EnginePath fail(const char* reason) { return { {}, 0, reason }; }
+
+// The file the offline engine reads for a track's sample, with its frame count.
+EnginePath enginePath(juce::AudioFormatManager& formats, const juce::File& conversionFolder, int track, int layer,
+                      const juce::String& path)
+{
+    const juce::File file(path);
+    if (! file.existsAsFile())
+        return fail("the file is missing");
+
+    juce::String current = file.getFullPathName();
+    juce::int64 frames = 0;
     {
-        juce::String path;
-        int frames = 0;
-        const char* failure = nullptr;
-    };
-
-    EnginePath fail(const char* reason) { return { {}, 0, reason }; }
-
-    // The file the offline engine reads for a track's sample, with its frame count.
-    EnginePath enginePath(juce::AudioFormatManager& formats, const juce::File& conversionFolder, int track, int layer,
-                          const juce::String& path)
-    {
-        const juce::File file(path);
-        if (! file.existsAsFile())
-            return fail("the file is missing");
-
-        juce::String current = file.getFullPathName();
-        juce::int64 frames = 0;
-        {
-            const auto reader = sample::openOutsideAudio(formats, file);
-            if (reader == nullptr || reader->lengthInSamples <= 0 || ! (reader->sampleRate > 0.0))
-                return fail("the file cannot be read");
-            // The conversion holds the whole file in memory: the live load's bound applies.
-            if (reader->lengthInSamples > sample::kMaxWholeFileFrames)
-                return fail("the file is too long");
-            frames = reader->lengthInSamples;
-
-            if (! sampleconversion::isEngineReady(*reader))
-            {
-                // The render converts for itself: the live engine may never have loaded the file.
-                if (! conversionfolder::makePrivate(conversionFolder))
-                    return fail("the conversion folder cannot be used");
-                const auto converted = exportConversionTarget(conversionFolder, track, file);
-                const auto written = sampleconversion::writeEngineCopy(*reader, converted);
-                if (! written)
-                    return fail("the file cannot be converted");
-                current = converted.getFullPathName();
-                frames = *written;
-            }
-        }
-        if (frames > INT_MAX)
+        const auto reader = sample::openOutsideAudio(formats, file);
+        if (reader == nullptr || reader->lengthInSamples <= 0 || ! (reader->sampleRate > 0.0))
+            return fail("the file cannot be read");
+        // The conversion holds the whole file in memory: the live load's bound applies.
+        if (reader->lengthInSamples > sample::kMaxWholeFileFrames)
             return fail("the file is too long");
+        frames = reader->lengthInSamples;
 
-        if (isSafeScorePath(current))
-            return { current, (int) frames, nullptr };
-
-        const auto alias = aliasTarget(conversionFolder, track, layer, juce::File(current));
-        if (conversionfolder::makePrivate(conversionFolder) && isSafeScorePath(alias.getFullPathName())
-            && sampleconversion::makeAlias(current, alias))
-            return { alias.getFullPathName(), (int) frames, nullptr };
-        return fail("the path cannot be named to the engine");
+        if (! sampleconversion::isEngineReady(*reader))
+        {
+            // The render converts for itself: the live engine may never have loaded the file.
+            if (! conversionfolder::makePrivate(conversionFolder))
+                return fail("the conversion folder cannot be used");
+            const auto converted = exportConversionTarget(conversionFolder, track, file);
+            const auto written = sampleconversion::writeEngineCopy(*reader, converted);
+            if (! written)
+                return fail("the file cannot be converted");
+            current = converted.getFullPathName();
+            frames = *written;
+        }
     }
+    if (frames > INT_MAX)
+        return fail("the file is too long");
+
+    if (isSafeScorePath(current))
+        return { current, (int) frames, nullptr };
+
+    const auto alias = aliasTarget(conversionFolder, track, layer, juce::File(current));
+    if (conversionfolder::makePrivate(conversionFolder) && isSafeScorePath(alias.getFullPathName())
+        && sampleconversion::makeAlias(current, alias))
+        return { alias.getFullPathName(), (int) frames, nullptr };
+    return fail("the path cannot be named to the engine");
+}
 } // namespace
 
 ExportSampleTables readExportSampleTables(juce::AudioFormatManager& formats, const juce::File& conversionFolder,
@@ -87,7 +87,7 @@ ExportSampleTables readExportSampleTables(juce::AudioFormatManager& formats, con
         {
             tables.usable = false;
             tables.failure = "Sample of track " + juce::String(t + 1) + " not usable (" + path.failure
-                           + "): " + TrackSampleLoader::printablePath(source.path);
+                             + "): " + TrackSampleLoader::printablePath(source.path);
             return tables;
         }
         tables.frames[ti][(size_t) layer] = path.frames;

@@ -19,8 +19,8 @@ struct ExportSampleTables
     std::array<int, kNumTracks> layers {};
     std::array<std::array<int, kNumSampleLayers>, kNumTracks> frames {};
     juce::String statements; // one "f" line per track with a file
-    bool usable = true;      // false when a sample cannot be read, converted or named: the job fails
-    juce::String failure;    // why, naming the track and the file
+    bool usable = true; // false when a sample cannot be read, converted or named: the job fails
+    juce::String failure; // why, naming the track and the file
 };
 
 // Reads the samples the job's snapshot names with `formats`, whether or not the live engine has

@@ -19,14 +19,14 @@ struct ExportScoreInput
     int quarterNotes = 0; // Q: the range's length; one score beat is one quarter note
     double tempo = 120.0; // B
     const BeatTracks* events = nullptr; // steps counted from the range's first step
-    std::vector<int> tracks;            // the tracks rendered, ascending
+    std::vector<int> tracks; // the tracks rendered, ascending
     std::array<int, kNumTracks> layers {};
     std::array<std::array<int, kNumSampleLayers>, kNumTracks> tableFrames {}; // 0 = nothing loaded
     SwingSettings swing;
     const BeatFXBlock* fx = nullptr; // null for a stem
     std::array<sample::Region, kNumTracks> regions {};
     std::array<int, kNumTracks> chokeGroups {}; // 0 = none
-    const locks::Lane* locks = nullptr;         // cut to the range; null = no locks
+    const locks::Lane* locks = nullptr; // cut to the range; null = no locks
 };
 
 // The score statements of one export, each ending in "\n": the tempo, the always-running

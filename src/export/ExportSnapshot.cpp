@@ -10,15 +10,15 @@ namespace quillon
 {
 namespace
 {
-    bool hasEventInRange(const BeatEventList& events, const ExportBarRange& range)
-    {
-        return std::any_of(events.begin(), events.end(), [&](const BeatEventV3& e) { return range.contains(e.step); });
-    }
+bool hasEventInRange(const BeatEventList& events, const ExportBarRange& range)
+{
+    return std::any_of(events.begin(), events.end(), [&](const BeatEventV3& e) { return range.contains(e.step); });
+}
 
-    bool isMuted(const std::vector<int>& muted, int track)
-    {
-        return std::find(muted.begin(), muted.end(), track) != muted.end();
-    }
+bool isMuted(const std::vector<int>& muted, int track)
+{
+    return std::find(muted.begin(), muted.end(), track) != muted.end();
+}
 } // namespace
 
 ExportBarRange exportBarRange(const ProjectStateService& project, int beat)
@@ -32,8 +32,8 @@ ExportBarRange exportBarRange(const ProjectStateService& project, int beat)
     return range;
 }
 
-juce::String exportSkipReason(const BeatTracks& events, const ExportBarRange& range, const std::vector<int>& mutedTracks,
-                              int track)
+juce::String exportSkipReason(const BeatTracks& events, const ExportBarRange& range,
+                              const std::vector<int>& mutedTracks, int track)
 {
     if (track >= 0)
         return track < kNumTracks && hasEventInRange(events[(size_t) track], range) ? juce::String() : "Empty";

@@ -38,7 +38,10 @@ struct ExportBarRange
 
     int bars() const noexcept { return endBar - startBar + 1; }
     int quarterNotes() const noexcept { return bars() * 4; }
-    bool contains(int step) const noexcept { return step >= 0 && step / kStepsPerBar >= startBar && step / kStepsPerBar <= endBar; }
+    bool contains(int step) const noexcept
+    {
+        return step >= 0 && step / kStepsPerBar >= startBar && step / kStepsPerBar <= endBar;
+    }
 };
 
 ExportBarRange exportBarRange(const ProjectStateService& project, int beat);
@@ -46,8 +49,8 @@ ExportBarRange exportBarRange(const ProjectStateService& project, int beat);
 // "Empty", "Muted" or empty. A mix is "Empty" when no track has an event in the range and "Muted"
 // when every track that has one is muted; a stem is "Empty" when its own track has none (a muted
 // track's stem renders).
-juce::String exportSkipReason(const BeatTracks& events, const ExportBarRange& range, const std::vector<int>& mutedTracks,
-                              int track);
+juce::String exportSkipReason(const BeatTracks& events, const ExportBarRange& range,
+                              const std::vector<int>& mutedTracks, int track);
 
 // Everything a render reads of the project, copied on the message thread before the render
 // thread starts, so the render never touches the project's trees.
@@ -60,9 +63,9 @@ struct ExportSnapshot
     juce::File target;
     double tempo = 0.0;
     int quarterNotes = 0;
-    BeatTracks events;       // steps counted from the range's first step; tracks not rendered are empty
+    BeatTracks events; // steps counted from the range's first step; tracks not rendered are empty
     std::vector<int> tracks; // ascending
-    bool hasFX = false;      // only a mix plays the pad's FX rows
+    bool hasFX = false; // only a mix plays the pad's FX rows
     BeatFXBlock fx {};
     std::unique_ptr<locks::HeapLane> locks = std::make_unique<locks::HeapLane>(); // cut to the range
     std::array<sample::Region, kNumTracks> regions {};

@@ -20,29 +20,27 @@ namespace quillon
 {
 namespace
 {
-    void writeLine(const juce::String& text)
-    {
-        std::fputs((text + "\n").toRawUTF8(), stderr);
-        std::fflush(stderr);
-    }
+void writeLine(const juce::String& text)
+{
+    std::fputs((text + "\n").toRawUTF8(), stderr);
+    std::fflush(stderr);
+}
 
-    // The live engine makes its note instances up front so that the audio thread never has to; an
-    // offline render makes only those its score needs, when it needs them.
-    juce::String withoutPreallocation(const juce::String& document)
-    {
-        juce::StringArray lines;
-        lines.addLines(document);
-        for (int i = lines.size(); --i >= 0;)
-            if (lines[i].startsWith("prealloc "))
-                lines.remove(i);
-        return lines.joinIntoString("\n");
-    }
+// The live engine makes its note instances up front so that the audio thread never has to; an
+// offline render makes only those its score needs, when it needs them.
+juce::String withoutPreallocation(const juce::String& document)
+{
+    juce::StringArray lines;
+    lines.addLines(document);
+    for (int i = lines.size(); --i >= 0;)
+        if (lines[i].startsWith("prealloc "))
+            lines.remove(i);
+    return lines.joinIntoString("\n");
+}
 } // namespace
 
 OfflineExportRenderer::OfflineExportRenderer(QuillonAudioProcessor& p, juce::String documentHead)
-    : offline(p.engineHost.offlineEngine),
-      conversionFolder(p.sharedConversionFolder),
-      sampleReadGate(p.sampleReadGate),
+    : offline(p.engineHost.offlineEngine), conversionFolder(p.sharedConversionFolder), sampleReadGate(p.sampleReadGate),
       csdHead(documentHead.isNotEmpty() ? documentHead : withoutPreallocation(EngineStarter::makeCsd(engineOptions)))
 {
     quillon::sample::registerSoundFormats(formatManager);
@@ -171,8 +169,9 @@ bool OfflineExportRenderer::finishMix(const ExportSnapshot& job, const juce::Fil
 
     const auto& m = job.mix;
     if (rendered.getNumChannels() >= 2)
-        MasterBus::applyMasterToBuffer(rendered.getWritePointer(0), rendered.getWritePointer(1), rendered.getNumSamples(),
-                                       m.masterLow, m.masterMid, m.masterHigh, m.masterPunch, m.masterVolume, rate);
+        MasterBus::applyMasterToBuffer(rendered.getWritePointer(0), rendered.getWritePointer(1),
+                                       rendered.getNumSamples(), m.masterLow, m.masterMid, m.masterHigh, m.masterPunch,
+                                       m.masterVolume, rate);
     renderedaudio::fitLength(job.quarterNotes, rendered, job.tempo, rate);
     if (! renderedaudio::writeWav16(original, rendered, rate))
     {

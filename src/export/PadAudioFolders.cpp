@@ -10,25 +10,13 @@ PadAudioFolders::PadAudioFolders()
 {
 }
 
-PadAudioFolders::~PadAudioFolders()
-{
-    conversionfolder::remove(folder);
-}
+PadAudioFolders::~PadAudioFolders() { conversionfolder::remove(folder); }
 
-juce::File PadAudioFolders::beatFolder(int beat) const
-{
-    return folder.getChildFile("beat_" + juce::String(beat));
-}
+juce::File PadAudioFolders::beatFolder(int beat) const { return folder.getChildFile("beat_" + juce::String(beat)); }
 
-juce::File PadAudioFolders::processedFile() const
-{
-    return folder.getChildFile("audioProcess.wav");
-}
+juce::File PadAudioFolders::processedFile() const { return folder.getChildFile("audioProcess.wav"); }
 
-bool PadAudioFolders::makeRoot()
-{
-    return conversionfolder::makePrivate(folder);
-}
+bool PadAudioFolders::makeRoot() { return conversionfolder::makePrivate(folder); }
 
 bool PadAudioFolders::makeBeatFolder(int beat)
 {

@@ -21,8 +21,8 @@ public:
     ~PadAudioFolders(); // removes the folder, never following links
 
     const juce::File& root() const noexcept { return folder; }
-    juce::File beatFolder(int beat) const;     // named only
-    juce::File processedFile() const;          // "audioProcess.wav"
+    juce::File beatFolder(int beat) const; // named only
+    juce::File processedFile() const; // "audioProcess.wav"
     // Makes the private root and the pad's folder; false when either cannot be used.
     bool makeBeatFolder(int beat);
     bool makeRoot();

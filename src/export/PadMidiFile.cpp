@@ -15,11 +15,11 @@ namespace quillon
 {
 namespace
 {
-    constexpr int ticksPerQuarterNote = 960;
-    constexpr int midiTicksPerStep = 240;
-    constexpr double midiTicksPerHitUnit = 10.0; // 240 ticks per step over 24 engine units
+constexpr int ticksPerQuarterNote = 960;
+constexpr int midiTicksPerStep = 240;
+constexpr double midiTicksPerHitUnit = 10.0; // 240 ticks per step over 24 engine units
 
-    double roundHalfAway(double v) { return std::round(v); }
+double roundHalfAway(double v) { return std::round(v); }
 } // namespace
 
 juce::MidiFile buildPadMidiFile(const PadMidiInput& in)

@@ -11,54 +11,53 @@ namespace quillon::processscore
 {
 namespace
 {
-    constexpr double minstdRange = 2147483646.0;
+constexpr double minstdRange = 2147483646.0;
 
-    juce::String plain(double value)
+juce::String plain(double value)
+{
+    return value == std::floor(value) && std::abs(value) < 1.0e15 ? juce::String((juce::int64) value) : fixed(value, 6);
+}
+
+juce::String seconds(double beats, double tempo) { return fixed(beats * 60.0 / tempo, 6); }
+
+int roundHalfAway(double v) { return (int) std::round(v); }
+
+std::vector<double> shuffledPositions(int count, double slice, std::mt19937& random)
+{
+    std::vector<double> positions((size_t) std::max(0, count));
+    for (int m = 0; m < count; ++m)
+        positions[(size_t) m] = m * slice;
+    for (int i = 0; i + 1 < count; ++i)
     {
-        return value == std::floor(value) && std::abs(value) < 1.0e15 ? juce::String((juce::int64) value)
-                                                                         : fixed(value, 6);
+        std::uniform_int_distribution<int> pick(i, count - 1);
+        std::swap(positions[(size_t) i], positions[(size_t) pick(random)]);
     }
+    return positions;
+}
 
-    juce::String seconds(double beats, double tempo) { return fixed(beats * 60.0 / tempo, 6); }
+struct Slicing
+{
+    double slice = 1.0;
+    int count = 0;
+};
 
-    int roundHalfAway(double v) { return (int) std::round(v); }
+Slicing slicing(int lengthInBeats, float amount, int maxIndex)
+{
+    static constexpr double slices[] = { 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0 };
+    const int k = std::clamp(roundHalfAway(std::isfinite(amount) ? amount : 0.0f), 0, maxIndex);
+    Slicing s;
+    s.slice = slices[k];
+    s.count = std::max(0, roundHalfAway(lengthInBeats / s.slice));
+    return s;
+}
 
-    std::vector<double> shuffledPositions(int count, double slice, std::mt19937& random)
-    {
-        std::vector<double> positions((size_t) std::max(0, count));
-        for (int m = 0; m < count; ++m)
-            positions[(size_t) m] = m * slice;
-        for (int i = 0; i + 1 < count; ++i)
-        {
-            std::uniform_int_distribution<int> pick(i, count - 1);
-            std::swap(positions[(size_t) i], positions[(size_t) pick(random)]);
-        }
-        return positions;
-    }
-
-    struct Slicing
-    {
-        double slice = 1.0;
-        int count = 0;
-    };
-
-    Slicing slicing(int lengthInBeats, float amount, int maxIndex)
-    {
-        static constexpr double slices[] = { 1.0 / 32, 1.0 / 16, 1.0 / 8, 1.0 / 4, 1.0 / 2, 1.0 };
-        const int k = std::clamp(roundHalfAway(std::isfinite(amount) ? amount : 0.0f), 0, maxIndex);
-        Slicing s;
-        s.slice = slices[k];
-        s.count = std::max(0, roundHalfAway(lengthInBeats / s.slice));
-        return s;
-    }
-
-    juce::String sliceLine(double start, double slice, double sourceBeats, double tempo, const juce::String& extra)
-    {
-        juce::String line = "i 1 " + fixed(start, 6) + " " + fixed(slice, 6) + " " + seconds(sourceBeats, tempo);
-        if (extra.isNotEmpty())
-            line << " " << extra;
-        return line + "\n";
-    }
+juce::String sliceLine(double start, double slice, double sourceBeats, double tempo, const juce::String& extra)
+{
+    juce::String line = "i 1 " + fixed(start, 6) + " " + fixed(slice, 6) + " " + seconds(sourceBeats, tempo);
+    if (extra.isNotEmpty())
+        line << " " << extra;
+    return line + "\n";
+}
 } // namespace
 
 uint32_t SliceChooser::next()
@@ -78,15 +77,12 @@ bool SliceChooser::choose(float factor)
     return k < threshold;
 }
 
-juce::String fixed(double value, int decimals)
-{
-    return numbertext::formatFixed(value, decimals);
-}
+juce::String fixed(double value, int decimals) { return numbertext::formatFixed(value, decimals); }
 
 juce::String noteLine(double start, double duration, double p4, double p5, double sourceBeats, double p7, double tempo)
 {
     return "i 1 " + fixed(start, 6) + " " + fixed(duration, 6) + " " + fixed(p4, 6) + " " + fixed(p5, 6) + " "
-         + seconds(sourceBeats, tempo) + " " + plain(p7) + "\n";
+           + seconds(sourceBeats, tempo) + " " + plain(p7) + "\n";
 }
 
 juce::String plainNoteLine(double start, double duration, double sourceBeats, double tempo)
@@ -161,36 +157,36 @@ juce::String rearrangeScore(int n, float amount, double tempo, std::mt19937& ran
 
 namespace
 {
-    // The rearrangement with one choice per slice; `chosenSource` and `mark` say what a chosen
-    // slice reads and writes in its fifth field.
-    template <typename Chosen>
-    juce::String choosingRearrangeScore(int n, float amount, double tempo, std::mt19937& random, SliceChooser& chooser,
-                                        float factor, Chosen&& chosenSource, const char* mark)
+// The rearrangement with one choice per slice; `chosenSource` and `mark` say what a chosen
+// slice reads and writes in its fifth field.
+template <typename Chosen>
+juce::String choosingRearrangeScore(int n, float amount, double tempo, std::mt19937& random, SliceChooser& chooser,
+                                    float factor, Chosen&& chosenSource, const char* mark)
+{
+    const auto s = slicing(n, amount, 4);
+    const auto positions = shuffledPositions(s.count, s.slice, random);
+    juce::String score;
+    double start = 0.0;
+    for (int m = 0; m < s.count; ++m, start += s.slice)
     {
-        const auto s = slicing(n, amount, 4);
-        const auto positions = shuffledPositions(s.count, s.slice, random);
-        juce::String score;
-        double start = 0.0;
-        for (int m = 0; m < s.count; ++m, start += s.slice)
-        {
-            const bool chosen = chooser.choose(factor);
-            const double p = positions[(size_t) m];
-            score << sliceLine(start, s.slice, chosen ? chosenSource(p, s.slice) : p, tempo, chosen ? mark : "1.000000");
-        }
-        return score;
+        const bool chosen = chooser.choose(factor);
+        const double p = positions[(size_t) m];
+        score << sliceLine(start, s.slice, chosen ? chosenSource(p, s.slice) : p, tempo, chosen ? mark : "1.000000");
     }
+    return score;
+}
 } // namespace
 
 juce::String shiftedRearrangeScore(int n, float amount, double tempo, std::mt19937& random, SliceChooser& chooser)
 {
-    return choosingRearrangeScore(n, amount, tempo, random, chooser, 0.3f,
-                                  [](double p, double slice) { return p + slice; }, "-1.000000");
+    return choosingRearrangeScore(
+        n, amount, tempo, random, chooser, 0.3f, [](double p, double slice) { return p + slice; }, "-1.000000");
 }
 
 juce::String markedRearrangeScore(int n, float amount, double tempo, std::mt19937& random, SliceChooser& chooser)
 {
-    return choosingRearrangeScore(n, amount, tempo, random, chooser, 0.2f, [](double p, double) { return p; },
-                                  "0.500000");
+    return choosingRearrangeScore(
+        n, amount, tempo, random, chooser, 0.2f, [](double p, double) { return p; }, "0.500000");
 }
 
 juce::String geometricRepeats(bool reverse, double start, double total, double sourceBeats, double tempo)

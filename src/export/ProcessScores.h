@@ -53,5 +53,5 @@ juce::String geometricRepeats(bool reverse, double start, double total, double s
 juce::String bounceScore(int lengthInBeats, double tempo);
 juce::String reverseBounceScore(int lengthInBeats, double tempo);
 juce::String buildUpScore(double tempo); // always 32 beats
-juce::String comboScore(double tempo);   // always 32 beats
+juce::String comboScore(double tempo); // always 32 beats
 } // namespace quillon::processscore

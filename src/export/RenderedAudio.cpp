@@ -27,8 +27,8 @@ private:
 
 // A WAV writer onto `out`, which stays its caller's; null when the format cannot be written. The
 // writer's header with its final sizes goes out when it is destroyed.
-std::unique_ptr<juce::AudioFormatWriter> wavWriterOnto(juce::OutputStream& out, double sampleRate, unsigned int channels,
-                                                       int bitsPerSample)
+std::unique_ptr<juce::AudioFormatWriter> wavWriterOnto(juce::OutputStream& out, double sampleRate,
+                                                       unsigned int channels, int bitsPerSample)
 {
     auto borrowed = std::make_unique<BorrowedOutputStream>(out);
     juce::WavAudioFormat wav;
@@ -123,15 +123,17 @@ void fitLength(int quarterNotes, juce::AudioBuffer<float>& buffer, double tempo,
 
 bool writeWav16(const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
 {
-    return userfile::write(file, [&](juce::OutputStream& out) {
-               auto writer = wavWriterOnto(out, sampleRate, (unsigned int) buffer.getNumChannels(), 16);
-               if (writer == nullptr)
-                   return false;
-               const bool written = writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
-               // The header's final sizes are written here; the checked stream sees whether they got through.
-               writer.reset();
-               return written;
-           })
+    return userfile::write(file,
+                           [&](juce::OutputStream& out) {
+                               auto writer = wavWriterOnto(out, sampleRate, (unsigned int) buffer.getNumChannels(), 16);
+                               if (writer == nullptr)
+                                   return false;
+                               const bool written =
+                                   writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
+                               // The header's final sizes are written here; the checked stream sees whether they got through.
+                               writer.reset();
+                               return written;
+                           })
         .wasOk();
 }
 } // namespace quillon::renderedaudio

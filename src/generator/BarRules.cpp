@@ -45,18 +45,16 @@ bool isAnchor(int track, int step) noexcept
 bool isBarAcceptable(const LibraryBar& bar)
 {
     return areStepsAcceptable(openHatTrack, stepsOfTrack(bar, openHatTrack))
-        && areStepsAcceptable(kickTrack, stepsOfTrack(bar, kickTrack));
+           && areStepsAcceptable(kickTrack, stepsOfTrack(bar, kickTrack));
 }
 
 bool barHasHit(const LibraryBar& bar, int track, int step) noexcept
 {
-    return std::any_of(bar.begin(), bar.end(), [&](const LibraryEvent& e) { return e.track == track && e.step == step; });
+    return std::any_of(bar.begin(), bar.end(),
+                       [&](const LibraryEvent& e) { return e.track == track && e.step == step; });
 }
 
-void sortBar(LibraryBar& bar)
-{
-    std::stable_sort(bar.begin(), bar.end(), libraryEventOrder);
-}
+void sortBar(LibraryBar& bar) { std::stable_sort(bar.begin(), bar.end(), libraryEventOrder); }
 
 LibraryBar addAnchorsFrom(const LibraryBar& base, const LibraryBar& from)
 {
@@ -81,8 +79,5 @@ std::vector<StepPosition> removableHits(const LibraryBar& bar, int track, int fi
     return positions;
 }
 
-bool haveSameHits(const LibraryBar& a, const LibraryBar& b)
-{
-    return positionsOf(a) == positionsOf(b);
-}
+bool haveSameHits(const LibraryBar& a, const LibraryBar& b) { return positionsOf(a) == positionsOf(b); }
 } // namespace quillon

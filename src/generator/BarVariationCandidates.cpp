@@ -11,10 +11,7 @@ namespace quillon
 {
 namespace
 {
-bool isTom(int track) noexcept
-{
-    return track == lowTomTrack || track == midTomTrack || track == highTomTrack;
-}
+bool isTom(int track) noexcept { return track == lowTomTrack || track == midTomTrack || track == highTomTrack; }
 
 // The group an added hit belongs to, or -1 when the record cannot take it. Open hats and toms
 // may enter a record that lacks them, as long as their own group is the one being varied.
@@ -54,8 +51,9 @@ std::vector<StepPosition> sortedHeldPositions(const LibraryBar& bar, const bool*
         if (e.track >= 0 && e.track < kNumTracks && held[e.track])
             positions.push_back({ e.track, e.step });
 
-    std::sort(positions.begin(), positions.end(), [](const StepPosition& a, const StepPosition& b)
-              { return a.track != b.track ? a.track < b.track : a.step < b.step; });
+    std::sort(positions.begin(), positions.end(), [](const StepPosition& a, const StepPosition& b) {
+        return a.track != b.track ? a.track < b.track : a.step < b.step;
+    });
     return positions;
 }
 
@@ -98,8 +96,9 @@ bool applyBarVariation(const BarVariation& variation, const LibraryBar& current,
         if (isAnchor(position.track, position.step))
             return false;
 
-        const auto hit = std::find_if(out.begin(), out.end(), [&](const LibraryEvent& e)
-                                      { return e.track == position.track && e.step == position.step; });
+        const auto hit = std::find_if(out.begin(), out.end(), [&](const LibraryEvent& e) {
+            return e.track == position.track && e.step == position.step;
+        });
         if (hit == out.end())
             return false;
 
@@ -128,9 +127,12 @@ bool applyBarVariation(const BarVariation& variation, const LibraryBar& current,
         if (e.track == openHatTrack)
             openHatSteps.push_back(e.step);
 
-    out.erase(std::remove_if(out.begin(), out.end(), [&openHatSteps](const LibraryEvent& e)
-                             { return e.track == hatTrack
-                                   && std::find(openHatSteps.begin(), openHatSteps.end(), e.step) != openHatSteps.end(); }),
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&openHatSteps](const LibraryEvent& e) {
+                                 return e.track == hatTrack
+                                        && std::find(openHatSteps.begin(), openHatSteps.end(), e.step)
+                                               != openHatSteps.end();
+                             }),
               out.end());
 
     sortBar(out);

@@ -10,10 +10,10 @@ namespace quillon
 enum class BarRuleCondition
 {
     always,
-    removableNotEmpty,       // the rule's removable hits are not empty
-    strongWithSnare,         // level >= 2 and the record plays SNARE
+    removableNotEmpty, // the rule's removable hits are not empty
+    strongWithSnare, // level >= 2 and the record plays SNARE
     strongRemovableNotEmpty, // level >= 2 and the removable hits are not empty
-    strong                   // level >= 2
+    strong // level >= 2
 };
 
 struct BarRuleHit

@@ -32,7 +32,7 @@ bool isLateOnlyChange(const std::vector<LibraryEvent>& added, const std::vector<
 {
     constexpr int lateStep = 8;
     return std::all_of(added.begin(), added.end(), [](const LibraryEvent& e) { return e.step >= lateStep; })
-        && std::all_of(removed.begin(), removed.end(), [](const StepPosition& p) { return p.step >= lateStep; });
+           && std::all_of(removed.begin(), removed.end(), [](const StepPosition& p) { return p.step >= lateStep; });
 }
 
 std::string barVariationKey(const std::vector<LibraryEvent>& added, const std::vector<StepPosition>& removed)
@@ -40,7 +40,8 @@ std::string barVariationKey(const std::vector<LibraryEvent>& added, const std::v
     std::string key;
 
     for (const auto& event : added)
-        key += "+" + std::to_string(event.track) + "." + std::to_string(event.step) + "." + std::to_string(event.ratchets);
+        key +=
+            "+" + std::to_string(event.track) + "." + std::to_string(event.step) + "." + std::to_string(event.ratchets);
 
     for (const auto& position : removed)
         key += "-" + std::to_string(position.track) + "." + std::to_string(position.step);
@@ -73,7 +74,8 @@ BarVariationLists deriveBarVariations(const std::vector<PatternRecord>& patterns
             if (variation.added.empty() && variation.removed.empty())
                 continue;
 
-            const auto [position, isNew] = keys.try_emplace(barVariationKey(variation.added, variation.removed), list.size());
+            const auto [position, isNew] =
+                keys.try_emplace(barVariationKey(variation.added, variation.removed), list.size());
 
             if (! isNew)
             {

@@ -61,8 +61,8 @@ const std::vector<int>& BeatLibrary::candidates(int genre, int dense, int tensio
 {
     static const std::vector<int> none;
 
-    if (genre < 0 || genre >= kNumLibraryGenres || dense < 0 || dense > 1 || tension < 0 || tension > 1
-        || group < 0 || group >= kNumInstrumentGroups)
+    if (genre < 0 || genre >= kNumLibraryGenres || dense < 0 || dense > 1 || tension < 0 || tension > 1 || group < 0
+        || group >= kNumInstrumentGroups)
         return none;
 
     return candidateIndex[(size_t) candidateListIndex(genre, dense, tension, group)];

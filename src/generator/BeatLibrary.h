@@ -13,8 +13,8 @@ struct BeatLibrary
     std::vector<PatternRecord> patterns; // in line order
     std::vector<PercussionRecord> loops; // 'P' lines, in line order
     std::vector<PercussionRecord> fills; // 'F' lines, in line order
-    CandidateLists candidateIndex;       // pattern indices by candidateListIndex(), ascending
-    BarVariationLists variations;        // by variationListIndex(), in order of first appearance
+    CandidateLists candidateIndex; // pattern indices by candidateListIndex(), ascending
+    BarVariationLists variations; // by variationListIndex(), in order of first appearance
 
     // Replaces the whole content with what the text holds. Malformed lines and hits are skipped
     // without a word: the text is built into the program, and a partly usable library is better

@@ -28,8 +28,7 @@ struct BarRange
 
     explicit BarRange(const VariationSettings& settings)
         : bars(juce::jlimit(1, kNumBars, settings.loopBars)),
-          start(juce::jlimit(0, kNumBars - bars, settings.loopStartBar)),
-          last(start + bars - 1),
+          start(juce::jlimit(0, kNumBars - bars, settings.loopStartBar)), last(start + bars - 1),
           middle(start + bars / 2 - 1)
     {
     }
@@ -96,8 +95,8 @@ std::vector<int> findCandidateGroups(const VariationContext& context)
     for (int g = 0; g < kNumInstrumentGroups; ++g)
     {
         const auto& tracks = context.records[(size_t) g].tracks;
-        if (std::any_of(tracks.begin(), tracks.end(), [&context](int t)
-                        { return t != crashTrack && ! context.settings.heldTracks[(size_t) t]; }))
+        if (std::any_of(tracks.begin(), tracks.end(),
+                        [&context](int t) { return t != crashTrack && ! context.settings.heldTracks[(size_t) t]; }))
             groups.push_back(g);
     }
     return groups;
@@ -223,7 +222,8 @@ void runMiddleBarPhase(VariationContext& context, const std::vector<int>& candid
 
 bool hasOpenHatRatchetOn(const BeatEventList& openHats, int step)
 {
-    return std::any_of(openHats.begin(), openHats.end(), [step](const BeatEventV3& e) { return e.step == step && e.ratchet; });
+    return std::any_of(openHats.begin(), openHats.end(),
+                       [step](const BeatEventV3& e) { return e.step == step && e.ratchet; });
 }
 
 // Replaces the changed bars of every track that may change with the phrase's bars.
@@ -244,8 +244,10 @@ void writeBack(BeatTracks& out, const VariationContext& context, const BeatTrack
                     continue;
 
                 auto& events = out[(size_t) t];
-                events.erase(std::remove_if(events.begin(), events.end(), [first](const BeatEventV3& e)
-                                            { return e.step >= first && e.step < first + kStepsPerBar; }),
+                events.erase(std::remove_if(events.begin(), events.end(),
+                                            [first](const BeatEventV3& e) {
+                                                return e.step >= first && e.step < first + kStepsPerBar;
+                                            }),
                              events.end());
 
                 BeatEventList fresh;
@@ -260,7 +262,7 @@ void writeBack(BeatTracks& out, const VariationContext& context, const BeatTrack
                     hit.velocity = juce::jlimit(1, 127, e.velocity);
                     // Kick ratchets smear the downbeat; open-hat ratchets only where the beat had them.
                     hit.ratchet = e.ratchets >= 2 && t != kickTrack
-                               && (t != openHatTrack || hasOpenHatRatchetOn(source[openHatTrack], hit.step));
+                                  && (t != openHatTrack || hasOpenHatRatchetOn(source[openHatTrack], hit.step));
                     hit.ratchetCount = e.ratchets >= 2 ? e.ratchets : 2;
                     fresh.push_back(hit);
                 }

@@ -16,15 +16,9 @@ constexpr int tensionLow = 0;
 constexpr int tensionHigh = 2;
 constexpr std::array<int, 4> kRollVelocities { 50, 60, 75, 90 };
 
-int ghostVelocity()
-{
-    return std::max(1, (int) std::lround(40.0));
-}
+int ghostVelocity() { return std::max(1, (int) std::lround(40.0)); }
 
-int lateGhostVelocity()
-{
-    return (int) std::lround(40.0 * 1.4);
-}
+int lateGhostVelocity() { return (int) std::lround(40.0 * 1.4); }
 
 // Kick and snare velocities of one bar, 0 where nothing plays.
 struct BreakbeatBar
@@ -118,7 +112,12 @@ bool addGhosts(BreakbeatBar& base, const BreakbeatTemplate& pattern, int tension
 
 BreakbeatBar variantBar(const BreakbeatBar& base, int lastSnare, std::mt19937& rng)
 {
-    enum Option { kickOnFourteen, kickOnSix, earlySnare };
+    enum Option
+    {
+        kickOnFourteen,
+        kickOnSix,
+        earlySnare
+    };
     std::vector<Option> options;
     if (base.isFree(14))
         options.push_back(kickOnFourteen);
@@ -134,8 +133,8 @@ BreakbeatBar variantBar(const BreakbeatBar& base, int lastSnare, std::mt19937& r
     switch (options[drawIndex(rng, options.size())])
     {
         case kickOnFourteen: variant.kick[14] = mainHit; break;
-        case kickOnSix:      variant.kick[6] = mainHit; break;
-        case earlySnare:     variant.moveSnareEarly(lastSnare); break;
+        case kickOnSix: variant.kick[6] = mainHit; break;
+        case earlySnare: variant.moveSnareEarly(lastSnare); break;
     }
     return variant;
 }

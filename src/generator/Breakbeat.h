@@ -13,7 +13,7 @@ struct BreakbeatTemplate
 {
     std::vector<int> kicks;
     std::vector<int> snares;
-    std::vector<int> ghosts;          // quiet snares the template always plays
+    std::vector<int> ghosts; // quiet snares the template always plays
     std::vector<int> ghostCandidates; // places for one quiet snare at high tension
 };
 

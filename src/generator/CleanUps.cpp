@@ -16,8 +16,8 @@ constexpr int beatThree = 8;
 bool keepsEnding(int track, const PatternPass& pass)
 {
     return (track == kickTrack && pass.fourOnTheFloor) || (track == hatTrack && pass.hatInterval > 0)
-        || ((track == hatTrack || track == openHatTrack) && pass.hatPatternSet)
-        || ((track == kickTrack || track == snareTrack) && pass.breakbeatApplied);
+           || ((track == hatTrack || track == openHatTrack) && pass.hatPatternSet)
+           || ((track == kickTrack || track == snareTrack) && pass.breakbeatApplied);
 }
 
 template <typename Predicate>
@@ -56,8 +56,9 @@ void cleanUpPattern(BeatTracks& out, const GenerationSettings& settings, const P
         removeHits(out[rimTrack], [&snare](const BeatEventV3& e) { return hasHitOn(snare, e.step); });
 
     if (settings.dropBeatThreeKicks)
-        removeHits(out[kickTrack], [&snare](const BeatEventV3& e)
-                   { return e.step % kStepsPerBar == beatThree && hasHitOn(snare, e.step); });
+        removeHits(out[kickTrack], [&snare](const BeatEventV3& e) {
+            return e.step % kStepsPerBar == beatThree && hasHitOn(snare, e.step);
+        });
 
     for (auto& e : out[openHatTrack])
         e.ratchet = false;

@@ -45,16 +45,14 @@ EventGeneratorService::EventGeneratorService(juce::AsyncUpdater& updater, std::s
 {
 }
 
-EventGeneratorService::EventGeneratorService(juce::AsyncUpdater& updater, std::shared_ptr<const BeatLibrary> parsedLibrary)
+EventGeneratorService::EventGeneratorService(juce::AsyncUpdater& updater,
+                                             std::shared_ptr<const BeatLibrary> parsedLibrary)
     : juce::Thread(threadName), asyncUpdater(&updater), library(std::move(parsedLibrary)), rng(randomDeviceSeed())
 {
     workspace = std::make_unique<GeneratorWorkspace>(library.get());
 }
 
-EventGeneratorService::~EventGeneratorService()
-{
-    stopThread(stopTimeoutMs);
-}
+EventGeneratorService::~EventGeneratorService() { stopThread(stopTimeoutMs); }
 
 bool EventGeneratorService::startGeneration(GenerationRequest newRequest)
 {

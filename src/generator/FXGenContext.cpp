@@ -22,38 +22,23 @@ float stackChanceFor(int density, int tension) noexcept
     return 0.0f;
 }
 
-int windowBars(int length) noexcept
-{
-    return std::clamp(length, 0, kNumSteps) / kStepsPerBar;
-}
+int windowBars(int length) noexcept { return std::clamp(length, 0, kNumSteps) / kStepsPerBar; }
 
 // The draws compare against these in single precision.
 constexpr double kSingleStepChance = (double) 0.3f;
 } // namespace
 
-int FXGenContext::levelOf(float value) noexcept
-{
-    return (int) std::clamp(std::lroundf(2.0f * value), 0L, 2L);
-}
+int FXGenContext::levelOf(float value) noexcept { return (int) std::clamp(std::lroundf(2.0f * value), 0L, 2L); }
 
 FXGenContext::FXGenContext(std::vector<FXGesture>& outList, int startStep, int windowLength, int seed,
                            const std::array<int, kNumFXRows>& effects, const std::array<bool, kNumFXRows>& heldRows,
                            float density, float tension, const BeatFXRows& rows, bool isDrumAndBass)
-    : out(outList),
-      gen((std::mt19937::result_type) (uint32_t) seed),
-      start(startStep),
-      length(std::clamp(windowLength, 0, kNumSteps)),
-      bars(windowBars(windowLength)),
+    : out(outList), gen((std::mt19937::result_type)(uint32_t) seed), start(startStep),
+      length(std::clamp(windowLength, 0, kNumSteps)), bars(windowBars(windowLength)),
       windowEnd(std::min(startStep + kStepsPerBar * windowBars(windowLength), kNumSteps)),
-      densityLevel(levelOf(density)),
-      tensionLevel(levelOf(tension)),
-      drumAndBass(isDrumAndBass),
-      bothHigh(densityLevel == 2 && tensionLevel == 2),
-      stackChance(stackChanceFor(densityLevel, tensionLevel)),
-      fullMark(stackChance > 0.0f ? 2 : 1),
-      coverQuarters(bothHigh ? 3 : 2),
-      rowEffect(effects),
-      held(heldRows)
+      densityLevel(levelOf(density)), tensionLevel(levelOf(tension)), drumAndBass(isDrumAndBass),
+      bothHigh(densityLevel == 2 && tensionLevel == 2), stackChance(stackChanceFor(densityLevel, tensionLevel)),
+      fullMark(stackChance > 0.0f ? 2 : 1), coverQuarters(bothHigh ? 3 : 2), rowEffect(effects), held(heldRows)
 {
     // Held rows keep their steps: no row may play over them, and inside the window they count
     // toward the share that carries effects.
@@ -75,25 +60,13 @@ FXGenContext::FXGenContext(std::vector<FXGesture>& outList, int startStep, int w
     }
 }
 
-double FXGenContext::canonical()
-{
-    return drawUnit(gen);
-}
+double FXGenContext::canonical() { return drawUnit(gen); }
 
-bool FXGenContext::chance(double p)
-{
-    return drawChance(gen, p);
-}
+bool FXGenContext::chance(double p) { return drawChance(gen, p); }
 
-int FXGenContext::uniformInt(int first, int last)
-{
-    return drawInt(gen, first, last);
-}
+int FXGenContext::uniformInt(int first, int last) { return drawInt(gen, first, last); }
 
-int FXGenContext::drawPreset()
-{
-    return uniformInt(1, tensionLevel + 2);
-}
+int FXGenContext::drawPreset() { return uniformInt(1, tensionLevel + 2); }
 
 int FXGenContext::otherPreset(int preset)
 {
@@ -138,16 +111,16 @@ double FXGenContext::rowWeight(int row, int len, bool tapeStopAllowed) const noe
 
     switch (rowEffect[(size_t) row])
     {
-        case kFXRepeat:   return 1.0;
+        case kFXRepeat: return 1.0;
         case kFXTapeStop: return tapeStopAllowed && len >= 2 && len <= 8 ? tensionFactor : 0.0;
-        case kFXPitch:    return 0.7;
-        case kFXVolume:   return 0.7;
-        case kFXChopper:  return tensionFactor;
-        case kFXBitrot:   return 0.6 * tensionFactor;
-        case kFXMouth:    return 0.6;
-        case kFXFilter:   return len >= 4 ? 0.8 : 0.0;
-        case kFXRingMod:  return 0.6;
-        default:          return 0.0;
+        case kFXPitch: return 0.7;
+        case kFXVolume: return 0.7;
+        case kFXChopper: return tensionFactor;
+        case kFXBitrot: return 0.6 * tensionFactor;
+        case kFXMouth: return 0.6;
+        case kFXFilter: return len >= 4 ? 0.8 : 0.0;
+        case kFXRingMod: return 0.6;
+        default: return 0.0;
     }
 }
 
@@ -191,7 +164,7 @@ int FXGenContext::pickRow(int first, int len, bool tapeStopAllowed, bool exclude
 
 bool FXGenContext::commit(int first, int len, int row, int preset)
 {
-    jassert (row >= 0 && row < kNumFXRows);
+    jassert(row >= 0 && row < kNumFXRows);
 
     if (! fitsWindow(first, len) || ! isRowFree(row, first, len) || (len >= kStepsPerBar && longPlaced))
         return false;

@@ -25,8 +25,8 @@ class FXGenContext
 {
 public:
     FXGenContext(std::vector<FXGesture>& out, int start, int length, int seed,
-                 const std::array<int, kNumFXRows>& rowEffect, const std::array<bool, kNumFXRows>& held,
-                 float density, float tension, const BeatFXRows& rows, bool drumAndBass);
+                 const std::array<int, kNumFXRows>& rowEffect, const std::array<bool, kNumFXRows>& held, float density,
+                 float tension, const BeatFXRows& rows, bool drumAndBass);
 
     // The span lies in the window, every step can take another gesture, and covering it keeps the
     // share of the window that carries effects within the limit.
@@ -69,7 +69,7 @@ public:
     std::mt19937 gen;
 
     const int start;
-    const int length;    // window length brought into 0..128
+    const int length; // window length brought into 0..128
     const int bars;
     const int windowEnd; // one past the last step of the window's whole bars
     const int densityLevel;
@@ -77,7 +77,7 @@ public:
     const bool drumAndBass;
     const bool bothHigh;
     const float stackChance; // chance of a second gesture stacked under a fill
-    const int fullMark;      // gestures a step can carry
+    const int fullMark; // gestures a step can carry
     const int coverQuarters; // quarters of the window that may carry effects
     const std::array<int, kNumFXRows> rowEffect;
     const std::array<bool, kNumFXRows> held;

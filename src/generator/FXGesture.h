@@ -5,8 +5,8 @@ namespace quillon
 // One generated FX gesture: a run of equal preset values on one FX row.
 struct FXGesture
 {
-    int row = 0;    // 0..3
-    int start = 0;  // pad step of the first step
+    int row = 0; // 0..3
+    int start = 0; // pad step of the first step
     int length = 1; // steps, at least 1
     int preset = 1; // row step value 1..4
 

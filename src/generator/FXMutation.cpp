@@ -16,10 +16,7 @@ namespace quillon
 namespace
 {
 // Values of 5 or more play as nothing; every write of the stage clears them.
-uint8_t playableValue(int value) noexcept
-{
-    return value >= 1 && value <= kMaxFXStepValue ? (uint8_t) value : 0;
-}
+uint8_t playableValue(int value) noexcept { return value >= 1 && value <= kMaxFXStepValue ? (uint8_t) value : 0; }
 
 // The lengths a gesture of this length may take, in offer order (repeats kept).
 std::vector<int> resizeLengths(int length, int maxLength)
@@ -43,15 +40,9 @@ FXMutationContext::FXMutationContext(BeatFXRows& workingRows, int startStep, int
                                      const std::array<int, kNumFXRows>& effects,
                                      const std::array<bool, kNumFXRows>& heldRows, int mutationLevel,
                                      bool isDrumAndBass, uint32_t seed)
-    : windowStart(startStep),
-      windowEnd(std::min(kNumSteps, startStep + std::clamp(length, 0, kNumSteps))),
-      bars(std::clamp(length, 0, kNumSteps) / kStepsPerBar),
-      level(std::clamp(mutationLevel, 0, 3)),
-      rows(workingRows),
-      rowEffect(effects),
-      held(heldRows),
-      drumAndBass(isDrumAndBass),
-      gen(seed)
+    : windowStart(startStep), windowEnd(std::min(kNumSteps, startStep + std::clamp(length, 0, kNumSteps))),
+      bars(std::clamp(length, 0, kNumSteps) / kStepsPerBar), level(std::clamp(mutationLevel, 0, 3)), rows(workingRows),
+      rowEffect(effects), held(heldRows), drumAndBass(isDrumAndBass), gen(seed)
 {
 }
 
@@ -253,8 +244,8 @@ BeatFXRows mutateFXWindow(const ProjectStateService& project, int beat, int leve
     const auto seed = (uint32_t) rng();
 
     const auto node = project.getBeat(beat);
-    const auto window = LoopWindow::ofBars(node.getProperty(keys::StartBeatKey, 0),
-                                           node.getProperty(keys::EndBeatKey, 0));
+    const auto window =
+        LoopWindow::ofBars(node.getProperty(keys::StartBeatKey, 0), node.getProperty(keys::EndBeatKey, 0));
     const bool drumAndBass = project.getPromptGenreIndex() == kGenreDrumAndBass;
 
     BeatFXRows rows {};

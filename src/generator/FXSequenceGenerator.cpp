@@ -18,10 +18,7 @@ struct Range
     int first, last;
 };
 
-int drawInRange(FXGenContext& ctx, const Range& range)
-{
-    return ctx.uniformInt(range.first, range.last);
-}
+int drawInRange(FXGenContext& ctx, const Range& range) { return ctx.uniformInt(range.first, range.last); }
 
 // Gestures per eight bars, drawn from a range that grows with density and tension.
 int drawGestureRate(FXGenContext& ctx)
@@ -34,10 +31,7 @@ int drawGestureRate(FXGenContext& ctx)
     return drawInRange(ctx, ranges[ctx.densityLevel][ctx.tensionLevel]);
 }
 
-int perEightBars(int bars, int rate) noexcept
-{
-    return (bars * rate + 4) / 8;
-}
+int perEightBars(int bars, int rate) noexcept { return (bars * rate + 4) / 8; }
 
 //==============================================================================
 // Tension Low: fills at the end of bars and accents on the second beat, the same gesture on the
@@ -63,7 +57,7 @@ void placeFillsAndAccents(FXGenContext& ctx)
     const int rate = rates[ctx.densityLevel][ctx.uniformInt(0, 2)];
     const int count = ctx.bars * rate < 4 ? 1 : std::min(perEightBars(ctx.bars, rate), 2 * ctx.bars);
 
-    std::vector<Candidate> taken (candidates.begin(), candidates.begin() + std::min(count, (int) candidates.size()));
+    std::vector<Candidate> taken(candidates.begin(), candidates.begin() + std::min(count, (int) candidates.size()));
     if (ctx.densityLevel == 1 && ctx.canonical() < 0.05 && ! order.empty())
         taken.push_back({ order.front(), accentKind });
 
@@ -380,7 +374,7 @@ void generateFXSequence(std::vector<FXGesture>& out, int start, int length, int 
     if (length < kStepsPerBar || start < 0)
         return;
 
-    FXGenContext ctx (out, start, length, seed, rowEffect, held, density, tension, rows, drumAndBass);
+    FXGenContext ctx(out, start, length, seed, rowEffect, held, density, tension, rows, drumAndBass);
 
     if (ctx.tensionLevel == 0)
         placeFillsAndAccents(ctx);

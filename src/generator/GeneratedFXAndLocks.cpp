@@ -67,7 +67,8 @@ void regenerateFXRows(ProjectStateService& project, int beat, uint32_t fxSeed, f
         if (g.length <= 0 || g.row < 0 || g.row >= kNumFXRows)
             continue;
         for (int s = std::max(0, g.start); s < g.start + g.length && s < kNumSteps; ++s)
-            generated[(size_t) g.row][(size_t) s] = g.preset >= 0 && g.preset <= kMaxFXStepValue ? (uint8_t) g.preset : 0;
+            generated[(size_t) g.row][(size_t) s] =
+                g.preset >= 0 && g.preset <= kMaxFXStepValue ? (uint8_t) g.preset : 0;
     }
 
     auto result = current;
@@ -158,10 +159,7 @@ float generationLevelAmount(int storedLevel) noexcept
     return 0.0f;
 }
 
-uint32_t lockSeedFor(uint32_t fxSeed) noexcept
-{
-    return fxSeed * 2654435761u + 1u;
-}
+uint32_t lockSeedFor(uint32_t fxSeed) noexcept { return fxSeed * 2654435761u + 1u; }
 
 void generateFXAndLocks(ProjectStateService& project, const LockBaseTable& base, int layers, int beat,
                         bool startTransaction, uint32_t fxSeed)

@@ -15,10 +15,7 @@ constexpr double offbeatVelocity = 59.4;
 constexpr double offbeatRatio = 0.66;
 constexpr int rollLength = 4;
 
-double loneHitVelocity(int step) noexcept
-{
-    return step % 2 == 0 ? downbeatVelocity : offbeatVelocity;
-}
+double loneHitVelocity(int step) noexcept { return step % 2 == 0 ? downbeatVelocity : offbeatVelocity; }
 
 std::optional<int> velocityOn(const BeatEventList& events, int step)
 {

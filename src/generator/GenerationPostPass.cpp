@@ -35,8 +35,9 @@ void clearUnplayedTracks(BeatTracks& tracks, const GenerationSettings& settings)
 // The crash marks the phrase start and, when the core put one there, the middle.
 void keepCrashOnPhraseMarks(BeatEventList& crash)
 {
-    crash.erase(std::remove_if(crash.begin(), crash.end(), [](const BeatEventV3& e) { return e.step != 0 && e.step != 64; }),
-                crash.end());
+    crash.erase(
+        std::remove_if(crash.begin(), crash.end(), [](const BeatEventV3& e) { return e.step != 0 && e.step != 64; }),
+        crash.end());
     if (crash.empty() || crash.front().step != 0)
         crash.insert(crash.begin(), plainHit(0, kDefaultTrackVelocities[crashTrack]));
 }
@@ -45,8 +46,9 @@ void removeHatsUnderOpenHats(BeatTracks& tracks)
 {
     auto& hats = tracks[hatTrack];
     const auto& open = tracks[openHatTrack];
-    hats.erase(std::remove_if(hats.begin(), hats.end(), [&open](const BeatEventV3& e) { return hasHitOn(open, e.step); }),
-               hats.end());
+    hats.erase(
+        std::remove_if(hats.begin(), hats.end(), [&open](const BeatEventV3& e) { return hasHitOn(open, e.step); }),
+        hats.end());
 }
 
 void shapeRatchetRuns(BeatEventList& events)
@@ -87,8 +89,8 @@ void scaleToDefaultVelocity(BeatEventList& events, int defaultVelocity)
     const auto loudest = highestVelocity(events);
     for (auto& e : events)
         e.velocity = loudest > 0
-            ? std::clamp((int32_t) std::lround((double) e.velocity * defaultVelocity / loudest), 0, 127)
-            : defaultVelocity;
+                         ? std::clamp((int32_t) std::lround((double) e.velocity * defaultVelocity / loudest), 0, 127)
+                         : defaultVelocity;
 }
 } // namespace
 

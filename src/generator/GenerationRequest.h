@@ -10,11 +10,11 @@ namespace quillon
 // starts and read only by its run.
 struct GenerationRequest
 {
-    int beatSlot = 0;        // pad 0..15 that receives the beat
+    int beatSlot = 0; // pad 0..15 that receives the beat
     std::vector<int> tracks; // tracks to generate, KICK = 0 .. CABASA = 11
     StepSelection selection; // handed through to the result unchanged
-    int genre = 0;           // index into genreNames()
-    int densityLevel = 0;    // stored GenerationLevel of the notes density
-    int tensionLevel = 0;    // stored GenerationLevel of the notes tension
+    int genre = 0; // index into genreNames()
+    int densityLevel = 0; // stored GenerationLevel of the notes density
+    int tensionLevel = 0; // stored GenerationLevel of the notes tension
 };
 } // namespace quillon

@@ -21,7 +21,7 @@ struct GenerationResult
     juce::String message; // status text; empty after a generation
     LegacyBeatTracks legacyTracks;
     StepSelection selection; // the request's selection
-    int beatLength = 32;     // quarter beats
+    int beatLength = 32; // quarter beats
     bool kickGroupTechno = false;
     int hatInterval = 0;
     bool hatsFixed = false; // the hats were laid down whole (Techno row or straight accented hats)

@@ -27,7 +27,8 @@ void setHipHopFields(GenerationSettings& s, int d)
 {
     static constexpr int hatIntervals[] { 4, 2, 1 };
     static constexpr double endRolls[] { 0.25, 0.4, 0.55 };
-    static constexpr double rimLoops[] { 0.3, 0.45, 0.6 }, tomLoops[] { 0.15, 0.25, 0.35 }, cabasaLoops[] { 0.2, 0.35, 0.5 };
+    static constexpr double rimLoops[] { 0.3, 0.45, 0.6 }, tomLoops[] { 0.15, 0.25, 0.35 },
+        cabasaLoops[] { 0.2, 0.35, 0.5 };
 
     s.hatInterval = hatIntervals[d];
     s.allowOpenHat = false;
@@ -44,7 +45,8 @@ void setHipHopFields(GenerationSettings& s, int d)
 
 void setDrumAndBassFields(GenerationSettings& s, int d, std::mt19937& rng)
 {
-    static constexpr double rimLoops[] { 0.35, 0.5, 0.65 }, tomLoops[] { 0.1, 0.2, 0.3 }, cabasaLoops[] { 0.25, 0.4, 0.55 };
+    static constexpr double rimLoops[] { 0.35, 0.5, 0.65 }, tomLoops[] { 0.1, 0.2, 0.3 },
+        cabasaLoops[] { 0.25, 0.4, 0.55 };
 
     if (d == 1)
         s.hatInterval = drawInt(rng, 0, 99) < 50 ? 1 : 2;

@@ -36,8 +36,8 @@ std::array<int, kNumInstrumentGroups> pickGroupFlags(int storedLevel, const Gene
         return flags;
 
     const auto first = flags[(size_t) listed.front()];
-    const bool allSame = std::all_of(listed.begin(), listed.end(),
-                                     [&flags, first](int g) { return flags[(size_t) g] == first; });
+    const bool allSame =
+        std::all_of(listed.begin(), listed.end(), [&flags, first](int g) { return flags[(size_t) g] == first; });
     if (allSame)
     {
         const auto group = listed[drawIndex(rng, listed.size())];

@@ -28,8 +28,7 @@ void forEachRun(BeatEventList& events, Shape&& shape)
 
 void shapeRunVelocities(BeatEventList& events)
 {
-    forEachRun(events, [&events](size_t first, size_t last)
-    {
+    forEachRun(events, [&events](size_t first, size_t last) {
         if (last - first < 2)
             return;
 
@@ -51,8 +50,9 @@ void shapeRunVelocities(BeatEventList& events)
 
 void shapeSnareRolls(BeatEventList& events)
 {
-    const auto squeezed = [&events](const BeatEventV3& e)
-    { return e.step % 8 == 5 && hasHitOn(events, e.step - 1) && hasHitOn(events, e.step + 1); };
+    const auto squeezed = [&events](const BeatEventV3& e) {
+        return e.step % 8 == 5 && hasHitOn(events, e.step - 1) && hasHitOn(events, e.step + 1);
+    };
 
     BeatEventList kept;
     kept.reserve(events.size());
@@ -64,15 +64,15 @@ void shapeSnareRolls(BeatEventList& events)
     constexpr double rise = 0.33333333333333337;
     constexpr double floor = 0.6666666666666666;
 
-    forEachRun(events, [&events](size_t first, size_t last)
-    {
+    forEachRun(events, [&events](size_t first, size_t last) {
         const auto n = last - first - 1;
         if (n < 1 || events[last - 1].step % 8 != 4)
             return;
 
         const double target = events[last - 1].velocity;
         for (size_t k = 0; k < n; ++k)
-            events[first + k].velocity = std::max(1, (int) std::lround(((double) k * rise / (double) n + floor) * target));
+            events[first + k].velocity =
+                std::max(1, (int) std::lround(((double) k * rise / (double) n + floor) * target));
     });
 }
 } // namespace quillon

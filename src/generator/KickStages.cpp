@@ -70,8 +70,9 @@ void addKickPickup(std::mt19937& rng, BeatEventList& kick, int velocity, int fir
     jassert(! figures.empty());
     const auto first = drawIndex(rng, figures.size());
 
-    const bool playsOffbeat = std::any_of(kick.begin(), kick.end(), [&](const BeatEventV3& e)
-                                          { return e.step >= firstStep && e.step < endStep && ! isQuarterStep(e.step); });
+    const bool playsOffbeat = std::any_of(kick.begin(), kick.end(), [&](const BeatEventV3& e) {
+        return e.step >= firstStep && e.step < endStep && ! isQuarterStep(e.step);
+    });
     if (playsOffbeat)
         return;
 

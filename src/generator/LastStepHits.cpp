@@ -16,15 +16,9 @@ constexpr int lastStep = kNumSteps - 1;
 constexpr int firstLateStep = 120;
 constexpr double lastHitLevel = 0.75;
 
-bool isLatePlainHit(const BeatEventV3& e) noexcept
-{
-    return ! e.ratchet && e.step >= firstLateStep;
-}
+bool isLatePlainHit(const BeatEventV3& e) noexcept { return ! e.ratchet && e.step >= firstLateStep; }
 
-bool hasLatePlainHit(const BeatEventList& events)
-{
-    return std::any_of(events.begin(), events.end(), isLatePlainHit);
-}
+bool hasLatePlainHit(const BeatEventList& events) { return std::any_of(events.begin(), events.end(), isLatePlainHit); }
 
 void ratchetALateHit(BeatEventList& events, std::mt19937& rng)
 {
@@ -78,7 +72,8 @@ void addLastStepHits(BeatTracks& out, PatternPass& pass, std::mt19937& rng)
 
         if (addHit)
         {
-            events.push_back(plainHit(lastStep, std::max(1, (int) std::lround(lastHitLevel * highestVelocity(events)))));
+            events.push_back(
+                plainHit(lastStep, std::max(1, (int) std::lround(lastHitLevel * highestVelocity(events)))));
             sortByStep(events);
         }
         else

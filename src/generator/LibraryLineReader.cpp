@@ -7,15 +7,9 @@ namespace quillon
 {
 namespace
 {
-constexpr bool isBlank(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
+constexpr bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-constexpr bool isDigit(char c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
+constexpr bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // Hands out the blank-separated tokens of a line, one at a time.
 class TokenReader
@@ -144,8 +138,8 @@ void addPatternHit(PatternRecord& record, int trackIndex, int stepInPattern, int
     auto& bar = record.bars[(size_t) (stepInPattern / kStepsPerBar)];
     const auto step = stepInPattern % kStepsPerBar;
 
-    auto existing = std::find_if(bar.begin(), bar.end(), [&](const LibraryEvent& e)
-                                 { return e.track == trackIndex && e.step == step; });
+    auto existing = std::find_if(bar.begin(), bar.end(),
+                                 [&](const LibraryEvent& e) { return e.track == trackIndex && e.step == step; });
 
     if (existing != bar.end())
     {
@@ -243,10 +237,8 @@ std::optional<PercussionRecord> readPercussionLine(std::string_view afterTag, bo
     unsigned genreMask = 0;
     unsigned levelMask = 0;
 
-    if (! readHead(tokens, category)
-        || ! tokens.next(token) || ! readWholeUnsigned(token, genreMask)
-        || ! tokens.next(token) || ! readWholeUnsigned(token, levelMask)
-        || ! readHead(tokens, length))
+    if (! readHead(tokens, category) || ! tokens.next(token) || ! readWholeUnsigned(token, genreMask)
+        || ! tokens.next(token) || ! readWholeUnsigned(token, levelMask) || ! readHead(tokens, length))
         return std::nullopt;
 
     if (category[0] < 0 || category[0] >= kNumPercussionCategories)

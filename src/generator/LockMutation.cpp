@@ -23,7 +23,7 @@ bool isPadStep(int step) noexcept { return step >= 0 && step < kNumSteps; }
 bool isCutParameter(int param) noexcept
 {
     return param == locks::kLockVolume || param == locks::kLockLow || param == locks::kLockMid
-        || param == locks::kLockHigh;
+           || param == locks::kLockHigh;
 }
 
 class LockMutator
@@ -34,8 +34,11 @@ public:
     {
     }
 
-    int drawKind() { return (int) drawWeighted(gen, { kLockMutationWeights[(size_t) level].begin(),
-                                                      kLockMutationWeights[(size_t) level].end() }); }
+    int drawKind()
+    {
+        return (int) drawWeighted(
+            gen, { kLockMutationWeights[(size_t) level].begin(), kLockMutationWeights[(size_t) level].end() });
+    }
 
     bool apply(int kind)
     {

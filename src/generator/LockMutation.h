@@ -46,20 +46,20 @@ struct LockedStepGroup
 {
     int track = 0;
     int param = 0;
-    int barStart = 0;       // first step of the bar
+    int barStart = 0; // first step of the bar
     std::vector<int> steps; // the bar's locked steps, ascending
 };
 
 // What a lock mutation may look at besides the block it changes.
 struct LockMutationInputs
 {
-    LoopWindow window;               // length already brought into 0..128
-    LockBaseTable base {};           // each track's own value of every parameter
-    TrackHitLists noteSteps;         // per track, the note steps inside the window, ascending
+    LoopWindow window; // length already brought into 0..128
+    LockBaseTable base {}; // each track's own value of every parameter
+    TrackHitLists noteSteps; // per track, the note steps inside the window, ascending
     std::array<bool, kNumTracks> heldTracks {};
     HeldLockParams heldParams {};
-    ShownLockParams shown {};        // the parameters each track's lanes show
-    int level = 0;                   // 0..3
+    ShownLockParams shown {}; // the parameters each track's lanes show
+    int level = 0; // 0..3
 };
 
 // Per track (not held; KICK only at level 3) and parameter (not held), each bar of the window whose

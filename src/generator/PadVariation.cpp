@@ -23,7 +23,8 @@ bool varyPad(ProjectStateService& project, const GeneratorWorkspace& workspace, 
     const auto tracks = project.getSelectedTracks();
     project.undoManager.beginNewTransaction(kPadVaryUndoName);
     // The whole of each listed track is replaced: no step selection narrows the write.
-    project.setBeatTracks(pad, padedits::padBeatCount(project, pad), tracks, LegacyBeatTracks {}, result, StepSelection {});
+    project.setBeatTracks(pad, padedits::padBeatCount(project, pad), tracks, LegacyBeatTracks {}, result,
+                          StepSelection {});
     return true;
 }
 } // namespace quillon

@@ -95,8 +95,8 @@ int patternPenalty(const PatternRecord& record, const GenerationSettings& settin
                 ++penalty;
 
     const bool clapIsBackbeat = record.genre == kGenreHouse || record.genre == kGenreTechno;
-    const bool hasBackbeat = barsHoldTrack(first, second, snareTrack)
-                          || (clapIsBackbeat && barsHoldTrack(first, second, clapTrack));
+    const bool hasBackbeat =
+        barsHoldTrack(first, second, snareTrack) || (clapIsBackbeat && barsHoldTrack(first, second, clapTrack));
 
     if (numSelected >= kNumTracks)
     {
@@ -123,9 +123,9 @@ std::vector<int> collectCandidates(const BeatLibrary& library, int genre, int de
 
     auto candidates = library.candidates(genre, dense, tension, group);
 
-    const std::array<std::pair<int, int>, 3> widenings { { { dense, 1 - tension },
-                                                           { 1 - dense, tension },
-                                                           { 1 - dense, 1 - tension } } };
+    const std::array<std::pair<int, int>, 3> widenings {
+        { { dense, 1 - tension }, { 1 - dense, tension }, { 1 - dense, 1 - tension } }
+    };
     for (const auto& [d, t] : widenings)
     {
         if (candidates.size() >= kEnoughCandidates)

@@ -11,9 +11,9 @@ namespace quillon
 struct PatternPass
 {
     std::array<int, kNumInstrumentGroups> picks { -1, -1, -1, -1 }; // pattern record per group
-    int hatInterval = 0;           // the settings' interval, or 0 without a hat pattern
-    bool fourOnTheFloor = false;   // the kick was set on every quarter step
-    bool hatPatternSet = false;    // the hats were written whole, not taken from the library
+    int hatInterval = 0; // the settings' interval, or 0 without a hat pattern
+    bool fourOnTheFloor = false; // the kick was set on every quarter step
+    bool hatPatternSet = false; // the hats were written whole, not taken from the library
     bool breakbeatApplied = false; // KICK and SNARE come from a breakbeat template
     std::array<bool, kNumTracks> touched {}; // got a last-step hit or ratchet
 };

@@ -85,7 +85,7 @@ bool passesPickRules(int track, const BeatEventList& events, const GenerationSet
     {
         const auto steps = stepsOf(events);
         return areStepsAcceptable(track, steps)
-            && ! (settings.avoidFourOnTheFloor && countFourOnTheFloorBars(steps) >= 2);
+               && ! (settings.avoidFourOnTheFloor && countFourOnTheFloorBars(steps) >= 2);
     }
 
     if (track == snareTrack)

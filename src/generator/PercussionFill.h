@@ -13,4 +13,3 @@ namespace quillon
 // fill changes it the bar stays as it was. The shuffle is left in fills.
 void insertPercussionFill(GroupBars& bars, std::vector<const PercussionRecord*>& fills, std::mt19937& rng, int bar);
 } // namespace quillon
-

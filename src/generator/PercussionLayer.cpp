@@ -22,7 +22,8 @@ bool isCategorySelected(const GenerationSettings& settings, int category)
     return std::any_of(tracks.begin(), tracks.end(), [&settings](int t) { return settings.trackSelected[(size_t) t]; });
 }
 
-std::vector<const PercussionRecord*> fillsFor(const BeatLibrary& library, const GenerationSettings& settings, int category)
+std::vector<const PercussionRecord*> fillsFor(const BeatLibrary& library, const GenerationSettings& settings,
+                                              int category)
 {
     std::vector<const PercussionRecord*> fills;
     for (const auto& fill : library.fills)

@@ -90,7 +90,8 @@ const LibraryBar& secondBarOf(const PatternRecord& record)
 
 bool barPlaysCategory(const LibraryBar& bar, int category)
 {
-    return std::any_of(bar.begin(), bar.end(), [category](const LibraryEvent& e) { return isCategoryTrack(category, e.track); });
+    return std::any_of(bar.begin(), bar.end(),
+                       [category](const LibraryEvent& e) { return isCategoryTrack(category, e.track); });
 }
 
 void appendCategoryHits(PercussionMaterial& material, const LibraryBar& bar, int category, int stepOffset)
@@ -155,7 +156,8 @@ PercussionSource choosePercussionSource(GeneratorWorkspace& workspace, const Gen
     if (u < loopChance + borrowChance && settings.percussionBorrowGenre >= 0)
         return fromBorrowedPattern(workspace, settings, category, rng);
 
-    const bool everyTrack = std::all_of(settings.trackSelected.begin(), settings.trackSelected.end(), [](bool s) { return s; });
+    const bool everyTrack =
+        std::all_of(settings.trackSelected.begin(), settings.trackSelected.end(), [](bool s) { return s; });
     if (everyTrack)
         return { settings.keepPercussion ? PercussionSource::keep : PercussionSource::clear, {} };
 

@@ -18,8 +18,8 @@ struct PercussionSource
 {
     enum Action
     {
-        keep,   // leave the tracks as the patterns made them
-        clear,  // empty them
+        keep, // leave the tracks as the patterns made them
+        clear, // empty them
         replace // empty them and write the material
     };
 

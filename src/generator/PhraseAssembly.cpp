@@ -71,8 +71,9 @@ bool varyPhrase(Phrase& phrase, const GeneratorWorkspace& workspace, const Phras
     else if (f == tensionMid)
         endChanges = drawChance(rng, 0.5) ? 2 : 1;
 
-    const auto vary = [&](int bar, int maxChanges, int strength, bool lateOnly, bool allowLastBar)
-    { return varyPhraseBar(workspace, settings, phrase, bar, maxChanges, strength, lateOnly, allowLastBar, rng); };
+    const auto vary = [&](int bar, int maxChanges, int strength, bool lateOnly, bool allowLastBar) {
+        return varyPhraseBar(workspace, settings, phrase, bar, maxChanges, strength, lateOnly, allowLastBar, rng);
+    };
 
     vary(7, endChanges, (int) f + 3, tension < tensionMid, true);
 
@@ -81,7 +82,7 @@ bool varyPhrase(Phrase& phrase, const GeneratorWorkspace& workspace, const Phras
 
     bool barFourChanged = false;
     if (drawChance(rng, std::min(kBarFourVariationChance[f], 1.0)))
-        barFourChanged = vary(3, 1, (int) f + 2, tension < tensionHigh, tension > tensionLow) > 0;
+        barFourChanged = vary(3, 1, (int) f + 2, tension<tensionHigh, tension> tensionLow) > 0;
 
     if (extraPlaces == 2)
         vary(drawChance(rng, 0.5) ? 1 : 5, 1, 3, true, false);
@@ -116,7 +117,8 @@ BeatTracks flattenPhrase(const Phrase& phrase, const PhraseSettings& settings)
         for (int k = 0; k < kNumBars; ++k)
             for (const auto& e : phrase[(size_t) g][(size_t) k])
             {
-                if (e.track < 0 || e.track >= kNumTracks || (e.track == openHatTrack && ! settings.settings.allowOpenHat))
+                if (e.track < 0 || e.track >= kNumTracks
+                    || (e.track == openHatTrack && ! settings.settings.allowOpenHat))
                     continue;
 
                 BeatEventV3 event;

@@ -45,10 +45,7 @@ bool areStepsAcceptable(int track, const std::vector<int>& steps) noexcept
     return true;
 }
 
-bool isTrackAcceptable(int track, const BeatEventList& events)
-{
-    return areStepsAcceptable(track, stepsOf(events));
-}
+bool isTrackAcceptable(int track, const BeatEventList& events) { return areStepsAcceptable(track, stepsOf(events)); }
 
 bool canAddLastStepHit(const BeatTracks& tracks, int track)
 {
@@ -95,8 +92,5 @@ void sortByStep(BeatEventList& events)
                      [](const BeatEventV3& a, const BeatEventV3& b) { return a.step < b.step; });
 }
 
-BeatEventV3 plainHit(int step, int velocity) noexcept
-{
-    return { step, 0, velocity, false, 2 };
-}
+BeatEventV3 plainHit(int step, int velocity) noexcept { return { step, 0, velocity, false, 2 }; }
 } // namespace quillon

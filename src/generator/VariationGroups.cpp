@@ -41,11 +41,11 @@ bool varyGroupBar(VariationContext& context, int group, int bar, int level, int 
     const auto* held = context.settings.heldTracks.data();
     const auto allowOpenHat = context.settings.allowOpenHat;
 
-    auto candidates = collectBarVariations(context.library, record, group, current, level, maxChanges, lateOnly, held,
-                                           allowOpenHat);
+    auto candidates =
+        collectBarVariations(context.library, record, group, current, level, maxChanges, lateOnly, held, allowOpenHat);
     if (candidates.empty() && lateOnly)
-        candidates = collectBarVariations(context.library, record, group, current, level, maxChanges, false, held,
-                                          allowOpenHat);
+        candidates =
+            collectBarVariations(context.library, record, group, current, level, maxChanges, false, held, allowOpenHat);
 
     if (candidates.empty())
         return false;

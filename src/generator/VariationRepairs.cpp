@@ -24,20 +24,19 @@ void restoreMissing(BeatEventList& events, const BeatEventList& source, Keep&& k
     sortByStep(events);
 }
 
-bool isInSteps(const BeatEventV3& e, int first, int last) noexcept
-{
-    return e.step >= first && e.step <= last;
-}
+bool isInSteps(const BeatEventV3& e, int first, int last) noexcept { return e.step >= first && e.step <= last; }
 
 // A bar-end hat roll of the source (four ratchets or more in the range) is put back as it was.
 void restoreHatRoll(BeatEventList& hats, const BeatEventList& sourceHats, int first, int last)
 {
-    const auto ratchets = std::count_if(sourceHats.begin(), sourceHats.end(), [first, last](const BeatEventV3& e)
-                                        { return e.ratchet && isInSteps(e, first, last); });
+    const auto ratchets = std::count_if(sourceHats.begin(), sourceHats.end(), [first, last](const BeatEventV3& e) {
+        return e.ratchet && isInSteps(e, first, last);
+    });
     if (ratchets < rollLength)
         return;
 
-    hats.erase(std::remove_if(hats.begin(), hats.end(), [first, last](const BeatEventV3& e) { return isInSteps(e, first, last); }),
+    hats.erase(std::remove_if(hats.begin(), hats.end(),
+                              [first, last](const BeatEventV3& e) { return isInSteps(e, first, last); }),
                hats.end());
     for (const auto& e : sourceHats)
         if (isInSteps(e, first, last))
@@ -55,7 +54,8 @@ void dropBeatThreeKicks(BeatTracks& out, const BeatTracks& source)
     const auto before = kicks;
     const auto& snares = out[snareTrack];
 
-    kicks.erase(std::remove_if(kicks.begin(), kicks.end(), [&snares](const BeatEventV3& e) { return isBeatThreeKick(e, snares); }),
+    kicks.erase(std::remove_if(kicks.begin(), kicks.end(),
+                               [&snares](const BeatEventV3& e) { return isBeatThreeKick(e, snares); }),
                 kicks.end());
 
     // The source's own beat-three kicks stay where the variation had kept them.
@@ -95,9 +95,10 @@ void repairVariation(BeatTracks& out, const BeatTracks& source, const VariationS
     {
         auto& openHats = out[openHatTrack];
         const auto& sourceOpenHats = source[openHatTrack];
-        openHats.erase(std::remove_if(openHats.begin(), openHats.end(), [&sourceOpenHats](const BeatEventV3& e)
-                                      { return ! hasHitOn(sourceOpenHats, e.step); }),
-                       openHats.end());
+        openHats.erase(
+            std::remove_if(openHats.begin(), openHats.end(),
+                           [&sourceOpenHats](const BeatEventV3& e) { return ! hasHitOn(sourceOpenHats, e.step); }),
+            openHats.end());
     }
 
     if (settings.avoidFourOnTheFloor && countFourOnTheFloorBars(stepsOf(out[kickTrack])) >= 2

@@ -16,14 +16,14 @@ class ProjectStateService;
 struct VariationSettings
 {
     std::array<int, kNumInstrumentGroups> groupGenre {}; // library genre 0..5 per group
-    int amount = 0;        // strength; 0..3 in use
-    int loopStartBar = 0;  // first bar of the range to vary
+    int amount = 0; // strength; 0..3 in use
+    int loopStartBar = 0; // first bar of the range to vary
     int loopBars = kNumBars;
     std::array<bool, kNumTracks> heldTracks {}; // these tracks never change
-    int hatInterval = 0;   // step distance of the genre's regular hats; 0 = none
+    int hatInterval = 0; // step distance of the genre's regular hats; 0 = none
     bool allowOpenHat = true;
     bool avoidFourOnTheFloor = false;
-    int maxSnareRun = 0;   // 0 = no limit
+    int maxSnareRun = 0; // 0 = no limit
     bool dropBeatThreeKicks = false;
     bool keepBreakbeat = false; // the source's kicks and loud snares survive
 };

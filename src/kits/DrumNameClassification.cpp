@@ -15,7 +15,7 @@ using Tokens = std::vector<std::string>;
 
 struct CategoryWords
 {
-    std::initializer_list<const char*> words;         // contained in a token
+    std::initializer_list<const char*> words; // contained in a token
     std::initializer_list<const char*> abbreviations; // a whole token, digits may follow
 };
 
@@ -38,8 +38,8 @@ const std::array<CategoryWords, kNumDrumCategories> kCategoryWords { {
     { { "tomtom", "floortom", "lowtom", "midtom", "hitom", "hightom", "lotom" }, { "tom", "tm" } },
 } };
 
-const std::initializer_list<const char*> kNonDrumWords { "loop",  "bpm",  "vocal",  "vox",   "chord", "pad",
-                                                         "lead",  "synth", "melody", "pluck", "arp",   "stab" };
+const std::initializer_list<const char*> kNonDrumWords { "loop", "bpm",   "vocal",  "vox",   "chord", "pad",
+                                                         "lead", "synth", "melody", "pluck", "arp",   "stab" };
 
 bool isAsciiLetterOrDigit(char c) noexcept
 {

@@ -33,7 +33,8 @@ DrumSoundAnalysis DrumSoundAnalysis::ofReader(juce::AudioFormatReader& reader)
         return {};
 
     // A header may claim any rate: never read more than two seconds at 384 kHz.
-    const auto wanted = (int) sample::framesToRead(reader, (juce::int64) (kReadSeconds * rate), sample::kMaxAnalysisFrames);
+    const auto wanted =
+        (int) sample::framesToRead(reader, (juce::int64)(kReadSeconds * rate), sample::kMaxAnalysisFrames);
     juce::AudioBuffer<float> buffer(1, std::max(wanted, 1));
     buffer.clear();
     if (wanted > 0 && ! reader.read(&buffer, 0, wanted, 0, true, false))

@@ -9,7 +9,7 @@ namespace quillon
 struct DrumSoundAnalysis
 {
     static constexpr double kMaxFileSeconds = 8.0; // longer files are loops or songs, not hits
-    static constexpr double kReadSeconds = 2.0;    // of the first channel, at most
+    static constexpr double kReadSeconds = 2.0; // of the first channel, at most
 
     // False when the file could not be read or is too long: such a file is skipped whatever its
     // name says.

@@ -21,9 +21,9 @@ public:
 
     struct Result
     {
-        int written = 0;   // files created or replaced
+        int written = 0; // files created or replaced
         int unchanged = 0; // files that already held the right bytes
-        int failed = 0;    // files that could not be written
+        int failed = 0; // files that could not be written
     };
 
     // Installs into paths::factorySamplesFolder(), doing the work only once per process and
@@ -31,10 +31,10 @@ public:
     static void installOnce();
 
     // Installs into `folder` now.
-    static Result install (const juce::File& folder);
+    static Result install(const juce::File& folder);
 
     // The path below the Samples folder ("KICK/Kick 01 Punch.wav") of a factory sample resource;
     // empty for any other resource, or for a name that would leave its track folder.
-    static juce::String relativePathOf (const juce::String& resourceName);
+    static juce::String relativePathOf(const juce::String& resourceName);
 };
 } // namespace quillon

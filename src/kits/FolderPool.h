@@ -11,10 +11,10 @@ namespace quillon
 // One sound of the user's sound folder.
 struct FolderPoolEntry
 {
-    std::string path;      // full path
-    int pack = 0;          // index of its first folder level below the sound folder
+    std::string path; // full path
+    int pack = 0; // index of its first folder level below the sound folder
     bool matchedByName = false;
-    double tone = 0.0;     // high-band minus low-band energy share; 0 when not analysed
+    double tone = 0.0; // high-band minus low-band energy share; 0 when not analysed
 };
 
 // The sounds of the sound folder by drum category, each list in discovery order.

@@ -11,7 +11,7 @@
 // kit of the kit list back. Message thread.
 namespace quillon
 {
-const juce::String& kitRootTag();       // "KorvantaKit"
+const juce::String& kitRootTag(); // "KorvantaKit"
 const juce::String& kitFileExtension(); // ".kvkit"
 
 // A kit file is a few kilobytes; anything far larger is not one of ours and is never read whole.

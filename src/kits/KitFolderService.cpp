@@ -51,7 +51,8 @@ void KitFolderService::startScan(const juce::String& folder)
         {
             juce::AudioFormatManager formats;
             quillon::sample::registerSoundFormats(formats);
-            scanned = scanSoundFolder(root, formats, [stop] { return stop->load(); }, kMaxExaminedFiles);
+            scanned = scanSoundFolder(
+                root, formats, [stop] { return stop->load(); }, kMaxExaminedFiles);
         }
         catch (...)
         {

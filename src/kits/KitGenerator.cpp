@@ -35,10 +35,7 @@ int packThreshold(const std::vector<int>& coverages)
     return std::max(3, (highest + 1) / 2);
 }
 
-int uniformPick(int n, std::mt19937& engine)
-{
-    return std::uniform_int_distribution<int>(0, n - 1)(engine);
-}
+int uniformPick(int n, std::mt19937& engine) { return std::uniform_int_distribution<int>(0, n - 1)(engine); }
 
 int choosePack(const FolderPool& pool, std::mt19937& engine)
 {
@@ -60,9 +57,8 @@ int sharedTomFor(int k, int waiting, int kept)
     return std::min(((waiting - 1) / 2 + k * (kept - 1)) / std::max(waiting - 1, 1), kept - 1);
 }
 
-std::array<const FolderPoolEntry*, kNumTracks> drawPoolPicks(const FolderPool& pool, bool onePack,
-                                                             const std::array<bool, kNumTracks>& locked,
-                                                             std::mt19937& engine)
+std::array<const FolderPoolEntry*, kNumTracks>
+drawPoolPicks(const FolderPool& pool, bool onePack, const std::array<bool, kNumTracks>& locked, std::mt19937& engine)
 {
     std::array<const FolderPoolEntry*, kNumTracks> picks {};
     const int pack = onePack ? choosePack(pool, engine) : -1;

@@ -31,7 +31,6 @@ int uniformPick(int n, std::mt19937& engine);
 // The pool pick of every unlocked track (null when it has none): a uniform pick from its own
 // category (restricted to one pack when `onePack`, falling back to any pack), and for tom tracks
 // without sized toms the shared toms spread by tone.
-std::array<const FolderPoolEntry*, kNumTracks> drawPoolPicks(const FolderPool& pool, bool onePack,
-                                                             const std::array<bool, kNumTracks>& locked,
-                                                             std::mt19937& engine);
+std::array<const FolderPoolEntry*, kNumTracks>
+drawPoolPicks(const FolderPool& pool, bool onePack, const std::array<bool, kNumTracks>& locked, std::mt19937& engine);
 } // namespace quillon::kitgenerator

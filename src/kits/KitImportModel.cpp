@@ -34,10 +34,11 @@ KitImportModel::~KitImportModel()
 
 void KitImportModel::start(DetachedTasks& tasks, kitimport::SoundClassifier classify)
 {
-    const bool launched = tasks.launch([file = preset, alive = alive, cancelled = cancelled, listener = this, classify = std::move(classify)] {
-        kitimport::runImportJob(file, alive, cancelled, listener, classify);
-    });
-    if (!launched)
+    const bool launched = tasks.launch(
+        [file = preset, alive = alive, cancelled = cancelled, listener = this, classify = std::move(classify)] {
+            kitimport::runImportJob(file, alive, cancelled, listener, classify);
+        });
+    if (! launched)
     {
         kitimport::Result failure;
         failure.presetName = presetName;
@@ -79,7 +80,7 @@ void KitImportModel::showResult(const kitimport::Result& result)
         {
             auto& choice = choices[static_cast<std::size_t>(t)];
             choice.sound = suggested[static_cast<std::size_t>(t)];
-            choice.take = choice.sound >= 0 && !kit[static_cast<std::size_t>(t)].locked;
+            choice.take = choice.sound >= 0 && ! kit[static_cast<std::size_t>(t)].locked;
             choice.pickedByUser = false;
         }
     }
@@ -96,7 +97,7 @@ bool KitImportModel::suits(int index, int track) const
 
 void KitImportModel::refresh()
 {
-    if (!finished || failed)
+    if (! finished || failed)
     {
         if (onChange != nullptr)
             onChange();
@@ -116,13 +117,13 @@ void KitImportModel::refresh()
         row.locked = kit[static_cast<std::size_t>(t)].locked;
         row.taken = choice.take;
         row.takeEnabled = choice.sound >= 0;
-        row.soundButtonEnabled = !sounds.empty();
+        row.soundButtonEnabled = ! sounds.empty();
 
         if (choice.sound >= 0 && choice.sound < static_cast<int>(sounds.size()))
         {
             const auto& sound = sounds[static_cast<std::size_t>(choice.sound)];
             row.soundText = juce::File(sound.foundPath).getFileNameWithoutExtension();
-            if (!suits(choice.sound, t) && choice.pickedByUser)
+            if (! suits(choice.sound, t) && choice.pickedByUser)
                 row.foundBy = "you";
             else
             {
@@ -135,7 +136,8 @@ void KitImportModel::refresh()
     }
 
     importEnabled = count > 0;
-    importText = count == 0 ? juce::String("Import") : "Import " + juce::String(count) + (count == 1 ? " sound" : " sounds");
+    importText =
+        count == 0 ? juce::String("Import") : "Import " + juce::String(count) + (count == 1 ? " sound" : " sounds");
     optionsHint = useLevels ? "The tracks take the preset's volume, pan and pitch."
                             : "Off: the tracks keep their own volume, pan and pitch.";
     if (onChange != nullptr)

@@ -23,8 +23,8 @@ class KitImportModel : public kitimport::ImportJobListener
 public:
     struct TrackChoice
     {
-        int sound = -1;            // index into sounds, -1 for none
-        bool take = false;         // the track receives the sound on import
+        int sound = -1; // index into sounds, -1 for none
+        bool take = false; // the track receives the sound on import
         bool pickedByUser = false; // chosen in the track's sound menu
     };
 
@@ -41,7 +41,7 @@ public:
     {
         juce::String soundText, foundBy, currentSound;
         bool uncertain = false, taken = false, locked = false;
-        bool takeEnabled = false;        // the take toggle and the preview button
+        bool takeEnabled = false; // the take toggle and the preview button
         bool soundButtonEnabled = false; // the sound menu
     };
 

@@ -10,7 +10,7 @@ struct KitListEntry
 {
     juce::String name;
     bool isFactory = false;
-    juce::File file;          // user kits only
+    juce::File file; // user kits only
     juce::String resourceName; // factory kits only, e.g. "LowMass_kvkit_sealed"
 };
 } // namespace quillon

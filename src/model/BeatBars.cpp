@@ -40,7 +40,8 @@ BeatBars splitBeatIntoBars(const std::vector<std::unique_ptr<BeatSlotData>>& bea
 
 std::vector<BarGrid> makeBarGrids(const std::vector<std::unique_ptr<BeatSlotData>>& beatSlots, int beat)
 {
-    std::vector<BarGrid> grids((size_t) kNumBars, BarGrid((size_t) kNumTracks, std::vector<bool>((size_t) kStepsPerBar)));
+    std::vector<BarGrid> grids((size_t) kNumBars,
+                               BarGrid((size_t) kNumTracks, std::vector<bool>((size_t) kStepsPerBar)));
     const auto* slot = slotOf(beatSlots, beat);
     if (slot == nullptr)
         return grids;
@@ -48,7 +49,8 @@ std::vector<BarGrid> makeBarGrids(const std::vector<std::unique_ptr<BeatSlotData
     for (int t = 0; t < kNumTracks; ++t)
         for (const auto& event : slot->tracks[(size_t) t])
             if (event.step >= 0 && event.step < kNumSteps)
-                grids[(size_t) (event.step / kStepsPerBar)][(size_t) (kNumTracks - 1 - t)][(size_t) (event.step % kStepsPerBar)] = true;
+                grids[(size_t) (event.step / kStepsPerBar)][(size_t) (kNumTracks - 1 - t)]
+                     [(size_t) (event.step % kStepsPerBar)] = true;
     return grids;
 }
 } // namespace quillon

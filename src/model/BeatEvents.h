@@ -12,16 +12,16 @@ namespace quillon
 // One hit of one track.
 struct BeatEventV3
 {
-    int32_t step = 0;      // 0..127, the sort key of a list
-    int32_t offset = 0;    // timing offset 0..20
+    int32_t step = 0; // 0..127, the sort key of a list
+    int32_t offset = 0; // timing offset 0..20
     int32_t velocity = 100; // 1..127
     bool ratchet = false;
     int32_t ratchetCount = 2; // 2..4; kept and compared also when ratchet is off
 
     bool operator==(const BeatEventV3& other) const noexcept
     {
-        return step == other.step && offset == other.offset && velocity == other.velocity
-            && ratchet == other.ratchet && ratchetCount == other.ratchetCount;
+        return step == other.step && offset == other.offset && velocity == other.velocity && ratchet == other.ratchet
+               && ratchetCount == other.ratchetCount;
     }
     bool operator!=(const BeatEventV3& other) const noexcept { return ! (*this == other); }
 };

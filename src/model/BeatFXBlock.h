@@ -10,9 +10,9 @@ namespace quillon
 // The engine's copy of one pad's FX: the rows of its loop window with the rack to play them.
 struct BeatFXBlock
 {
-    BeatFXRows steps {};   // window step i of row r is pad step start + i; 0 at and past length
+    BeatFXRows steps {}; // window step i of row r is pad step start + i; 0 at and past length
     FXRackSettings rack;
-    int32_t length = 0;    // window length in steps, 0..128
+    int32_t length = 0; // window length in steps, 0..128
 };
 
 static_assert(std::is_trivially_copyable_v<BeatFXBlock>, "FX blocks travel to the audio thread as plain copies");

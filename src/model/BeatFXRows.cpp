@@ -30,7 +30,7 @@ void decodeFXRow(const juce::String& text, FXRow& out)
     for (size_t i = 0; i < out.size() && ! p.isEmpty(); ++i)
     {
         const auto c = p.getAndAdvance();
-        if (c >= '0' && c <= (juce::juce_wchar) ('0' + kMaxFXStepValue))
+        if (c >= '0' && c <= (juce::juce_wchar)('0' + kMaxFXStepValue))
             out[i] = (uint8_t) (c - '0');
     }
 }

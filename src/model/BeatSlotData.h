@@ -10,7 +10,7 @@ namespace quillon
 struct BeatSlotData
 {
     LegacyBeatTracks legacyTracks; // written out as the legacy text form, never decoded
-    BeatTracks tracks;             // in step with the packed form in the tree
-    int32_t beatCount = 32;        // pad length in beats
+    BeatTracks tracks; // in step with the packed form in the tree
+    int32_t beatCount = 32; // pad length in beats
 };
 } // namespace quillon

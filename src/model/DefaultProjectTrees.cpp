@@ -96,8 +96,5 @@ juce::ValueTree makeDefaultProjectState()
     return project;
 }
 
-juce::String makeProjectUUID()
-{
-    return juce::Uuid().toString().toLowerCase();
-}
+juce::String makeProjectUUID() { return juce::Uuid().toString().toLowerCase(); }
 } // namespace quillon

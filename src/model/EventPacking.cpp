@@ -20,10 +20,7 @@ int32_t readInt(const char* source)
     return (int32_t) juce::ByteOrder::swapIfBigEndian(value);
 }
 
-int32_t storedRatchets(const BeatEventV3& event)
-{
-    return event.ratchet ? std::clamp(event.ratchetCount, 2, 4) : 0;
-}
+int32_t storedRatchets(const BeatEventV3& event) { return event.ratchet ? std::clamp(event.ratchetCount, 2, 4) : 0; }
 } // namespace
 
 juce::MemoryBlock packEventsV3(const std::vector<BeatEventV3>& events)

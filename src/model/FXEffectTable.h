@@ -6,7 +6,7 @@ namespace quillon
 {
 inline constexpr int kNumFXEffects = 9;
 inline constexpr int kNumFXPresets = 4;
-inline constexpr int kNumFXParams = 5;   // four of the effect's own, then Level
+inline constexpr int kNumFXParams = 5; // four of the effect's own, then Level
 inline constexpr int kFXLevelIndex = 4;
 inline constexpr int kMaxFXChoices = 18;
 
@@ -39,9 +39,9 @@ struct FXParamDescriptor
     constexpr bool isEmpty() const noexcept { return name[0] == '\0'; }
 };
 
-inline constexpr std::array<const char*, kNumFXEffects> kFXEffectNames {
-    "Repeat", "Tape stop", "Pitch", "Volume", "Chopper", "Bitrot", "Mouth", "Filter", "Ring mod"
-};
+inline constexpr std::array<const char*, kNumFXEffects> kFXEffectNames { "Repeat", "Tape stop", "Pitch",
+                                                                         "Volume", "Chopper",   "Bitrot",
+                                                                         "Mouth",  "Filter",    "Ring mod" };
 
 // Fills a note-division choice: lengths counted in sixteenth-note steps.
 constexpr void fxDivisionDescriptor(FXParamDescriptor& d, const char* name)
@@ -151,14 +151,35 @@ using FXEffectPresets = std::array<FXPreset, kNumFXPresets>;
 
 // Factory presets, [effect][preset][parameter]; the last value is Level in dB.
 inline constexpr std::array<FXEffectPresets, kNumFXEffects> kFXDefaultPresets { {
-    { { { 1.0f, 0, 0, 1.0f, 0 }, { 4.0f / 3.0f, 0, 0, 1.0f, 0 }, { 1.0f, 1.0f, 0, 1.0f, 0 }, { 1.0f / 6.0f, 0, 12.0f, 0.6f, 0 } } },
+    { { { 1.0f, 0, 0, 1.0f, 0 },
+        { 4.0f / 3.0f, 0, 0, 1.0f, 0 },
+        { 1.0f, 1.0f, 0, 1.0f, 0 },
+        { 1.0f / 6.0f, 0, 12.0f, 0.6f, 0 } } },
     { { { 2.0f, 0.3f, 0, 0, 0 }, { 4.0f, 0.6f, 0, 0, 0 }, { 2.0f, 0.5f, 1.0f, 0, 0 }, { 1.0f, 0, 0, 0, 0 } } },
-    { { { 12.0f, 12.0f, 1.0f, 0, 0 }, { -12.0f, -12.0f, 1.0f, 0, 0 }, { 0, -12.0f, 1.0f, 0, 0 }, { -12.0f, 12.0f, 1.0f, 0, 0 } } },
-    { { { 0, 1.0f, 0.4f, 1.0f, 0 }, { 0, 0.4f, 1.0f, 1.0f, 0 }, { 1.0f, 1.0f, 0, 0.75f, 0 }, { 1.0f, 0, 1.0f, 0.5f, 0 } } },
-    { { { 1.0f, 0.5f, 0.6f, 0, 0 }, { 0.5f, 0.5f, 1.0f, 0, 0 }, { 2.0f / 3.0f, 0.25f, 1.0f, 0, 0 }, { 0.25f, 0.5f, 1.0f, 1.0f, 0 } } },
-    { { { 12.0f, 12.0f, 0.2f, 0.5f, 0 }, { 8.0f, 8.0f, 0.3f, 0.5f, 0 }, { 12.0f, 4.0f, 0.4f, 1.0f, 0 }, { 3.0f, 3.0f, 0.9f, 1.0f, 0 } } },
-    { { { 4.0f, 0, 0.3f, 0.5f, 0 }, { 0, 2.0f, 0.4f, 0.6f, -2.0f }, { 2.0f, 4.0f, 0.6f, 1.0f, -6.0f }, { 3.0f, 1.0f, 0.9f, 1.0f, -3.0f } } },
+    { { { 12.0f, 12.0f, 1.0f, 0, 0 },
+        { -12.0f, -12.0f, 1.0f, 0, 0 },
+        { 0, -12.0f, 1.0f, 0, 0 },
+        { -12.0f, 12.0f, 1.0f, 0, 0 } } },
+    { { { 0, 1.0f, 0.4f, 1.0f, 0 },
+        { 0, 0.4f, 1.0f, 1.0f, 0 },
+        { 1.0f, 1.0f, 0, 0.75f, 0 },
+        { 1.0f, 0, 1.0f, 0.5f, 0 } } },
+    { { { 1.0f, 0.5f, 0.6f, 0, 0 },
+        { 0.5f, 0.5f, 1.0f, 0, 0 },
+        { 2.0f / 3.0f, 0.25f, 1.0f, 0, 0 },
+        { 0.25f, 0.5f, 1.0f, 1.0f, 0 } } },
+    { { { 12.0f, 12.0f, 0.2f, 0.5f, 0 },
+        { 8.0f, 8.0f, 0.3f, 0.5f, 0 },
+        { 12.0f, 4.0f, 0.4f, 1.0f, 0 },
+        { 3.0f, 3.0f, 0.9f, 1.0f, 0 } } },
+    { { { 4.0f, 0, 0.3f, 0.5f, 0 },
+        { 0, 2.0f, 0.4f, 0.6f, -2.0f },
+        { 2.0f, 4.0f, 0.6f, 1.0f, -6.0f },
+        { 3.0f, 1.0f, 0.9f, 1.0f, -3.0f } } },
     { { { 0, 0, 1.0f, 0, 0 }, { 0, 1.0f, 0, 0, 0 }, { 1.0f, 0, 1.0f, 0, 0 }, { 1.0f, 1.0f, 0, 0, 0 } } },
-    { { { 0, 0.2917f, 0.2917f, 0.25f, 0 }, { 0, 0.3471f, 0.3471f, 0.23f, 0 }, { 0, 0.5663f, 0.5663f, 0.5f, 0 }, { 1.0f, 0.3471f, 0.7254f, 1.0f, 0 } } },
+    { { { 0, 0.2917f, 0.2917f, 0.25f, 0 },
+        { 0, 0.3471f, 0.3471f, 0.23f, 0 },
+        { 0, 0.5663f, 0.5663f, 0.5f, 0 },
+        { 1.0f, 0.3471f, 0.7254f, 1.0f, 0 } } },
 } };
 } // namespace quillon

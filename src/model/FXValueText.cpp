@@ -59,8 +59,8 @@ juce::String fxValueText(const juce::String& unit, float value)
 juce::String fxDivisionText(double groupPosition, int feel)
 {
     const double position = std::isnan(groupPosition) ? 0.0 : groupPosition;
-    const int group = (int) std::clamp(std::llround(std::clamp(position, -1.0, 6.0)), 0LL,
-                                       (long long) kNumFXDivisionGroups - 1);
+    const int group =
+        (int) std::clamp(std::llround(std::clamp(position, -1.0, 6.0)), 0LL, (long long) kNumFXDivisionGroups - 1);
     const auto& division = fxParamDescriptor(kFXRepeat, 0);
     return juce::String(division.choiceLabels[(size_t) group * kNumFXFeels])
            + kFeelSuffixes[(size_t) std::clamp(feel, 0, kNumFXFeels - 1)];

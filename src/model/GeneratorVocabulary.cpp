@@ -6,9 +6,9 @@ int generationLevelOrdinal(int storedLevel) noexcept
 {
     switch (storedLevel)
     {
-        case generationLevelMid:  return 1;
+        case generationLevelMid: return 1;
         case generationLevelHigh: return 2;
-        default:                  return 0;
+        default: return 0;
     }
 }
 
@@ -16,8 +16,8 @@ int storedGenerationLevel(int ordinal) noexcept
 {
     switch (ordinal)
     {
-        case 1:  return generationLevelMid;
-        case 2:  return generationLevelHigh;
+        case 1: return generationLevelMid;
+        case 2: return generationLevelHigh;
         default: return generationLevelLow;
     }
 }
@@ -25,8 +25,8 @@ int storedGenerationLevel(int ordinal) noexcept
 //==============================================================================
 const std::array<juce::String, 8>& genreNames()
 {
-    static const std::array<juce::String, 8> names { "Hip-Hop", "House", "Techno", "Rap", "Dubstep",
-                                                     "Drum'n'Bass", "Random", "Mixed" };
+    static const std::array<juce::String, 8> names { "Hip-Hop", "House",       "Techno", "Rap",
+                                                     "Dubstep", "Drum'n'Bass", "Random", "Mixed" };
     return names;
 }
 
@@ -49,8 +49,7 @@ const std::array<juce::String, 4>& randomGenreChoices()
 
 const std::vector<int>& randomGenreCodes()
 {
-    static const std::vector<int> codes = []
-    {
+    static const std::vector<int> codes = [] {
         std::vector<int> result;
 
         for (const auto& name : randomGenreChoices())
@@ -77,11 +76,9 @@ int instrumentGroupOfTrack(int trackIndex) noexcept
 const std::vector<int>& tracksOfInstrumentGroup(int group)
 {
     static const std::array<std::vector<int>, kNumInstrumentGroups + 1> tracks {
-        std::vector<int> { kickTrack, rimTrack, snareTrack, clapTrack },
-        std::vector<int> { hatTrack, openHatTrack },
+        std::vector<int> { kickTrack, rimTrack, snareTrack, clapTrack }, std::vector<int> { hatTrack, openHatTrack },
         std::vector<int> { lowTomTrack, midTomTrack, highTomTrack },
-        std::vector<int> { rideTrack, crashTrack, cabasaTrack },
-        std::vector<int> {}
+        std::vector<int> { rideTrack, crashTrack, cabasaTrack }, std::vector<int> {}
     };
 
     if (group < 0 || group >= kNumInstrumentGroups)
@@ -94,8 +91,7 @@ const std::vector<int>& tracksOfInstrumentGroup(int group)
 const std::vector<int>& percussionTracksForCategory(int category)
 {
     static const std::array<std::vector<int>, kNumPercussionCategories> tracks {
-        std::vector<int> { rimTrack },
-        std::vector<int> { lowTomTrack, midTomTrack, highTomTrack },
+        std::vector<int> { rimTrack }, std::vector<int> { lowTomTrack, midTomTrack, highTomTrack },
         std::vector<int> { cabasaTrack }
     };
 
@@ -110,9 +106,9 @@ int instrumentGroupOfPercussionCategory(int category) noexcept
 {
     switch (category)
     {
-        case rimPercussion:  return drumsGroup;
+        case rimPercussion: return drumsGroup;
         case tomsPercussion: return tomsGroup;
-        default:             return cymbalsGroup;
+        default: return cymbalsGroup;
     }
 }
 } // namespace quillon

@@ -70,10 +70,10 @@ const std::vector<int>& randomGenreCodes();
 //==============================================================================
 enum InstrumentGroup : int
 {
-    drumsGroup = 0,   // KICK, RIM, SNARE, CLAP
-    hatsGroup = 1,    // HAT, O HAT
-    tomsGroup = 2,    // L TOM, M TOM, H TOM
-    cymbalsGroup = 3  // RIDE, CRASH, CABASA
+    drumsGroup = 0, // KICK, RIM, SNARE, CLAP
+    hatsGroup = 1, // HAT, O HAT
+    tomsGroup = 2, // L TOM, M TOM, H TOM
+    cymbalsGroup = 3 // RIDE, CRASH, CABASA
 };
 
 inline constexpr int kNumInstrumentGroups = 4;
@@ -86,9 +86,8 @@ const std::vector<int>& tracksOfInstrumentGroup(int group);
 
 //==============================================================================
 // Loudest velocity of each track once a generated beat is scaled, KICK .. CABASA.
-inline constexpr std::array<int, kNumTracks> kDefaultTrackVelocities {
-    120, 105, 115, 110, 90, 90, 70, 70, 70, 48, 56, 64
-};
+inline constexpr std::array<int, kNumTracks> kDefaultTrackVelocities { 120, 105, 115, 110, 90, 90,
+                                                                       70,  70,  70,  48,  56, 64 };
 
 //==============================================================================
 enum PercussionCategory : int

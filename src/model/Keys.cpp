@@ -8,10 +8,7 @@ namespace quillon
 {
 namespace
 {
-juce::String numbered(const char* prefix, int n)
-{
-    return juce::String(prefix) + juce::String(n);
-}
+juce::String numbered(const char* prefix, int n) { return juce::String(prefix) + juce::String(n); }
 
 constexpr std::array<int, kNumTracks> generalMidiDrumNotes { 36, 37, 38, 39, 42, 46, 41, 47, 43, 51, 49, 69 };
 } // namespace
@@ -26,7 +23,7 @@ juce::Identifier padNameKey(int pad) { return juce::Identifier(numbered("Name", 
 
 juce::String defaultPadNames(int track)
 {
-    static const std::array<const char*, kNumTracks> names { "KICK", "RIM",   "SNARE", "CLAP",  "HAT",   "O HAT",
+    static const std::array<const char*, kNumTracks> names { "KICK",  "RIM",   "SNARE", "CLAP", "HAT",   "O HAT",
                                                              "L TOM", "M TOM", "H TOM", "RIDE", "CRASH", "CABASA" };
     jassert(track >= 0 && track < kNumTracks);
     return names[(size_t) track];

@@ -32,9 +32,9 @@ enum LockParameterIndex : int
 struct LockParameter
 {
     const char* name;
-    float min;          // byte 1
-    float max;          // byte 255
-    float step;         // every lock value is a whole multiple of it
+    float min; // byte 1
+    float max; // byte 255
+    float step; // every lock value is a whole multiple of it
     float defaultValue; // neutral value that absolute curves scale about
 };
 

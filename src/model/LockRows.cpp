@@ -21,7 +21,7 @@ int hexDigit(juce::juce_wchar c) noexcept
 
 juce::String encodeLockRow(const LockRow& row)
 {
-    if (std::all_of(std::begin(row), std::end(row), [] (uint8_t b) { return b == locks::kNoLock; }))
+    if (std::all_of(std::begin(row), std::end(row), [](uint8_t b) { return b == locks::kNoLock; }))
         return {};
 
     static constexpr char digits[] = "0123456789abcdef";

@@ -37,7 +37,8 @@ LockedRows findLockedRows(const juce::ValueTree& stepLocks)
 
         const auto fields = juce::StringArray::fromTokens(name.fromFirstOccurrenceOf("Lock", false, false), "_", {});
         int track = 0, param = 0;
-        if (fields.size() == 3 && readIndex(fields[1], kNumTracks, track) && readIndex(fields[2], kNumLockParameters, param))
+        if (fields.size() == 3 && readIndex(fields[1], kNumTracks, track)
+            && readIndex(fields[2], kNumLockParameters, param))
             locked[(size_t) track][(size_t) param] = true;
     }
     return locked;
@@ -71,7 +72,7 @@ void replaceHiddenParameters(TrackLockSlots& slots, const TrackLockSlots& defaul
     {
         if (isLaneParameter(lane))
             continue;
-        const auto free = std::find_if(candidates.begin(), candidates.end(), [&] (int p) { return ! holds(slots, p); });
+        const auto free = std::find_if(candidates.begin(), candidates.end(), [&](int p) { return ! holds(slots, p); });
         if (free != candidates.end())
             lane = *free;
     }

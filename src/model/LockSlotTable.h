@@ -14,25 +14,25 @@ using LockSlotTable = std::array<std::array<int, kNumLockLanes>, kNumTracks>;
 using TrackLockSlots = std::array<int, kNumLockLanes>;
 
 // The eleven parameters a lane may show, in order of preference. Drive, Low, Mid and High never show.
-inline constexpr std::array<int, 11> kLaneParameterOrder {
-    locks::kLockVolume, locks::kLockPan,  locks::kLockPitch, locks::kLockAttack, locks::kLockDecay, locks::kLockFilter,
-    locks::kLockReso,   locks::kLockCrush, locks::kLockSend1, locks::kLockSend2,  locks::kLockSend3
-};
+inline constexpr std::array<int, 11> kLaneParameterOrder { locks::kLockVolume, locks::kLockPan,   locks::kLockPitch,
+                                                           locks::kLockAttack, locks::kLockDecay, locks::kLockFilter,
+                                                           locks::kLockReso,   locks::kLockCrush, locks::kLockSend1,
+                                                           locks::kLockSend2,  locks::kLockSend3 };
 
 // The lanes each track shows when nothing else is said.
 inline constexpr LockSlotTable kDefaultLockSlots { {
-    { locks::kLockPitch, locks::kLockDecay, locks::kLockVolume, locks::kLockFilter },   // KICK
-    { locks::kLockPitch, locks::kLockPan, locks::kLockVolume, locks::kLockSend2 },      // RIM
-    { locks::kLockPitch, locks::kLockDecay, locks::kLockVolume, locks::kLockSend2 },    // SNARE
-    { locks::kLockPitch, locks::kLockDecay, locks::kLockVolume, locks::kLockSend2 },    // CLAP
-    { locks::kLockVolume, locks::kLockDecay, locks::kLockPan, locks::kLockFilter },     // HAT
-    { locks::kLockVolume, locks::kLockDecay, locks::kLockPan, locks::kLockFilter },     // O HAT
-    { locks::kLockPitch, locks::kLockDecay, locks::kLockPan, locks::kLockSend2 },       // L TOM
-    { locks::kLockPitch, locks::kLockDecay, locks::kLockPan, locks::kLockSend2 },       // M TOM
-    { locks::kLockPitch, locks::kLockDecay, locks::kLockPan, locks::kLockSend2 },       // H TOM
-    { locks::kLockVolume, locks::kLockPan, locks::kLockDecay, locks::kLockSend3 },      // RIDE
-    { locks::kLockVolume, locks::kLockDecay, locks::kLockFilter, locks::kLockSend2 },   // CRASH
-    { locks::kLockVolume, locks::kLockPan, locks::kLockPitch, locks::kLockSend3 },      // CABASA
+    { locks::kLockPitch, locks::kLockDecay, locks::kLockVolume, locks::kLockFilter }, // KICK
+    { locks::kLockPitch, locks::kLockPan, locks::kLockVolume, locks::kLockSend2 }, // RIM
+    { locks::kLockPitch, locks::kLockDecay, locks::kLockVolume, locks::kLockSend2 }, // SNARE
+    { locks::kLockPitch, locks::kLockDecay, locks::kLockVolume, locks::kLockSend2 }, // CLAP
+    { locks::kLockVolume, locks::kLockDecay, locks::kLockPan, locks::kLockFilter }, // HAT
+    { locks::kLockVolume, locks::kLockDecay, locks::kLockPan, locks::kLockFilter }, // O HAT
+    { locks::kLockPitch, locks::kLockDecay, locks::kLockPan, locks::kLockSend2 }, // L TOM
+    { locks::kLockPitch, locks::kLockDecay, locks::kLockPan, locks::kLockSend2 }, // M TOM
+    { locks::kLockPitch, locks::kLockDecay, locks::kLockPan, locks::kLockSend2 }, // H TOM
+    { locks::kLockVolume, locks::kLockPan, locks::kLockDecay, locks::kLockSend3 }, // RIDE
+    { locks::kLockVolume, locks::kLockDecay, locks::kLockFilter, locks::kLockSend2 }, // CRASH
+    { locks::kLockVolume, locks::kLockPan, locks::kLockPitch, locks::kLockSend3 }, // CABASA
 } };
 
 // Whether lanes may show the parameter.

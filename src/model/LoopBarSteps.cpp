@@ -14,7 +14,8 @@ std::vector<int> stepAcrossLoopBars(const ProjectStateService& service, int beat
     const auto node = service.getBeat(beat);
     if (! node.isValid())
         return steps;
-    const auto window = LoopWindow::ofBars(node.getProperty(keys::StartBeatKey, 0), node.getProperty(keys::EndBeatKey, 0));
+    const auto window =
+        LoopWindow::ofBars(node.getProperty(keys::StartBeatKey, 0), node.getProperty(keys::EndBeatKey, 0));
     const int first = window.startStep;
     const int end = first + window.length;
     if (step < first || step >= end)

@@ -30,10 +30,7 @@ void writeWholePad(ProjectStateService& project, int pad, const BeatSlotData& be
 }
 } // namespace
 
-juce::String trimmedPadName(const juce::String& typed)
-{
-    return typed.trim().substring(0, maxNameLength).trim();
-}
+juce::String trimmedPadName(const juce::String& typed) { return typed.trim().substring(0, maxNameLength).trim(); }
 
 bool padHasEvents(const ProjectStateService& project, int pad)
 {

@@ -20,13 +20,10 @@ juce::File userDataBase()
     if (testRoot() != juce::File())
         return testRoot().getChildFile("data");
 #if JUCE_MAC
-    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory)
-        .getChildFile("Application Support");
+    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory).getChildFile("Application Support");
 #else
     // userApplicationDataDirectory is ~/.config on Linux; user data belongs in ~/.local/share.
-    return juce::File::getSpecialLocation(juce::File::userHomeDirectory)
-        .getChildFile(".local")
-        .getChildFile("share");
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".local").getChildFile("share");
 #endif
 }
 
@@ -54,9 +51,8 @@ juce::File factorySamplesFolder()
 {
 #if JUCE_MAC
     if (testRoot() == juce::File())
-        return underMakerAndProduct(
-                   juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory)
-                       .getChildFile("Application Support"))
+        return underMakerAndProduct(juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory)
+                                        .getChildFile("Application Support"))
             .getChildFile("Samples");
 #endif
     // A plain user cannot write the system-wide folder on Linux, and the factory samples are

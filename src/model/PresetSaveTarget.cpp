@@ -37,8 +37,7 @@ PresetSaveTarget presetSaveTarget(const PresetService& presets, const juce::File
     PresetSaveTarget target;
     const auto fileName = chosen.getFileName();
     const juce::String extension(PresetService::fileExtension);
-    target.name = fileName.endsWithIgnoreCase(extension) ? fileName.dropLastCharacters(extension.length())
-                                                         : fileName;
+    target.name = fileName.endsWithIgnoreCase(extension) ? fileName.dropLastCharacters(extension.length()) : fileName;
     target.refusal = whyNotAPresetName(presets, target.name);
     if (target.refusal.isNotEmpty())
         return target;

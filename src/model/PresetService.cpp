@@ -110,9 +110,7 @@ bool PresetService::LoadAction::undo()
 //==================================================================================================
 PresetService::PresetService(PresetServiceListener& listenerToUse, juce::ValueTree& stateTreeToUse,
                              juce::UndoManager& undoManagerToUse)
-    : presetsFolder(paths::presetsFolder()),
-      listener(&listenerToUse),
-      stateTree(&stateTreeToUse),
+    : presetsFolder(paths::presetsFolder()), listener(&listenerToUse), stateTree(&stateTreeToUse),
       undoManager(&undoManagerToUse)
 {
     for (const auto& preset : factoryPresets())
@@ -161,8 +159,7 @@ bool PresetService::isUserPreset(const juce::String& name) const
 
 bool PresetService::isValidPresetName(const juce::String& name)
 {
-    return name.trim().isNotEmpty() && ! name.containsAnyOf("/\\") && ! name.contains("..")
-           && ! name.containsChar(0);
+    return name.trim().isNotEmpty() && ! name.containsAnyOf("/\\") && ! name.contains("..") && ! name.containsChar(0);
 }
 
 juce::File PresetService::existingUserPresetFile(const juce::String& name) const

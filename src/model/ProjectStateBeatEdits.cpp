@@ -23,8 +23,9 @@ bool legacyStepIsSelected(const LegacyBeatEvent& event, const std::vector<int>& 
 
 bool legacyBefore(const LegacyBeatEvent& a, const LegacyBeatEvent& b)
 {
-    const auto key = [](const LegacyBeatEvent& e)
-    { return std::make_tuple(! e.empty(), e.empty() ? 0 : e[0], e.size() > 1 ? e[1] : 0); };
+    const auto key = [](const LegacyBeatEvent& e) {
+        return std::make_tuple(! e.empty(), e.empty() ? 0 : e[0], e.size() > 1 ? e[1] : 0);
+    };
     return key(a) < key(b);
 }
 
@@ -86,15 +87,16 @@ void ProjectStateService::setBeatTracks(int beat, int beatCount, const std::vect
         }
     }
 
-    const bool anyEvents = std::any_of(slot.tracks.begin(), slot.tracks.end(),
-                                       [](const auto& list) { return ! list.empty(); });
+    const bool anyEvents =
+        std::any_of(slot.tracks.begin(), slot.tracks.end(), [](const auto& list) { return ! list.empty(); });
     if (anyEvents)
     {
         const auto stepLimit = slot.beatCount * 4;
         for (auto& list : slot.legacyTracks)
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [stepLimit](const LegacyBeatEvent& e) { return ! e.empty() && e[0] >= stepLimit; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(),
+                               [stepLimit](const LegacyBeatEvent& e) { return ! e.empty() && e[0] >= stepLimit; }),
+                list.end());
     }
 
     auto beatNode = getBeat(beat);
@@ -110,7 +112,8 @@ void ProjectStateService::setBeatTracks(int beat, int beatCount, const std::vect
             if (! trackNode.isValid())
                 continue;
             trackNode.removeAllProperties(nullptr);
-            trackNode.setProperty(keys::TrackEvents, juce::String(formatIntLists(slot.legacyTracks[(size_t) k])), nullptr);
+            trackNode.setProperty(keys::TrackEvents, juce::String(formatIntLists(slot.legacyTracks[(size_t) k])),
+                                  nullptr);
             trackNode.setProperty(keys::TrackEventsV3, packEventsV3(slot.tracks[(size_t) k]), nullptr);
         }
 

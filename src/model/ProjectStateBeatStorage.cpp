@@ -20,10 +20,7 @@ bool trackNodeHolds(const juce::ValueTree& track, const juce::String& legacyText
 }
 } // namespace
 
-juce::ValueTree ProjectStateService::getBeats() const
-{
-    return getProjectState().getChildWithName(keys::Beats);
-}
+juce::ValueTree ProjectStateService::getBeats() const { return getProjectState().getChildWithName(keys::Beats); }
 
 juce::ValueTree ProjectStateService::getBeat(int beat) const
 {
@@ -74,8 +71,8 @@ void ProjectStateService::writeBeatsToState()
 
         std::array<juce::String, kNumTracks> legacyTexts;
         std::array<juce::MemoryBlock, kNumTracks> packed;
-        bool unchanged = beatNode.hasProperty(keys::BeatCount)
-                      && (int) beatNode.getProperty(keys::BeatCount) == slot.beatCount;
+        bool unchanged =
+            beatNode.hasProperty(keys::BeatCount) && (int) beatNode.getProperty(keys::BeatCount) == slot.beatCount;
 
         for (int t = 0; t < kNumTracks; ++t)
         {

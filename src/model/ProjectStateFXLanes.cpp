@@ -35,8 +35,8 @@ void ProjectStateService::getBeatFXBlock(BeatFXBlock& out, int beat) const
     if (isPad(beat))
     {
         const auto beatNode = getBeat(beat);
-        window = LoopWindow::ofBars(beatNode.getProperty(keys::StartBeatKey, 0),
-                                    beatNode.getProperty(keys::EndBeatKey, 0));
+        window =
+            LoopWindow::ofBars(beatNode.getProperty(keys::StartBeatKey, 0), beatNode.getProperty(keys::EndBeatKey, 0));
     }
     sliceFXLanes(out, rows, rack, window.startStep, window.length);
 }

@@ -19,10 +19,7 @@ void ProjectStateService::setSelectedBeat(int beat)
     temporaryState.setProperty(keys::SelectedGeneratedBeatSlotID, beat, nullptr);
 }
 
-int ProjectStateService::getSelectedPrompt() const
-{
-    return temporaryState.getProperty(keys::SelectedPromptBeatID);
-}
+int ProjectStateService::getSelectedPrompt() const { return temporaryState.getProperty(keys::SelectedPromptBeatID); }
 
 juce::ValueTree ProjectStateService::getPrompt(int prompt) const
 {
@@ -132,13 +129,7 @@ void ProjectStateService::setMessageLabel(const juce::String& text)
     superTemporaryState.setProperty(keys::MessageLabel, text, nullptr);
 }
 
-bool ProjectStateService::getMidiMode() const
-{
-    return getProjectState().getProperty(keys::MidiModeKey);
-}
+bool ProjectStateService::getMidiMode() const { return getProjectState().getProperty(keys::MidiModeKey); }
 
-int ProjectStateService::getBeatPitch(int beat) const
-{
-    return getBeat(beat).getProperty(keys::BeatPitchKey, 0);
-}
+int ProjectStateService::getBeatPitch(int beat) const { return getBeat(beat).getProperty(keys::BeatPitchKey, 0); }
 } // namespace quillon

@@ -23,8 +23,8 @@ void ProjectStateService::getBeatLockWindow(locks::Lane& out, int beat) const
 {
     readBeatLocks(out, beat);
     const auto beatNode = getBeat(beat);
-    const auto window = LoopWindow::ofBars(beatNode.getProperty(keys::StartBeatKey, 0),
-                                           beatNode.getProperty(keys::EndBeatKey, 0));
+    const auto window =
+        LoopWindow::ofBars(beatNode.getProperty(keys::StartBeatKey, 0), beatNode.getProperty(keys::EndBeatKey, 0));
     sliceBeatLocks(out, out, window.startStep, window.length);
 }
 

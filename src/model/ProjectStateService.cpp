@@ -32,13 +32,13 @@ int matchNumberedType(const juce::String& type, juce::String (*keyOf)(int), int 
 } // namespace
 
 ProjectStateService::ProjectStateService(AudioEngineUpdater* engineUpdaterToUse)
-    : stateTree(keys::State),
-      temporaryState(makeDefaultTemporaryState()),
-      superTemporaryState(makeDefaultSuperTemporaryState()),
-      midiNoteLabels { "C2  Kick", "C#2 Rimshot", "D2  Snare", "D#2 Clap", "E2  Hat", "F2  OHat", "G2  LTom",
-                       "A2  MTom", "B2  HTom", "C3  Ride", "D#3 Crash", "E3  Cabasa", "F#3 Maracas" },
-      midiFileSettings(std::make_unique<MidiFileSettings>()),
-      engineUpdater(engineUpdaterToUse),
+    : stateTree(keys::State), temporaryState(makeDefaultTemporaryState()),
+      superTemporaryState(makeDefaultSuperTemporaryState()), midiNoteLabels { "C2  Kick",   "C#2 Rimshot", "D2  Snare",
+                                                                              "D#2 Clap",   "E2  Hat",     "F2  OHat",
+                                                                              "G2  LTom",   "A2  MTom",    "B2  HTom",
+                                                                              "C3  Ride",   "D#3 Crash",   "E3  Cabasa",
+                                                                              "F#3 Maracas" },
+      midiFileSettings(std::make_unique<MidiFileSettings>()), engineUpdater(engineUpdaterToUse),
       randomEngine(randomDeviceSeed())
 {
     selfReference = this;
@@ -83,10 +83,7 @@ void ProjectStateService::onWillSavePreset()
     writeBeatMappings();
 }
 
-juce::ValueTree ProjectStateService::getProjectState() const
-{
-    return stateTree.getChildWithName(keys::ProjectState);
-}
+juce::ValueTree ProjectStateService::getProjectState() const { return stateTree.getChildWithName(keys::ProjectState); }
 
 juce::ValueTree ProjectStateService::beginChildWrite(const juce::Identifier& type, const juce::String& undoName,
                                                      bool beginTransaction)
@@ -115,9 +112,10 @@ void ProjectStateService::addListener(Listener* listener)
 void ProjectStateService::removeListener(Listener* listener)
 {
     const std::lock_guard<RecursivePriorityMutex> lock(listenerMutex);
-    listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                   [listener](const auto& entry) { return entry.get() == nullptr || entry.get() == listener; }),
-                    listeners.end());
+    listeners.erase(
+        std::remove_if(listeners.begin(), listeners.end(),
+                       [listener](const auto& entry) { return entry.get() == nullptr || entry.get() == listener; }),
+        listeners.end());
     ++listenerListVersion;
 }
 
@@ -256,8 +254,9 @@ void ProjectStateService::valueTreePropertyChanged(juce::ValueTree& tree, const 
     auto grandparentType = tree.getParent().getParent().getType().toString();
 
     dispatchOnMessageThread([nodeType = std::move(nodeType), propertyName = std::move(propertyName),
-                             grandparentType = std::move(grandparentType)](ProjectStateService& service)
-                            { service.dispatchPropertyChange(nodeType, propertyName, grandparentType); });
+                             grandparentType = std::move(grandparentType)](ProjectStateService& service) {
+        service.dispatchPropertyChange(nodeType, propertyName, grandparentType);
+    });
 }
 
 void ProjectStateService::valueTreeChildAdded(juce::ValueTree& parent, juce::ValueTree& child)
@@ -271,8 +270,8 @@ void ProjectStateService::valueTreeChildAdded(juce::ValueTree& parent, juce::Val
 void ProjectStateService::valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree& child, int)
 {
     auto childType = child.getType().toString();
-    dispatchOnMessageThread([childType = std::move(childType)](ProjectStateService& service)
-                            { service.dispatchChildRemoved(childType); });
+    dispatchOnMessageThread(
+        [childType = std::move(childType)](ProjectStateService& service) { service.dispatchChildRemoved(childType); });
 }
 
 void ProjectStateService::dispatchOnMessageThread(std::function<void(ProjectStateService&)> dispatch)
@@ -292,11 +291,10 @@ void ProjectStateService::dispatchOnMessageThread(std::function<void(ProjectStat
     if (messageManager->hasStopMessageBeenSent())
         return;
 
-    juce::MessageManager::callAsync([weakService = selfReference, dispatch = std::move(dispatch)]
-                                    {
-                                        if (auto* service = weakService.get())
-                                            dispatch(*service);
-                                    });
+    juce::MessageManager::callAsync([weakService = selfReference, dispatch = std::move(dispatch)] {
+        if (auto* service = weakService.get())
+            dispatch(*service);
+    });
 }
 
 void ProjectStateService::dispatchPropertyChange(const juce::String& nodeType, const juce::String& property,

@@ -44,7 +44,8 @@ namespace quillon
 // The implementation is split by area: construction, listeners and dispatch here; beat storage,
 // beat edits, generation inputs, track states, FX lanes, locks, regions and swing, and the
 // saved-state helpers in their own files.
-class ProjectStateService : public PresetServiceListener, public juce::ValueTree::Listener
+class ProjectStateService : public PresetServiceListener,
+                            public juce::ValueTree::Listener
 {
 public:
     // The project's change interface. Listeners are held weakly: one destroyed without removing
@@ -124,7 +125,7 @@ public:
     //==============================================================================================
     // Beat storage (ProjectStateBeatStorage.cpp)
     juce::ValueTree getBeats() const;
-    juce::ValueTree getBeat(int beat) const;                 // invalid outside pads 0..15
+    juce::ValueTree getBeat(int beat) const; // invalid outside pads 0..15
     juce::ValueTree getBeatTrack(int beat, int track) const; // invalid when missing
 
     // Decodes every pad's packed events from the tree into beatSlots. Notifies nobody.
@@ -159,7 +160,7 @@ public:
     int getPromptDensityLevel(int prompt) const;
     int getPromptIntensityLevel(int prompt) const;
     int getGenerationLevel(int component, bool tension) const; // component 0 notes, 1 locks, 2 FX rows
-    int getMutateLevel(int component) const;                   // -1 off, else 0..3
+    int getMutateLevel(int component) const; // -1 off, else 0..3
     std::vector<int> getTracksToGenerate() const;
     std::vector<int> getUnheldTracks() const;
     int countSelectedTracks() const;
@@ -222,7 +223,7 @@ public:
 
     //==============================================================================================
     // Step locks, lock lanes and held masks (ProjectStateLocks.cpp)
-    void readBeatLocks(locks::Lane& out, int beat) const;     // unlocked for a pad outside 0..15
+    void readBeatLocks(locks::Lane& out, int beat) const; // unlocked for a pad outside 0..15
     void getBeatLockWindow(locks::Lane& out, int beat) const; // step 0 = first step of the loop range
     void readLockSlots(LockSlotTable& out) const;
     std::array<bool, kNumTracks> getHeldTracks() const;
@@ -285,7 +286,7 @@ public:
     std::vector<juce::String> midiNoteLabels;
     std::array<int, kNumTracks> trackPitchCache {};
     std::array<int, kNumTracks> trackMidiChannelCache {};
-    std::set<int> mutedBeforeSolo;     // the mutes to bring back when solo mode ends
+    std::set<int> mutedBeforeSolo; // the mutes to bring back when solo mode ends
     bool keepOneTrackSelected = false; // set by the beat editor
     bool missingMidiRoutings = false;
     bool legacyMidiPlayback = false; // set by the state reader for older projects that played MIDI
@@ -306,7 +307,7 @@ public:
     bool skipTrackDecode = false; // set around a packed-events write whose cache is already current
     double swingAmount = 0.0;
     std::array<juce::String, kNumPads> renderedBeatFiles; // rendered pad audio, empty = none
-    std::array<float, kNumPads> padTrims {};              // rendered pad audio trims in dB
+    std::array<float, kNumPads> padTrims {}; // rendered pad audio trims in dB
 
     // The beat editor's clipboards: empty until the first Copy of their menu, each replaced whole by
     // the next, never saved and untouched by undo.

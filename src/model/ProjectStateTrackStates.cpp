@@ -30,10 +30,7 @@ bool ProjectStateService::isTrackSoloed(int track) const
     return getTrackState(track).getProperty(keys::IsTrackSolo, false);
 }
 
-bool ProjectStateService::isInSoloMode() const
-{
-    return temporaryState.getProperty(keys::IsInSoloMode, false);
-}
+bool ProjectStateService::isInSoloMode() const { return temporaryState.getProperty(keys::IsInSoloMode, false); }
 
 std::vector<int> ProjectStateService::getMutedTracks() const
 {
@@ -48,8 +45,9 @@ int ProjectStateService::getTrackPitch(int track) const
 {
     if (! isTrack(track))
         return 0;
-    return getProjectState().getChildWithName(keys::TrackPitches).getProperty(trackPitchKey(track),
-                                                                              defaultTrackPitch(track));
+    return getProjectState()
+        .getChildWithName(keys::TrackPitches)
+        .getProperty(trackPitchKey(track), defaultTrackPitch(track));
 }
 
 juce::ValueTree ProjectStateService::getTrackMidiRoutings() const
@@ -84,10 +82,7 @@ bool ProjectStateService::isDefaultPadMapping() const
     return true;
 }
 
-int ProjectStateService::getRandomiserCycles() const
-{
-    return temporaryState.getProperty(keys::RandomiserCycleKey, 0);
-}
+int ProjectStateService::getRandomiserCycles() const { return temporaryState.getProperty(keys::RandomiserCycleKey, 0); }
 
 //==================================================================================================
 void ProjectStateService::setTrackSelected(int track, bool selected)
@@ -142,8 +137,7 @@ void ProjectStateService::setTrackSolo(int track, bool solo, bool additive)
     if (! isTrack(track))
         return;
 
-    const auto setFlags = [this](int t, bool soloed, bool muted)
-    {
+    const auto setFlags = [this](int t, bool soloed, bool muted) {
         auto state = getTrackState(t);
         state.setProperty(keys::IsTrackSolo, soloed, nullptr);
         state.setProperty(keys::IsTrackMute, muted, nullptr);

@@ -3,9 +3,9 @@
 #include <juce_core/juce_core.h>
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
- #include <pthread.h>
+#include <pthread.h>
 #else
- #include <mutex>
+#include <mutex>
 #endif
 
 namespace quillon

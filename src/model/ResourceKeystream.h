@@ -10,7 +10,7 @@ namespace quillon
 class ResourceKeystream
 {
 public:
-    explicit ResourceKeystream (uint64_t seed) noexcept : state (seed ^ 0x6a09e667f3bcc909ull) {}
+    explicit ResourceKeystream(uint64_t seed) noexcept : state(seed ^ 0x6a09e667f3bcc909ull) {}
 
     uint8_t next() noexcept
     {
@@ -22,13 +22,13 @@ public:
         return (uint8_t) (word >> (8 * used++));
     }
 
-    void apply (uint8_t* bytes, std::size_t count) noexcept
+    void apply(uint8_t* bytes, std::size_t count) noexcept
     {
         for (std::size_t i = 0; i < count; ++i)
             bytes[i] ^= next();
     }
 
-    static uint64_t readSeed (const uint8_t* bytes) noexcept
+    static uint64_t readSeed(const uint8_t* bytes) noexcept
     {
         uint64_t s = 0;
         for (int i = 7; i >= 0; --i)
@@ -36,7 +36,7 @@ public:
         return s;
     }
 
-    static void writeSeed (uint64_t seed, uint8_t* bytes) noexcept
+    static void writeSeed(uint64_t seed, uint8_t* bytes) noexcept
     {
         for (int i = 0; i < 8; ++i)
             bytes[i] = (uint8_t) (seed >> (8 * i));

@@ -23,15 +23,20 @@ ScannedRegion scan(const juce::String& text)
 {
     ScannedRegion r;
     const char* p = text.toRawUTF8();
-    if (! numbertext::readFloat(p, r.start)) return r;
+    if (! numbertext::readFloat(p, r.start))
+        return r;
     ++r.fieldsRead;
-    if (! numbertext::readFloat(p, r.end)) return r;
+    if (! numbertext::readFloat(p, r.end))
+        return r;
     ++r.fieldsRead;
-    if (! numbertext::readInt(p, r.reverse)) return r;
+    if (! numbertext::readInt(p, r.reverse))
+        return r;
     ++r.fieldsRead;
-    if (! numbertext::readInt(p, r.loop)) return r;
+    if (! numbertext::readInt(p, r.loop))
+        return r;
     ++r.fieldsRead;
-    if (! numbertext::readFloat(p, r.fifth)) return r;
+    if (! numbertext::readFloat(p, r.fifth))
+        return r;
     ++r.fieldsRead;
     return r;
 }
@@ -57,7 +62,7 @@ Region clampRegion(Region region) noexcept
 juce::String formatRegion(const Region& region)
 {
     return numbertext::formatFixed(region.start, 6) + " " + numbertext::formatFixed(region.end, 6) + " "
-         + (region.reverse ? "1" : "0") + " " + (region.loop ? "1" : "0");
+           + (region.reverse ? "1" : "0") + " " + (region.loop ? "1" : "0");
 }
 
 Region parseRegion(const juce::String& text)

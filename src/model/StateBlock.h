@@ -22,7 +22,7 @@ void write(const juce::XmlElement& projectState, juce::MemoryBlock& destData);
 struct ParseResult
 {
     std::unique_ptr<juce::XmlElement> projectState; // null when refused
-    juce::String error;                              // the status text of a refusal
+    juce::String error; // the status text of a refusal
 };
 
 // The ProjectState element of a document, checked before anything of it is used: size,

@@ -13,8 +13,8 @@ namespace quillon
 struct StepClipboard
 {
     std::vector<int> tracks; // the copied tracks, descending
-    int start = 0;           // first copied step of the pad
-    int length = 0;          // number of copied steps
+    int start = 0; // first copied step of the pad
+    int length = 0; // number of copied steps
     // Per copied track (every one has an entry), its events with steps counted from start.
     std::map<int, std::vector<BeatEventV3>> events;
     // Per copied track and parameter, byte k is the lock of step start + k (0 past step 127).

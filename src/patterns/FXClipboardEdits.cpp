@@ -10,10 +10,7 @@ namespace quillon
 {
 namespace
 {
-bool isRow(int row)
-{
-    return row >= 0 && row < kNumFXRows;
-}
+bool isRow(int row) { return row >= 0 && row < kNumFXRows; }
 } // namespace
 
 FXPasteTargets fxPasteTargets(const ProjectStateService& state, const std::vector<int>& selectedRows)

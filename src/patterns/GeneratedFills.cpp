@@ -17,18 +17,14 @@ const char* fillTemplateName(FillKind kind) noexcept
 {
     switch (kind)
     {
-        case FillKind::TapeStopTemplate:
-            return "Tape stop";
-        case FillKind::StutterOutTemplate:
-            return "Stutter out";
-        case FillKind::FallTemplate:
-            return "Fall";
+        case FillKind::TapeStopTemplate: return "Tape stop";
+        case FillKind::StutterOutTemplate: return "Stutter out";
+        case FillKind::FallTemplate: return "Fall";
         case FillKind::PitchRise:
         case FillKind::PitchFall:
         case FillKind::FilterOpen:
         case FillKind::FilterClose:
-        case FillKind::SendRise:
-            break;
+        case FillKind::SendRise: break;
     }
     return nullptr;
 }

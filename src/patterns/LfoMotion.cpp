@@ -35,8 +35,14 @@ Candidates suitedParameters(const LockGenContext& context, int group, int send)
         return hipHop ? Candidates { { kLockPan, 6 }, { kLockFilter, 0.5 }, { kLockDecay, 1 }, { send, 1 } }
                       : Candidates { { kLockDecay, 2 }, { send, 2 }, { kLockFilter, 1 }, { kLockPan, 2 } };
     if (context.isLedBy(group, { rimTrack, cabasaTrack }))
-        return hipHop ? Candidates { { kLockPan, 6 }, { kLockFilter, 0.5 }, { kLockDecay, 1 }, { send, 1 }, { kLockPitch, 1 } }
-                      : Candidates { { kLockDecay, 2 }, { send, 2 }, { kLockFilter, 1 }, { kLockPitch, 2 }, { kLockPan, 2 } };
+        return hipHop ? Candidates { { kLockPan, 6 },
+                                     { kLockFilter, 0.5 },
+                                     { kLockDecay, 1 },
+                                     { send, 1 },
+                                     { kLockPitch, 1 } }
+                      : Candidates {
+                            { kLockDecay, 2 }, { send, 2 }, { kLockFilter, 1 }, { kLockPitch, 2 }, { kLockPan, 2 }
+                        };
     return hipHop ? Candidates { { kLockFilter, 0.5 }, { kLockDecay, 1 }, { send, 1 }, { kLockPitch, 1 } }
                   : Candidates { { kLockDecay, 2 }, { send, 2 }, { kLockFilter, 1 }, { kLockPitch, 2 } };
 }
@@ -52,7 +58,8 @@ std::vector<double> groupWeights(LockGenContext& context)
         if (lfoParameterCandidates(context, (int) g).empty())
             continue;
 
-        const bool favoured = context.isHipHop && context.isLedBy((int) g, { rimTrack, hatTrack, rideTrack, cabasaTrack });
+        const bool favoured =
+            context.isHipHop && context.isLedBy((int) g, { rimTrack, hatTrack, rideTrack, cabasaTrack });
         weights[g] = groups[g].weight * (favoured ? 2.0 : 1.0);
     }
     return weights;
@@ -68,10 +75,7 @@ int drawLength(LockGenContext& context, bool shortMotion)
 }
 } // namespace
 
-bool lfoRangeNeedsDraw(int param) noexcept
-{
-    return param == kLockPitch || param == kLockFilter;
-}
+bool lfoRangeNeedsDraw(int param) noexcept { return param == kLockPitch || param == kLockFilter; }
 
 LfoRange lfoRange(int param, float s, double u) noexcept
 {
@@ -87,12 +91,9 @@ LfoRange lfoRange(int param, float s, double u) noexcept
             if (u < 0.3)
                 return { 0.0f, s * 0.4f + 0.2f, false };
             return { -(s * 0.5f + 0.25f), 0.0f, false };
-        case kLockDecay:
-            return { (1.0f - s) * 0.4f + 0.12f, 1.0f, false };
-        case kLockPan:
-            return { -(s * 0.5f + 0.3f), s * 0.5f + 0.3f, false };
-        default:
-            return { 0.0f, s * 0.45f + 0.25f, false };
+        case kLockDecay: return { (1.0f - s) * 0.4f + 0.12f, 1.0f, false };
+        case kLockPan: return { -(s * 0.5f + 0.3f), s * 0.5f + 0.3f, false };
+        default: return { 0.0f, s * 0.45f + 0.25f, false };
     }
 }
 

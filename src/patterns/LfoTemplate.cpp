@@ -14,14 +14,10 @@ double shaped(int shape, double g) noexcept
 {
     switch (shape)
     {
-        case lfoCosine:
-            return 0.5 - 0.5 * std::cos(kTwoPi * g);
-        case lfoFalling:
-            return 1.0 - g;
-        case lfoTriangle:
-            return 1.0 - std::abs(2.0 * g - 1.0);
-        default:
-            return g;
+        case lfoCosine: return 0.5 - 0.5 * std::cos(kTwoPi * g);
+        case lfoFalling: return 1.0 - g;
+        case lfoTriangle: return 1.0 - std::abs(2.0 * g - 1.0);
+        default: return g;
     }
 }
 } // namespace

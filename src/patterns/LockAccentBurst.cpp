@@ -31,14 +31,10 @@ float burstValue(int param, float b, float ts, float pitchAmount) noexcept
 {
     switch (param)
     {
-        case locks::kLockCrush:
-            return 0.2f + 0.4f * ts;
-        case locks::kLockDecay:
-            return std::max((0.6f - 0.4f * ts) * b, 0.05f);
-        case locks::kLockDrive:
-            return std::max(0.3f + 0.3f * ts, b);
-        default:
-            return std::round(std::clamp(b + pitchAmount, -12.0f, 12.0f));
+        case locks::kLockCrush: return 0.2f + 0.4f * ts;
+        case locks::kLockDecay: return std::max((0.6f - 0.4f * ts) * b, 0.05f);
+        case locks::kLockDrive: return std::max(0.3f + 0.3f * ts, b);
+        default: return std::round(std::clamp(b + pitchAmount, -12.0f, 12.0f));
     }
 }
 

@@ -10,10 +10,7 @@ namespace quillon
 {
 namespace
 {
-bool isParam(int param)
-{
-    return param >= 0 && param < kNumLockParameters;
-}
+bool isParam(int param) { return param >= 0 && param < kNumLockParameters; }
 } // namespace
 
 bool isLockParamEditable(const ProjectStateService& state, int track, int param)
@@ -106,8 +103,7 @@ StepSelection eventStepsOf(const ProjectStateService& state, int track)
     if (! ProjectStateService::isPad(pad) || ! ProjectStateService::isTrack(track))
         return selection;
     for (const auto& e : state.getBeatSlot(pad).tracks[(size_t) track])
-        if (e.step >= 0 && e.step < kNumSteps
-            && (selection[track].empty() || selection[track].back() != e.step))
+        if (e.step >= 0 && e.step < kNumSteps && (selection[track].empty() || selection[track].back() != e.step))
             selection[track].push_back(e.step);
     return selection;
 }

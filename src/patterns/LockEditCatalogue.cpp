@@ -4,8 +4,8 @@
 
 namespace quillon::locks
 {
-std::vector<LockEditItem> makeStepMenuLockItems(const std::array<bool, kNumLockParameters>& usedParams,
-                                                unsigned seed, const BaseLookup& baseOf)
+std::vector<LockEditItem> makeStepMenuLockItems(const std::array<bool, kNumLockParameters>& usedParams, unsigned seed,
+                                                const BaseLookup& baseOf)
 {
     using Factory = std::function<LockEdit(int param)>;
     const std::pair<const char*, Factory> submenus[] = {

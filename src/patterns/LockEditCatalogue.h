@@ -21,8 +21,8 @@ inline constexpr float kHumanizeLockAmount = 0.08f;
 struct LockEditItem
 {
     juce::String submenu; // "Randomize", "Humanize" or "Clear"; empty for "Clear all locks"
-    juce::String text;    // the menu text: the parameter's name, or "Clear all locks"
-    juce::String name;    // submenu + " " + parameter name; committed as "Region: " + name
+    juce::String text; // the menu text: the parameter's name, or "Clear all locks"
+    juce::String name; // submenu + " " + parameter name; committed as "Region: " + name
     LockEdit edit;
 };
 
@@ -31,8 +31,8 @@ using BaseLookup = std::function<TrackBases(int param)>;
 
 // The Randomize items, then Humanize, then Clear, for the used parameters in menu order, and
 // "Clear all locks" last. All random items share the menu's seed.
-std::vector<LockEditItem> makeStepMenuLockItems(const std::array<bool, kNumLockParameters>& usedParams,
-                                                unsigned seed, const BaseLookup& baseOf);
+std::vector<LockEditItem> makeStepMenuLockItems(const std::array<bool, kNumLockParameters>& usedParams, unsigned seed,
+                                                const BaseLookup& baseOf);
 
 // The lock-lane menu's "Randomize" and "Humanize": one edit over every given parameter, each
 // drawing from seed + param.

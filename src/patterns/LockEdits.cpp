@@ -9,26 +9,17 @@ namespace quillon::locks
 {
 namespace
 {
-bool isValidTrack(int track)
-{
-    return (unsigned) track < (unsigned) kNumTracks;
-}
+bool isValidTrack(int track) { return (unsigned) track < (unsigned) kNumTracks; }
 
-bool isValidParam(int param)
-{
-    return (unsigned) param < (unsigned) kNumLockParameters;
-}
+bool isValidParam(int param) { return (unsigned) param < (unsigned) kNumLockParameters; }
 
-bool isValidStep(int step)
-{
-    return (unsigned) step < (unsigned) kNumSteps;
-}
+bool isValidStep(int step) { return (unsigned) step < (unsigned) kNumSteps; }
 
 class LockNoise
 {
 public:
     LockNoise(int track, unsigned seed, int param)
-        : engine((std::mt19937::result_type) ((unsigned) track * 977u + seed + (unsigned) param))
+        : engine((std::mt19937::result_type)((unsigned) track * 977u + seed + (unsigned) param))
     {
     }
 

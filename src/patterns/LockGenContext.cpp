@@ -27,10 +27,7 @@ int resolveStyle(int style, int density, int tension) noexcept
     return 0;
 }
 
-bool isInWindow(int step, int start, int length) noexcept
-{
-    return step >= start && (int64_t) step - start < length;
-}
+bool isInWindow(int step, int start, int length) noexcept { return step >= start && (int64_t) step - start < length; }
 
 bool isCell(int track, int param, int step) noexcept
 {
@@ -50,20 +47,11 @@ LockGenContext::LockGenContext(locks::Lane& outBlock, const locks::Lane& current
                                int windowLength, const LockBaseTable& baseValues, const TrackHitLists& hits,
                                float density, float tension, uint32_t seed, const HeldLockParams& heldParams,
                                int styleCode, const ShownLockParams& shownParams)
-    : out(outBlock),
-      current(currentBlock),
-      start(windowStart),
-      length(windowLength),
-      base(baseValues),
-      held(heldParams),
-      shown(shownParams),
-      style(styleCode),
-      densityLevel(levelIndex(density)),
-      tensionLevel(levelIndex(tension)),
-      tensionScale(kTensionScales[(size_t) levelIndex(tension)]),
+    : out(outBlock), current(currentBlock), start(windowStart), length(windowLength), base(baseValues),
+      held(heldParams), shown(shownParams), style(styleCode), densityLevel(levelIndex(density)),
+      tensionLevel(levelIndex(tension)), tensionScale(kTensionScales[(size_t) levelIndex(tension)]),
       bars(std::max(1, windowLength / kStepsPerBar)),
-      resolvedStyle(resolveStyle(styleCode, levelIndex(density), levelIndex(tension))),
-      isHipHop(styleCode == 1),
+      resolvedStyle(resolveStyle(styleCode, levelIndex(density), levelIndex(tension))), isHipHop(styleCode == 1),
       gen(seed)
 {
     for (size_t t = 0; t < windowHits.size(); ++t)

@@ -34,7 +34,8 @@ Candidates withGroups(const Candidates& survivors, std::initializer_list<const c
 {
     Candidates picked;
     for (const auto* motion : survivors)
-        if (std::any_of(motionGroups.begin(), motionGroups.end(), [motion](const char* g) { return motion->group == g; }))
+        if (std::any_of(motionGroups.begin(), motionGroups.end(),
+                        [motion](const char* g) { return motion->group == g; }))
             picked.push_back(motion);
     return picked;
 }

@@ -23,8 +23,8 @@ std::string signedDecibels(float value)
 
 std::string sided(const char* negative, const char* positive, float value)
 {
-    return std::string(value < 0.0f ? negative : positive) + " " + std::to_string(std::lround(std::fabs(value) * 100.0f))
-           + "%";
+    return std::string(value < 0.0f ? negative : positive) + " "
+           + std::to_string(std::lround(std::fabs(value) * 100.0f)) + "%";
 }
 } // namespace
 

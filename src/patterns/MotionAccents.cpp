@@ -68,9 +68,9 @@ std::array<double, kNumAccentKinds> kindWeights(const LockGenContext& context, i
     if (firstGroup && context.flavour == 1)
     {
         const std::array<std::pair<AccentKind, int>, 4> extras { { { AccentKind::DecayHit, locks::kLockDecay },
-                                                                  { AccentKind::VolumeDip, locks::kLockVolume },
-                                                                  { AccentKind::CrushHit, locks::kLockCrush },
-                                                                  { AccentKind::DriveHit, locks::kLockDrive } } };
+                                                                   { AccentKind::VolumeDip, locks::kLockVolume },
+                                                                   { AccentKind::CrushHit, locks::kLockCrush },
+                                                                   { AccentKind::DriveHit, locks::kLockDrive } } };
         for (const auto& [kind, param] : extras)
             if (context.isUsable(param, group))
                 at(kind) = 2.0;
@@ -119,18 +119,12 @@ int accentParameter(AccentKind kind, int sendParam) noexcept
     switch (kind)
     {
         case AccentKind::SendHit:
-        case AccentKind::SendSwell:
-            return sendParam;
-        case AccentKind::PanHit:
-            return locks::kLockPan;
-        case AccentKind::DecayHit:
-            return locks::kLockDecay;
-        case AccentKind::VolumeDip:
-            return locks::kLockVolume;
-        case AccentKind::CrushHit:
-            return locks::kLockCrush;
-        case AccentKind::DriveHit:
-            return locks::kLockDrive;
+        case AccentKind::SendSwell: return sendParam;
+        case AccentKind::PanHit: return locks::kLockPan;
+        case AccentKind::DecayHit: return locks::kLockDecay;
+        case AccentKind::VolumeDip: return locks::kLockVolume;
+        case AccentKind::CrushHit: return locks::kLockCrush;
+        case AccentKind::DriveHit: return locks::kLockDrive;
     }
     return -1;
 }
@@ -140,24 +134,18 @@ float accentValue(AccentKind kind, float b, float ts, bool panLeft) noexcept
     switch (kind)
     {
         case AccentKind::SendHit:
-        case AccentKind::SendSwell:
-            return std::min(std::max(0.3f + 0.5f * ts, b + 0.25f), 1.0f);
-        case AccentKind::PanHit:
-            return (panLeft ? -1.0f : 1.0f) * (0.3f + 0.5f * ts);
-        case AccentKind::DecayHit:
-            return std::max((0.6f - 0.4f * ts) * b, 0.05f);
-        case AccentKind::VolumeDip:
-            return b - (3.0f + 6.0f * ts);
-        case AccentKind::CrushHit:
-            return 0.2f + 0.4f * ts;
-        case AccentKind::DriveHit:
-            return std::max(0.3f + 0.3f * ts, b);
+        case AccentKind::SendSwell: return std::min(std::max(0.3f + 0.5f * ts, b + 0.25f), 1.0f);
+        case AccentKind::PanHit: return (panLeft ? -1.0f : 1.0f) * (0.3f + 0.5f * ts);
+        case AccentKind::DecayHit: return std::max((0.6f - 0.4f * ts) * b, 0.05f);
+        case AccentKind::VolumeDip: return b - (3.0f + 6.0f * ts);
+        case AccentKind::CrushHit: return 0.2f + 0.4f * ts;
+        case AccentKind::DriveHit: return std::max(0.3f + 0.3f * ts, b);
     }
     return b;
 }
 
-int fixedAccentAnchor(AccentKind kind, const std::vector<int>& barHits, const std::vector<int>& lateHits,
-                      int barStart, int windowStart)
+int fixedAccentAnchor(AccentKind kind, const std::vector<int>& barHits, const std::vector<int>& lateHits, int barStart,
+                      int windowStart)
 {
     const auto has = [&barHits](int step) { return std::find(barHits.begin(), barHits.end(), step) != barHits.end(); };
 

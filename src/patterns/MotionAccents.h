@@ -29,8 +29,8 @@ float accentValue(AccentKind kind, float base, float tensionScale, bool panLeft)
 // Where a bar's accent lands when it is not drawn among the late hits: send accents on the fourth
 // or second beat when a hit is there, else the last late hit off the quarter grid, else the bar's
 // last hit. barHits must not be empty.
-int fixedAccentAnchor(AccentKind kind, const std::vector<int>& barHits, const std::vector<int>& lateHits,
-                      int barStart, int windowStart);
+int fixedAccentAnchor(AccentKind kind, const std::vector<int>& barHits, const std::vector<int>& lateHits, int barStart,
+                      int windowStart);
 
 // Accents that recur every period bars on the groups chosen for them, near the same place in the
 // bar each time.

@@ -16,10 +16,7 @@ namespace
 constexpr const char* kHeader = "KVMOTION 1";
 constexpr const char* kDefaultGroup = "USER";
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::vector<std::string> splitLines(const std::string& text)
 {

@@ -28,10 +28,7 @@ std::vector<juce::File> findMotionFiles(const juce::File& folder)
 }
 } // namespace
 
-juce::File getUserMotionsFolder()
-{
-    return paths::motionsFolder();
-}
+juce::File getUserMotionsFolder() { return paths::motionsFolder(); }
 
 std::shared_ptr<MotionList> loadMotionList()
 {

@@ -23,11 +23,8 @@ juce::String motionItemText(const motion::Template& motion)
            + (motion.bars == 1 ? " bar)" : " bars)");
 }
 
-std::vector<MotionSubmenu> buildMotionMenuModel(const std::vector<motion::Template>& templates,
-                                                int currentBars,
-                                                int firstItemId,
-                                                bool enabled,
-                                                const std::vector<bool>& shownParams)
+std::vector<MotionSubmenu> buildMotionMenuModel(const std::vector<motion::Template>& templates, int currentBars,
+                                                int firstItemId, bool enabled, const std::vector<bool>& shownParams)
 {
     std::vector<std::string> groups;
     for (const auto& motion : templates)
@@ -54,10 +51,7 @@ std::vector<MotionSubmenu> buildMotionMenuModel(const std::vector<motion::Templa
                     submenu.entries.push_back({ true, 0, -1, {}, false });
                 first = false;
 
-                submenu.entries.push_back({ false,
-                                            firstItemId + (int) i,
-                                            (int) i,
-                                            motionItemText(motion),
+                submenu.entries.push_back({ false, firstItemId + (int) i, (int) i, motionItemText(motion),
                                             enabled && movesShownParameter(motion, shownParams) });
             }
         }

@@ -33,9 +33,6 @@ juce::String motionItemText(const motion::Template& motion);
 // of currentBars first, then a separator and its other motions, in list order. Item ids are
 // firstItemId plus the template's index. With shownParams given, an item is enabled only when one
 // of its curves moves a parameter marked there; with `enabled` false nothing is.
-std::vector<MotionSubmenu> buildMotionMenuModel(const std::vector<motion::Template>& templates,
-                                                int currentBars,
-                                                int firstItemId,
-                                                bool enabled,
-                                                const std::vector<bool>& shownParams);
+std::vector<MotionSubmenu> buildMotionMenuModel(const std::vector<motion::Template>& templates, int currentBars,
+                                                int firstItemId, bool enabled, const std::vector<bool>& shownParams);
 } // namespace quillon

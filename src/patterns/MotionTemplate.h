@@ -15,9 +15,9 @@ struct Point
 // The movement of one lock parameter over a template.
 struct Curve
 {
-    int param = 0;         // lock parameter number 0..14
+    int param = 0; // lock parameter number 0..14
     bool relative = false; // y is an offset added to the track's base value
-    bool hold = false;     // each point's y holds until the next point, instead of a ramp
+    bool hold = false; // each point's y holds until the next point, instead of a ramp
     std::vector<Point> points;
 
     // The lock byte of the curve at a step position within the template (0 = no lock).

@@ -21,10 +21,7 @@ inline double drawUnit(std::mt19937& rng)
 }
 
 // One chance: true with probability p. The draw is made whatever p is.
-inline bool drawChance(std::mt19937& rng, double p)
-{
-    return drawUnit(rng) < p;
-}
+inline bool drawChance(std::mt19937& rng, double p) { return drawUnit(rng) < p; }
 
 // A uniform int in first..last inclusive.
 inline int drawInt(std::mt19937& rng, int first, int last)

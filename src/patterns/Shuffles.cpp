@@ -33,7 +33,7 @@ void forwardShuffle(std::vector<int>& values, std::mt19937& gen)
 template <typename KeyFn>
 std::vector<int> rankedSequence(int n, int first, std::mt19937& gen, KeyFn key)
 {
-    std::vector<int> values ((std::size_t) std::max(n, 0));
+    std::vector<int> values((std::size_t) std::max(n, 0));
     std::iota(values.begin(), values.end(), first);
     forwardShuffle(values, gen);
     std::stable_sort(values.begin(), values.end(), [&key](int a, int b) { return key(a) > key(b); });
@@ -55,6 +55,7 @@ std::vector<int> shuffledSequence(int n, std::mt19937& gen)
 
 std::vector<int> shuffledIndexSequence(int n, std::mt19937& gen)
 {
-    return rankedSequence(n, 0, gen, [](int index) { return index == 0 ? kLastBarImportance : trailingZeroBits(index); });
+    return rankedSequence(n, 0, gen,
+                          [](int index) { return index == 0 ? kLastBarImportance : trailingZeroBits(index); });
 }
 } // namespace quillon

@@ -7,10 +7,7 @@ namespace quillon::stepedit
 {
 namespace
 {
-CatalogueEntry separator()
-{
-    return {};
-}
+CatalogueEntry separator() { return {}; }
 
 std::vector<CatalogueEntry> velocityShapeEntries(unsigned seed)
 {
@@ -71,16 +68,12 @@ std::vector<CatalogueSubmenu> makeStepMenuCatalogue(unsigned seed)
                                   { "Humanize timing", humanizeOffsets(6, seed) },
                               } };
 
-    return { std::move(steps),
-             { "Velocity", velocityShapeEntries(seed) },
-             std::move(timing),
-             { "Ratchet", ratchetEntries() } };
+    return {
+        std::move(steps), { "Velocity", velocityShapeEntries(seed) }, std::move(timing), { "Ratchet", ratchetEntries() }
+    };
 }
 
-juce::String stepMenuUndoName(const juce::String& itemText)
-{
-    return "Region: " + itemText;
-}
+juce::String stepMenuUndoName(const juce::String& itemText) { return "Region: " + itemText; }
 
 juce::String laneName(ParameterLane lane)
 {
@@ -110,8 +103,7 @@ std::vector<CatalogueEntry> makeLaneMenuEntries(ParameterLane lane, unsigned see
         }
         case ParameterLane::timing:
             return { { "Quantize (on the grid)", quantize() }, { "Humanize timing", humanizeOffsets(6, seed) } };
-        case ParameterLane::ratchet:
-            return ratchetEntries();
+        case ParameterLane::ratchet: return ratchetEntries();
     }
     return {};
 }
@@ -128,15 +120,9 @@ EventEdit makeSetAllEdit(ParameterLane lane, const BeatEventV3& source)
     return {};
 }
 
-juce::String setAllUndoName(ParameterLane lane)
-{
-    return "Set all " + laneName(lane);
-}
+juce::String setAllUndoName(ParameterLane lane) { return "Set all " + laneName(lane); }
 
-EventEdit makeDrawStepsEdit(bool on)
-{
-    return on ? fill(1, 100) : clear();
-}
+EventEdit makeDrawStepsEdit(bool on) { return on ? fill(1, 100) : clear(); }
 
 int laneValueFromHeight(ParameterLane lane, double height)
 {

@@ -28,15 +28,9 @@ void sortBySteps(std::vector<BeatEventV3>& events)
                      [](const BeatEventV3& a, const BeatEventV3& b) { return a.step < b.step; });
 }
 
-int clampVelocity(int velocity)
-{
-    return std::clamp(velocity, 1, 127);
-}
+int clampVelocity(int velocity) { return std::clamp(velocity, 1, 127); }
 
-int roundVelocity(double velocity)
-{
-    return clampVelocity((int) std::lround(velocity));
-}
+int roundVelocity(double velocity) { return clampVelocity((int) std::lround(velocity)); }
 
 BeatEventV3 makeEvent(int step, int velocity, int offset)
 {

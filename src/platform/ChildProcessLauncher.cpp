@@ -17,8 +17,7 @@ bool isOnPath(const juce::String& program)
         if (! juce::File::isAbsolutePath(folder))
             continue;
         const auto candidate = juce::File(folder).getChildFile(program);
-        if (candidate.existsAsFile()
-            && ::access(candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
+        if (candidate.existsAsFile() && ::access(candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
             return true;
     }
     return false;
@@ -44,9 +43,9 @@ bool ChildProcessLauncher::launch(const juce::StringArray& arguments)
 int ChildProcessLauncher::reapFinished()
 {
     // isRunning waits for a child that has exited without blocking.
-    running.erase(std::remove_if(running.begin(), running.end(),
-                                 [](const auto& process) { return ! process->isRunning(); }),
-                  running.end());
+    running.erase(
+        std::remove_if(running.begin(), running.end(), [](const auto& process) { return ! process->isRunning(); }),
+        running.end());
     return (int) running.size();
 }
 

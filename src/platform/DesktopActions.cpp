@@ -4,17 +4,17 @@ namespace quillon::platform
 {
 DesktopActions::DesktopActions(Launcher& l) : launcher(l) {}
 
-bool DesktopActions::openFolder(const juce::File& folder) { return open(nearestExistingFolder(folder).getFullPathName()); }
+bool DesktopActions::openFolder(const juce::File& folder)
+{
+    return open(nearestExistingFolder(folder).getFullPathName());
+}
 
 bool DesktopActions::revealFile(const juce::File& file)
 {
     return open(nearestExistingFolder(file.getParentDirectory()).getFullPathName());
 }
 
-bool DesktopActions::openWebLink(const juce::String& address)
-{
-    return isOpenableWebLink(address) && open(address);
-}
+bool DesktopActions::openWebLink(const juce::String& address) { return isOpenableWebLink(address) && open(address); }
 
 bool DesktopActions::openWebLink(WebLink link) { return openWebLink(webLinkAddress(link)); }
 

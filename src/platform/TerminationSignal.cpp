@@ -3,11 +3,11 @@
 #include <juce_events/juce_events.h>
 
 #if JUCE_LINUX || JUCE_BSD
- #include <atomic>
- #include <cerrno>
- #include <csignal>
- #include <fcntl.h>
- #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace quillon::platform
@@ -17,7 +17,8 @@ namespace
 {
 // Read by the handler: the pipe's write end, -1 while nothing is installed.
 std::atomic<int> writeEnd { -1 };
-struct sigaction previousAction {};
+struct sigaction previousAction
+{};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads it");
 
@@ -48,7 +49,8 @@ TerminationSignal::TerminationSignal(std::function<void()> onTerminate) : callba
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
 
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -24,7 +24,7 @@ bool makePrivateFolder(const juce::File& folder)
     if (folder.isDirectory())
         return true;
     return folder.getParentDirectory().createDirectory()
-        && (::mkdir(folder.getFullPathName().toRawUTF8(), 0700) == 0 || folder.isDirectory());
+           && (::mkdir(folder.getFullPathName().toRawUTF8(), 0700) == 0 || folder.isDirectory());
 }
 
 juce::String numberedName(const juce::File& item, int number)
@@ -85,7 +85,7 @@ juce::String trashInfoPath(const juce::File& item)
     {
         const auto c = (unsigned char) *p;
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'
-                        || c == '.' || c == '_' || c == '~' || c == '/';
+                           || c == '.' || c == '_' || c == '~' || c == '/';
         if (plain)
             escaped << (char) c;
         else
@@ -105,8 +105,8 @@ TrashResult moveToTrash(const juce::File& item)
     if (! makePrivateFolder(trash) || ! makePrivateFolder(files) || ! makePrivateFolder(info))
         return TrashResult::failed;
 
-    const auto record = juce::String("[Trash Info]\n") + "Path=" + trashInfoPath(item) + "\n" + "DeletionDate="
-                      + juce::Time::getCurrentTime().formatted("%Y-%m-%dT%H:%M:%S") + "\n";
+    const auto record = juce::String("[Trash Info]\n") + "Path=" + trashInfoPath(item) + "\n"
+                        + "DeletionDate=" + juce::Time::getCurrentTime().formatted("%Y-%m-%dT%H:%M:%S") + "\n";
 
     for (int number = 1; number < 10000; ++number)
     {

@@ -8,7 +8,7 @@ enum class TrashResult
 {
     moved,
     missing, // nothing was at the path
-    failed   // the item is still where it was
+    failed // the item is still where it was
 };
 
 // Moves a file or folder into the user's trash (quillon::paths::trashFolder) in the XDG layout:

@@ -120,7 +120,8 @@ juce::Result CheckedFileOutputStream::finish()
     if (descriptor >= 0)
     {
         writeBuffered();
-        struct stat info {};
+        struct stat info
+        {};
         if (::fstat(descriptor, &info) != 0)
             failWithErrno("cannot check the written file");
         else if ((juce::int64) info.st_size != highWater)

@@ -10,19 +10,19 @@ namespace quillon
 // whole number already.
 inline constexpr double wholeNumbersFrom = 4503599627370496.0;
 
-inline double floorOf (double x) noexcept
+inline double floorOf(double x) noexcept
 {
-    if (! (std::abs (x) < wholeNumbersFrom))
+    if (! (std::abs(x) < wholeNumbersFrom))
         return x;
     double t = (double) (int64_t) x; // toward zero
     if (t > x)
         t -= 1.0;
-    return std::copysign (t, x);
+    return std::copysign(t, x);
 }
 
-inline double roundOf (double x) noexcept
+inline double roundOf(double x) noexcept
 {
-    if (! (std::abs (x) < wholeNumbersFrom))
+    if (! (std::abs(x) < wholeNumbersFrom))
         return x;
     double t = (double) (int64_t) x;
     const double rest = x - t; // exact
@@ -30,6 +30,6 @@ inline double roundOf (double x) noexcept
         t += 1.0;
     else if (rest <= -0.5)
         t -= 1.0;
-    return std::copysign (t, x);
+    return std::copysign(t, x);
 }
 } // namespace quillon

@@ -22,7 +22,8 @@ bool FileIdentity::operator==(const FileIdentity& other) const { return tied(*th
 
 std::optional<FileIdentity> FileIdentity::of(const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {};
     auto path = file.getFullPathName().toStdString();
     if (::stat(path.c_str(), &info) != 0 || ! S_ISREG(info.st_mode))
         return std::nullopt;
@@ -39,8 +40,8 @@ std::optional<FileIdentity> FileIdentity::of(const juce::File& file)
 std::string FileIdentity::toText() const
 {
     char numbers[200];
-    std::snprintf(numbers, sizeof(numbers), "%llu %llu %lld %lld %lld %lld %lld ", device, inode, size,
-                  modifiedSeconds, modifiedNanoseconds, changedSeconds, changedNanoseconds);
+    std::snprintf(numbers, sizeof(numbers), "%llu %llu %lld %lld %lld %lld %lld ", device, inode, size, modifiedSeconds,
+                  modifiedNanoseconds, changedSeconds, changedNanoseconds);
     return numbers + path;
 }
 

@@ -9,9 +9,9 @@ namespace quillon::sample
 // How much audio any read of a file from outside may take, whatever its header says.
 inline constexpr double kMaxOutsideRate = 384000.0;
 // A preview or audition: 30 seconds at the highest rate taken.
-inline constexpr juce::int64 kMaxPreviewFrames = (juce::int64) (30.0 * kMaxOutsideRate);
+inline constexpr juce::int64 kMaxPreviewFrames = (juce::int64)(30.0 * kMaxOutsideRate);
 // A sound's analysis: two seconds at the highest rate.
-inline constexpr juce::int64 kMaxAnalysisFrames = (juce::int64) (2.0 * kMaxOutsideRate);
+inline constexpr juce::int64 kMaxAnalysisFrames = (juce::int64)(2.0 * kMaxOutsideRate);
 // A whole file held in memory (a track's table, a rendered pad, a conversion).
 inline constexpr juce::int64 kMaxWholeFileFrames = kMaxPreviewFrames;
 

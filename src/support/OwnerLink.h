@@ -13,10 +13,7 @@ template <typename Owner>
 class OwnerLink
 {
 public:
-    explicit OwnerLink(Owner& owner) : shared(std::make_shared<Shared>())
-    {
-        shared->owner = &owner;
-    }
+    explicit OwnerLink(Owner& owner) : shared(std::make_shared<Shared>()) { shared->owner = &owner; }
 
     // Runs fn(owner) while the owner is linked; false when it no longer is.
     template <typename Fn>

@@ -14,15 +14,14 @@ namespace quillon
 template <typename Record>
 class SpscQueue
 {
-    static_assert (std::is_trivially_copyable_v<Record>, "records are copied as plain bytes");
+    static_assert(std::is_trivially_copyable_v<Record>, "records are copied as plain bytes");
 
 public:
     // Each ring keeps one slot free, so the queue holds blocks * (slotsPerBlock - 1) records.
-    SpscQueue (std::size_t numBlocks, std::size_t slotsPerBlock)
-        : blockCount (numBlocks < 1 ? 1 : numBlocks),
-          slotCount (roundUpToPowerOfTwo (slotsPerBlock < 2 ? 2 : slotsPerBlock)),
-          blocks (new Block[blockCount]),
-          storage (new Record[blockCount * slotCount])
+    SpscQueue(std::size_t numBlocks, std::size_t slotsPerBlock)
+        : blockCount(numBlocks < 1 ? 1 : numBlocks),
+          slotCount(roundUpToPowerOfTwo(slotsPerBlock < 2 ? 2 : slotsPerBlock)), blocks(new Block[blockCount]),
+          storage(new Record[blockCount * slotCount])
     {
         for (std::size_t i = 0; i < blockCount; ++i)
         {
@@ -32,43 +31,43 @@ public:
             b.next = &blocks[(i + 1) % blockCount];
         }
 
-        frontBlock.store (&blocks[0], std::memory_order_relaxed);
-        tailBlock.store (&blocks[0], std::memory_order_relaxed);
+        frontBlock.store(&blocks[0], std::memory_order_relaxed);
+        tailBlock.store(&blocks[0], std::memory_order_relaxed);
         largestBlockSize = slotCount;
     }
 
-    SpscQueue (const SpscQueue&) = delete;
-    SpscQueue& operator= (const SpscQueue&) = delete;
+    SpscQueue(const SpscQueue&) = delete;
+    SpscQueue& operator=(const SpscQueue&) = delete;
 
     // Producer only. False when every ring is full; the record is then not queued.
-    bool tryEnqueue (const Record& record) noexcept
+    bool tryEnqueue(const Record& record) noexcept
     {
-        auto* b = tailBlock.load (std::memory_order_relaxed);
-        const auto tail = b->tail.load (std::memory_order_relaxed);
+        auto* b = tailBlock.load(std::memory_order_relaxed);
+        const auto tail = b->tail.load(std::memory_order_relaxed);
         const auto next = (tail + 1) & b->sizeMask;
 
-        if (next != b->localFront || next != (b->localFront = b->front.load (std::memory_order_acquire)))
+        if (next != b->localFront || next != (b->localFront = b->front.load(std::memory_order_acquire)))
         {
             b->slots[tail] = record;
-            b->tail.store (next, std::memory_order_release);
+            b->tail.store(next, std::memory_order_release);
             return true;
         }
 
         auto* nextBlock = b->next;
-        if (nextBlock == frontBlock.load (std::memory_order_acquire))
+        if (nextBlock == frontBlock.load(std::memory_order_acquire))
             return false;
 
         // The consumer has left this ring behind, so it is empty.
-        nextBlock->localFront = nextBlock->front.load (std::memory_order_acquire);
-        const auto nextTail = nextBlock->tail.load (std::memory_order_relaxed);
+        nextBlock->localFront = nextBlock->front.load(std::memory_order_acquire);
+        const auto nextTail = nextBlock->tail.load(std::memory_order_relaxed);
         nextBlock->slots[nextTail] = record;
-        nextBlock->tail.store ((nextTail + 1) & nextBlock->sizeMask, std::memory_order_release);
-        tailBlock.store (nextBlock, std::memory_order_release);
+        nextBlock->tail.store((nextTail + 1) & nextBlock->sizeMask, std::memory_order_release);
+        tailBlock.store(nextBlock, std::memory_order_release);
         return true;
     }
 
     // Consumer only. Copies the front record out and removes it; false when empty.
-    bool tryDequeue (Record& out) noexcept
+    bool tryDequeue(Record& out) noexcept
     {
         if (auto* r = peek())
         {
@@ -82,25 +81,25 @@ public:
     // Consumer only. The front record, or null when the queue is empty.
     Record* peek() noexcept
     {
-        auto* b = frontBlock.load (std::memory_order_relaxed);
+        auto* b = frontBlock.load(std::memory_order_relaxed);
 
         for (;;)
         {
-            const auto front = b->front.load (std::memory_order_relaxed);
-            if (front != b->localTail || front != (b->localTail = b->tail.load (std::memory_order_acquire)))
+            const auto front = b->front.load(std::memory_order_relaxed);
+            if (front != b->localTail || front != (b->localTail = b->tail.load(std::memory_order_acquire)))
                 return &b->slots[front];
 
-            if (b == tailBlock.load (std::memory_order_acquire))
+            if (b == tailBlock.load(std::memory_order_acquire))
                 return nullptr;
 
             // The producer may have written here before it moved on.
-            b->localTail = b->tail.load (std::memory_order_acquire);
+            b->localTail = b->tail.load(std::memory_order_acquire);
             if (front != b->localTail)
                 return &b->slots[front];
 
             b = b->next;
-            b->localTail = b->tail.load (std::memory_order_acquire);
-            frontBlock.store (b, std::memory_order_release);
+            b->localTail = b->tail.load(std::memory_order_acquire);
+            frontBlock.store(b, std::memory_order_release);
         }
     }
 
@@ -110,9 +109,9 @@ public:
         if (peek() == nullptr)
             return;
 
-        auto* b = frontBlock.load (std::memory_order_relaxed);
-        const auto front = b->front.load (std::memory_order_relaxed);
-        b->front.store ((front + 1) & b->sizeMask, std::memory_order_release);
+        auto* b = frontBlock.load(std::memory_order_relaxed);
+        const auto front = b->front.load(std::memory_order_relaxed);
+        b->front.store((front + 1) & b->sizeMask, std::memory_order_release);
     }
 
     // Either side; exact only while the other side is idle.
@@ -122,7 +121,7 @@ public:
         for (std::size_t i = 0; i < blockCount; ++i)
         {
             const auto& b = blocks[i];
-            total += (b.tail.load (std::memory_order_acquire) - b.front.load (std::memory_order_acquire)) & b.sizeMask;
+            total += (b.tail.load(std::memory_order_acquire) - b.front.load(std::memory_order_acquire)) & b.sizeMask;
         }
         return total;
     }
@@ -132,7 +131,7 @@ public:
 private:
     static constexpr std::size_t cacheLine = 64;
 
-    static std::size_t roundUpToPowerOfTwo (std::size_t n) noexcept
+    static std::size_t roundUpToPowerOfTwo(std::size_t n) noexcept
     {
         std::size_t p = 1;
         while (p < n)
@@ -143,14 +142,14 @@ private:
     struct Block
     {
         // Consumer side.
-        alignas (cacheLine) std::atomic<std::size_t> front { 0 };
+        alignas(cacheLine) std::atomic<std::size_t> front { 0 };
         std::size_t localTail = 0;
 
         // Producer side.
-        alignas (cacheLine) std::atomic<std::size_t> tail { 0 };
+        alignas(cacheLine) std::atomic<std::size_t> tail { 0 };
         std::size_t localFront = 0;
 
-        alignas (cacheLine) Block* next = nullptr;
+        alignas(cacheLine) Block* next = nullptr;
         Record* slots = nullptr;
         std::size_t sizeMask = 0;
     };
@@ -160,8 +159,8 @@ private:
     std::unique_ptr<Block[]> blocks;
     std::unique_ptr<Record[]> storage;
 
-    alignas (cacheLine) std::atomic<Block*> frontBlock { nullptr };
-    alignas (cacheLine) std::atomic<Block*> tailBlock { nullptr };
+    alignas(cacheLine) std::atomic<Block*> frontBlock { nullptr };
+    alignas(cacheLine) std::atomic<Block*> tailBlock { nullptr };
     std::size_t largestBlockSize = 0;
 };
 } // namespace quillon

@@ -29,7 +29,8 @@ juce::File freshTemporaryFile(const juce::File& folder, juce::Random& random)
 
 bool existsWithoutFollowing(const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0;
 }
 
@@ -50,7 +51,8 @@ juce::String errnoText() { return juce::String(std::strerror(errno)); }
 // A replaced file keeps its permissions (a user who made a preset read-only for others keeps that).
 void takePermissionsOf(const juce::File& target, const juce::File& temporary)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(target.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode))
         ::chmod(temporary.getFullPathName().toRawUTF8(), info.st_mode & 07777);
 }
@@ -141,7 +143,8 @@ juce::Result writeThrough(const juce::File& target, const Producer& produce, boo
 
 juce::Result copyThrough(const juce::File& source, const juce::File& target, bool replace)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(source.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG(info.st_mode))
         return juce::Result::fail("Cannot copy " + source.getFullPathName() + ": it is not a file");
     const auto expected = (juce::int64) info.st_size;

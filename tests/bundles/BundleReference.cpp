@@ -54,7 +54,7 @@ int main(int argc, char** argv)
 
     const auto& left = host.channel(0);
     const bool written = folder.getChildFile("state.bin").replaceWithData(state.getData(), state.getSize())
-                      && folder.getChildFile("restored.bin").replaceWithData(restored.getData(), restored.getSize())
-                      && folder.getChildFile("left.f32").replaceWithData(left.data(), left.size() * sizeof(float));
+                         && folder.getChildFile("restored.bin").replaceWithData(restored.getData(), restored.getSize())
+                         && folder.getChildFile("left.f32").replaceWithData(left.data(), left.size() * sizeof(float));
     return written ? 0 : 1;
 }

@@ -20,10 +20,7 @@ struct Envelope
     juce::String error;
 };
 
-bool isVst3(juce::AudioPluginInstance& instance)
-{
-    return instance.getPluginDescription().pluginFormatName == "VST3";
-}
+bool isVst3(juce::AudioPluginInstance& instance) { return instance.getPluginDescription().pluginFormatName == "VST3"; }
 
 // The VST3 wrapper ends the component's state with its private data: a zero int64, the data, the
 // data's size as a little-endian int64 and this marker.
@@ -50,7 +47,8 @@ Envelope openVst3(const juce::MemoryBlock& hostState)
         envelope.error = "the VST3 component state does not end with the wrapper's private data";
         return envelope;
     }
-    const auto privateSize = (juce::uint64) juce::ByteOrder::littleEndianInt64(bytes + size - markerSize - sizeof(juce::int64));
+    const auto privateSize =
+        (juce::uint64) juce::ByteOrder::littleEndianInt64(bytes + size - markerSize - sizeof(juce::int64));
     const auto envelopeSize = 2 * sizeof(juce::int64) + privateSize + markerSize;
     if (privateSize > size || envelopeSize > size)
     {

@@ -16,15 +16,19 @@
 // is the window tree on the X server, so the checks read it there.
 namespace
 {
-enum class Format { vst3, lv2 };
+enum class Format
+{
+    vst3,
+    lv2
+};
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin(Format format, juce::AudioPluginFormat& host, juce::String& error)
 {
     juce::String identifier = KORVANTA_VST3_BUNDLE;
     if (format == Format::lv2)
     {
-        host.searchPathsForPlugins(juce::FileSearchPath(juce::File(KORVANTA_LV2_BUNDLE).getParentDirectory().getFullPathName()),
-                                   false, false);
+        host.searchPathsForPlugins(
+            juce::FileSearchPath(juce::File(KORVANTA_LV2_BUNDLE).getParentDirectory().getFullPathName()), false, false);
         identifier = KORVANTA_LV2_URI;
     }
     juce::OwnedArray<juce::PluginDescription> found;
@@ -77,8 +81,8 @@ struct WindowTree
 };
 
 // `seen` is the part of `window` that its parents show, in the window's own coordinates.
-void walk(Display* display, Window window, juce::Rectangle<int> size, juce::Rectangle<int> seen, int depth, int& deepest,
-          WindowTree& tree)
+void walk(Display* display, Window window, juce::Rectangle<int> size, juce::Rectangle<int> seen, int depth,
+          int& deepest, WindowTree& tree)
 {
     if (depth > deepest)
     {
@@ -215,9 +219,9 @@ juce::Rectangle<int> sizeAfterAHostResize(juce::AudioPluginInstance& plugin, juc
 // host's window left at the size asked cuts it off.
 std::vector<juce::Rectangle<int>> hostRequests()
 {
-    std::vector<juce::Rectangle<int>> requests { { 1200, 563 }, { 800, 600 }, { 1074, 563 }, { 1075, 564 },
-                                                 { 1073, 562 }, { 537, 281 }, { 400, 200 }, { 3222, 1689 },
-                                                 { 4000, 1000 }, { 1090, 570 }, { 900, 900 }, { 1920, 1080 } };
+    std::vector<juce::Rectangle<int>> requests { { 1200, 563 },  { 800, 600 },  { 1074, 563 }, { 1075, 564 },
+                                                 { 1073, 562 },  { 537, 281 },  { 400, 200 },  { 3222, 1689 },
+                                                 { 4000, 1000 }, { 1090, 570 }, { 900, 900 },  { 1920, 1080 } };
     juce::Random random(79);
     while (requests.size() < 104)
     {
@@ -249,7 +253,9 @@ TEST(HostResizedEditor, IsNeverCutOffByItsEmbeddingWindowAndLandsOnOneSizeInBoth
         {
             const auto format = landed == &vst3[i] ? "VST3" : "LV2";
             EXPECT_TRUE(landed->tree.clipped.isEmpty())
-                << format << ": " << landed->tree.clipped.joinIntoString("; ") << "\n" << landed->size.toString() << "\n" << landed->tree.layout;
+                << format << ": " << landed->tree.clipped.joinIntoString("; ") << "\n"
+                << landed->size.toString() << "\n"
+                << landed->tree.layout;
             EXPECT_EQ(landed->tree.innermost.getWidth(), landed->size.getWidth()) << format;
             EXPECT_EQ(landed->tree.innermost.getHeight(), landed->size.getHeight()) << format;
             const auto ratio = (double) landed->size.getWidth() / (double) landed->size.getHeight();

@@ -25,8 +25,7 @@ class ReferenceProcessor : public juce::AudioProcessor
 public:
     ReferenceProcessor()
         : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-          parameters(layout),
-          state(*this, nullptr, "parameterState", std::move(layout))
+          parameters(layout), state(*this, nullptr, "parameterState", std::move(layout))
     {
     }
 
@@ -54,7 +53,11 @@ private:
     juce::AudioProcessorValueTreeState state;
 };
 
-enum class Kind { vst3, lv2 };
+enum class Kind
+{
+    vst3,
+    lv2
+};
 
 struct LoadedPlugin
 {
@@ -133,8 +136,7 @@ bool hostIdMatches(Kind kind, const juce::String& hostId, const juce::String& id
 }
 
 class PluginBundle : public ::testing::TestWithParam<Kind>
-{
-};
+{};
 } // namespace
 
 TEST_P(PluginBundle, LoadsWithOneStereoOutputAndMidiBothWays)
@@ -194,8 +196,7 @@ TEST_P(PluginBundle, ShowsTheParametersInHostOrderWithTheirIdsNamesAndDefaults)
         const auto gotDefault = GetParam() == Kind::vst3
                                     ? range.convertFrom0to1(got->getDefaultValue())
                                     : range.start + got->getDefaultValue() * (range.end - range.start);
-        EXPECT_NEAR(gotDefault, wantDefault, 1e-4f * juce::jmax(1.0f, std::abs(wantDefault)))
-            << want.getParameterID();
+        EXPECT_NEAR(gotDefault, wantDefault, 1e-4f * juce::jmax(1.0f, std::abs(wantDefault))) << want.getParameterID();
     }
 }
 
@@ -254,8 +255,9 @@ TEST_P(PluginBundle, RendersABlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PluginBundle, ::testing::Values(Kind::vst3, Kind::lv2),
-                         [](const ::testing::TestParamInfo<Kind>& param)
-                         { return param.param == Kind::vst3 ? "VST3" : "LV2"; });
+                         [](const ::testing::TestParamInfo<Kind>& param) {
+                             return param.param == Kind::vst3 ? "VST3" : "LV2";
+                         });
 
 // Hosts show the version the settings card shows: a VST3 host from the plug-in's class info, an LV2
 // host from the bundle's release entry.
@@ -269,7 +271,8 @@ TEST(PluginBundles, CarryTheProjectsVersion)
 
     const auto dsp = juce::File(KORVANTA_LV2_BUNDLE).getChildFile("dsp.ttl").loadFileAsString();
     ASSERT_TRUE(dsp.contains("doap:release")) << dsp.substring(0, 200);
-    const auto revision = dsp.fromFirstOccurrenceOf("doap:revision \"", false, false).upToFirstOccurrenceOf("\"", false, false);
+    const auto revision =
+        dsp.fromFirstOccurrenceOf("doap:revision \"", false, false).upToFirstOccurrenceOf("\"", false, false);
     EXPECT_EQ(revision, KORVANTA_PROJECT_VERSION);
 }
 
@@ -433,7 +436,12 @@ TEST_P(PluginBundle, FollowsTheHostTransportLikeTheUnwrappedPlugin)
     // leave the position out of some blocks, and the plug-in then carries the last one on itself.
     // A host that bounces a project right after opening it starts its transport in the very first
     // block after the load.
-    struct Case { const char* name; int reportEvery; int stoppedBlocks; };
+    struct Case
+    {
+        const char* name;
+        int reportEvery;
+        int stoppedBlocks;
+    };
     std::vector<Case> cases { { "a position every block", 1, run::stoppedBlocks },
                               { "playing from the first block after the load", 1, 0 } };
     if (GetParam() == Kind::lv2)
@@ -557,8 +565,8 @@ TEST_P(PluginBundle, AFreshInstanceSoundsAfterGenerateAndTheHostsPlay)
     // embedded window takes clicks only a while after it first shows (longer on a loaded machine):
     // a click that went nowhere is made again, as a user would.
     const double scale = editor->getWidth() / 1074.0;
-    const auto generate = editor->getScreenPosition()
-                          + juce::Point<int>((int) std::lround(537 * scale), (int) std::lround(496 * scale));
+    const auto generate =
+        editor->getScreenPosition() + juce::Point<int>((int) std::lround(537 * scale), (int) std::lround(496 * scale));
     float peak = 0.0f;
     for (int attempt = 0; attempt < 5 && peak <= 0.01f; ++attempt)
     {
@@ -660,7 +668,8 @@ TEST_P(PluginBundle, TakesTheUnwrappedPluginsStateBlockInTheHostsForm)
     plugin.getStateInformation(after);
     const auto restored = quillon::test::pluginBlockOf(plugin, after);
     ASSERT_TRUE(restored.error.isEmpty()) << restored.error;
-    EXPECT_TRUE(restored.block == reference.restored) << restored.block.getSize() << " " << reference.restored.getSize();
+    EXPECT_TRUE(restored.block == reference.restored)
+        << restored.block.getSize() << " " << reference.restored.getSize();
 }
 
 namespace
@@ -693,7 +702,11 @@ TEST_P(PluginBundle, SaveLoadSaveGivesTheSameBytes)
     const auto defaultBlock = savedPluginBlock(*fresh.instance);
     ASSERT_TRUE(defaultBlock.error.isEmpty()) << defaultBlock.error;
 
-    struct Case { const char* name; juce::MemoryBlock block; };
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock block;
+    };
     const Case cases[] = { { "the default project", defaultBlock.block }, { "a filled pad", reference.state } };
     for (const auto& c : cases)
     {
@@ -708,8 +721,8 @@ TEST_P(PluginBundle, SaveLoadSaveGivesTheSameBytes)
             ASSERT_TRUE(error.isEmpty()) << error;
             const auto again = savedPluginBlock(*loaded.instance);
             ASSERT_TRUE(again.error.isEmpty()) << again.error;
-            EXPECT_TRUE(again.block == saved) << "instance " << instance << ": " << again.block.getSize() << " "
-                                              << saved.getSize();
+            EXPECT_TRUE(again.block == saved)
+                << "instance " << instance << ": " << again.block.getSize() << " " << saved.getSize();
             saved = again.block;
         }
     }
@@ -805,7 +818,11 @@ TEST_P(PluginBundle, NoBlockAllocatesOrOpensAFileFromActivationThroughProjectLoa
     const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
     ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
 
-    enum Phase { activation = 1, projectLoads };
+    enum Phase
+    {
+        activation = 1,
+        projectLoads
+    };
     quillon::test::RealtimeAudioThread audio(plugin, 48000.0, 256);
     auto playBlocks = [&](int blocks) {
         const int until = audio.blocksPlayed() + blocks;

@@ -51,8 +51,8 @@ TEST(StandaloneProgram, SigtermSavesTheSessionAsClosingTheWindowDoes)
     ASSERT_GT(pid, 0);
 
     // Its processor says so once it stands; from then on SIGTERM is the program's to handle.
-    for (int waited = 0; waited < 120000 && program.isRunning() && ! log.loadFileAsString().contains("Starting Quillon");
-         waited += 50)
+    for (int waited = 0;
+         waited < 120000 && program.isRunning() && ! log.loadFileAsString().contains("Starting Quillon"); waited += 50)
         juce::Thread::sleep(50);
     ASSERT_TRUE(log.loadFileAsString().contains("Starting Quillon")) << log.loadFileAsString();
     EXPECT_EQ(savedSession(home.folder), "") << "nothing is saved before the session ends";

@@ -17,123 +17,123 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr double rate = 44100.0;
-    constexpr int beatFrames = 22050; // 120 BPM
-    constexpr int loopBeats = 32;
+constexpr double rate = 44100.0;
+constexpr int beatFrames = 22050; // 120 BPM
+constexpr int loopBeats = 32;
 
-    // Four beats repeated: a kick on beats 0 and 2, a hat a 16th after each, silence between.
-    juce::AudioBuffer<float> testLoop()
-    {
-        juce::AudioBuffer<float> loop(2, loopBeats * beatFrames);
-        loop.clear();
-        juce::Random random(5);
-        for (int bar = 0; bar < loopBeats / 4; ++bar)
-            for (const int beat : { 0, 2 })
+// Four beats repeated: a kick on beats 0 and 2, a hat a 16th after each, silence between.
+juce::AudioBuffer<float> testLoop()
+{
+    juce::AudioBuffer<float> loop(2, loopBeats * beatFrames);
+    loop.clear();
+    juce::Random random(5);
+    for (int bar = 0; bar < loopBeats / 4; ++bar)
+        for (const int beat : { 0, 2 })
+        {
+            const int kick = (bar * 4 + beat) * beatFrames;
+            for (int i = 0; i < 6000; ++i)
             {
-                const int kick = (bar * 4 + beat) * beatFrames;
-                for (int i = 0; i < 6000; ++i)
-                {
-                    const float v = 0.5f * std::exp(-i / 1500.0f) * (float) std::sin(2.0 * M_PI * 80.0 * i / rate);
-                    loop.addSample(0, kick + i, v);
-                    loop.addSample(1, kick + i, v);
-                }
-                const int hat = kick + beatFrames / 4;
-                for (int i = 0; i < 1500; ++i)
-                {
-                    const float v = 0.2f * std::exp(-i / 300.0f) * (random.nextFloat() * 2.0f - 1.0f);
-                    loop.addSample(0, hat + i, v);
-                    loop.addSample(1, hat + i, v);
-                }
+                const float v = 0.5f * std::exp(-i / 1500.0f) * (float) std::sin(2.0 * M_PI * 80.0 * i / rate);
+                loop.addSample(0, kick + i, v);
+                loop.addSample(1, kick + i, v);
             }
-        return loop;
-    }
-
-    juce::AudioBuffer<float> sineLoop()
-    {
-        juce::AudioBuffer<float> loop(2, 4 * beatFrames);
-        for (int i = 0; i < loop.getNumSamples(); ++i)
-            for (int ch = 0; ch < 2; ++ch)
-                loop.setSample(ch, i, 0.3f * (float) std::sin(2.0 * M_PI * 440.0 * i / rate));
-        return loop;
-    }
-
-    struct Span
-    {
-        double from, to; // beats
-    };
-
-    double rmsIn(const std::vector<float>& x, Span s)
-    {
-        const auto a = (size_t) std::max(0.0, s.from * beatFrames), b = std::min(x.size(), (size_t) (s.to * beatFrames));
-        double sum = 0.0;
-        for (size_t i = a; i < b; ++i)
-            sum += (double) x[i] * x[i];
-        return b > a ? std::sqrt(sum / (double) (b - a)) : 0.0;
-    }
-
-    double highRms(const std::vector<float>& x, Span s)
-    {
-        std::vector<float> d(x.size(), 0.0f);
-        for (size_t i = 1; i < x.size(); ++i)
-            d[i] = x[i] - x[i - 1];
-        return rmsIn(d, s);
-    }
-
-    double lowRms(const std::vector<float>& x, Span s)
-    {
-        std::vector<float> low(x.size(), 0.0f);
-        float y = 0.0f;
-        for (size_t i = 0; i < x.size(); ++i)
-            low[i] = y += 0.01f * (x[i] - y); // about 70 Hz
-        return rmsIn(low, s);
-    }
-
-    double upwardCrossingsPerSecond(const std::vector<float>& x, Span s)
-    {
-        return zeroCrossingRate(x, (size_t) (s.from * beatFrames), (size_t) (s.to * beatFrames), rate);
-    }
-
-    struct ProcessFixture : testing::Test
-    {
-        TemporaryUserFolder root;
-        CapturedOutput quiet;
-        HeadlessHost host { rate, 512, HeadlessHost::Preparation::none };
-        QuillonAudioProcessor& processor = host.processor();
-        AudioExportProcessService service { processor, root.root().getChildFile("processed.wav") };
-        juce::File folder = root.root().getChildFile("beat_0");
-
-        ProcessFixture()
-        {
-            folder.createDirectory();
-            quiet.finish();
+            const int hat = kick + beatFrames / 4;
+            for (int i = 0; i < 1500; ++i)
+            {
+                const float v = 0.2f * std::exp(-i / 300.0f) * (random.nextFloat() * 2.0f - 1.0f);
+                loop.addSample(0, hat + i, v);
+                loop.addSample(1, hat + i, v);
+            }
         }
+    return loop;
+}
 
-        void writeFile(const char* name, const juce::AudioBuffer<float>& audio)
-        {
-            ASSERT_TRUE(writeAudioFile(folder.getChildFile(name), audio, rate, 16));
-        }
+juce::AudioBuffer<float> sineLoop()
+{
+    juce::AudioBuffer<float> loop(2, 4 * beatFrames);
+    for (int i = 0; i < loop.getNumSamples(); ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            loop.setSample(ch, i, 0.3f * (float) std::sin(2.0 * M_PI * 440.0 * i / rate));
+    return loop;
+}
 
-        void runMode(int mode, int category = 1, int index = 0, float amount = 0.0f, int length = loopBeats)
-        {
-            service.mode = mode;
-            service.category = category;
-            service.processorIndex = index;
-            service.amount = amount;
-            service.lengthInBeats = length;
-            service.beatFolder = folder;
-            service.beatSlot = 4;
-            ASSERT_TRUE(service.startThread());
-            ASSERT_TRUE(service.waitForThreadToExit(60000));
-        }
+struct Span
+{
+    double from, to; // beats
+};
 
-        WavContents preview() { return readWav(folder.getChildFile("preview.wav")); }
-    };
+double rmsIn(const std::vector<float>& x, Span s)
+{
+    const auto a = (size_t) std::max(0.0, s.from * beatFrames), b = std::min(x.size(), (size_t) (s.to * beatFrames));
+    double sum = 0.0;
+    for (size_t i = a; i < b; ++i)
+        sum += (double) x[i] * x[i];
+    return b > a ? std::sqrt(sum / (double) (b - a)) : 0.0;
+}
 
-    struct Notified final : AudioExportService::Listener
+double highRms(const std::vector<float>& x, Span s)
+{
+    std::vector<float> d(x.size(), 0.0f);
+    for (size_t i = 1; i < x.size(); ++i)
+        d[i] = x[i] - x[i - 1];
+    return rmsIn(d, s);
+}
+
+double lowRms(const std::vector<float>& x, Span s)
+{
+    std::vector<float> low(x.size(), 0.0f);
+    float y = 0.0f;
+    for (size_t i = 0; i < x.size(); ++i)
+        low[i] = y += 0.01f * (x[i] - y); // about 70 Hz
+    return rmsIn(low, s);
+}
+
+double upwardCrossingsPerSecond(const std::vector<float>& x, Span s)
+{
+    return zeroCrossingRate(x, (size_t) (s.from * beatFrames), (size_t) (s.to * beatFrames), rate);
+}
+
+struct ProcessFixture : testing::Test
+{
+    TemporaryUserFolder root;
+    CapturedOutput quiet;
+    HeadlessHost host { rate, 512, HeadlessHost::Preparation::none };
+    QuillonAudioProcessor& processor = host.processor();
+    AudioExportProcessService service { processor, root.root().getChildFile("processed.wav") };
+    juce::File folder = root.root().getChildFile("beat_0");
+
+    ProcessFixture()
     {
-        int finished = 0;
-        void onDidFinishExport() override { ++finished; }
-    };
+        folder.createDirectory();
+        quiet.finish();
+    }
+
+    void writeFile(const char* name, const juce::AudioBuffer<float>& audio)
+    {
+        ASSERT_TRUE(writeAudioFile(folder.getChildFile(name), audio, rate, 16));
+    }
+
+    void runMode(int mode, int category = 1, int index = 0, float amount = 0.0f, int length = loopBeats)
+    {
+        service.mode = mode;
+        service.category = category;
+        service.processorIndex = index;
+        service.amount = amount;
+        service.lengthInBeats = length;
+        service.beatFolder = folder;
+        service.beatSlot = 4;
+        ASSERT_TRUE(service.startThread());
+        ASSERT_TRUE(service.waitForThreadToExit(60000));
+    }
+
+    WavContents preview() { return readWav(folder.getChildFile("preview.wav")); }
+};
+
+struct Notified final : AudioExportService::Listener
+{
+    int finished = 0;
+    void onDidFinishExport() override { ++finished; }
+};
 } // namespace
 
 TEST_F(ProcessFixture, ProcessorsThatDoNotExistAreReportedAndSendNothing)
@@ -190,10 +190,12 @@ TEST_F(ProcessFixture, DestroyingTheServiceLeavesARunStuckInAReadAfterItsTimeOut
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! folder.getChildFile("current.wav").exists(); }, 10000));
     juce::Thread::sleep(50);
 
-    const auto destroyed = runWithin(AudioExportProcessService::kStopTimeoutMs + 2000, [&] {
-        stuck.reset();
-        return true;
-    }, { fifo });
+    const auto destroyed = runWithin(AudioExportProcessService::kStopTimeoutMs + 2000,
+                                     [&] {
+                                         stuck.reset();
+                                         return true;
+                                     },
+                                     { fifo });
     ASSERT_TRUE(destroyed.has_value()) << "the service's destruction waited past its time-out";
     EXPECT_FALSE(processor.preloadTasks.waitForAll(0)) << "the run was not stuck";
 
@@ -264,7 +266,8 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
     };
     const auto echoAt = [&](double beat) {
         return [&, beat](const WavContents& out) {
-            EXPECT_GT(rmsIn(out.left, { 4 + beat, 4 + beat + 0.1 }), 3.0 * rmsIn(in.left, { 4 + beat, 4 + beat + 0.1 }));
+            EXPECT_GT(rmsIn(out.left, { 4 + beat, 4 + beat + 0.1 }),
+                      3.0 * rmsIn(in.left, { 4 + beat, 4 + beat + 0.1 }));
         };
     };
     const auto pitchedUp = [&](const WavContents& out) {
@@ -304,7 +307,8 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
         { "bitcrush", 0, 7, 1.0f, false, crushed },
         { "reverb", 2, 0, 1.0f, false, wetter },
         { "delay", 2, 1, 1.0f, false, echoAt(0.75) },
-        { "pan", 2, 2, 1.0f, false, [&](const WavContents& out) {
+        { "pan", 2, 2, 1.0f, false,
+          [&](const WavContents& out) {
               double side = 0.0, mid = 0.0;
               for (size_t i = 0; i < out.left.size(); ++i)
               {
@@ -313,7 +317,8 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
               }
               EXPECT_GT(side, 0.2 * mid);
           } },
-        { "filter", 2, 3, 1.0f, false, [&](const WavContents& out) {
+        { "filter", 2, 3, 1.0f, false,
+          [&](const WavContents& out) {
               EXPECT_LT(highRms(out.left, { 0, 32 }), 0.6 * highRms(in.left, { 0, 32 }));
           } },
         { "reverb_2", 2, 4, 1.0f, false, wetter },
@@ -321,38 +326,46 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
         { "delay_hp", 2, 6, 1.0f, false, echoAt(1.0) },
         { "delay_lp8", 2, 7, 1.0f, false, echoAt(0.5) },
         { "delay_hp8", 2, 8, 1.0f, false, echoAt(0.5) },
-        { "buildup", 3, 0, 0.0f, false, [&](const WavContents& out) {
+        { "buildup", 3, 0, 0.0f, false,
+          [&](const WavContents& out) {
               EXPECT_GT(rmsIn(out.left, { 28.125, 28.2 }), 3.0 * rmsIn(in.left, { 28.125, 28.2 }));
           } },
-        { "combo", 3, 1, 0.0f, false, [&](const WavContents& out) {
+        { "combo", 3, 1, 0.0f, false,
+          [&](const WavContents& out) {
               EXPECT_GT(rmsIn(out.left, { 30.125, 30.18 }), 3.0 * rmsIn(in.left, { 30.125, 30.18 }));
           } },
         { "hpsweep transition", 3, 2, 1.0f, false, thinned },
         { "lpsweep transition", 3, 3, 1.0f, false, lowered },
         { "bitcrush fx", 4, 0, 1.0f, false, crushed },
         { "bounce fx", 4, 1, 0.0f, false, bouncesAtTheEnd },
-        { "reverse bounce", 4, 2, 0.0f, false, [&](const WavContents& out) {
-              EXPECT_NEAR(rmsIn(out.left, { 16.1, 32 }), rmsIn(in.left, { 16.1, 32 }), 0.1 * rmsIn(in.left, { 16.1, 32 }));
+        { "reverse bounce", 4, 2, 0.0f, false,
+          [&](const WavContents& out) {
+              EXPECT_NEAR(rmsIn(out.left, { 16.1, 32 }), rmsIn(in.left, { 16.1, 32 }),
+                          0.1 * rmsIn(in.left, { 16.1, 32 }));
               EXPECT_GT(rmsIn(out.left, { 0.3, 0.9 }), 3.0 * rmsIn(in.left, { 0.3, 0.9 }));
           } },
         { "rearranger fx", 4, 3, 3.0f, false, keepsItsSlices },
         { "shifted", 4, 4, 3.0f, false, keepsItsSlices },
         { "marked", 4, 5, 3.0f, false, keepsItsSlices },
         { "stutter fx", 4, 6, 4.0f, false, repeatsBeatStarts },
-        { "volume", 5, 0, -6.0f, false, [&](const WavContents& out) {
+        { "volume", 5, 0, -6.0f, false,
+          [&](const WavContents& out) {
               EXPECT_NEAR(rmsIn(out.left, { 0, 32 }) / rmsIn(in.left, { 0, 32 }), 0.501, 0.02);
           } },
         { "pitch fx", 5, 1, 12.0f, true, pitchedUp },
         { "reverse fx", 5, 2, 0.0f, false, reversed },
-        { "fade in", 5, 3, 0.5f, false, [&](const WavContents& out) {
+        { "fade in", 5, 3, 0.5f, false,
+          [&](const WavContents& out) {
               EXPECT_LT(rmsIn(out.left, { 0, 4 }), 0.1 * rmsIn(in.left, { 0, 4 }));
               EXPECT_NEAR(rmsIn(out.left, lastBar), rmsIn(in.left, lastBar), 0.05 * rmsIn(in.left, lastBar));
           } },
-        { "fade out", 5, 4, 0.5f, false, [&](const WavContents& out) {
+        { "fade out", 5, 4, 0.5f, false,
+          [&](const WavContents& out) {
               EXPECT_LT(rmsIn(out.left, lastBar), 0.1 * rmsIn(in.left, lastBar));
               EXPECT_NEAR(rmsIn(out.left, { 0, 4 }), rmsIn(in.left, { 0, 4 }), 0.05 * rmsIn(in.left, { 0, 4 }));
           } },
-        { "normalise", 5, 5, 0.0f, false, [&](const WavContents& out) {
+        { "normalise", 5, 5, 0.0f, false,
+          [&](const WavContents& out) {
               float peak = 0.0f;
               for (const float v : out.left)
                   peak = std::max(peak, std::abs(v));
@@ -372,8 +385,9 @@ TEST_F(ProcessFixture, EachEffectDoesWhatItsNameSays)
         for (const float v : out.left)
             ASSERT_TRUE(std::isfinite(v) && std::abs(v) < 1.5f);
         c.check(out);
-        folder.getChildFile("preview.wav").copyFileTo(
-            listeningFolder("export").getChildFile("effect_" + juce::String(c.name).replace(" ", "_") + ".wav"));
+        folder.getChildFile("preview.wav")
+            .copyFileTo(
+                listeningFolder("export").getChildFile("effect_" + juce::String(c.name).replace(" ", "_") + ".wav"));
     }
 }
 } // namespace quillon::test

@@ -20,145 +20,147 @@ namespace quillon::test
 {
 namespace
 {
-    // Ends each job the way the test says: writes the target (or not), optionally after a gate
-    // opens, and keeps what it was given.
-    class ScriptedRenderer final : public ExportRenderer
+// Ends each job the way the test says: writes the target (or not), optionally after a gate
+// opens, and keeps what it was given.
+class ScriptedRenderer final : public ExportRenderer
+{
+public:
+    bool render(const ExportSnapshot& job, PadAudioFolders&, juce::Thread& thread) override
     {
-    public:
-        bool render(const ExportSnapshot& job, PadAudioFolders&, juce::Thread& thread) override
         {
-            {
-                const std::lock_guard<std::mutex> lock(mutex);
-                beats.push_back(job.beat);
-                tracks.push_back(job.tracks);
-                dryLocks = job.locks->cells[job.track < 0 ? 0 : job.track][locks::kLockSend2][0];
-                firstSteps.clear();
-                for (const auto& list : job.events)
-                    firstSteps.push_back(list.empty() ? -1 : list.front().step);
-            }
-            started.signal();
-            while (holding && ! thread.threadShouldExit())
-                gate.wait(5);
-            if (! succeed || thread.threadShouldExit())
-                return false;
-            return job.target.getParentDirectory().createDirectory().wasOk()
-                   && writeSineWav(job.target, 44100.0, 2, 64);
+            const std::lock_guard<std::mutex> lock(mutex);
+            beats.push_back(job.beat);
+            tracks.push_back(job.tracks);
+            dryLocks = job.locks->cells[job.track < 0 ? 0 : job.track][locks::kLockSend2][0];
+            firstSteps.clear();
+            for (const auto& list : job.events)
+                firstSteps.push_back(list.empty() ? -1 : list.front().step);
         }
-
-        std::mutex mutex;
-        std::vector<int> beats;
-        std::vector<std::vector<int>> tracks;
-        std::vector<int> firstSteps;
-        uint8_t dryLocks = 0;
-        std::atomic<bool> succeed { true }, holding { false };
-        juce::WaitableEvent started, gate;
-    };
-
-    // A render stuck in a read that no stop request reaches (a sample on a stalled network folder):
-    // it opens a FIFO, which waits for a writer. Once let go it uses what it was given.
-    class ReadStuckRenderer final : public ExportRenderer
-    {
-    public:
-        ReadStuckRenderer(const juce::File& stalled, std::shared_ptr<juce::WaitableEvent> onStart,
-                          std::shared_ptr<std::atomic<int>> onFinish)
-            : fifo(stalled), started(std::move(onStart)), finishedBeat(std::move(onFinish))
-        {
-        }
-
-        bool render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread&) override
-        {
-            started->signal();
-            juce::FileInputStream stuck(fifo);
-            const bool made = folders.makeBeatFolder(job.beat);
-            finishedBeat->store(job.beat);
-            return made;
-        }
-
-    private:
-        const juce::File fifo;
-        const std::shared_ptr<juce::WaitableEvent> started;
-        const std::shared_ptr<std::atomic<int>> finishedBeat;
-    };
-
-    struct Outcome
-    {
-        std::string kind;
-        int beat, track;
-        juce::String detail;
-        bool operator==(const Outcome& o) const
-        {
-            return kind == o.kind && beat == o.beat && track == o.track && detail == o.detail;
-        }
-    };
-
-    std::ostream& operator<<(std::ostream& out, const Outcome& o)
-    {
-        return out << o.kind << "(" << o.beat << ", " << o.track << ", " << o.detail << ")";
+        started.signal();
+        while (holding && ! thread.threadShouldExit())
+            gate.wait(5);
+        if (! succeed || thread.threadShouldExit())
+            return false;
+        return job.target.getParentDirectory().createDirectory().wasOk() && writeSineWav(job.target, 44100.0, 2, 64);
     }
 
-    struct RecordingListener final : AudioExportService::Listener
+    std::mutex mutex;
+    std::vector<int> beats;
+    std::vector<std::vector<int>> tracks;
+    std::vector<int> firstSteps;
+    uint8_t dryLocks = 0;
+    std::atomic<bool> succeed { true }, holding { false };
+    juce::WaitableEvent started, gate;
+};
+
+// A render stuck in a read that no stop request reaches (a sample on a stalled network folder):
+// it opens a FIFO, which waits for a writer. Once let go it uses what it was given.
+class ReadStuckRenderer final : public ExportRenderer
+{
+public:
+    ReadStuckRenderer(const juce::File& stalled, std::shared_ptr<juce::WaitableEvent> onStart,
+                      std::shared_ptr<std::atomic<int>> onFinish)
+        : fifo(stalled), started(std::move(onStart)), finishedBeat(std::move(onFinish))
     {
-        std::vector<Outcome> heard;
-        void onDidStartExport() override { heard.push_back({ "start", 0, 0, {} }); }
-        void onDidFinishExport() override { heard.push_back({ "finish", 0, 0, {} }); }
-        void onDidExportFile(int beat, int track, const juce::String& file) override
-        {
-            heard.push_back({ "file", beat, track, juce::File(file).getFileName() });
-        }
-        void onDidFailExport(int beat, int track, const juce::String& reason) override
-        {
-            heard.push_back({ "fail", beat, track, reason });
-        }
-        int count(const std::string& kind) const
-        {
-            return (int) std::count_if(heard.begin(), heard.end(), [&](const Outcome& o) { return o.kind == kind; });
-        }
-    };
+    }
 
-    struct ExportServiceFixture : testing::Test
+    bool render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread&) override
     {
-        TemporaryUserFolder root;
-        CapturedOutput quiet;
-        HeadlessHost host { 44100.0, 512, HeadlessHost::Preparation::none };
-        QuillonAudioProcessor& processor = host.processor();
-        ScriptedRenderer* renderer = nullptr;
-        std::unique_ptr<AudioExportService> service;
-        RecordingListener listener;
+        started->signal();
+        juce::FileInputStream stuck(fifo);
+        const bool made = folders.makeBeatFolder(job.beat);
+        finishedBeat->store(job.beat);
+        return made;
+    }
 
-        ExportServiceFixture()
-        {
-            auto owned = std::make_unique<ScriptedRenderer>();
-            renderer = owned.get();
-            service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(owned));
-            service->addListener(&listener);
-            quiet.finish();
-        }
+private:
+    const juce::File fifo;
+    const std::shared_ptr<juce::WaitableEvent> started;
+    const std::shared_ptr<std::atomic<int>> finishedBeat;
+};
 
-        ~ExportServiceFixture() override
-        {
-            if (service == nullptr)
-                return; // a test that failed half-way
-            service->removeListener(&listener);
-            renderer->holding = false;
-            service.reset();
-        }
+struct Outcome
+{
+    std::string kind;
+    int beat, track;
+    juce::String detail;
+    bool operator==(const Outcome& o) const
+    {
+        return kind == o.kind && beat == o.beat && track == o.track && detail == o.detail;
+    }
+};
 
-        void setPad(int pad, int track, const BeatEventList& events, int startBar = 0, int endBar = 0)
-        {
-            auto& project = *processor.projectState;
-            project.getBeatSlot(pad).tracks[(size_t) track] = events;
-            project.getBeat(pad).setProperty(keys::StartBeatKey, startBar, nullptr);
-            project.getBeat(pad).setProperty(keys::EndBeatKey, endBar, nullptr);
-        }
+std::ostream& operator<<(std::ostream& out, const Outcome& o)
+{
+    return out << o.kind << "(" << o.beat << ", " << o.track << ", " << o.detail << ")";
+}
 
-        bool settle() { return runMessageLoopUntil([this] { return ! service->isRendering(); }, 5000); }
+struct RecordingListener final : AudioExportService::Listener
+{
+    std::vector<Outcome> heard;
+    void onDidStartExport() override { heard.push_back({ "start", 0, 0, {} }); }
+    void onDidFinishExport() override { heard.push_back({ "finish", 0, 0, {} }); }
+    void onDidExportFile(int beat, int track, const juce::String& file) override
+    {
+        heard.push_back({ "file", beat, track, juce::File(file).getFileName() });
+    }
+    void onDidFailExport(int beat, int track, const juce::String& reason) override
+    {
+        heard.push_back({ "fail", beat, track, reason });
+    }
+    int count(const std::string& kind) const
+    {
+        return (int) std::count_if(heard.begin(), heard.end(), [&](const Outcome& o) { return o.kind == kind; });
+    }
+};
 
-        juce::String nameOf(int beat, int track, bool withSends)
-        {
-            return service->exportFileFor(beat, track < 0 ? "Mix" : AudioExportService::stemName(track, withSends), ".wav")
-                .getFileName();
-        }
-    };
+struct ExportServiceFixture : testing::Test
+{
+    TemporaryUserFolder root;
+    CapturedOutput quiet;
+    HeadlessHost host { 44100.0, 512, HeadlessHost::Preparation::none };
+    QuillonAudioProcessor& processor = host.processor();
+    ScriptedRenderer* renderer = nullptr;
+    std::unique_ptr<AudioExportService> service;
+    RecordingListener listener;
+
+    ExportServiceFixture()
+    {
+        auto owned = std::make_unique<ScriptedRenderer>();
+        renderer = owned.get();
+        service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(owned));
+        service->addListener(&listener);
+        quiet.finish();
+    }
+
+    ~ExportServiceFixture() override
+    {
+        if (service == nullptr)
+            return; // a test that failed half-way
+        service->removeListener(&listener);
+        renderer->holding = false;
+        service.reset();
+    }
+
+    void setPad(int pad, int track, const BeatEventList& events, int startBar = 0, int endBar = 0)
+    {
+        auto& project = *processor.projectState;
+        project.getBeatSlot(pad).tracks[(size_t) track] = events;
+        project.getBeat(pad).setProperty(keys::StartBeatKey, startBar, nullptr);
+        project.getBeat(pad).setProperty(keys::EndBeatKey, endBar, nullptr);
+    }
+
+    bool settle()
+    {
+        return runMessageLoopUntil([this] { return ! service->isRendering(); }, 5000);
+    }
+
+    juce::String nameOf(int beat, int track, bool withSends)
+    {
+        return service->exportFileFor(beat, track < 0 ? "Mix" : AudioExportService::stemName(track, withSends), ".wav")
+            .getFileName();
+    }
+};
 } // namespace
 
 TEST_F(ExportServiceFixture, BadRequestsAndNothingToRenderAreAnsweredAtOnce)
@@ -215,9 +217,9 @@ TEST_F(ExportServiceFixture, AnUnchangedPadIsAnsweredFromDiskBeforeRequestReturn
     setPad(0, 0, { hit(0) });
     service->requestExport(0, -1, true);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(listener.heard, (std::vector<Outcome> { { "start", 0, 0, {} },
-                                                      { "finish", 0, 0, {} },
-                                                      { "file", 0, -1, nameOf(0, -1, true) } }));
+    EXPECT_EQ(listener.heard,
+              (std::vector<Outcome> {
+                  { "start", 0, 0, {} }, { "finish", 0, 0, {} }, { "file", 0, -1, nameOf(0, -1, true) } }));
     listener.heard.clear();
     service->requestExport(0, -1, true);
     EXPECT_EQ(listener.heard, (std::vector<Outcome> { { "file", 0, -1, nameOf(0, -1, true) } }));
@@ -274,7 +276,7 @@ TEST_F(ExportServiceFixture, TheSnapshotHoldsTheRangeAndOnlyTheRenderedTracks)
     service->requestExport(2, -1, true);
     ASSERT_TRUE(settle());
     EXPECT_EQ(renderer->tracks.back(), (std::vector<int> { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
-    EXPECT_EQ(renderer->firstSteps[0], 1);  // step 17 of bar 1
+    EXPECT_EQ(renderer->firstSteps[0], 1); // step 17 of bar 1
     EXPECT_EQ(renderer->firstSteps[1], -1); // muted: not rendered
     EXPECT_EQ(renderer->firstSteps[2], 5);
 }
@@ -322,10 +324,12 @@ TEST_F(ExportServiceFixture, DestroyingTheServiceLeavesARenderStuckInAReadAfterI
     service->requestExport(3, 0, true);
     ASSERT_TRUE(started->wait(5000));
 
-    const auto destroyed = runWithin(AudioExportService::renderStopTimeoutMs + 2000, [&] {
-        service.reset();
-        return true;
-    }, { fifo });
+    const auto destroyed = runWithin(AudioExportService::renderStopTimeoutMs + 2000,
+                                     [&] {
+                                         service.reset();
+                                         return true;
+                                     },
+                                     { fifo });
     ASSERT_TRUE(destroyed.has_value()) << "the service's destruction waited past its time-out";
     EXPECT_EQ(finishedBeat->load(), -1) << "the render was not stuck";
 
@@ -374,7 +378,8 @@ TEST_F(ExportServiceFixture, PadFoldersArePrivateAndRefuseAPlantedLink)
 {
     auto& folders = service->getPadFolders();
     ASSERT_TRUE(folders.makeBeatFolder(4));
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ(::stat(folders.root().getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(folders.beatFolder(4).getFileName(), "beat_4");

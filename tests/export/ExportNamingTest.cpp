@@ -14,7 +14,7 @@ TEST(ExportNaming, FormatNumberWritesWholeTemposPlainAndOthersWithoutTrailingZer
         double value;
         const char* text;
     };
-    const Case cases[] = { { 120.0, "120" },  { 92.5, "92.5" },  { 97.25, "97.25" }, { 100.004, "100" },
+    const Case cases[] = { { 120.0, "120" },   { 92.5, "92.5" },  { 97.25, "97.25" }, { 100.004, "100" },
                            { 119.996, "120" }, { 92.50, "92.5" }, { 60.1, "60.1" },   { 0.0, "0" } };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
@@ -22,7 +22,7 @@ TEST(ExportNaming, FormatNumberWritesWholeTemposPlainAndOthersWithoutTrailingZer
 
 TEST(ExportNaming, StemNamesFollowTheTracksAndMarkDryStems)
 {
-    const char* names[] = { "Kick", "Rim",     "Snare", "Clap", "Hat",   "OpenHat",
+    const char* names[] = { "Kick",   "Rim",    "Snare",   "Clap", "Hat",   "OpenHat",
                             "LowTom", "MidTom", "HighTom", "Ride", "Crash", "Cabasa" };
     for (int t = 0; t < 12; ++t)
     {

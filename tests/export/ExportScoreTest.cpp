@@ -10,52 +10,52 @@ namespace quillon::test
 {
 namespace
 {
-    // Two bars at 120 BPM of one kick whose 22,050-frame sample plays whole from table 1.
-    struct ScoreFixture : testing::Test
+// Two bars at 120 BPM of one kick whose 22,050-frame sample plays whole from table 1.
+struct ScoreFixture : testing::Test
+{
+    BeatTracks events;
+    BeatFXBlock fx {};
+    std::unique_ptr<locks::HeapLane> lanes = std::make_unique<locks::HeapLane>();
+    ExportScoreInput in;
+
+    ScoreFixture()
     {
-        BeatTracks events;
-        BeatFXBlock fx {};
-        std::unique_ptr<locks::HeapLane> lanes = std::make_unique<locks::HeapLane>();
-        ExportScoreInput in;
+        in.quarterNotes = 8;
+        in.tempo = 120.0;
+        in.events = &events;
+        in.tracks = { 0 };
+        in.locks = &lanes->cells;
+        in.swing.amount = 0.0;
+        for (auto& track : in.tableFrames)
+            track.fill(22050);
+    }
 
-        ScoreFixture()
-        {
-            in.quarterNotes = 8;
-            in.tempo = 120.0;
-            in.events = &events;
-            in.tracks = { 0 };
-            in.locks = &lanes->cells;
-            in.swing.amount = 0.0;
-            for (auto& track : in.tableFrames)
-                track.fill(22050);
-        }
+    std::string text()
+    {
+        std::string all;
+        for (const auto& s : buildExportScore(in))
+            all += s;
+        return all;
+    }
 
-        std::string text()
+    std::vector<std::string> linesStartingWith(const std::string& prefix)
+    {
+        std::vector<std::string> out;
+        for (const auto& s : buildExportScore(in))
         {
-            std::string all;
-            for (const auto& s : buildExportScore(in))
-                all += s;
-            return all;
-        }
-
-        std::vector<std::string> linesStartingWith(const std::string& prefix)
-        {
-            std::vector<std::string> out;
-            for (const auto& s : buildExportScore(in))
+            size_t from = 0;
+            while (from < s.size())
             {
-                size_t from = 0;
-                while (from < s.size())
-                {
-                    const auto end = s.find('\n', from);
-                    const auto line = s.substr(from, end - from);
-                    if (line.rfind(prefix, 0) == 0)
-                        out.push_back(line);
-                    from = end + 1;
-                }
+                const auto end = s.find('\n', from);
+                const auto line = s.substr(from, end - from);
+                if (line.rfind(prefix, 0) == 0)
+                    out.push_back(line);
+                from = end + 1;
             }
-            return out;
         }
-    };
+        return out;
+    }
+};
 } // namespace
 
 TEST_F(ScoreFixture, AKickOnTheFirstStepIsCutThenPlayedForItsSampleLength)
@@ -111,11 +111,11 @@ TEST_F(ScoreFixture, SwingMovesOddStepsOnlyOnSwingingTracks)
 TEST_F(ScoreFixture, LockFieldsWriteZeroForUnlockedAndEqNeverLocks)
 {
     events[0] = { hit(0, 127) };
-    lanes->cells[0][locks::kLockPitch][0] = 128;  // 0 semitones: written as 2.000000
-    lanes->cells[0][locks::kLockDrive][0] = 200;  // never a lock in the score
+    lanes->cells[0][locks::kLockPitch][0] = 128; // 0 semitones: written as 2.000000
+    lanes->cells[0][locks::kLockDrive][0] = 200; // never a lock in the score
     lanes->cells[0][locks::kLockLow][0] = 200;
-    lanes->cells[0][locks::kLockVolume][0] = 1;   // -24 dB: the silence value -1.9 + 2
-    lanes->cells[0][locks::kLockSend2][0] = 255;  // 1 + 2
+    lanes->cells[0][locks::kLockVolume][0] = 1; // -24 dB: the silence value -1.9 + 2
+    lanes->cells[0][locks::kLockSend2][0] = 255; // 1 + 2
     const auto notes = linesStartingWith("i2.");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0], "i2.000000 0.000000 1.000000 1.000000 1.000000 0 0 0 0 0.000000"

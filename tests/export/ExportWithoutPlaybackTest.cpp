@@ -20,71 +20,71 @@ namespace quillon::test
 {
 namespace
 {
-    struct Rendered
-    {
-        ExportOutcome outcome;
-        float peak = 0.0f;
-        std::vector<int> onsets;
-    };
+struct Rendered
+{
+    ExportOutcome outcome;
+    float peak = 0.0f;
+    std::vector<int> onsets;
+};
 
-    // Frames where the louder channel reaches a ninth of the peak after 512 frames below it (the
-    // file's start counts as silence before it): the starts of the hits.
-    std::vector<int> onsetsOf(const WavContents& wav, float peak)
-    {
-        std::vector<float> level(wav.left.size());
-        for (size_t i = 0; i < level.size(); ++i)
-            level[i] = std::max(std::abs(wav.left[i]), i < wav.right.size() ? std::abs(wav.right[i]) : 0.0f);
+// Frames where the louder channel reaches a ninth of the peak after 512 frames below it (the
+// file's start counts as silence before it): the starts of the hits.
+std::vector<int> onsetsOf(const WavContents& wav, float peak)
+{
+    std::vector<float> level(wav.left.size());
+    for (size_t i = 0; i < level.size(); ++i)
+        level[i] = std::max(std::abs(wav.left[i]), i < wav.right.size() ? std::abs(wav.right[i]) : 0.0f);
 
-        std::vector<int> onsets;
-        const float low = peak / 9.0f;
-        for (size_t i = 0; i < level.size(); ++i)
-            if (level[i] >= low
-                && std::all_of(level.begin() + (std::ptrdiff_t) (i < 512 ? 0 : i - 512), level.begin() + (std::ptrdiff_t) i,
-                               [low](float l) { return l < low; }))
-                onsets.push_back((int) i);
-        return onsets;
-    }
+    std::vector<int> onsets;
+    const float low = peak / 9.0f;
+    for (size_t i = 0; i < level.size(); ++i)
+        if (level[i] >= low
+            && std::all_of(level.begin() + (std::ptrdiff_t)(i < 512 ? 0 : i - 512), level.begin() + (std::ptrdiff_t) i,
+                           [low](float l) { return l < low; }))
+            onsets.push_back((int) i);
+    return onsets;
+}
 
-    // Exports pad 0's mix through the processor's own export service, measures the file and removes
-    // it, so the next processor renders anew instead of finding it.
-    Rendered exportMix(QuillonAudioProcessor& processor)
-    {
-        AudioExportService service(processor, *processor.projectState);
-        Rendered rendered;
-        rendered.outcome = runExport(service, 0, -1, true);
-        if (rendered.outcome.file.isEmpty())
-            return rendered;
-
-        const juce::File file(rendered.outcome.file);
-        const auto wav = readWav(file);
-        for (size_t i = 0; i < wav.left.size(); ++i)
-            rendered.peak = std::max({ rendered.peak, std::abs(wav.left[i]), std::abs(wav.right[i]) });
-        rendered.onsets = onsetsOf(wav, rendered.peak);
-        file.deleteFile();
+// Exports pad 0's mix through the processor's own export service, measures the file and removes
+// it, so the next processor renders anew instead of finding it.
+Rendered exportMix(QuillonAudioProcessor& processor)
+{
+    AudioExportService service(processor, *processor.projectState);
+    Rendered rendered;
+    rendered.outcome = runExport(service, 0, -1, true);
+    if (rendered.outcome.file.isEmpty())
         return rendered;
-    }
 
-    // A project whose kick is a user sample at 48 kHz mono, which the engine takes only converted,
-    // and whose snare is the factory one: kicks on steps 0 and 8, snares on 4 and 12 of one bar.
-    juce::String projectWithConvertedKick(const juce::File& kick)
-    {
-        PlayingHost playing;
-        auto& processor = playing.processor;
-        EXPECT_TRUE(writeAudioFile(kick, drumsounds::sine(48000.0, 110.0, 0.3, 20.0), 48000.0));
-        processor.kitActions.selectKitUserSample(0, kick.getFullPathName());
-        fillPad(processor, 0, 0, { 0, 8 });
-        fillPad(processor, 0, 2, { 4, 12 });
-        return savedText(processor);
-    }
+    const juce::File file(rendered.outcome.file);
+    const auto wav = readWav(file);
+    for (size_t i = 0; i < wav.left.size(); ++i)
+        rendered.peak = std::max({ rendered.peak, std::abs(wav.left[i]), std::abs(wav.right[i]) });
+    rendered.onsets = onsetsOf(wav, rendered.peak);
+    file.deleteFile();
+    return rendered;
+}
 
-    void expectSameAudio(const Rendered& rendered, const Rendered& reference)
-    {
-        ASSERT_TRUE(rendered.outcome.file.isNotEmpty()) << rendered.outcome.failure;
-        EXPECT_NEAR(20.0 * std::log10(rendered.peak / reference.peak), 0.0, 0.5);
-        ASSERT_EQ(rendered.onsets.size(), reference.onsets.size());
-        for (size_t i = 0; i < rendered.onsets.size(); ++i)
-            EXPECT_NEAR(rendered.onsets[i], reference.onsets[i], 32) << "hit " << i;
-    }
+// A project whose kick is a user sample at 48 kHz mono, which the engine takes only converted,
+// and whose snare is the factory one: kicks on steps 0 and 8, snares on 4 and 12 of one bar.
+juce::String projectWithConvertedKick(const juce::File& kick)
+{
+    PlayingHost playing;
+    auto& processor = playing.processor;
+    EXPECT_TRUE(writeAudioFile(kick, drumsounds::sine(48000.0, 110.0, 0.3, 20.0), 48000.0));
+    processor.kitActions.selectKitUserSample(0, kick.getFullPathName());
+    fillPad(processor, 0, 0, { 0, 8 });
+    fillPad(processor, 0, 2, { 4, 12 });
+    return savedText(processor);
+}
+
+void expectSameAudio(const Rendered& rendered, const Rendered& reference)
+{
+    ASSERT_TRUE(rendered.outcome.file.isNotEmpty()) << rendered.outcome.failure;
+    EXPECT_NEAR(20.0 * std::log10(rendered.peak / reference.peak), 0.0, 0.5);
+    ASSERT_EQ(rendered.onsets.size(), reference.onsets.size());
+    for (size_t i = 0; i < rendered.onsets.size(); ++i)
+        EXPECT_NEAR(rendered.onsets[i], reference.onsets[i], 32) << "hit " << i;
+}
 } // namespace
 
 TEST(ExportWithoutPlayback, RendersWhatPlayingRendersBeforePrepareToPlayAndAfterReleaseResources)
@@ -142,8 +142,10 @@ TEST(ExportWithoutPlayback, AKitSampleThatCannotBeReadFailsTheRenderAndSaysSo)
     CapturedOutput captured;
     const auto outcome = runExport(service, 0, -1, true);
     EXPECT_EQ(outcome.failure, "Failed");
-    EXPECT_NE(captured.err().find(("Sample of track 1 not usable (the file cannot be read): " + damaged.getFullPathName()).toStdString()),
-              std::string::npos)
+    EXPECT_NE(
+        captured.err().find(
+            ("Sample of track 1 not usable (the file cannot be read): " + damaged.getFullPathName()).toStdString()),
+        std::string::npos)
         << captured.err();
     EXPECT_FALSE(target.exists());
 }

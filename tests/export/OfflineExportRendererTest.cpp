@@ -28,87 +28,87 @@ namespace quillon::test
 {
 namespace
 {
-    struct OfflineRender : testing::Test
+struct OfflineRender : testing::Test
+{
+    PlayingHost fixture;
+    QuillonAudioProcessor& processor = fixture.processor;
+    std::unique_ptr<AudioExportService> service;
+
+    void makeService(std::unique_ptr<ExportRenderer> renderer = nullptr)
     {
-        PlayingHost fixture;
-        QuillonAudioProcessor& processor = fixture.processor;
-        std::unique_ptr<AudioExportService> service;
+        service.reset();
+        if (renderer == nullptr)
+            renderer = std::make_unique<OfflineExportRenderer>(processor);
+        service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(renderer));
+    }
 
-        void makeService(std::unique_ptr<ExportRenderer> renderer = nullptr)
-        {
-            service.reset();
-            if (renderer == nullptr)
-                renderer = std::make_unique<OfflineExportRenderer>(processor);
-            service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(renderer));
-        }
+    OfflineRender() { makeService(); }
+    ~OfflineRender() override { service.reset(); }
 
-        OfflineRender() { makeService(); }
-        ~OfflineRender() override { service.reset(); }
-
-        ExportOutcome exportPad(int beat, int track, bool withSends = true)
-        {
-            return runExport(*service, beat, track, withSends);
-        }
-    };
-
-    // Reports, through state it shares with the test, when the render it wraps has returned.
-    class ReportingRenderer final : public ExportRenderer
+    ExportOutcome exportPad(int beat, int track, bool withSends = true)
     {
-    public:
-        ReportingRenderer(std::unique_ptr<ExportRenderer> wrapped, std::shared_ptr<std::atomic<int>> onReturn)
-            : inner(std::move(wrapped)), returned(std::move(onReturn))
-        {
-        }
+        return runExport(*service, beat, track, withSends);
+    }
+};
 
-        bool render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread& thread) override
-        {
-            const bool rendered = inner->render(job, folders, thread);
-            returned->store(rendered ? 1 : 0);
-            return rendered;
-        }
-
-    private:
-        const std::unique_ptr<ExportRenderer> inner;
-        const std::shared_ptr<std::atomic<int>> returned;
-    };
-
-    double rms(const std::vector<float>& x, size_t from, size_t to)
+// Reports, through state it shares with the test, when the render it wraps has returned.
+class ReportingRenderer final : public ExportRenderer
+{
+public:
+    ReportingRenderer(std::unique_ptr<ExportRenderer> wrapped, std::shared_ptr<std::atomic<int>> onReturn)
+        : inner(std::move(wrapped)), returned(std::move(onReturn))
     {
+    }
+
+    bool render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread& thread) override
+    {
+        const bool rendered = inner->render(job, folders, thread);
+        returned->store(rendered ? 1 : 0);
+        return rendered;
+    }
+
+private:
+    const std::unique_ptr<ExportRenderer> inner;
+    const std::shared_ptr<std::atomic<int>> returned;
+};
+
+double rms(const std::vector<float>& x, size_t from, size_t to)
+{
+    double sum = 0.0;
+    to = std::min(to, x.size());
+    for (size_t i = from; i < to; ++i)
+        sum += (double) x[i] * x[i];
+    return to > from ? std::sqrt(sum / (double) (to - from)) : 0.0;
+}
+
+// The first frame that is no longer silent.
+int firstSound(const std::vector<float>& x)
+{
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::abs(x[i]) > 1.0e-4f)
+            return (int) i;
+    return -1;
+}
+
+// Where the hit expected near `expected` starts: the lag at which the first hit's opening
+// 1,024 frames match best, so the tail of an earlier hit does not blur the onset.
+int matchedOnset(const std::vector<float>& x, int firstOnset, int expected)
+{
+    double best = -1.0e30;
+    int at = -1;
+    for (int d = -300; d <= 300; ++d)
+    {
+        const int start = expected + d;
+        if (start < 0 || start + 1024 > (int) x.size())
+            continue;
         double sum = 0.0;
-        to = std::min(to, x.size());
-        for (size_t i = from; i < to; ++i)
-            sum += (double) x[i] * x[i];
-        return to > from ? std::sqrt(sum / (double) (to - from)) : 0.0;
+        for (int j = 0; j < 1024; ++j)
+            sum += (double) x[(size_t) (start + j)] * x[(size_t) (firstOnset + j)];
+        if (sum > best)
+            best = sum, at = start;
     }
-
-    // The first frame that is no longer silent.
-    int firstSound(const std::vector<float>& x)
-    {
-        for (size_t i = 0; i < x.size(); ++i)
-            if (std::abs(x[i]) > 1.0e-4f)
-                return (int) i;
-        return -1;
-    }
-
-    // Where the hit expected near `expected` starts: the lag at which the first hit's opening
-    // 1,024 frames match best, so the tail of an earlier hit does not blur the onset.
-    int matchedOnset(const std::vector<float>& x, int firstOnset, int expected)
-    {
-        double best = -1.0e30;
-        int at = -1;
-        for (int d = -300; d <= 300; ++d)
-        {
-            const int start = expected + d;
-            if (start < 0 || start + 1024 > (int) x.size())
-                continue;
-            double sum = 0.0;
-            for (int j = 0; j < 1024; ++j)
-                sum += (double) x[(size_t) (start + j)] * x[(size_t) (firstOnset + j)];
-            if (sum > best)
-                best = sum, at = start;
-        }
-        return at;
-    }
+    return at;
+}
 } // namespace
 
 TEST_F(OfflineRender, TwoBarsAt120AreExactlyTheirLengthAndFadeOutAtTheCut)
@@ -125,7 +125,8 @@ TEST_F(OfflineRender, TwoBarsAt120AreExactlyTheirLengthAndFadeOutAtTheCut)
     EXPECT_EQ(wav.bitsPerSample, 16);
     EXPECT_GT(rms(wav.left, 0, 176400), 0.01);
     // The hat rings into the cut: the last 441 frames stay under a line falling to zero.
-    const float level = (float) std::max(rms(wav.left, 175000, 175959), rms(wav.right, 175000, 175959)) * 6.0f + 2.0e-3f;
+    const float level =
+        (float) std::max(rms(wav.left, 175000, 175959), rms(wav.right, 175000, 175959)) * 6.0f + 2.0e-3f;
     for (int k = 0; k < 441; ++k)
         ASSERT_LE(std::abs(wav.left[(size_t) (175959 + k)]), level * (1.0f - (float) k / 441.0f) + 1.0e-4f) << k;
     listeningFolder("export").getChildFile("export_mix_2bars_120.wav").deleteFile();
@@ -260,7 +261,8 @@ TEST_F(OfflineRender, ASampleTheRenderCannotReadFailsItAndSaysSoWhileOtherTracks
         CapturedOutput captured;
         const auto mix = exportPad(0, -1);
         EXPECT_EQ(mix.failure, "Failed");
-        EXPECT_NE(captured.err().find(("Sample of track 3 not usable (" + c.reason + "): " + c.path).toStdString()), std::string::npos)
+        EXPECT_NE(captured.err().find(("Sample of track 3 not usable (" + c.reason + "): " + c.path).toStdString()),
+                  std::string::npos)
             << captured.err();
         EXPECT_FALSE(target.exists());
         EXPECT_FALSE(partFileFor(target).exists());
@@ -294,8 +296,9 @@ TEST_F(OfflineRender, AStopMidRenderMovesNoFile)
 
 TEST_F(OfflineRender, ABrokenTemplateFailsWithItsLine)
 {
-    makeService(std::make_unique<OfflineExportRenderer>(processor, "<CsoundSynthesizer>\n<CsInstruments>\ninstr 1\n"
-                                                                   "nonsense opcode\nendin\n</CsInstruments>\n<CsScore>\n"));
+    makeService(std::make_unique<OfflineExportRenderer>(processor,
+                                                        "<CsoundSynthesizer>\n<CsInstruments>\ninstr 1\n"
+                                                        "nonsense opcode\nendin\n</CsInstruments>\n<CsScore>\n"));
     fillPad(processor, 0, 0, { 0 }, 0, 0);
     CapturedOutput captured;
     const auto result = exportPad(0, -1);
@@ -307,13 +310,16 @@ TEST_F(OfflineRender, ABrokenTemplateFailsWithItsLine)
 TEST_F(OfflineRender, AGeneratedPadExportsItsKickOnItsStepsAtTheLiveLevel)
 {
     auto& project = *processor.projectState;
-    ASSERT_TRUE(runMessageLoopUntil([&] {
-        const std::lock_guard<RecursivePriorityMutex> lock(processor.engineHost.engineReadyLock);
-        return processor.engineHost.engineReady;
-    }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil(
+        [&] {
+            const std::lock_guard<RecursivePriorityMutex> lock(processor.engineHost.engineReadyLock);
+            return processor.engineHost.engineReady;
+        },
+        20000));
     project.setSelectedBeat(1);
     ASSERT_TRUE(processor.beatGeneration.requestGenerate());
-    ASSERT_TRUE(runMessageLoopUntil([&] { return ! processor.beatGeneration.generator->isGenerationPending(); }, 10000));
+    ASSERT_TRUE(
+        runMessageLoopUntil([&] { return ! processor.beatGeneration.generator->isGenerationPending(); }, 10000));
     drainMessages();
     setPadLoopBars(processor, 1, 0, 0);
     processor.sendBeatToEngine(1);
@@ -384,59 +390,60 @@ TEST_F(OfflineRender, ARendererUsedAgainWritesWhatAFreshOneWrites)
 
 namespace
 {
-    // A service whose render is stuck: its orchestra includes a FIFO, so the engine's compile waits
-    // in its open for a writer, with the engine taken, whatever a stop request says. `returned`
-    // turns 1 or 0 when the render returns.
-    std::unique_ptr<AudioExportService> startStuckRender(QuillonAudioProcessor& processor, const juce::File& fifo,
-                                                         std::shared_ptr<std::atomic<int>> returned)
+// A service whose render is stuck: its orchestra includes a FIFO, so the engine's compile waits
+// in its open for a writer, with the engine taken, whatever a stop request says. `returned`
+// turns 1 or 0 when the render returns.
+std::unique_ptr<AudioExportService> startStuckRender(QuillonAudioProcessor& processor, const juce::File& fifo,
+                                                     std::shared_ptr<std::atomic<int>> returned)
+{
+    if (! makeHostileFile(HostileKind::fifo, fifo))
+        return nullptr;
+    const auto head = EngineStarter::makeCsd(OfflineExportRenderer::engineOptions)
+                          .replace("<CsInstruments>", "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
+    auto service = std::make_unique<AudioExportService>(
+        processor, *processor.projectState,
+        std::make_unique<ReportingRenderer>(std::make_unique<OfflineExportRenderer>(processor, head),
+                                            std::move(returned)));
+    service->requestExport(0, -1, true);
+    return service;
+}
+
+// True once a render holds the offline engine and `alsoDone` says yes, within ten seconds.
+bool waitUntilTheRenderHoldsTheEngine(QuillonAudioProcessor& processor, const std::function<bool()>& alsoDone)
+{
+    auto& engineLock = processor.engineHost.offlineEngine->lock;
+    for (int i = 0; i < 2000; ++i)
     {
-        if (! makeHostileFile(HostileKind::fifo, fifo))
-            return nullptr;
-        const auto head = EngineStarter::makeCsd(OfflineExportRenderer::engineOptions)
-                              .replace("<CsInstruments>", "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
-        auto service = std::make_unique<AudioExportService>(
-            processor, *processor.projectState,
-            std::make_unique<ReportingRenderer>(std::make_unique<OfflineExportRenderer>(processor, head), std::move(returned)));
-        service->requestExport(0, -1, true);
-        return service;
+        const bool taken = ! engineLock.try_lock();
+        if (! taken)
+            engineLock.unlock();
+        else if (alsoDone())
+            return true;
+        juce::Thread::sleep(5);
     }
+    return false;
+}
 
-    // True once a render holds the offline engine and `alsoDone` says yes, within ten seconds.
-    bool waitUntilTheRenderHoldsTheEngine(QuillonAudioProcessor& processor, const std::function<bool()>& alsoDone)
+// A processor with a pad to render and an export service whose render is stuck on `orchestra`.
+struct OfflineRenderLeftAlone : testing::Test
+{
+    TemporaryUserFolder userFolder;
+    std::unique_ptr<HeadlessHost> host = [] {
+        CapturedOutput quiet;
+        return std::make_unique<HeadlessHost>();
+    }();
+    QuillonAudioProcessor& processor = host->processor();
+    const juce::File orchestra = userFolder.root().getChildFile("stalled/orchestra.inc");
+    const std::shared_ptr<std::atomic<int>> returned = std::make_shared<std::atomic<int>>(-1);
+    std::unique_ptr<AudioExportService> service;
+
+    void SetUp() override
     {
-        auto& engineLock = processor.engineHost.offlineEngine->lock;
-        for (int i = 0; i < 2000; ++i)
-        {
-            const bool taken = ! engineLock.try_lock();
-            if (! taken)
-                engineLock.unlock();
-            else if (alsoDone())
-                return true;
-            juce::Thread::sleep(5);
-        }
-        return false;
+        fillPad(processor, 0, 0, { 0 });
+        service = startStuckRender(processor, orchestra, returned);
+        ASSERT_NE(service, nullptr);
     }
-
-    // A processor with a pad to render and an export service whose render is stuck on `orchestra`.
-    struct OfflineRenderLeftAlone : testing::Test
-    {
-        TemporaryUserFolder userFolder;
-        std::unique_ptr<HeadlessHost> host = [] {
-            CapturedOutput quiet;
-            return std::make_unique<HeadlessHost>();
-        }();
-        QuillonAudioProcessor& processor = host->processor();
-        const juce::File orchestra = userFolder.root().getChildFile("stalled/orchestra.inc");
-        const std::shared_ptr<std::atomic<int>> returned = std::make_shared<std::atomic<int>>(-1);
-        std::unique_ptr<AudioExportService> service;
-
-        void SetUp() override
-        {
-            fillPad(processor, 0, 0, { 0 });
-            service = startStuckRender(processor, orchestra, returned);
-            ASSERT_NE(service, nullptr);
-        }
-    };
+};
 } // namespace
 
 // The editor closes while a render is stuck in the offline engine on a stalled read, then the host
@@ -490,7 +497,8 @@ TEST_F(OfflineRenderLeftAlone, TheServiceWaitsOneTimeOutInAllForAStuckRenderAndA
         << "the render never took the engine, or the processing run never reached its copy";
     juce::Thread::sleep(50);
 
-    EXPECT_TRUE(returnsWithin(AudioExportService::renderStopTimeoutMs + 2000, [&] { service.reset(); }, { orchestra, undo }))
+    EXPECT_TRUE(
+        returnsWithin(AudioExportService::renderStopTimeoutMs + 2000, [&] { service.reset(); }, { orchestra, undo }))
         << "the service's destruction waited for each stuck job in turn";
     EXPECT_TRUE(returnsWithin(DetachedTasks::kDefaultTimeoutMs + 2000, [&] { host.reset(); }, { orchestra, undo }))
         << "the processor's destruction waited past its time-out";

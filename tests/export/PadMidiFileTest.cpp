@@ -12,31 +12,31 @@ namespace quillon::test
 {
 namespace
 {
-    std::vector<uint8_t> bytesOf(const juce::MidiFile& file)
-    {
-        juce::MemoryOutputStream out;
-        EXPECT_TRUE(file.writeTo(out, 1));
-        const auto* data = static_cast<const uint8_t*>(out.getData());
-        return { data, data + out.getDataSize() };
-    }
+std::vector<uint8_t> bytesOf(const juce::MidiFile& file)
+{
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE(file.writeTo(out, 1));
+    const auto* data = static_cast<const uint8_t*>(out.getData());
+    return { data, data + out.getDataSize() };
+}
 
-    PadMidiInput oneBar()
+PadMidiInput oneBar()
+{
+    PadMidiInput in;
+    in.tempo = 120.0;
+    in.rangeSteps = 16;
+    for (int t = 0; t < kNumTracks; ++t)
     {
-        PadMidiInput in;
-        in.tempo = 120.0;
-        in.rangeSteps = 16;
-        for (int t = 0; t < kNumTracks; ++t)
-        {
-            in.notes[(size_t) t] = 36 + t;
-            in.channels[(size_t) t] = 1;
-        }
-        return in;
+        in.notes[(size_t) t] = 36 + t;
+        in.channels[(size_t) t] = 1;
     }
+    return in;
+}
 
-    bool contains(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part)
-    {
-        return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
-    }
+bool contains(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& part)
+{
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
 } // namespace
 
 TEST(PadMidiFile, OneKickOnChannelTenIsWrittenByteForByte)
@@ -45,13 +45,13 @@ TEST(PadMidiFile, OneKickOnChannelTenIsWrittenByteForByte)
     in.channels[0] = 10;
     in.events[0] = { hit(0, 100) };
     const std::vector<uint8_t> expected {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0x03, 0xc0,                 // format 1, one track, 960
-        'M', 'T', 'r', 'k', 0, 0, 0, 0x1d,                                      // 29 bytes of events
-        0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20,                               // 500,000 us per quarter
-        0x00, 0xff, 0x58, 0x04, 0x04, 0x02, 0x01, 0x60,                         // 4/4
-        0x00, 0x99, 36, 100,                                                    // note-on at 0
-        0x81, 0x70, 0x89, 36, 0,                                                // note-off at 240
-        0x9c, 0x10, 0xff, 0x2f, 0x00,                                           // end of track at 3840
+        'M',  'T',  'h',  'd',  0,    0,    0,    6,    0, 1, 0, 1, 0x03, 0xc0, // format 1, one track, 960
+        'M',  'T',  'r',  'k',  0,    0,    0,    0x1d, // 29 bytes of events
+        0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20, // 500,000 us per quarter
+        0x00, 0xff, 0x58, 0x04, 0x04, 0x02, 0x01, 0x60, // 4/4
+        0x00, 0x99, 36,   100, // note-on at 0
+        0x81, 0x70, 0x89, 36,   0, // note-off at 240
+        0x9c, 0x10, 0xff, 0x2f, 0x00, // end of track at 3840
     };
     EXPECT_EQ(bytesOf(buildPadMidiFile(in)), expected);
 }

@@ -9,12 +9,12 @@ namespace quillon::test
 {
 namespace
 {
-    juce::StringArray linesOf(const juce::String& score) { return juce::StringArray::fromLines(score.trimEnd()); }
+juce::StringArray linesOf(const juce::String& score) { return juce::StringArray::fromLines(score.trimEnd()); }
 
-    double field(const juce::String& line, int index)
-    {
-        return juce::StringArray::fromTokens(line, " ", "")[index].getDoubleValue();
-    }
+double field(const juce::String& line, int index)
+{
+    return juce::StringArray::fromTokens(line, " ", "")[index].getDoubleValue();
+}
 } // namespace
 
 using namespace processscore;

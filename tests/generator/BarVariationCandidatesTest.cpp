@@ -39,16 +39,17 @@ TEST(ApplyBarVariation, ChangesThatFitAndThoseThatDoNot)
 {
     // KICK median 110, RIM median 2, SNARE median 90, CLAP median 80.
     const auto drums = recordOf("0 0 0 0 1 0.0.0.110 1.7.0.2 2.4.0.90 2.12.0.90 3.8.0.80");
-    const auto current = barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 8),
-                                 libraryHit(kickTrack, 10), libraryHit(snareTrack, 12) });
-    const auto runOfFour = barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 9), libraryHit(kickTrack, 10), libraryHit(kickTrack, 11),
-                                   libraryHit(kickTrack, 12) });
-    const auto runOfFive = barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 9), libraryHit(kickTrack, 10), libraryHit(kickTrack, 11),
-                                   libraryHit(kickTrack, 12), libraryHit(kickTrack, 13) });
+    const auto current = barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 0), libraryHit(snareTrack, 4),
+                                 libraryHit(snareTrack, 8), libraryHit(kickTrack, 10), libraryHit(snareTrack, 12) });
+    const auto runOfFour = barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 9), libraryHit(kickTrack, 10),
+                                   libraryHit(kickTrack, 11), libraryHit(kickTrack, 12) });
+    const auto runOfFive = barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 9), libraryHit(kickTrack, 10),
+                                   libraryHit(kickTrack, 11), libraryHit(kickTrack, 12), libraryHit(kickTrack, 13) });
 
     // Hats without open hats, and toms with only the low tom.
     const auto hats = recordOf("0 0 0 1 1 4.0.0.80 4.2.0.80 4.4.0.80 4.6.0.80");
-    const auto hatBar = barOf({ libraryHit(hatTrack, 0), libraryHit(hatTrack, 2), libraryHit(hatTrack, 4), libraryHit(hatTrack, 6) });
+    const auto hatBar =
+        barOf({ libraryHit(hatTrack, 0), libraryHit(hatTrack, 2), libraryHit(hatTrack, 4), libraryHit(hatTrack, 6) });
     const auto toms = recordOf("0 0 0 2 1 6.12.0.70");
     const auto cymbals = recordOf("0 0 0 3 1 9.0.0.50 10.0.0.100");
 
@@ -68,39 +69,47 @@ TEST(ApplyBarVariation, ChangesThatFitAndThoseThatDoNot)
         { "removing the snare on 8", changeOf({}, { { snareTrack, 8 } }), drums, 0, current, 4, std::nullopt },
         { "removing the snare on 12", changeOf({}, { { snareTrack, 12 } }), drums, 0, current, 4, std::nullopt },
         { "removing the snare on 0", changeOf({}, { { snareTrack, 0 } }), drums, 0, current, 4,
-          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 8), libraryHit(kickTrack, 10), libraryHit(snareTrack, 12) }) },
+          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 8),
+                  libraryHit(kickTrack, 10), libraryHit(snareTrack, 12) }) },
         { "removing a hit that is not there", changeOf({}, { { kickTrack, 6 } }), drums, 0, current, 4, std::nullopt },
         { "four changes over a limit of three",
-          changeOf({ libraryHit(kickTrack, 14), libraryHit(kickTrack, 15), libraryHit(snareTrack, 14) }, { { kickTrack, 10 } }), drums, 0,
-          current, 3, std::nullopt },
+          changeOf({ libraryHit(kickTrack, 14), libraryHit(kickTrack, 15), libraryHit(snareTrack, 14) },
+                   { { kickTrack, 10 } }),
+          drums, 0, current, 3, std::nullopt },
         { "four changes within a limit of four: medians, and odd snare steps softer",
-          changeOf({ libraryHit(kickTrack, 14, 50), libraryHit(kickTrack, 15, 50), libraryHit(snareTrack, 15, 50) }, { { kickTrack, 10 } }),
+          changeOf({ libraryHit(kickTrack, 14, 50), libraryHit(kickTrack, 15, 50), libraryHit(snareTrack, 15, 50) },
+                   { { kickTrack, 10 } }),
           drums, 0, current, 4,
-          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 8), libraryHit(snareTrack, 12),
-                  libraryHit(kickTrack, 14, 110), libraryHit(kickTrack, 15, 110), libraryHit(snareTrack, 15, 54) }) },
+          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 0), libraryHit(snareTrack, 4),
+                  libraryHit(snareTrack, 8), libraryHit(snareTrack, 12), libraryHit(kickTrack, 14, 110),
+                  libraryHit(kickTrack, 15, 110), libraryHit(snareTrack, 15, 54) }) },
         { "no change at all", changeOf({}, {}), drums, 0, current, 4, std::nullopt },
         { "adding where the track already plays", changeOf({ libraryHit(kickTrack, 10) }, {}), drums, 0, current, 4,
           std::nullopt },
         { "a rim with a median of 2 on an odd step", changeOf({ libraryHit(rimTrack, 15) }, {}), drums, 0, current, 4,
-          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 8), libraryHit(kickTrack, 10),
-                  libraryHit(snareTrack, 12), libraryHit(rimTrack, 15, 1) }) },
-        { "the offset of an added hit is dropped",
-          changeOf({ { clapTrack, 14, 9, 30, 2 } }, {}), drums, 0, current, 4,
-          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 8), libraryHit(kickTrack, 10),
-                  libraryHit(snareTrack, 12), libraryHit(clapTrack, 14, 80, 2) }) },
+          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 0), libraryHit(snareTrack, 4),
+                  libraryHit(snareTrack, 8), libraryHit(kickTrack, 10), libraryHit(snareTrack, 12),
+                  libraryHit(rimTrack, 15, 1) }) },
+        { "the offset of an added hit is dropped", changeOf({ { clapTrack, 14, 9, 30, 2 } }, {}), drums, 0, current, 4,
+          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 0), libraryHit(snareTrack, 4),
+                  libraryHit(snareTrack, 8), libraryHit(kickTrack, 10), libraryHit(snareTrack, 12),
+                  libraryHit(clapTrack, 14, 80, 2) }) },
         { "a track of another group", changeOf({ libraryHit(hatTrack, 2) }, {}), drums, 0, current, 4, std::nullopt },
         { "an open hat into drums", changeOf({ libraryHit(openHatTrack, 2) }, {}), drums, 0, current, 4, std::nullopt },
-        { "a hat of the record while varying another group", changeOf({ libraryHit(hatTrack, 10) }, {}), hats, 0, hatBar, 4,
-          std::nullopt },
+        { "a hat of the record while varying another group", changeOf({ libraryHit(hatTrack, 10) }, {}), hats, 0,
+          hatBar, 4, std::nullopt },
         { "a fifth kick in a row", changeOf({ libraryHit(kickTrack, 13) }, {}), drums, 0, runOfFour, 4, std::nullopt },
-        { "a bar already out of the rules may stay out",
-          changeOf({ libraryHit(snareTrack, 4) }, {}), drums, 0, runOfFive, 4,
-          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4, 90), libraryHit(kickTrack, 9), libraryHit(kickTrack, 10), libraryHit(kickTrack, 11),
-                  libraryHit(kickTrack, 12), libraryHit(kickTrack, 13) }) },
+        { "a bar already out of the rules may stay out", changeOf({ libraryHit(snareTrack, 4) }, {}), drums, 0,
+          runOfFive, 4,
+          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4, 90), libraryHit(kickTrack, 9),
+                  libraryHit(kickTrack, 10), libraryHit(kickTrack, 11), libraryHit(kickTrack, 12),
+                  libraryHit(kickTrack, 13) }) },
         { "an open hat the record lacks, choking the closed hat under it",
           changeOf({ libraryHit(openHatTrack, 6, 77) }, {}), hats, 1, hatBar, 4,
-          barOf({ libraryHit(hatTrack, 0), libraryHit(hatTrack, 2), libraryHit(hatTrack, 4), libraryHit(openHatTrack, 6, 77) }) },
-        { "an open hat on a quarter step", changeOf({ libraryHit(openHatTrack, 4) }, {}), hats, 1, hatBar, 4, std::nullopt },
+          barOf({ libraryHit(hatTrack, 0), libraryHit(hatTrack, 2), libraryHit(hatTrack, 4),
+                  libraryHit(openHatTrack, 6, 77) }) },
+        { "an open hat on a quarter step", changeOf({ libraryHit(openHatTrack, 4) }, {}), hats, 1, hatBar, 4,
+          std::nullopt },
         { "a tom the record lacks", changeOf({ libraryHit(highTomTrack, 13, 64) }, {}), toms, 2, LibraryBar {}, 4,
           barOf({ libraryHit(highTomTrack, 13, 64) }) },
         { "a crash, even of the record", changeOf({ libraryHit(crashTrack, 8) }, {}), cymbals, 3, LibraryBar {}, 4,
@@ -142,7 +151,8 @@ TEST(ApplyBarVariation, AddedGhostWithoutMedianUsesItsOwnVelocity)
         record.medianVelocity[rimTrack] = c.median;
         LibraryBar out;
         ASSERT_TRUE(applyBarVariation(changeOf({ libraryHit(rimTrack, c.step, 100) }, {}), {}, record, 0, 1, out));
-        EXPECT_EQ(out, barOf({ libraryHit(rimTrack, c.step, c.velocity) })) << "median " << c.median << " step " << c.step;
+        EXPECT_EQ(out, barOf({ libraryHit(rimTrack, c.step, c.velocity) }))
+            << "median " << c.median << " step " << c.step;
     }
 }
 
@@ -152,7 +162,8 @@ TEST(KeepsHeldTracks, HeldPositionsMustStayWhateverTheOrder)
     held[kickTrack] = true;
     held[hatTrack] = true;
 
-    const auto current = barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 10), libraryHit(snareTrack, 4), libraryHit(hatTrack, 2) });
+    const auto current = barOf(
+        { libraryHit(kickTrack, 0), libraryHit(kickTrack, 10), libraryHit(snareTrack, 4), libraryHit(hatTrack, 2) });
     struct Case
     {
         const char* name;
@@ -161,15 +172,23 @@ TEST(KeepsHeldTracks, HeldPositionsMustStayWhateverTheOrder)
     };
     const Case cases[] = {
         { "unchanged", current, true },
-        { "a free track changed", barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 10), libraryHit(snareTrack, 6), libraryHit(clapTrack, 15),
-                                          libraryHit(hatTrack, 2) }), true },
+        { "a free track changed",
+          barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 10), libraryHit(snareTrack, 6),
+                  libraryHit(clapTrack, 15), libraryHit(hatTrack, 2) }),
+          true },
         { "held hits louder and out of order",
-          { libraryHit(hatTrack, 2, 10), libraryHit(kickTrack, 10, 1, 3), libraryHit(kickTrack, 0, 1) }, true },
-        { "a held kick moved", barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 11), libraryHit(snareTrack, 4), libraryHit(hatTrack, 2) }),
+          { libraryHit(hatTrack, 2, 10), libraryHit(kickTrack, 10, 1, 3), libraryHit(kickTrack, 0, 1) },
+          true },
+        { "a held kick moved",
+          barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 11), libraryHit(snareTrack, 4),
+                  libraryHit(hatTrack, 2) }),
           false },
-        { "a held hat added", barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 10), libraryHit(snareTrack, 4), libraryHit(hatTrack, 2),
-                                      libraryHit(hatTrack, 15) }), false },
-        { "a held hat removed", barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 10), libraryHit(snareTrack, 4) }), false },
+        { "a held hat added",
+          barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 10), libraryHit(snareTrack, 4),
+                  libraryHit(hatTrack, 2), libraryHit(hatTrack, 15) }),
+          false },
+        { "a held hat removed",
+          barOf({ libraryHit(kickTrack, 0), libraryHit(kickTrack, 10), libraryHit(snareTrack, 4) }), false },
     };
 
     for (const auto& c : cases)
@@ -178,7 +197,8 @@ TEST(KeepsHeldTracks, HeldPositionsMustStayWhateverTheOrder)
 
 // Two drum variations of genre 0: +KICK 14 seen twice (first at low levels, velocity 80), and
 // -SNARE 6 seen once at dense 1; one hat variation that brings in an open hat on 6.
-constexpr const char* kVariationLibrary = R"(0 0 0 0 2 0.0.0.110 2.4.0.100 2.12.0.100 0.16.0.110 2.20.0.100 2.28.0.100 0.30.0.80
+constexpr const char* kVariationLibrary =
+    R"(0 0 0 0 2 0.0.0.110 2.4.0.100 2.12.0.100 0.16.0.110 2.20.0.100 2.28.0.100 0.30.0.80
 0 1 1 0 2 0.0.0.110 2.4.0.100 2.12.0.100 0.16.0.110 2.20.0.100 2.28.0.100 0.30.0.70
 0 1 0 0 2 0.0.0.110 2.4.0.100 2.6.0.60 2.12.0.100 0.16.0.110 2.20.0.100 2.28.0.100
 0 0 0 1 2 4.0.0.80 4.2.0.80 4.16.0.80 4.18.0.80 5.22.0.90
@@ -188,7 +208,8 @@ TEST(CollectBarVariations, LibraryVariationsFirstWithTheirWeightsAndFilters)
 {
     const auto library = test::libraryOf(kVariationLibrary);
     const auto record = recordOf("0 0 0 0 1 0.0.0.110 2.4.0.100 2.6.0.60 2.12.0.100");
-    const auto current = barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 6), libraryHit(snareTrack, 12) });
+    const auto current = barOf(
+        { libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 6), libraryHit(snareTrack, 12) });
 
     bool heldKick[kNumTracks] {};
     heldKick[kickTrack] = true;
@@ -225,7 +246,8 @@ TEST(CollectBarVariations, LibraryVariationsFirstWithTheirWeightsAndFilters)
         ASSERT_EQ(candidates.size(), c.expected.size());
         for (size_t i = 0; i < candidates.size(); ++i)
         {
-            EXPECT_EQ(barVariationKey(candidates[i].variation.added, candidates[i].variation.removed), c.expected[i].key);
+            EXPECT_EQ(barVariationKey(candidates[i].variation.added, candidates[i].variation.removed),
+                      c.expected[i].key);
             EXPECT_DOUBLE_EQ(candidates[i].weight, c.expected[i].weight);
         }
     }
@@ -233,8 +255,8 @@ TEST(CollectBarVariations, LibraryVariationsFirstWithTheirWeightsAndFilters)
     // The candidate carries the bar it makes: the kick at the record's median, not the library's 80.
     const auto all = collectBarVariations(library, record, drumsGroup, current, 1, 4, false, nullptr, true);
     ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all[0].result, barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 6), libraryHit(snareTrack, 12),
-                                     libraryHit(kickTrack, 14, 110) }));
+    EXPECT_EQ(all[0].result, barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 6),
+                                     libraryHit(snareTrack, 12), libraryHit(kickTrack, 14, 110) }));
     EXPECT_EQ(all[0].variation.count, 2);
 }
 
@@ -242,7 +264,8 @@ TEST(CollectBarVariations, RulesOnlyWhenNoLibraryVariationFits)
 {
     const auto library = test::libraryOf(kVariationLibrary);
     const auto record = recordOf("0 0 0 0 1 0.0.0.110 2.4.0.100 2.6.0.60 2.12.0.100");
-    const auto current = barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 6), libraryHit(snareTrack, 12) });
+    const auto current = barOf(
+        { libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 6), libraryHit(snareTrack, 12) });
 
     bool heldKickAndLate[kNumTracks] {};
     heldKickAndLate[kickTrack] = true;
@@ -260,14 +283,15 @@ TEST(CollectBarVariations, RulesOnlyWhenNoLibraryVariationFits)
         EXPECT_EQ(c.variation.tension, 0);
     }
     ASSERT_EQ(candidates.size(), 2u);
-    EXPECT_EQ(candidates[1].result, barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 6),
-                                            libraryHit(snareTrack, 12), libraryHit(snareTrack, 14, 100), libraryHit(snareTrack, 15, 60) }));
+    EXPECT_EQ(candidates[1].result,
+              barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 6),
+                      libraryHit(snareTrack, 12), libraryHit(snareTrack, 14, 100), libraryHit(snareTrack, 15, 60) }));
 
     // A genre without variations goes straight to the rules; the rule that adds KICK 14 does not
     // fit a bar with a kick there, and that kick is the one rule 8 may remove.
     const auto house = recordOf("1 0 0 0 1 0.0.0.110 0.14.0.90 1.3.0.50 2.4.0.100 3.12.0.100");
-    const auto houseBar = barOf({ libraryHit(kickTrack, 0), libraryHit(rimTrack, 3), libraryHit(snareTrack, 4), libraryHit(clapTrack, 12),
-                                  libraryHit(kickTrack, 14) });
+    const auto houseBar = barOf({ libraryHit(kickTrack, 0), libraryHit(rimTrack, 3), libraryHit(snareTrack, 4),
+                                  libraryHit(clapTrack, 12), libraryHit(kickTrack, 14) });
     EXPECT_EQ(keysOf(collectBarVariations(library, house, drumsGroup, houseBar, 1, 4, false, nullptr, true)),
               (std::vector<std::string> { "+0.15.1", "+0.13.1+0.15.1", "+2.15.1", "+2.14.1+2.15.1", "+1.15.1",
                                           "+3.15.1", "-0.14" }));
@@ -281,8 +305,8 @@ TEST(CollectBarVariations, RuleTableByGroupAndLevel)
     const auto toms = recordOf("0 0 0 2 1 6.2.0.70");
     const auto cymbals = recordOf("0 0 0 3 1 9.0.0.50 11.2.0.60");
 
-    const auto hatBar = barOf({ libraryHit(hatTrack, 0), libraryHit(hatTrack, 2), libraryHit(hatTrack, 10), libraryHit(hatTrack, 12),
-                                libraryHit(hatTrack, 14) });
+    const auto hatBar = barOf({ libraryHit(hatTrack, 0), libraryHit(hatTrack, 2), libraryHit(hatTrack, 10),
+                                libraryHit(hatTrack, 12), libraryHit(hatTrack, 14) });
     const auto hatBarWith15 = barOf({ libraryHit(hatTrack, 0), libraryHit(hatTrack, 15) });
 
     struct Case
@@ -297,30 +321,64 @@ TEST(CollectBarVariations, RuleTableByGroupAndLevel)
         std::vector<std::string> keys;
     };
     const Case cases[] = {
-        { "drum roll rule from level 2, replacing the late snare", drums, 0,
-          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 13) }), 2, 5, true,
+        { "drum roll rule from level 2, replacing the late snare",
+          drums,
+          0,
+          barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 13) }),
+          2,
+          5,
+          true,
           { "+0.14.1", "+0.15.1", "+0.13.1+0.15.1", "+2.15.1", "+2.14.1+2.15.1",
             "+2.12.1+2.13.1+2.14.2+2.15.2-2.13" } },
         { "hat rules at level 1", hats, 1, hatBar, 1, 4, true, { "+5.14.1-4.14", "+5.10.1-4.10", "+4.15.2" } },
-        { "hat rules at level 2 also thin the end", hats, 1, hatBar, 2, 4, true,
+        { "hat rules at level 2 also thin the end",
+          hats,
+          1,
+          hatBar,
+          2,
+          4,
+          true,
           { "+5.14.1-4.14", "+5.10.1-4.10", "+4.15.2", "-4.12-4.14" } },
         { "no open hats allowed", hats, 1, hatBar, 2, 4, false, { "+4.15.2", "-4.12-4.14" } },
-        { "a hat ratchet replaces the hat on 15", hats, 1, hatBarWith15, 1, 4, true,
+        { "a hat ratchet replaces the hat on 15",
+          hats,
+          1,
+          hatBarWith15,
+          1,
+          4,
+          true,
           { "+5.14.1", "+5.10.1", "+4.15.2-4.15" } },
         { "toms at level 1 have no rules", toms, 2, barOf({ libraryHit(lowTomTrack, 2) }), 1, 4, true, {} },
-        { "toms at level 2", toms, 2, barOf({ libraryHit(lowTomTrack, 2) }), 2, 4, true,
+        { "toms at level 2",
+          toms,
+          2,
+          barOf({ libraryHit(lowTomTrack, 2) }),
+          2,
+          4,
+          true,
           { "+8.12.1+7.14.1+6.15.1", "+8.12.1+8.13.1+7.14.1+6.15.1", "+7.13.1+6.14.1+6.15.1" } },
-        { "level 3 acts as 2", toms, 2, barOf({ libraryHit(lowTomTrack, 2) }), 3, 3, true,
+        { "level 3 acts as 2",
+          toms,
+          2,
+          barOf({ libraryHit(lowTomTrack, 2) }),
+          3,
+          3,
+          true,
           { "+8.12.1+7.14.1+6.15.1", "+7.13.1+6.14.1+6.15.1" } },
-        { "cymbal rules", cymbals, 3, barOf({ libraryHit(rideTrack, 0), libraryHit(cabasaTrack, 13), libraryHit(rideTrack, 14) }), 1, 4,
-          true, { "-9.14", "-11.13", "+11.14.1" } },
+        { "cymbal rules",
+          cymbals,
+          3,
+          barOf({ libraryHit(rideTrack, 0), libraryHit(cabasaTrack, 13), libraryHit(rideTrack, 14) }),
+          1,
+          4,
+          true,
+          { "-9.14", "-11.13", "+11.14.1" } },
     };
 
     for (const auto& c : cases)
     {
-        const auto candidates =
-            collectBarVariations(noVariations, c.record, c.group, c.current, c.level, c.maxChanges, false, nullptr,
-                                 c.allowOpenHat);
+        const auto candidates = collectBarVariations(noVariations, c.record, c.group, c.current, c.level, c.maxChanges,
+                                                     false, nullptr, c.allowOpenHat);
         EXPECT_EQ(keysOf(candidates), c.keys) << c.name;
     }
 }
@@ -386,11 +444,12 @@ TEST(CollectBarVariations, EveryCandidateKeepsAnchorsHeldTracksAndLimits)
         for (auto& h : held)
             h = drawChance(rng, 0.2);
 
-        for (const auto& c : collectBarVariations(library, record, group, current, level, maxChanges, lateOnly, held,
-                                                  allowOpenHat))
+        for (const auto& c :
+             collectBarVariations(library, record, group, current, level, maxChanges, lateOnly, held, allowOpenHat))
         {
             groupsWithCandidates.insert(group);
-            SCOPED_TRACE(::testing::Message() << "seed " << seed << " " << barVariationKey(c.variation.added, c.variation.removed));
+            SCOPED_TRACE(::testing::Message()
+                         << "seed " << seed << " " << barVariationKey(c.variation.added, c.variation.removed));
             EXPECT_LE((int) (c.variation.added.size() + c.variation.removed.size()), maxChanges);
             EXPECT_GT(c.weight, 0.0);
             EXPECT_TRUE(std::is_sorted(c.result.begin(), c.result.end(), libraryEventOrder));

@@ -27,15 +27,9 @@ enum Genre : int
 
 using RecordTest = std::function<bool(const PatternRecord&)>;
 
-std::string genreName(int genre)
-{
-    return genreNames()[(size_t) genre].toStdString();
-}
+std::string genreName(int genre) { return genreNames()[(size_t) genre].toStdString(); }
 
-const PatternRecord& record(int index)
-{
-    return shipped::library().patterns[(size_t) index];
-}
+const PatternRecord& record(int index) { return shipped::library().patterns[(size_t) index]; }
 
 double fractionOf(const std::vector<int>& records, const RecordTest& test)
 {
@@ -62,14 +56,15 @@ bool hitsAny(const LibraryBar& bar, int track, std::initializer_list<int> steps)
 
 bool hasOffQuarterHit(const LibraryBar& bar, int track)
 {
-    return std::any_of(bar.begin(), bar.end(), [&](const LibraryEvent& e) { return e.track == track && e.step % 4 != 0; });
+    return std::any_of(bar.begin(), bar.end(),
+                       [&](const LibraryEvent& e) { return e.track == track && e.step % 4 != 0; });
 }
 
 bool hasLoudHit(const LibraryBar& bar, int track, std::initializer_list<int> steps, int velocity)
 {
-    return std::any_of(bar.begin(), bar.end(), [&](const LibraryEvent& e)
-    {
-        return e.track == track && e.velocity >= velocity && std::find(steps.begin(), steps.end(), e.step) != steps.end();
+    return std::any_of(bar.begin(), bar.end(), [&](const LibraryEvent& e) {
+        return e.track == track && e.velocity >= velocity
+               && std::find(steps.begin(), steps.end(), e.step) != steps.end();
     });
 }
 
@@ -166,43 +161,62 @@ void expectFigures(const char* title, const std::vector<Figure>& figures)
 TEST(BeatLibraryContent, DrumGroovesCarryTheirGenresBackbone)
 {
     const auto drums = [](int genre) { return shipped::recordsOf(genre, drumsGroup); };
-    const auto fourOnTheFloor = [](const PatternRecord& r)
-    { return everyBar(r, [](const LibraryBar& b) { return hitsAll(b, kickTrack, { 0, 4, 8, 12 }); }); };
-    const auto backbeat = [](const PatternRecord& r)
-    { return everyBar(r, [](const LibraryBar& b) { return hitsAll(b, snareTrack, { 4, 12 }); }); };
-    const auto neverFourOnTheFloor = [](const PatternRecord& r)
-    { return everyBar(r, [](const LibraryBar& b) { return ! hitsAll(b, kickTrack, { 0, 4, 8, 12 }); }); };
+    const auto fourOnTheFloor = [](const PatternRecord& r) {
+        return everyBar(r, [](const LibraryBar& b) { return hitsAll(b, kickTrack, { 0, 4, 8, 12 }); });
+    };
+    const auto backbeat = [](const PatternRecord& r) {
+        return everyBar(r, [](const LibraryBar& b) { return hitsAll(b, snareTrack, { 4, 12 }); });
+    };
+    const auto neverFourOnTheFloor = [](const PatternRecord& r) {
+        return everyBar(r, [](const LibraryBar& b) { return ! hitsAll(b, kickTrack, { 0, 4, 8, 12 }); });
+    };
     const auto syncopatedKick = [](const PatternRecord& r) { return hasOffQuarterHit(r.bars[0], kickTrack); };
 
-    expectFigures("drum grooves (share of group-0 records)", {
-        { "House: kick on every quarter of every bar", fractionOf(drums(house), fourOnTheFloor), 0.9 },
-        { "Techno: kick on every quarter of every bar", fractionOf(drums(techno), fourOnTheFloor), 0.9 },
-        { "House: clap on steps 4 and 12 of the first bar",
-          fractionOf(drums(house), [](const PatternRecord& r) { return hitsAll(r.bars[0], clapTrack, { 4, 12 }); }), 0.9 },
-        { "Techno: kicks between the quarters (rumble) in high-density records",
-          fractionOf(shipped::recordsOf(techno, drumsGroup, 1), syncopatedKick), 0.5 },
-        { "Hip-Hop: snare on steps 4 and 12 of every bar", fractionOf(drums(hipHop), backbeat), 0.9 },
-        { "Rap: snare on steps 4 and 12 of every bar", fractionOf(drums(rap), backbeat), 0.9 },
-        { "Drum'n'Bass: snare on steps 4 and 12 of every bar", fractionOf(drums(drumAndBass), backbeat), 0.9 },
-        { "Hip-Hop: no bar with a kick on every quarter", fractionOf(drums(hipHop), neverFourOnTheFloor), 1.0 },
-        { "Rap: no bar with a kick on every quarter", fractionOf(drums(rap), neverFourOnTheFloor), 1.0 },
-        { "Hip-Hop: a kick off the quarters in the first bar", fractionOf(drums(hipHop), syncopatedKick), 0.8 },
-        { "Rap: a kick off the quarters in the first bar", fractionOf(drums(rap), syncopatedKick), 0.8 },
-        { "Dubstep: snare on step 8 of every bar",
-          fractionOf(drums(dubstep), [](const PatternRecord& r)
-                     { return everyBar(r, [](const LibraryBar& b) { return shipped::hasHit(b, snareTrack, 8); }); }), 0.95 },
-        { "Dubstep: no full snare on steps 4 or 12 of the first bar (half time)",
-          fractionOf(drums(dubstep), [](const PatternRecord& r) { return ! hasLoudHit(r.bars[0], snareTrack, { 4, 12 }, 80); }), 0.95 },
-        { "Dubstep: at most three kicks in the first bar",
-          fractionOf(drums(dubstep), [](const PatternRecord& r) { return shipped::countHits(r.bars[0], kickTrack) <= 3; }), 0.9 },
-        { "Drum'n'Bass: two-step kick on 0 and 10 or 11, none on 4 or 12",
-          fractionOf(drums(drumAndBass), [](const PatternRecord& r)
-                     {
-                         const auto& b = r.bars[0];
-                         return shipped::hasHit(b, kickTrack, 0) && hitsAny(b, kickTrack, { 10, 11 })
-                             && ! hitsAny(b, kickTrack, { 4, 12 });
-                     }), 0.9 },
-    });
+    expectFigures(
+        "drum grooves (share of group-0 records)",
+        {
+            { "House: kick on every quarter of every bar", fractionOf(drums(house), fourOnTheFloor), 0.9 },
+            { "Techno: kick on every quarter of every bar", fractionOf(drums(techno), fourOnTheFloor), 0.9 },
+            { "House: clap on steps 4 and 12 of the first bar",
+              fractionOf(drums(house),
+                         [](const PatternRecord& r) {
+                             return hitsAll(r.bars[0], clapTrack, { 4, 12 });
+                         }),
+              0.9 },
+            { "Techno: kicks between the quarters (rumble) in high-density records",
+              fractionOf(shipped::recordsOf(techno, drumsGroup, 1), syncopatedKick), 0.5 },
+            { "Hip-Hop: snare on steps 4 and 12 of every bar", fractionOf(drums(hipHop), backbeat), 0.9 },
+            { "Rap: snare on steps 4 and 12 of every bar", fractionOf(drums(rap), backbeat), 0.9 },
+            { "Drum'n'Bass: snare on steps 4 and 12 of every bar", fractionOf(drums(drumAndBass), backbeat), 0.9 },
+            { "Hip-Hop: no bar with a kick on every quarter", fractionOf(drums(hipHop), neverFourOnTheFloor), 1.0 },
+            { "Rap: no bar with a kick on every quarter", fractionOf(drums(rap), neverFourOnTheFloor), 1.0 },
+            { "Hip-Hop: a kick off the quarters in the first bar", fractionOf(drums(hipHop), syncopatedKick), 0.8 },
+            { "Rap: a kick off the quarters in the first bar", fractionOf(drums(rap), syncopatedKick), 0.8 },
+            { "Dubstep: snare on step 8 of every bar",
+              fractionOf(drums(dubstep),
+                         [](const PatternRecord& r) {
+                             return everyBar(r, [](const LibraryBar& b) { return shipped::hasHit(b, snareTrack, 8); });
+                         }),
+              0.95 },
+            { "Dubstep: no full snare on steps 4 or 12 of the first bar (half time)",
+              fractionOf(drums(dubstep),
+                         [](const PatternRecord& r) {
+                             return ! hasLoudHit(r.bars[0], snareTrack, { 4, 12 }, 80);
+                         }),
+              0.95 },
+            { "Dubstep: at most three kicks in the first bar",
+              fractionOf(drums(dubstep),
+                         [](const PatternRecord& r) { return shipped::countHits(r.bars[0], kickTrack) <= 3; }),
+              0.9 },
+            { "Drum'n'Bass: two-step kick on 0 and 10 or 11, none on 4 or 12",
+              fractionOf(drums(drumAndBass),
+                         [](const PatternRecord& r) {
+                             const auto& b = r.bars[0];
+                             return shipped::hasHit(b, kickTrack, 0) && hitsAny(b, kickTrack, { 10, 11 })
+                                    && ! hitsAny(b, kickTrack, { 4, 12 });
+                         }),
+              0.9 },
+        });
 }
 
 TEST(BeatLibraryContent, VelocitiesAccentAndGhost)
@@ -216,11 +230,12 @@ TEST(BeatLibraryContent, VelocitiesAccentAndGhost)
           fractionOf(shipped::recordsOf(drumAndBass, drumsGroup, 1), ghostSnare), 0.6 },
         { "Hip-Hop: low-density, low-tension grooves without ghost snares in their first bar",
           fractionOf(shipped::recordsOf(hipHop, drumsGroup, 0, 0),
-                     [](const PatternRecord& r)
-                     {
-                         return std::none_of(r.bars[0].begin(), r.bars[0].end(), [](const LibraryEvent& e)
-                                             { return e.track == snareTrack && e.velocity < 60; });
-                     }), 0.9 },
+                     [](const PatternRecord& r) {
+                         return std::none_of(r.bars[0].begin(), r.bars[0].end(), [](const LibraryEvent& e) {
+                             return e.track == snareTrack && e.velocity < 60;
+                         });
+                     }),
+          0.9 },
     };
 
     // Every genre's drums and hats mix accents with softer notes instead of one flat level.
@@ -228,17 +243,16 @@ TEST(BeatLibraryContent, VelocitiesAccentAndGhost)
         for (int group : { 0, 1 })
         {
             const auto records = shipped::recordsOf(genre, group);
-            const auto span = meanOf(records, [](const PatternRecord& r)
-            {
+            const auto span = meanOf(records, [](const PatternRecord& r) {
                 int low = 127, high = 1;
                 for (const auto& bar : r.bars)
                     for (const auto& e : bar)
                         low = std::min(low, e.velocity), high = std::max(high, e.velocity);
                 return (double) (high - low);
             });
-            figures.push_back({ genreName(genre) + (group == 0 ? " drums" : " hats")
-                                    + ": mean velocity span within a record",
-                                span, 30.0 });
+            figures.push_back(
+                { genreName(genre) + (group == 0 ? " drums" : " hats") + ": mean velocity span within a record", span,
+                  30.0 });
         }
 
     expectFigures("velocities", figures);
@@ -247,7 +261,9 @@ TEST(BeatLibraryContent, VelocitiesAccentAndGhost)
 TEST(BeatLibraryContent, HatsAndCymbalsFitTheGenre)
 {
     const auto hats = [](int genre) { return shipped::recordsOf(genre, hatsGroup); };
-    const auto offBeatOpenHat = [](const PatternRecord& r) { return hitsAny(r.bars[0], openHatTrack, { 2, 6, 10, 14 }); };
+    const auto offBeatOpenHat = [](const PatternRecord& r) {
+        return hitsAny(r.bars[0], openHatTrack, { 2, 6, 10, 14 });
+    };
     const auto closedHat = [](const LibraryEvent& e) { return e.track == hatTrack; };
     const auto oddClosedHat = [](const LibraryEvent& e) { return e.track == hatTrack && e.step % 2 != 0; };
     const auto late = [](const LibraryEvent& e) { return e.offset > 0; };
@@ -257,28 +273,35 @@ TEST(BeatLibraryContent, HatsAndCymbalsFitTheGenre)
     const auto hipHopLaidBack = shareOfHits(hats(hipHop), closedHat, late);
     const auto rapLaidBack = shareOfHits(hats(rap), closedHat, late);
 
-    expectFigures("hats and cymbals", {
-        { "House: open hat on an eighth off-beat in the first bar", fractionOf(hats(house), offBeatOpenHat), 0.8 },
-        { "Techno: open hat on an eighth off-beat in the first bar", fractionOf(hats(techno), offBeatOpenHat), 0.5 },
-        { "House: share of odd-sixteenth closed hats played swung (late)", houseSwing, 0.6 },
-        { "House swing minus Techno swing (Techno sits on the grid)", houseSwing - technoSwing, 0.5 },
-        { "Techno: closed hats per bar in high-density records",
-          meanOf(shipped::recordsOf(techno, hatsGroup, 1),
-                 [](const PatternRecord& r) { return (double) shipped::countHits(r.bars[0], hatTrack); }), 12.0 },
-        { "Hip-Hop: share of closed hats laid back", hipHopLaidBack, 0.2 },
-        { "Hip-Hop laid back minus Rap laid back (Rap hats are straight)", hipHopLaidBack - rapLaidBack, 0.15 },
-        { "Techno: cymbal records with a ride",
-          fractionOf(shipped::recordsOf(techno, cymbalsGroup), [](const PatternRecord& r) { return r.tracks.count(rideTrack) > 0; }), 0.6 },
-        { "Rap: rolled closed hats in high-tension records",
-          fractionOf(shipped::recordsOf(rap, hatsGroup, -1, 1), [](const PatternRecord& r)
-                     {
-                         for (const auto& bar : r.bars)
-                             for (const auto& e : bar)
-                                 if (e.track == hatTrack && e.ratchets > 1)
-                                     return true;
-                         return false;
-                     }), 0.8 },
-    });
+    expectFigures(
+        "hats and cymbals",
+        {
+            { "House: open hat on an eighth off-beat in the first bar", fractionOf(hats(house), offBeatOpenHat), 0.8 },
+            { "Techno: open hat on an eighth off-beat in the first bar", fractionOf(hats(techno), offBeatOpenHat),
+              0.5 },
+            { "House: share of odd-sixteenth closed hats played swung (late)", houseSwing, 0.6 },
+            { "House swing minus Techno swing (Techno sits on the grid)", houseSwing - technoSwing, 0.5 },
+            { "Techno: closed hats per bar in high-density records",
+              meanOf(shipped::recordsOf(techno, hatsGroup, 1),
+                     [](const PatternRecord& r) { return (double) shipped::countHits(r.bars[0], hatTrack); }),
+              12.0 },
+            { "Hip-Hop: share of closed hats laid back", hipHopLaidBack, 0.2 },
+            { "Hip-Hop laid back minus Rap laid back (Rap hats are straight)", hipHopLaidBack - rapLaidBack, 0.15 },
+            { "Techno: cymbal records with a ride",
+              fractionOf(shipped::recordsOf(techno, cymbalsGroup),
+                         [](const PatternRecord& r) { return r.tracks.count(rideTrack) > 0; }),
+              0.6 },
+            { "Rap: rolled closed hats in high-tension records",
+              fractionOf(shipped::recordsOf(rap, hatsGroup, -1, 1),
+                         [](const PatternRecord& r) {
+                             for (const auto& bar : r.bars)
+                                 for (const auto& e : bar)
+                                     if (e.track == hatTrack && e.ratchets > 1)
+                                         return true;
+                             return false;
+                         }),
+              0.8 },
+        });
 }
 
 TEST(BeatLibraryContent, DensityAndTensionCanBeHeard)
@@ -338,8 +361,8 @@ TEST(BeatLibraryContent, EveryKeyOffersSeveralDistinctGrooves)
                         firstBars.insert(positions);
                     }
 
-                    EXPECT_GE(firstBars.size(), 5u) << genreName(genre) << " dense " << dense << " tension "
-                                                    << tension << " group " << group;
+                    EXPECT_GE(firstBars.size(), 5u)
+                        << genreName(genre) << " dense " << dense << " tension " << tension << " group " << group;
                 }
 }
 } // namespace quillon

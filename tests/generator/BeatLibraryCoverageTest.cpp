@@ -14,30 +14,21 @@ namespace quillon
 {
 namespace
 {
-constexpr int kMinRecordsPerKey = 8;     // tom lists below this are never used; others get widened
-constexpr int kMinLoopsPerLevel = 4;     // loop histories only rotate through lists of some size
-constexpr int kMinFillsPerLevel = 3;     // a fill that changes nothing makes the next one be tried
+constexpr int kMinRecordsPerKey = 8; // tom lists below this are never used; others get widened
+constexpr int kMinLoopsPerLevel = 4; // loop histories only rotate through lists of some size
+constexpr int kMinFillsPerLevel = 3; // a fill that changes nothing makes the next one be tried
 constexpr int kPercussionGenres[] = { 0, 2, 5 }; // the genres that lay a percussion layer
 
 const char* const kLevelNames[] = { "low", "high" };
 const char* const kGroupNames[] = { "drums", "hats", "toms", "cymbals" };
 const char* const kCategoryNames[] = { "rim", "toms", "cabasa" };
 
-std::string genreNameOf(int genre)
-{
-    return genreNames()[(size_t) genre].toStdString();
-}
+std::string genreNameOf(int genre) { return genreNames()[(size_t) genre].toStdString(); }
 
 // Bar L of the choice: the second bar when there is one, else the first.
-const LibraryBar& secondOrFirstBar(const PatternRecord& record)
-{
-    return record.bars[record.bars.size() >= 2 ? 1 : 0];
-}
+const LibraryBar& secondOrFirstBar(const PatternRecord& record) { return record.bars[record.bars.size() >= 2 ? 1 : 0]; }
 
-bool barHasTrack(const LibraryBar& bar, int track)
-{
-    return shipped::countHits(bar, track) > 0;
-}
+bool barHasTrack(const LibraryBar& bar, int track) { return shipped::countHits(bar, track) > 0; }
 
 bool choiceSeesTrack(const PatternRecord& record, int track)
 {
@@ -81,9 +72,9 @@ std::string firstRuleBreak(const std::vector<const LibraryBar*>& bars)
 
 int percussionCount(const std::vector<PercussionRecord>& records, int category, int genre, int level)
 {
-    return (int) std::count_if(records.begin(), records.end(), [&](const PercussionRecord& r)
-                               { return r.category == category && (r.genreMask >> genre & 1u) != 0
-                                     && (r.levelMask >> level & 1u) != 0; });
+    return (int) std::count_if(records.begin(), records.end(), [&](const PercussionRecord& r) {
+        return r.category == category && (r.genreMask >> genre & 1u) != 0 && (r.levelMask >> level & 1u) != 0;
+    });
 }
 } // namespace
 
@@ -122,8 +113,8 @@ TEST(BeatLibraryCoverage, EveryGenreLevelAndGroupHasItsOwnRecords)
         for (int dense = 0; dense < 2; ++dense)
             for (int tension = 0; tension < 2; ++tension)
             {
-                table << std::setw(14) << genreNameOf(genre)
-                      << std::setw(11) << (std::string(kLevelNames[dense]) + "/" + kLevelNames[tension]);
+                table << std::setw(14) << genreNameOf(genre) << std::setw(11)
+                      << (std::string(kLevelNames[dense]) + "/" + kLevelNames[tension]);
 
                 for (int group = 0; group < kNumInstrumentGroups; ++group)
                 {
@@ -132,9 +123,8 @@ TEST(BeatLibraryCoverage, EveryGenreLevelAndGroupHasItsOwnRecords)
 
                     // Toms are never widened to other levels: a short list means no toms at all.
                     // The other groups would borrow from other levels, and the levels would blur.
-                    EXPECT_GE(count, kMinRecordsPerKey)
-                        << genreNameOf(genre) << " dense " << dense << " tension " << tension << " "
-                        << kGroupNames[group];
+                    EXPECT_GE(count, kMinRecordsPerKey) << genreNameOf(genre) << " dense " << dense << " tension "
+                                                        << tension << " " << kGroupNames[group];
                 }
                 table << "\n";
             }
@@ -163,10 +153,10 @@ TEST(BeatLibraryCoverage, EveryPercussionCategoryHasLoopsAndFillsPerGenreAndLeve
                 const auto fills = percussionCount(library.fills, category, genre, level);
                 table << std::setw(10) << (std::to_string(loops) + " / " + std::to_string(fills));
 
-                EXPECT_GE(loops, kMinLoopsPerLevel) << genreNameOf(genre) << " " << levelNames[level] << " "
-                                                    << kCategoryNames[category] << " loops";
-                EXPECT_GE(fills, kMinFillsPerLevel) << genreNameOf(genre) << " " << levelNames[level] << " "
-                                                    << kCategoryNames[category] << " fills";
+                EXPECT_GE(loops, kMinLoopsPerLevel)
+                    << genreNameOf(genre) << " " << levelNames[level] << " " << kCategoryNames[category] << " loops";
+                EXPECT_GE(fills, kMinFillsPerLevel)
+                    << genreNameOf(genre) << " " << levelNames[level] << " " << kCategoryNames[category] << " fills";
             }
             table << "\n";
         }
@@ -202,11 +192,9 @@ TEST(BeatLibraryCoverage, TechnoFindsHousePercussionToBorrow)
             for (int tension = 0; tension < 2; ++tension)
             {
                 const auto& candidates = library.candidates(house, dense, tension, group);
-                const auto lenders = std::count_if(candidates.begin(), candidates.end(), [&](int j)
-                {
+                const auto lenders = std::count_if(candidates.begin(), candidates.end(), [&](int j) {
                     const auto& record = library.patterns[(size_t) j];
-                    return std::any_of(tracks.begin(), tracks.end(),
-                                       [&](int t) { return choiceSeesTrack(record, t); });
+                    return std::any_of(tracks.begin(), tracks.end(), [&](int t) { return choiceSeesTrack(record, t); });
                 });
 
                 EXPECT_GE(lenders, 2) << kCategoryNames[category] << " dense " << dense << " tension " << tension;
@@ -246,10 +234,10 @@ TEST(BeatLibraryCoverage, RecordsPassTheChoiceAndTheChecksAsTheyAre)
         if (record.genre == 0 && record.group == drumsGroup)
         {
             const auto phrase = shipped::phraseBars(record);
-            const auto fourOnTheFloorBars = std::count_if(phrase.begin(), phrase.end(), [](const LibraryBar* bar)
-            {
-                return std::count_if(bar->begin(), bar->end(), [](const LibraryEvent& e)
-                                     { return e.track == kickTrack && e.step % 4 == 0; }) == 4;
+            const auto fourOnTheFloorBars = std::count_if(phrase.begin(), phrase.end(), [](const LibraryBar* bar) {
+                return std::count_if(bar->begin(), bar->end(),
+                                     [](const LibraryEvent& e) { return e.track == kickTrack && e.step % 4 == 0; })
+                       == 4;
             });
             EXPECT_LT(fourOnTheFloorBars, 2);
             EXPECT_LE(longestRun(stepsOfTrack(phrase, snareTrack)), 8);
@@ -270,10 +258,10 @@ TEST(BeatLibraryCoverage, EveryGenreAndGroupYieldsSmallAndLateBarVariations)
         {
             const auto& list = library.variationsFor(genre, group);
             const auto late = std::count_if(list.begin(), list.end(), [](const BarVariation& v) { return v.lateOnly; });
-            const auto small = std::count_if(list.begin(), list.end(), [](const BarVariation& v)
-                                             { return v.added.size() + v.removed.size() <= 3; });
-            table << std::setw(16) << (std::to_string(list.size()) + "/" + std::to_string(late) + "/"
-                                       + std::to_string(small));
+            const auto small = std::count_if(
+                list.begin(), list.end(), [](const BarVariation& v) { return v.added.size() + v.removed.size() <= 3; });
+            table << std::setw(16)
+                  << (std::to_string(list.size()) + "/" + std::to_string(late) + "/" + std::to_string(small));
 
             // Low tension only varies the end of the phrase late in the bar, with at most three
             // changes; higher tension takes any small change.

@@ -120,17 +120,29 @@ TEST(BeatLibrary, LinesAreClassifiedByTheirFirstCharacter)
         { "CRLF line ends", "1 0 0 0 1 0.0.0.100\r\n2 0 0 0 1 0.0.0.100\r\n", { 1, 2 }, {}, {} },
         { "leading blank makes a pattern line", " 3 0 0 0 1 0.0.0.100\n\t4 0 0 0 1 0.0.0.100", { 3, 4 }, {}, {} },
         { "loop and fill tags", "P0 1 7 2 1.20.100.1\nF2 63 7 12\nP1 1 1 1 6.0.90.1", {}, { 0, 1 }, { 2 } },
-        { "loop without a usable hit is dropped, fill is kept", "P0 1 7 1 1.20.100.1\nF0 1 7 3 6.0.90.1", {}, {}, { 0 } },
+        { "loop without a usable hit is dropped, fill is kept",
+          "P0 1 7 1 1.20.100.1\nF0 1 7 3 6.0.90.1",
+          {},
+          {},
+          { 0 } },
         { "lower-case tags are pattern lines", "p0 1 7 2 1.20.100.1\nf2 63 7 12", {}, {}, {} },
         { "blank before a tag makes a pattern line", " P0 1 7 2 1.20.100.1", {}, {}, {} },
         { "bad lines do not stop the reading",
-          "5 0 0 0 3 0.0.0.100\nnonsense\n0 0 0 0 1 0.0.0.100\nP9 1 1 1 1.0.1.1\nF0 1 1 0 1.0.90.1", { 0 }, {}, { 0 } },
+          "5 0 0 0 3 0.0.0.100\nnonsense\n0 0 0 0 1 0.0.0.100\nP9 1 1 1 1.0.1.1\nF0 1 1 0 1.0.90.1",
+          { 0 },
+          {},
+          { 0 } },
         { "line order is kept per kind",
           "2 0 0 0 1 0.0.0.100\nF1 1 1 0\nP2 1 1 1 11.0.90.1\n0 0 0 0 1 0.0.0.100\nF0 1 1 0\nP0 1 1 1 1.0.90.1\n"
           "5 0 0 0 1 0.0.0.100",
-          { 2, 0, 5 }, { 2, 0 }, { 1, 0 } },
-        { "a NUL byte is just another character", std::string("1 0 0 0 1 0.0.0.100\n\0\n2 0 0 0 1 0.0.0.100", 41),
-          { 1, 2 }, {}, {} },
+          { 2, 0, 5 },
+          { 2, 0 },
+          { 1, 0 } },
+        { "a NUL byte is just another character",
+          std::string("1 0 0 0 1 0.0.0.100\n\0\n2 0 0 0 1 0.0.0.100", 41),
+          { 1, 2 },
+          {},
+          {} },
     };
 
     for (const auto& c : cases)
@@ -146,12 +158,12 @@ TEST(BeatLibrary, LinesAreClassifiedByTheirFirstCharacter)
 
 TEST(BeatLibrary, CandidateIndexListsPatternsByGenreLevelsAndGroup)
 {
-    const auto library = parsed("0 0 0 0 1 0.0.0.100\n"  // 0 -> list 0
-                                "5 1 1 3 1 9.0.0.100\n"  // 1 -> list 95
-                                "2 1 0 1 1 4.0.0.100\n"  // 2 -> list 41
-                                "0 0 0 0 2 0.0.0.100\n"  // 3 -> list 0
-                                "0 0 1 0 1 0.0.0.100\n"  // 4 -> list 4
-                                "0 0 0 1 1 4.0.0.100\n"  // 5 -> list 1
+    const auto library = parsed("0 0 0 0 1 0.0.0.100\n" // 0 -> list 0
+                                "5 1 1 3 1 9.0.0.100\n" // 1 -> list 95
+                                "2 1 0 1 1 4.0.0.100\n" // 2 -> list 41
+                                "0 0 0 0 2 0.0.0.100\n" // 3 -> list 0
+                                "0 0 1 0 1 0.0.0.100\n" // 4 -> list 4
+                                "0 0 0 1 1 4.0.0.100\n" // 5 -> list 1
                                 "5 1 1 3 4 9.0.0.100\n"); // 6 -> list 95
 
     struct Case
@@ -295,8 +307,10 @@ TEST(BeatLibrary, VeryLongLinesAreReadWhole)
     std::string loopLine = "P1 3 5 2";
     for (int i = 0; i < numHits; ++i)
     {
-        patternLine += " " + std::to_string(6 + i % 3) + "." + std::to_string(i % 64) + ".0." + std::to_string(1 + i % 127);
-        loopLine += " " + std::to_string(6 + i % 3) + "." + std::to_string(i % 32) + "." + std::to_string(1 + i % 127) + ".1";
+        patternLine +=
+            " " + std::to_string(6 + i % 3) + "." + std::to_string(i % 64) + ".0." + std::to_string(1 + i % 127);
+        loopLine +=
+            " " + std::to_string(6 + i % 3) + "." + std::to_string(i % 32) + "." + std::to_string(1 + i % 127) + ".1";
     }
 
     std::mt19937 rng(5u);
@@ -322,8 +336,8 @@ TEST(BeatLibrary, VeryLongLinesAreReadWhole)
 
     ASSERT_EQ(library.loops.size(), 1u);
     EXPECT_EQ(library.loops.front().events.size(), (size_t) numHits);
-    EXPECT_EQ(library.loops.front().events.back(), (LibraryEvent { 6 + (numHits - 1) % 3, (numHits - 1) % 32, 0,
-                                                                   1 + (numHits - 1) % 127, 1 }));
+    EXPECT_EQ(library.loops.front().events.back(),
+              (LibraryEvent { 6 + (numHits - 1) % 3, (numHits - 1) % 32, 0, 1 + (numHits - 1) % 127, 1 }));
 }
 
 TEST(BeatLibrary, HundredThousandLines)
@@ -344,13 +358,20 @@ TEST(BeatLibrary, HundredThousandLines)
                 const auto key = (i / 4) % kNumCandidateLists;
                 const auto genre = key / 16, dense = (key / 8) % 2, tension = (key / 4) % 2, group = key % 4;
                 text += std::to_string(genre) + " " + std::to_string(dense) + " " + std::to_string(tension) + " "
-                      + std::to_string(group) + " 2 0.0.0.100 0.16.0.100 2.28.0." + std::to_string(40 + i % 80) + "\n";
+                        + std::to_string(group) + " 2 0.0.0.100 0.16.0.100 2.28.0." + std::to_string(40 + i % 80)
+                        + "\n";
                 ++patternsPerList[(size_t) variationListIndex(genre, group)];
                 ++patternLines;
                 break;
             }
-            case 1: text += "P2 63 7 2 11." + std::to_string(i % 32) + ".90.1\n"; ++loopLines; break;
-            case 2: text += "F0 63 7 " + std::to_string(i % 16) + " 1.15.90.2\n"; ++fillLines; break;
+            case 1:
+                text += "P2 63 7 2 11." + std::to_string(i % 32) + ".90.1\n";
+                ++loopLines;
+                break;
+            case 2:
+                text += "F0 63 7 " + std::to_string(i % 16) + " 1.15.90.2\n";
+                ++fillLines;
+                break;
             default: text += i % 8 == 3 ? "# comment\n" : "9 9 9 9 9 0.0.0.100\n"; break;
         }
     }
@@ -368,7 +389,9 @@ TEST(BeatLibrary, HundredThousandLines)
         ASSERT_EQ(library.variations[(size_t) list].size(), 1u) << "list " << list;
         // The first pattern of a genre and group is the low, relaxed one on line 4 * (genre * 16 + group).
         const auto firstLine = 4 * ((list / 4) * 16 + list % 4);
-        const BarVariation expected { { { 2, 12, 0, 40 + firstLine % 80, 1 } }, {}, true, 0, 0, patternsPerList[(size_t) list] };
+        const BarVariation expected {
+            { { 2, 12, 0, 40 + firstLine % 80, 1 } }, {}, true, 0, 0, patternsPerList[(size_t) list]
+        };
         EXPECT_EQ(library.variations[(size_t) list].front(), expected);
     }
 }

@@ -55,8 +55,7 @@ VariationSettings houseSettings(int amount, int loopStartBar = 0, int loopBars =
 }
 
 class BeatVariation : public test::CoverageLibraryTest
-{
-};
+{};
 
 TEST_F(BeatVariation, HeldTracksCrashAndBarsOutsideTheRangeKeepEveryEvent)
 {
@@ -93,7 +92,7 @@ TEST_F(BeatVariation, HeldTracksCrashAndBarsOutsideTheRangeKeepEveryEvent)
             const auto out = varyBeat(workspace, source, settings, rng);
 
             const auto what = "genre " + std::to_string(c.genre) + " amount " + std::to_string(c.amount) + " seed "
-                            + std::to_string(seed);
+                              + std::to_string(seed);
             for (int t = 0; t < kNumTracks; ++t)
                 if (settings.heldTracks[(size_t) t] || t == crashTrack)
                     EXPECT_EQ(out[(size_t) t], source[(size_t) t]) << what << ", track " << t;
@@ -119,16 +118,16 @@ TEST_F(BeatVariation, TheRangeIsClampedAndOnlyItsPhaseBarsChange)
         int amount;
         int loopStartBar, loopBars;
         std::set<int> allowed; // bars that may change
-        std::set<int> seen;    // bars that must change for some seed
+        std::set<int> seen; // bars that must change for some seed
     };
     const Case cases[] = {
         { 2, 0, 8, { 1, 3, 5, 7 }, { 1, 3, 5, 7 } },
         { 3, 0, 8, { 1, 3, 5, 7 }, { 1, 3, 5, 7 } },
         { 0, 0, 8, { 3, 7 }, { 7 } },
-        { 2, 6, 4, { 5, 7 }, { 5, 7 } },     // start 4, four bars
-        { 2, 9, 2, { 6, 7 }, { 6, 7 } },     // start 6, two bars
+        { 2, 6, 4, { 5, 7 }, { 5, 7 } }, // start 4, four bars
+        { 2, 9, 2, { 6, 7 }, { 6, 7 } }, // start 6, two bars
         { 2, -2, 3, { 0, 1, 2 }, { 0, 1, 2 } }, // start 0, three bars
-        { 1, 3, 0, { 3 }, { 3 } },           // one bar
+        { 1, 3, 0, { 3 }, { 3 } }, // one bar
         { 3, 3, 1, { 3 }, { 3 } },
         { 0, 7, 1, { 7 }, { 7 } },
     };
@@ -333,8 +332,8 @@ TEST_F(BeatVariation, GenreRulesHoldOnEveryResult)
 
                 const auto out = varyBeat(workspace, source, settings, rng);
 
-                c.check(source, out, std::string(c.name) + ", seed " + std::to_string(seed) + ", amount "
-                                         + std::to_string(amount));
+                c.check(source, out,
+                        std::string(c.name) + ", seed " + std::to_string(seed) + ", amount " + std::to_string(amount));
             }
 }
 
@@ -343,7 +342,8 @@ TEST_F(BeatVariation, VaryBeatReturnsTheFirstAttemptThatDiffersOrTheFourth)
     auto quietSource = coverageBeat(1, 1, 1, 3);
     // Only bars 0 and 1 play, so a range of bars 4..7 has nothing to vary.
     for (auto& events : quietSource)
-        events.erase(std::remove_if(events.begin(), events.end(), [](const auto& e) { return e.step >= 32; }), events.end());
+        events.erase(std::remove_if(events.begin(), events.end(), [](const auto& e) { return e.step >= 32; }),
+                     events.end());
 
     struct Case
     {

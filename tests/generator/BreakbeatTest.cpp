@@ -147,7 +147,8 @@ TEST(Breakbeat, MidTensionVariesBarsTwoAndSixAndEndsInGhostsAndARoll)
         for (int s = 12; s < 16; ++s)
         {
             EXPECT_EQ(bars[7].kick[(size_t) s], 0) << seed;
-            EXPECT_EQ(bars[7].snare[(size_t) s], std::max(base.snare[(size_t) s], std::array<int, 4> { 50, 60, 75, 90 }[(size_t) s - 12]))
+            EXPECT_EQ(bars[7].snare[(size_t) s],
+                      std::max(base.snare[(size_t) s], std::array<int, 4> { 50, 60, 75, 90 }[(size_t) s - 12]))
                 << seed;
         }
 

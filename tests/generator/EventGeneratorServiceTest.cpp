@@ -94,12 +94,14 @@ TEST(EventGeneratorService, GeneratesEveryGenreAndLevelPairWithTheEmbeddedLibrar
                 }
                 if (techno)
                 {
-                    EXPECT_TRUE(result.kickGroupTechno && ! result.dropBeatThreeKicks && result.hatInterval == 0) << label;
+                    EXPECT_TRUE(result.kickGroupTechno && ! result.dropBeatThreeKicks && result.hatInterval == 0)
+                        << label;
                 }
                 if (genre == kGenreMixed)
                 {
                     EXPECT_TRUE(result.hatInterval == 0 && ! result.hatsFixed && ! result.breakbeat
-                                && ! result.dropBeatThreeKicks) << label;
+                                && ! result.dropBeatThreeKicks)
+                        << label;
                 }
 
                 service.generationCommitted();

@@ -54,9 +54,9 @@ TEST(FXGenContext, LevelsAndLimitsFollowDensityAndTension)
         int fullMark, coverQuarters;
     };
     const Case cases[] = {
-        { 0.0f, 0.0f, 0, 0, 0.0f, 1, 2 },  { 0.5f, 0.5f, 1, 1, 0.0f, 1, 2 },  { 1.0f, 1.0f, 2, 2, 0.6f, 2, 3 },
-        { 1.0f, 0.0f, 2, 0, 0.3f, 2, 2 },  { 1.0f, 0.5f, 2, 1, 0.3f, 2, 2 },  { 0.5f, 1.0f, 1, 2, 0.3f, 2, 2 },
-        { 0.0f, 1.0f, 0, 2, 0.0f, 1, 2 },  { 0.2f, 0.3f, 0, 1, 0.0f, 1, 2 },  { -3.0f, 7.0f, 0, 2, 0.0f, 1, 2 },
+        { 0.0f, 0.0f, 0, 0, 0.0f, 1, 2 }, { 0.5f, 0.5f, 1, 1, 0.0f, 1, 2 }, { 1.0f, 1.0f, 2, 2, 0.6f, 2, 3 },
+        { 1.0f, 0.0f, 2, 0, 0.3f, 2, 2 }, { 1.0f, 0.5f, 2, 1, 0.3f, 2, 2 }, { 0.5f, 1.0f, 1, 2, 0.3f, 2, 2 },
+        { 0.0f, 1.0f, 0, 2, 0.0f, 1, 2 }, { 0.2f, 0.3f, 0, 1, 0.0f, 1, 2 }, { -3.0f, 7.0f, 0, 2, 0.0f, 1, 2 },
     };
 
     for (const auto& c : cases)
@@ -65,7 +65,7 @@ TEST(FXGenContext, LevelsAndLimitsFollowDensityAndTension)
         Rig::Settings s;
         s.density = c.density;
         s.tension = c.tension;
-        Rig rig (s);
+        Rig rig(s);
         EXPECT_EQ(rig.ctx.densityLevel, c.D);
         EXPECT_EQ(rig.ctx.tensionLevel, c.T);
         EXPECT_EQ(rig.ctx.bothHigh, c.D == 2 && c.T == 2);
@@ -89,7 +89,7 @@ TEST(FXGenContext, WindowCoversItsWholeBarsOnly)
         Rig::Settings s;
         s.start = c.start;
         s.length = c.length;
-        Rig rig (s);
+        Rig rig(s);
         EXPECT_EQ(rig.ctx.bars, c.bars) << c.start << "+" << c.length;
         EXPECT_EQ(rig.ctx.windowEnd, c.windowEnd) << c.start << "+" << c.length;
         EXPECT_FALSE(rig.ctx.fitsWindow(c.start - 1, 1));
@@ -108,7 +108,7 @@ TEST(FXGenContext, HeldRowsBlockTheirStepsForEveryRowAndCountInsideTheWindow)
     for (const int step : { 0, 1, 20, 21, 22, 47, 48, 100 })
         s.rows[1][(size_t) step] = 3;
     s.rows[2][30] = 4; // not held: ignored
-    Rig rig (s);
+    Rig rig(s);
 
     EXPECT_EQ(rig.ctx.covered, 4); // 20, 21, 22 and 47 lie in 16..47
     for (const int step : { 0, 1, 20, 21, 22, 47, 48, 100 })
@@ -150,17 +150,35 @@ TEST(FXGenContext, CommitKeepsCoverMarksNeighboursAndTheLongGestureRule)
         std::vector<Attempt> attempts;
     };
     const Case cases[] = {
-        { "cover limit of half the window", 0.0f, 0.0f, 32,
+        { "cover limit of half the window",
+          0.0f,
+          0.0f,
+          32,
           { { 0, 8, 0, true }, { 10, 8, 1, true }, { 20, 1, 2, false }, { 2, 2, 3, false } } },
-        { "three quarters when both are High", 1.0f, 1.0f, 32,
+        { "three quarters when both are High",
+          1.0f,
+          1.0f,
+          32,
           { { 0, 8, 0, true }, { 10, 8, 1, true }, { 20, 8, 2, true }, { 29, 1, 3, false }, { 0, 4, 2, true } } },
-        { "a row never touches its own gestures", 0.0f, 0.0f, 128,
+        { "a row never touches its own gestures",
+          0.0f,
+          0.0f,
+          128,
           { { 8, 4, 0, true }, { 12, 2, 0, false }, { 6, 2, 0, false }, { 13, 2, 0, true }, { 12, 1, 1, true } } },
-        { "one gesture per step without stacking", 0.5f, 0.5f, 128,
+        { "one gesture per step without stacking",
+          0.5f,
+          0.5f,
+          128,
           { { 0, 4, 0, true }, { 0, 4, 1, false }, { 3, 1, 2, false }, { 4, 1, 2, true } } },
-        { "two per step, on two rows, with stacking", 1.0f, 0.0f, 128,
+        { "two per step, on two rows, with stacking",
+          1.0f,
+          0.0f,
+          128,
           { { 0, 4, 0, true }, { 2, 4, 1, true }, { 3, 1, 2, false }, { 4, 1, 2, true }, { 0, 1, 0, false } } },
-        { "one long gesture per run", 0.0f, 0.0f, 128,
+        { "one long gesture per run",
+          0.0f,
+          0.0f,
+          128,
           { { 0, 16, 0, true }, { 32, 16, 1, false }, { 32, 15, 1, true }, { 96, 20, 2, false } } },
     };
 
@@ -171,12 +189,13 @@ TEST(FXGenContext, CommitKeepsCoverMarksNeighboursAndTheLongGestureRule)
         s.length = c.length;
         s.density = c.density;
         s.tension = c.tension;
-        Rig rig (s);
+        Rig rig(s);
 
         std::vector<FXGesture> expected;
         for (const auto& a : c.attempts)
         {
-            EXPECT_EQ(rig.ctx.commit(a.first, a.len, a.row, 2), a.placed) << a.first << "+" << a.len << " row " << a.row;
+            EXPECT_EQ(rig.ctx.commit(a.first, a.len, a.row, 2), a.placed)
+                << a.first << "+" << a.len << " row " << a.row;
             if (a.placed)
                 expected.push_back({ a.row, a.first, a.len, 2 });
         }
@@ -224,7 +243,7 @@ TEST(FXGenContext, RowsAreWeightedByTheirEffectsFitForTheSpan)
             Rig::Settings s;
             s.effects = c.effects;
             s.seed = seed;
-            Rig rig (s);
+            Rig rig(s);
             const auto before = rig.ctx.gen;
             const int row = rig.ctx.pickRow(32, c.len, c.tapeStopAllowed, false);
             if (c.possibleRows.empty())
@@ -249,7 +268,7 @@ TEST(FXGenContext, RowChancesFollowTheWeightsHalvedForUsedRows)
     s.effects = { kFXRepeat, kFXChopper, kFXMouth, kFXBitrot };
     s.tension = 1.0f;
     s.seed = 77;
-    Rig rig (s);
+    Rig rig(s);
     rig.ctx.rowUse[0] = 1;
 
     const double weights[] = { 0.5, 1.5, 0.6, 0.9 };
@@ -276,7 +295,7 @@ TEST(FXGenContext, OtherPresetIsADifferentPresetInRange)
     {
         Rig::Settings s;
         s.tension = tension;
-        Rig rig (s);
+        Rig rig(s);
         const int presets = rig.ctx.tensionLevel + 2;
         for (int preset = 1; preset <= presets; ++preset)
         {
@@ -301,7 +320,7 @@ TEST(FXGenContext, PickStepAvoidsBeatsForSinglesAndRespectsItsLimit)
         Rig::Settings s;
         s.density = bothHigh ? 1.0f : 0.5f;
         s.tension = bothHigh ? 1.0f : 0.5f;
-        Rig rig (s);
+        Rig rig(s);
         const int limit = bothHigh ? 2 : 1;
 
         std::set<int> singles, longer;
@@ -358,12 +377,12 @@ TEST(FXGenContext, ProposedGesturesAreSinglesOrFillsTowardsTheBarLine)
     constexpr int barStart = 32;
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << "density " << c.density << " tension " << c.tension
-                                          << (c.longPlaced ? " long placed" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << "density " << c.density << " tension " << c.tension << (c.longPlaced ? " long placed" : ""));
         Rig::Settings s;
         s.density = c.density;
         s.tension = c.tension;
-        Rig rig (s);
+        Rig rig(s);
         rig.ctx.longPlaced = c.longPlaced;
 
         std::set<int> singles, lengths, endsBefore;

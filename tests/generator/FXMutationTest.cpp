@@ -78,8 +78,8 @@ TEST(FXMutation, APresetChangeAlwaysGivesAnotherPresetAndClearsValuesThatCannotP
         std::set<int> allowed;
     };
     const Case cases[] {
-        { 1, 0, { 2, 3 } }, { 3, 1, { 1, 2 } }, { 4, 0, { 1, 2, 3 } }, { 2, 2, { 1, 3, 4 } },
-        { 4, 3, { 1, 2, 3 } }, { 7, 0, { 0, 1, 2, 3, 4 } },
+        { 1, 0, { 2, 3 } },    { 3, 1, { 1, 2 } },    { 4, 0, { 1, 2, 3 } },
+        { 2, 2, { 1, 3, 4 } }, { 4, 3, { 1, 2, 3 } }, { 7, 0, { 0, 1, 2, 3, 4 } },
     };
     for (const auto& c : cases)
     {
@@ -109,7 +109,7 @@ TEST(FXMutation, AResizedGestureKeepsItsLastStepAndTakesALengthOfItsLevel)
         std::set<int> allowed;
     };
     const Case cases[] {
-        { 33, 1, 0, { 2 } },   { 34, 2, 0, { 1, 4 } }, { 33, 3, 0, { 6 } },      { 36, 4, 0, { 2, 8 } },
+        { 33, 1, 0, { 2 } },    { 34, 2, 0, { 1, 4 } }, { 33, 3, 0, { 6 } },        { 36, 4, 0, { 2, 8 } },
         { 40, 8, 0, { 4, 6 } }, { 40, 8, 2, { 4, 6 } }, { 40, 8, 3, { 4, 6, 16 } },
     };
     for (const auto& c : cases)

@@ -47,10 +47,7 @@ std::vector<FXGesture> generateGestures(const FXRun& r)
     return out;
 }
 
-int levelOf(float value)
-{
-    return std::clamp((int) std::lround(2.0f * value), 0, 2);
-}
+int levelOf(float value) { return std::clamp((int) std::lround(2.0f * value), 0, 2); }
 
 bool isHeldStep(const FXRun& r, int step)
 {
@@ -85,7 +82,8 @@ bool isHeldStep(const FXRun& r, int step)
         const bool startsOnBar = (g.start - r.start) % 16 == 0;
         const bool endsOnBar = (g.start + g.length - r.start) % 16 == 0;
         if (effect == kFXTapeStop && (g.length < 2 || g.length > 8 || ! (startsOnBar || endsOnBar)))
-            return ::testing::AssertionFailure() << g << " is a tape stop that is not a bar-line gesture of 2 to 8 steps";
+            return ::testing::AssertionFailure()
+                   << g << " is a tape stop that is not a bar-line gesture of 2 to 8 steps";
         if (effect == kFXTapeStop && r.drumAndBass && T == 1)
             return ::testing::AssertionFailure() << g << " is a tape stop among stutters";
         if (effect == kFXFilter && g.length < 4)
@@ -154,7 +152,8 @@ TEST(FXSequenceGenerator, ShortWindowsAndNegativeStartsGiveNothing)
         for (const float level : { 0.0f, 0.5f, 1.0f })
         {
             std::vector<FXGesture> out { { 1, 2, 3, 1 } }; // cleared first
-            generateFXSequence(out, c.start, c.length, 5, kDefaultGeneratorEffects, {}, level, level, BeatFXRows {}, false);
+            generateFXSequence(out, c.start, c.length, 5, kDefaultGeneratorEffects, {}, level, level, BeatFXRows {},
+                               false);
             EXPECT_TRUE(out.empty()) << c.start << "+" << c.length;
         }
     }
@@ -202,19 +201,21 @@ TEST(FXSequenceGenerator, EveryRunKeepsTheRules)
                                     for (int s = 0; s < kNumSteps; ++s)
                                     {
                                         const bool set = h.sparse ? s % 7 == 3
-                                                                  : (s >= w.start + 4 && s < w.start + 8) || s == (w.start + 64) % 128;
+                                                                  : (s >= w.start + 4 && s < w.start + 8)
+                                                                        || s == (w.start + 64) % 128;
                                         if (r.held[(size_t) row] && set)
                                             r.rows[(size_t) row][(size_t) s] = (uint8_t) (1 + s % 4);
                                     }
                                 }
 
                                 const auto gestures = generateGestures(r);
-                                SCOPED_TRACE(::testing::Message() << "density " << density << " tension " << tension
-                                                                  << (dnb ? " D'n'B" : "") << " window " << w.start << "+"
-                                                                  << w.length << " seed " << r.seed);
+                                SCOPED_TRACE(::testing::Message()
+                                             << "density " << density << " tension " << tension << (dnb ? " D'n'B" : "")
+                                             << " window " << w.start << "+" << w.length << " seed " << r.seed);
                                 ASSERT_TRUE(keepsTheRules(r, gestures));
 
-                                if (! gestures.empty() && ! h.held[0] && ! h.held[2] && effects == kDefaultGeneratorEffects)
+                                if (! gestures.empty() && ! h.held[0] && ! h.held[2]
+                                    && effects == kDefaultGeneratorEffects)
                                     ++runsWithGestures;
 
                                 std::array<int, kNumSteps> perStep {};
@@ -290,7 +291,8 @@ TEST(FXSequenceGenerator, HeldStepsCountTowardsTheCoverLimit)
                     ASSERT_TRUE(keepsTheRules(r, gestures));
                     if (! bothHigh)
                     {
-                        EXPECT_TRUE(gestures.empty()) << "density " << density << " tension " << tension << " seed " << seed;
+                        EXPECT_TRUE(gestures.empty())
+                            << "density " << density << " tension " << tension << " seed " << seed;
                     }
 
                     std::set<int> steps;

@@ -36,7 +36,8 @@ inline void expectResultInvariants(const GenerationResult& result, const Generat
     for (int t = 0; t < kNumTracks; ++t)
     {
         const auto& list = tracks[(size_t) t];
-        EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.step < b.step; }))
+        EXPECT_TRUE(
+            std::is_sorted(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.step < b.step; }))
             << "track " << t;
         for (const auto& e : list)
         {
@@ -65,7 +66,8 @@ inline void expectResultInvariants(const GenerationResult& result, const Generat
         for (const auto& e : tracks[(size_t) t])
             if (e.ratchet)
             {
-                EXPECT_TRUE(hasNeighbour(tracks[(size_t) t], e.step)) << "lone ratchet on track " << t << " step " << e.step;
+                EXPECT_TRUE(hasNeighbour(tracks[(size_t) t], e.step))
+                    << "lone ratchet on track " << t << " step " << e.step;
             }
 }
 
@@ -74,7 +76,9 @@ inline void expectGenreClearing(const BeatTracks& tracks, const GenerationSettin
 {
     SCOPED_TRACE(label);
     const auto& genre = settings.groupGenre;
-    const auto oneOf = [](int g, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), g) != list.end(); };
+    const auto oneOf = [](int g, std::initializer_list<int> list) {
+        return std::find(list.begin(), list.end(), g) != list.end();
+    };
 
     if (genre[drumsGroup] == 5)
     {
@@ -111,7 +115,7 @@ inline GenerationRequest generateRequest(int genre, int densityLevel, int tensio
 inline std::string requestLabel(const GenerationRequest& request)
 {
     return "genre " + std::to_string(request.genre) + " density " + std::to_string(request.densityLevel) + " tension "
-         + std::to_string(request.tensionLevel);
+           + std::to_string(request.tensionLevel);
 }
 
 inline constexpr int kRequestGenres[] { 0, 2, 5, 6, 7 };

@@ -86,8 +86,7 @@ struct Figures
 
 const BeatLibrary& embeddedLibrary()
 {
-    static const BeatLibrary library = []
-    {
+    static const BeatLibrary library = [] {
         BeatLibrary parsed;
         const auto text = readEmbeddedResource("beat_library_txt_sealed");
         parsed.parse(std::string_view(static_cast<const char*>(text.getData()), text.getSize()));
@@ -103,10 +102,10 @@ std::string levelName(int stored)
 
 struct Statistics
 {
-    std::map<std::string, Figures> byRequest;     // "genre density/tension"
+    std::map<std::string, Figures> byRequest; // "genre density/tension"
     std::map<int, std::map<int, Figures>> byDensity; // request genre -> stored density
     std::map<int, std::map<int, Figures>> byTension; // request genre -> stored tension
-    std::map<int, Figures> byDrumGenre;               // resolved genre of the drum group
+    std::map<int, Figures> byDrumGenre; // resolved genre of the drum group
 
     Statistics()
     {
@@ -163,7 +162,13 @@ TEST(GeneratedBeatStatistics, PrintsTheFiguresOfEveryGenreAndLevelPair)
 TEST(GeneratedBeatStatistics, GenresKeepTheirSignatures)
 {
     const auto& drums = statistics().byDrumGenre;
-    struct Case { int genre; double Figures::*figure; double atLeast; const char* what; };
+    struct Case
+    {
+        int genre;
+        double Figures::*figure;
+        double atLeast;
+        const char* what;
+    };
     const Case cases[] = {
         { kGenreTechno, &Figures::fourOnTheFloor, 1.0, "Techno kicks on every quarter" },
         { kGenreHouse, &Figures::fourOnTheFloor, 0.8, "House kicks on every quarter" },

@@ -112,7 +112,10 @@ TEST(GeneratedFXAndLocks, LevelsAndSeeds)
 
 TEST(GeneratedFXAndLocks, FXRowsChangeOnlyInsideTheLoopWindowAndNeverOnHeldRows)
 {
-    struct Case { int startBar, endBar, heldRows; };
+    struct Case
+    {
+        int startBar, endBar, heldRows;
+    };
     const Case cases[] = { { 0, 7, 0 }, { 2, 3, 0 }, { 5, 7, 0b0010 }, { 0, 7, 0b1001 }, { 6, 6, 0b1111 } };
     for (const auto& c : cases)
     {
@@ -161,7 +164,12 @@ TEST(GeneratedFXAndLocks, WhenTheGeneratorPlacesNothingTheWindowOfEveryFreeRowIs
 
 TEST(GeneratedFXAndLocks, LockLanesOfUnselectedAndHeldTracksAndHeldParametersStay)
 {
-    struct Case { std::vector<int> selected; int heldTracks; int heldParams; };
+    struct Case
+    {
+        std::vector<int> selected;
+        int heldTracks;
+        int heldParams;
+    };
     const Case cases[] = {
         { {}, 0, 0 },
         { { kickTrack, hatTrack }, 0, 0 },
@@ -206,7 +214,13 @@ TEST(GeneratedFXAndLocks, LockLanesOfUnselectedAndHeldTracksAndHeldParametersSta
 TEST(GeneratedFXAndLocks, GenreStylesThatFindNoLockFallBackToThePlainStyle)
 {
     // Hip-Hop has a style of its own only with both lock levels at the top.
-    struct Case { const char* genre; int style; int level; float amount; };
+    struct Case
+    {
+        const char* genre;
+        int style;
+        int level;
+        float amount;
+    };
     const Case cases[] = { { "Hip-Hop", 1, generationLevelHigh, 1.0f }, { "Techno", 2, generationLevelLow, 0.0f } };
     for (const auto& c : cases)
     {
@@ -264,7 +278,11 @@ TEST(GeneratedFXAndLocks, NotesOnlyOrARenderedPadChangeNothing)
     const auto rendered = juce::File::createTempFile(".wav");
     ASSERT_TRUE(rendered.replaceWithText("audio"));
 
-    struct Case { int layers; bool renderedPad; };
+    struct Case
+    {
+        int layers;
+        bool renderedPad;
+    };
     const Case cases[] = { { notesLayer, false }, { 0, false }, { 7, true }, { fxLayer, true }, { locksLayer, true } };
     for (const auto& c : cases)
     {

@@ -36,7 +36,11 @@ GenerationSettings settingsOf(const GenerationRequest& request, const std::mt199
 //==================================================================================================
 TEST(GroupFlags, HighAndLowSetEveryGroupWithoutADraw)
 {
-    struct Case { int stored; int flag; };
+    struct Case
+    {
+        int stored;
+        int flag;
+    };
     const Case cases[] = { { generationLevelHigh, 1 }, { generationLevelLow, 0 }, { 5, 0 }, { -1, 0 } };
     for (const auto& c : cases)
     {
@@ -50,7 +54,11 @@ TEST(GroupFlags, HighAndLowSetEveryGroupWithoutADraw)
 
 TEST(GroupFlags, MidNeverGivesEveryGeneratedGroupTheSameFlag)
 {
-    struct Case { std::vector<int> selectedTracks; std::vector<int> generatedGroups; };
+    struct Case
+    {
+        std::vector<int> selectedTracks;
+        std::vector<int> generatedGroups;
+    };
     const Case cases[] = {
         { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, { 0, 1, 2, 3 } },
         { { 0, 4 }, { 0, 1 } },
@@ -102,7 +110,8 @@ TEST(GenerationSettingsOfARequest, RandomDrawsOnlyHipHopTechnoAndDrumAndBassEven
     for (uint32_t seed = 0; seed < runs; ++seed)
     {
         std::mt19937 rng(seed);
-        const auto settings = makeGenerationSettings(generateRequest(kGenreRandom, generationLevelMid, generationLevelLow), rng);
+        const auto settings =
+            makeGenerationSettings(generateRequest(kGenreRandom, generationLevelMid, generationLevelLow), rng);
         const auto genre = settings.groupGenre[0];
         for (auto g : settings.groupGenre)
             EXPECT_EQ(g, genre);
@@ -123,7 +132,8 @@ TEST(GenerationSettingsOfARequest, MixedLeavesEveryGenreFieldAtItsStartValue)
     for (uint32_t seed = 0; seed < 200; ++seed)
     {
         std::mt19937 rng(seed);
-        const auto s = makeGenerationSettings(generateRequest(kGenreMixed, generationLevelHigh, generationLevelHigh), rng);
+        const auto s =
+            makeGenerationSettings(generateRequest(kGenreMixed, generationLevelHigh, generationLevelHigh), rng);
         for (auto g : s.groupGenre)
         {
             EXPECT_TRUE(g >= 0 && g < kNumLibraryGenres);
@@ -202,7 +212,12 @@ TEST(GenerationSettingsOfARequest, GenreFieldsFollowTheDensity)
 //==================================================================================================
 TEST(GenerationPostPass, ClearsTheTracksTheGroupGenresDoNotPlay)
 {
-    struct Case { std::array<int, 4> genres; bool percussion; std::set<int> cleared; };
+    struct Case
+    {
+        std::array<int, 4> genres;
+        bool percussion;
+        std::set<int> cleared;
+    };
     const Case cases[] = {
         { { 0, 0, 0, 0 }, false, { lowTomTrack, midTomTrack, highTomTrack, rideTrack, cabasaTrack } },
         { { 0, 0, 0, 0 }, true, { rideTrack } },
@@ -230,7 +245,12 @@ TEST(GenerationPostPass, ClearsTheTracksTheGroupGenresDoNotPlay)
 
 TEST(GenerationPostPass, CrashMarksStepZeroAndOnlyTheMiddleBesides)
 {
-    struct Case { BeatEventList in; std::vector<int> steps; std::vector<int> velocities; };
+    struct Case
+    {
+        BeatEventList in;
+        std::vector<int> steps;
+        std::vector<int> velocities;
+    };
     const Case cases[] = {
         { {}, { 0 }, { 56 } },
         { { hit(16, 80), hit(64, 40) }, { 0, 64 }, { 56, 40 } },
@@ -253,13 +273,22 @@ TEST(GenerationPostPass, CrashMarksStepZeroAndOnlyTheMiddleBesides)
 
 TEST(GenerationPostPass, SnareAndClapRatchetsSwellOrGo)
 {
-    struct Case { BeatEventList in; std::vector<int> velocities; std::vector<bool> ratchets; };
+    struct Case
+    {
+        BeatEventList in;
+        std::vector<int> velocities;
+        std::vector<bool> ratchets;
+    };
     // Velocities after the crescendo are then scaled so that the loudest is the snare's 115.
     const auto scaled = [](int v, int loudest) { return (int) std::lround(v * 115.0 / loudest); };
     const Case cases[] = {
         { { hit(10, 90, 0, true, 3) }, { 115 }, { false } },
-        { { hit(20, 60), hit(21, 50, 0, true), hit(22, 90) }, { scaled(60, 90), scaled(75, 90), 115 }, { false, true, false } },
-        { { hit(22, 90), hit(20, 60), hit(21, 50, 0, true) }, { scaled(60, 90), scaled(75, 90), 115 }, { false, true, false } },
+        { { hit(20, 60), hit(21, 50, 0, true), hit(22, 90) },
+          { scaled(60, 90), scaled(75, 90), 115 },
+          { false, true, false } },
+        { { hit(22, 90), hit(20, 60), hit(21, 50, 0, true) },
+          { scaled(60, 90), scaled(75, 90), 115 },
+          { false, true, false } },
         { { hit(4, 100), hit(5, 40) }, { 115, scaled(40, 100) }, { false, false } },
         { { hit(4, 90, 0, true), hit(5, 90) }, { scaled(60, 90), 115 }, { true, false } },
         { { hit(4, 90, 0, true), hit(6, 45, 0, true) }, { 115, scaled(45, 90) }, { false, false } },

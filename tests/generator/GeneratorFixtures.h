@@ -147,7 +147,7 @@ private:
     static std::string token(int track, int step, int offset, int velocity)
     {
         return " " + std::to_string(track) + "." + std::to_string(step) + "." + std::to_string(offset) + "."
-             + std::to_string(velocity);
+               + std::to_string(velocity);
     }
 
     std::vector<std::pair<int, int>> firstBar(int group, int dense, int n)
@@ -164,23 +164,33 @@ private:
                 hits.push_back({ n % 6 == 5 ? clapTrack : snareTrack, 12 });
                 for (int s = 0; s < kStepsPerBar; ++s)
                 {
-                    if (chance(busy / 2)) hits.push_back({ kickTrack, s });
-                    if (chance(10)) hits.push_back({ snareTrack, s });
-                    if (chance(10)) hits.push_back({ rimTrack, s });
-                    if (chance(5)) hits.push_back({ clapTrack, s });
+                    if (chance(busy / 2))
+                        hits.push_back({ kickTrack, s });
+                    if (chance(10))
+                        hits.push_back({ snareTrack, s });
+                    if (chance(10))
+                        hits.push_back({ rimTrack, s });
+                    if (chance(5))
+                        hits.push_back({ clapTrack, s });
                 }
                 if (n % 9 == 4)
-                    for (int s = 8; s <= 12; ++s) hits.push_back({ kickTrack, s });
+                    for (int s = 8; s <= 12; ++s)
+                        hits.push_back({ kickTrack, s });
                 if (n % 9 == 2)
-                    for (int s = 0; s < kStepsPerBar; s += 4) hits.push_back({ kickTrack, s });
+                    for (int s = 0; s < kStepsPerBar; s += 4)
+                        hits.push_back({ kickTrack, s });
                 if (n % 9 == 7)
-                    for (int s = 0; s <= 9; ++s) hits.push_back({ snareTrack, s });
+                    for (int s = 0; s <= 9; ++s)
+                        hits.push_back({ snareTrack, s });
                 break;
             case hatsGroup:
                 for (int s = 0; s < kStepsPerBar; s += (dense != 0 ? 1 : 2))
-                    if (chance(80)) hits.push_back({ hatTrack, s });
-                if (chance(60)) hits.push_back({ openHatTrack, 2 + 4 * below(4) });
-                if (n % 9 == 3) hits.push_back({ openHatTrack, 0 });
+                    if (chance(80))
+                        hits.push_back({ hatTrack, s });
+                if (chance(60))
+                    hits.push_back({ openHatTrack, 2 + 4 * below(4) });
+                if (n % 9 == 3)
+                    hits.push_back({ openHatTrack, 0 });
                 break;
             case tomsGroup:
                 for (int k = 0, count = 2 + below(3); k < count; ++k)
@@ -188,11 +198,15 @@ private:
                 break;
             default:
                 if (chance(50))
-                    for (int s = 0; s < kStepsPerBar; s += 4) hits.push_back({ rideTrack, s });
+                    for (int s = 0; s < kStepsPerBar; s += 4)
+                        hits.push_back({ rideTrack, s });
                 for (int s = 1; s < kStepsPerBar; s += 2)
-                    if (chance(busy * 2)) hits.push_back({ cabasaTrack, s });
-                if (chance(30)) hits.push_back({ crashTrack, 0 });
-                if (hits.empty()) hits.push_back({ rideTrack, 0 });
+                    if (chance(busy * 2))
+                        hits.push_back({ cabasaTrack, s });
+                if (chance(30))
+                    hits.push_back({ crashTrack, 0 });
+                if (hits.empty())
+                    hits.push_back({ rideTrack, 0 });
                 break;
         }
         return hits;
@@ -203,7 +217,7 @@ private:
         static constexpr int barChoices[] { 1, 2, 4 };
         const auto bars = barChoices[n % 3];
         std::string line = std::to_string(genre) + " " + std::to_string(dense) + " " + std::to_string(tension) + " "
-                         + std::to_string(group) + " " + std::to_string(bars);
+                           + std::to_string(group) + " " + std::to_string(bars);
 
         const auto first = firstBar(group, dense, n);
         const auto& tracks = tracksOfInstrumentGroup(group);
@@ -217,7 +231,8 @@ private:
             // Later bars differ a little, so the library has its own bar variations.
             if (b > 0)
                 for (int k = 0, extra = 1 + below(2); k < extra; ++k)
-                    line += token(tracks[(size_t) below((int) tracks.size())], 16 * b + 8 + below(8), 0, 50 + below(60));
+                    line +=
+                        token(tracks[(size_t) below((int) tracks.size())], 16 * b + 8 + below(8), 0, 50 + below(60));
         }
         return line + "\n";
     }
@@ -232,13 +247,14 @@ private:
         const auto firstStep = loop ? 0 : barsOrStart;
         const auto endStep = loop ? kStepsPerBar * barsOrStart : kStepsPerBar;
 
-        std::string line = std::string(loop ? "P" : "F") + std::to_string(category) + " " + std::to_string(genreMask) + " "
-                         + std::to_string(levelMask) + " " + std::to_string(barsOrStart);
+        std::string line = std::string(loop ? "P" : "F") + std::to_string(category) + " " + std::to_string(genreMask)
+                           + " " + std::to_string(levelMask) + " " + std::to_string(barsOrStart);
 
         for (int s = firstStep; s < endStep; ++s)
             if (chance(30))
-                line += " " + std::to_string(tracks[(size_t) below((int) tracks.size())]) + "." + std::to_string(s) + "."
-                      + std::to_string(chance(25) ? 120 + below(8) : 50 + below(70)) + "." + std::to_string(chance(15) ? 2 : 1);
+                line += " " + std::to_string(tracks[(size_t) below((int) tracks.size())]) + "." + std::to_string(s)
+                        + "." + std::to_string(chance(25) ? 120 + below(8) : 50 + below(70)) + "."
+                        + std::to_string(chance(15) ? 2 : 1);
         return line + "\n";
     }
 };
@@ -262,8 +278,7 @@ inline GenerationSettings genreSettings(int genre, int density, int tension, std
     for (auto& g : s.groupGenre)
         g = genre == kGenreMixed ? std::uniform_int_distribution<int>(0, 5)(rng) : genre;
     // High sets every group's flag, Low none, Mid a mix that never agrees in every group.
-    const auto flags = [&coin](int level)
-    {
+    const auto flags = [&coin](int level) {
         std::array<int, kNumInstrumentGroups> f {};
         f.fill(level == 2 ? 1 : 0);
         if (level == 1)
@@ -287,7 +302,8 @@ inline GenerationSettings genreSettings(int genre, int density, int tension, std
         s.avoidFourOnTheFloor = true;
         s.maxSnareRun = 8;
         s.dropBeatThreeKicks = true;
-        s.percussionLoopChance = { std::array<double, 3> { 0.3, 0.45, 0.6 }[d], std::array<double, 3> { 0.15, 0.25, 0.35 }[d],
+        s.percussionLoopChance = { std::array<double, 3> { 0.3, 0.45, 0.6 }[d],
+                                   std::array<double, 3> { 0.15, 0.25, 0.35 }[d],
                                    std::array<double, 3> { 0.2, 0.35, 0.5 }[d] };
     }
     else if (genre == 5)
@@ -298,7 +314,8 @@ inline GenerationSettings genreSettings(int genre, int density, int tension, std
         s.hatBarEndRatchetChance = density == 2 ? 0.2 : 0.0;
         s.breakbeatClass = density;
         s.dropBeatThreeKicks = true;
-        s.percussionLoopChance = { std::array<double, 3> { 0.35, 0.5, 0.65 }[d], std::array<double, 3> { 0.1, 0.2, 0.3 }[d],
+        s.percussionLoopChance = { std::array<double, 3> { 0.35, 0.5, 0.65 }[d],
+                                   std::array<double, 3> { 0.1, 0.2, 0.3 }[d],
                                    std::array<double, 3> { 0.25, 0.4, 0.55 }[d] };
     }
     else if (genre == 2)

@@ -52,10 +52,18 @@ TEST(HatStage, TechnoRowsRepeatOverEveryBarAndEndWithFillsByTension)
     };
     const Case cases[] {
         { "open hats on the offbeats", 0, 0, {}, {}, { 2, 6, 10, 14 } },
-        { "loud and soft hats", 5, 0, { 0, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15 },
-          { 100, 66, 66, 100, 66, 66, 100, 66, 66, 100, 66, 66 }, {} },
-        { "rows past the table play the last", 20, 0, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 },
-          { 66, 66, 100, 66, 66, 66, 100, 66, 66, 66, 100, 66, 66, 66, 100, 66 }, {} },
+        { "loud and soft hats",
+          5,
+          0,
+          { 0, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15 },
+          { 100, 66, 66, 100, 66, 66, 100, 66, 66, 100, 66, 66 },
+          {} },
+        { "rows past the table play the last",
+          20,
+          0,
+          { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 },
+          { 66, 66, 100, 66, 66, 66, 100, 66, 66, 66, 100, 66, 66, 66, 100, 66 },
+          {} },
     };
 
     for (const auto& c : cases)
@@ -110,7 +118,7 @@ TEST(HatStage, TechnoFillsEndBarEightFromMidAndBarFourSometimesAtHigh)
                 EXPECT_TRUE(barEight.empty());
             else
                 EXPECT_EQ(barEight, (std::vector<BeatEventV3> { test::hit(124, 100), test::hit(125, 66),
-                                                                  test::hit(127, 66, 0, true, 2) }));
+                                                                test::hit(127, 66, 0, true, 2) }));
 
             const bool filled = ! inBar(out[hatTrack], 3).empty();
             if (tension < 2)
@@ -129,7 +137,7 @@ TEST(HatStage, TechnoBarFillRatchetsTheHatsAlreadyThere)
     addTechnoBarFill(openHat, hat, 66, 0);
 
     EXPECT_EQ(hat, (std::vector<BeatEventV3> { test::hit(12, 80), test::hit(13, 66), test::hit(14, 80, 0, true, 2),
-                                                test::hit(15, 66, 0, true, 2) }));
+                                               test::hit(15, 66, 0, true, 2) }));
 }
 
 TEST(HatStage, AccentedHatsAlternateAndRatchetBarEndsByChance)
@@ -140,7 +148,9 @@ TEST(HatStage, AccentedHatsAlternateAndRatchetBarEndsByChance)
         int interval;
         double ratchetChance;
     };
-    const Case cases[] { { "interval 2", 2, 0.0 }, { "interval 1", 1, 0.0 }, { "every bar end ratcheted", 1, 1.0 },
+    const Case cases[] { { "interval 2", 2, 0.0 },
+                         { "interval 1", 1, 0.0 },
+                         { "every bar end ratcheted", 1, 1.0 },
                          { "interval 4 ratchets nothing past step 12", 4, 1.0 } };
 
     for (const auto& c : cases)
@@ -177,7 +187,8 @@ TEST(HatStage, IntervalHatsInterpolateAndLeaveThePatternOpen)
     EXPECT_FALSE(pass.hatPatternSet);
     ASSERT_EQ(out[hatTrack].size(), (size_t) kNumSteps);
     const auto velocities = velocitiesOf(out[hatTrack]);
-    EXPECT_EQ(std::vector<int>(velocities.begin(), velocities.begin() + 6), (std::vector<int> { 100, 66, 100, 66, 100, 66 }));
+    EXPECT_EQ(std::vector<int>(velocities.begin(), velocities.begin() + 6),
+              (std::vector<int> { 100, 66, 100, 66, 100, 66 }));
 }
 
 TEST(HatStage, RollRatchetCountsRiseToThreeOnlyAtHighTension)

@@ -74,7 +74,7 @@ TEST(KickPickup, TriesTheFiguresFromTheDrawnOneAndSkipsThoseThatMakeARun)
         const char* name;
         const std::vector<KickPickupFigure>& figures;
         std::vector<int> kick;
-        int drawn;              // figure index the engine yields first
+        int drawn; // figure index the engine yields first
         std::vector<int> added; // steps the pickup adds
     };
     const Case cases[] {
@@ -131,7 +131,8 @@ TEST(KickPickup, HouseAndTechnoPickupsLeadIntoTheMiddleAndTheEnd)
     }
 
     EXPECT_EQ(middle, (std::set<int> { 62, 63 }));
-    EXPECT_EQ(end, (std::set<int> { 122, 123, 126, 127 })) << "the long figures reach back to 122, the short ones do not";
+    EXPECT_EQ(end, (std::set<int> { 122, 123, 126, 127 }))
+        << "the long figures reach back to 122, the short ones do not";
 }
 
 TEST(KickPickup, FigureTablesAreTheShortAndLongLeadIns)

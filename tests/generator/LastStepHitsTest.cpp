@@ -128,8 +128,8 @@ TEST(DroppedEndings, UntouchedTracksSometimesLoseTheirLastStepsButNeverTouchedOn
 
         PatternPass pass;
         pass.touched[snareTrack] = true;
-        pass.fourOnTheFloor = true;     // KICK keeps its end
-        pass.hatPatternSet = true;      // HAT and O HAT keep theirs
+        pass.fourOnTheFloor = true; // KICK keeps its end
+        pass.hatPatternSet = true; // HAT and O HAT keep theirs
         std::mt19937 rng(seed);
         dropBarEndings(tracks, pass, rng);
 

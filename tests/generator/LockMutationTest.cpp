@@ -69,8 +69,8 @@ TEST(LockMutation, AimsAtTheLevelsNumberOfChangesAndGivesUpAfterTwentyFourAttemp
         int level;
         int target;
     };
-    const Case cases[] { { 8, 0, 1 }, { 8, 1, 2 }, { 8, 2, 3 }, { 8, 3, 5 }, { 4, 3, 3 },
-                         { 2, 3, 1 }, { 1, 0, 1 }, { 1, 3, 1 } };
+    const Case cases[] { { 8, 0, 1 }, { 8, 1, 2 }, { 8, 2, 3 }, { 8, 3, 5 },
+                         { 4, 3, 3 }, { 2, 3, 1 }, { 1, 0, 1 }, { 1, 3, 1 } };
 
     for (const auto& c : cases)
         for (uint32_t seed = 0; seed < 20; ++seed)
@@ -134,7 +134,7 @@ TEST(LockMutation, LeavesHeldTracksHeldParametersAndEverythingOutsideTheWindowAl
                     for (int s = 0; s < kNumSteps; ++s)
                     {
                         const bool frozen = inputs.heldTracks[(size_t) t] || inputs.heldParams[(size_t) p]
-                                         || ! insideWindow(inputs.window, s) || (t == 0 && c.level < 3);
+                                            || ! insideWindow(inputs.window, s) || (t == 0 && c.level < 3);
                         if (frozen && after.at(t, p, s) != before.at(t, p, s))
                             FAIL() << "track " << t << " param " << p << " step " << s;
                     }
@@ -241,12 +241,30 @@ TEST(LockMutation, FillsRampOverTheLastNotesOfABarOnAShownParameter)
         int expectedParam;
     };
     const Case cases[] {
-        { "two notes: one lock on the second at the full send target", 2, { 120, 124 }, { locks::kLockSend2 }, 0.2f, 0,
-          { { 124, 0.55f } }, locks::kLockSend2 },
-        { "three notes in the last half bar ramp the send", 5, { 100, 116, 121, 124, 126 }, { locks::kLockSend3 },
-          0.0f, 0, { { 124, 0.275f }, { 126, 0.55f } }, locks::kLockSend3 },
-        { "too few notes in the last half bar: the last twelve steps", 6, { 113, 116, 126 }, { locks::kLockSend1 },
-          0.0f, 0, { { 126, 0.55f } }, locks::kLockSend1 },
+        { "two notes: one lock on the second at the full send target",
+          2,
+          { 120, 124 },
+          { locks::kLockSend2 },
+          0.2f,
+          0,
+          { { 124, 0.55f } },
+          locks::kLockSend2 },
+        { "three notes in the last half bar ramp the send",
+          5,
+          { 100, 116, 121, 124, 126 },
+          { locks::kLockSend3 },
+          0.0f,
+          0,
+          { { 124, 0.275f }, { 126, 0.55f } },
+          locks::kLockSend3 },
+        { "too few notes in the last half bar: the last twelve steps",
+          6,
+          { 113, 116, 126 },
+          { locks::kLockSend1 },
+          0.0f,
+          0,
+          { { 126, 0.55f } },
+          locks::kLockSend1 },
         { "one note in the last twelve steps: no fill", 3, { 100, 125 }, { locks::kLockSend2 }, 0.0f, 1, {}, -1 },
         { "a parameter no lane shows gets no fill", 4, { 120, 124 }, { locks::kLockVolume }, 0.0f, 1, {}, -1 },
         { "the kick gets no fill below the top level", 0, { 120, 124 }, { locks::kLockPitch }, 0.0f, 2, {}, -1 },
@@ -321,11 +339,11 @@ TEST(LockMutation, PitchFillsMoveInWholeSemitonesWithinAnOctaveAndOnlyWhereShown
 TEST(LockMutation, CollectsGroupsPerBarWithinTheirSizeLimit)
 {
     LockBlock block;
-    block.at(1, 4, 16) = 9;                                                   // one lock in bar 1
-    block.at(1, 4, 32) = block.at(1, 4, 33) = block.at(1, 4, 34) = 9;         // three in bar 2
+    block.at(1, 4, 16) = 9; // one lock in bar 1
+    block.at(1, 4, 32) = block.at(1, 4, 33) = block.at(1, 4, 34) = 9; // three in bar 2
     for (int s = 48; s < 52; ++s)
-        block.at(1, 4, s) = 9;                                                // four in bar 3
-    block.at(0, 4, 16) = 9;                                                   // KICK
+        block.at(1, 4, s) = 9; // four in bar 3
+    block.at(0, 4, 16) = 9; // KICK
     block.at(2, 7, 200 % kNumSteps) = 9;
 
     struct Case

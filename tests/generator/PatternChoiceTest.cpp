@@ -20,7 +20,7 @@ std::string linesOf(int genre, int dense, int tension, int group, int count)
     std::string text;
     for (int i = 0; i < count; ++i)
         text += std::to_string(genre) + " " + std::to_string(dense) + " " + std::to_string(tension) + " "
-              + std::to_string(group) + " 1 " + std::to_string(track) + "." + std::to_string(i) + ".0.100\n";
+                + std::to_string(group) + " 1 " + std::to_string(track) + "." + std::to_string(i) + ".0.100\n";
     return text;
 }
 
@@ -52,8 +52,7 @@ TEST(CollectCandidates, ShortListsWidenOverTheOtherLevels)
     };
     using P = std::pair<int, int>;
     const auto repeat = [](P p, int n) { return std::vector<P>((size_t) n, p); };
-    const auto join = [](std::initializer_list<std::vector<P>> parts)
-    {
+    const auto join = [](std::initializer_list<std::vector<P>> parts) {
         std::vector<P> all;
         for (const auto& p : parts)
             all.insert(all.end(), p.begin(), p.end());
@@ -64,7 +63,8 @@ TEST(CollectCandidates, ShortListsWidenOverTheOtherLevels)
         { "5 own, the other tension, then the other density", 0, 0, 0, 5, 2, 3, 4,
           join({ repeat({ 0, 0 }, 5), repeat({ 0, 1 }, 2), repeat({ 1, 0 }, 3) }) },
         { "9 own get nothing appended", 0, 0, 0, 9, 2, 3, 4, repeat({ 0, 0 }, 9) },
-        { "8 reached after the other tension", 3, 0, 0, 5, 3, 2, 2, join({ repeat({ 0, 0 }, 5), repeat({ 0, 1 }, 3) }) },
+        { "8 reached after the other tension", 3, 0, 0, 5, 3, 2, 2,
+          join({ repeat({ 0, 0 }, 5), repeat({ 0, 1 }, 3) }) },
         { "all four keys and still short", 1, 0, 0, 1, 1, 1, 1,
           join({ repeat({ 0, 0 }, 1), repeat({ 0, 1 }, 1), repeat({ 1, 0 }, 1), repeat({ 1, 1 }, 1) }) },
         { "nothing of its own", 0, 0, 0, 0, 0, 0, 8, repeat({ 1, 1 }, 8) },
@@ -81,11 +81,10 @@ TEST(CollectCandidates, ShortListsWidenOverTheOtherLevels)
         const auto d = c.dense;
         const auto t = c.tension;
         // Written in an order unlike the widening order, with another genre mixed in.
-        const auto library = test::libraryOf(linesOf(0, 1 - d, 1 - t, c.group, c.both)
-                                             + linesOf(1, d, t, c.group, 3)
-                                             + linesOf(0, 1 - d, t, c.group, c.otherDense)
-                                             + linesOf(0, d, t, c.group, c.own)
-                                             + linesOf(0, d, 1 - t, c.group, c.otherTension));
+        const auto library =
+            test::libraryOf(linesOf(0, 1 - d, 1 - t, c.group, c.both) + linesOf(1, d, t, c.group, 3)
+                            + linesOf(0, 1 - d, t, c.group, c.otherDense) + linesOf(0, d, t, c.group, c.own)
+                            + linesOf(0, d, 1 - t, c.group, c.otherTension));
 
         const auto candidates = collectCandidates(library, 0, d, t, c.group);
         std::vector<P> levels;
@@ -146,30 +145,45 @@ TEST(PatternPenalty, MissingTracksBackbeatFourOnTheFloorAndSnareRuns)
         { "some selected, other groups' tracks do not count", "0 0 0 1 1 4.0.0.100 5.2.0.100",
           selectedTracks({ hatTrack, kickTrack, rideTrack }), 1, 0 },
         { "eleven selected: missing tracks count, the backbeat does not", "0 0 0 0 1 1.0.0.100",
-          [] { auto s = allTracksSelected(); s.trackSelected[cabasaTrack] = false; return s; }(), 0, 3 },
+          [] {
+              auto s = allTracksSelected();
+              s.trackSelected[cabasaTrack] = false;
+              return s;
+          }(),
+          0, 3 },
         { "four on the floor", "0 0 0 0 1 0.0.0.100 0.4.0.100 0.8.0.100 0.12.0.100 2.4.0.100", avoidFour, 0, 8 },
         { "four quarter kicks among others", "0 0 0 0 1 0.0.0.100 0.4.0.100 0.8.0.100 0.12.0.100 0.14.0.100 2.4.0.100",
           avoidFour, 0, 8 },
-        { "four on the floor in every other bar", "0 0 0 0 2 0.0.0.100 0.4.0.100 0.8.0.100 0.12.0.100 2.4.0.100 0.16.0.100 0.22.0.100",
-          avoidFour, 0, 8 },
+        { "four on the floor in every other bar",
+          "0 0 0 0 2 0.0.0.100 0.4.0.100 0.8.0.100 0.12.0.100 2.4.0.100 0.16.0.100 0.22.0.100", avoidFour, 0, 8 },
         { "three quarter kicks", "0 0 0 0 1 0.0.0.100 0.4.0.100 0.8.0.100 2.4.0.100", avoidFour, 0, 0 },
-        { "four on the floor only in a later bar", "0 0 0 0 4 0.0.0.100 2.4.0.100 0.16.0.100 0.32.0.100 0.36.0.100 0.40.0.100 0.44.0.100",
-          avoidFour, 0, 0 },
-        { "four on the floor in hats is no matter", "0 0 0 1 1 4.0.0.100 4.4.0.100 4.8.0.100 4.12.0.100", avoidFour, 1, 0 },
-        { "snare run of 9 in every bar", "0 0 0 0 1 0.0.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.5.0.90 2.6.0.90 2.7.0.90 2.8.0.90",
+        { "four on the floor only in a later bar",
+          "0 0 0 0 4 0.0.0.100 2.4.0.100 0.16.0.100 0.32.0.100 0.36.0.100 0.40.0.100 0.44.0.100", avoidFour, 0, 0 },
+        { "four on the floor in hats is no matter", "0 0 0 1 1 4.0.0.100 4.4.0.100 4.8.0.100 4.12.0.100", avoidFour, 1,
+          0 },
+        { "snare run of 9 in every bar",
+          "0 0 0 0 1 0.0.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.5.0.90 2.6.0.90 2.7.0.90 2.8.0.90",
           snareRun8, 0, 8 },
-        { "snare run of 8 is allowed", "0 0 0 0 1 0.0.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.5.0.90 2.6.0.90 2.7.0.90",
-          snareRun8, 0, 0 },
-        { "snare run across the bar line", "0 0 0 0 1 0.6.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.12.0.90 2.13.0.90 2.14.0.90 2.15.0.90",
+        { "snare run of 8 is allowed",
+          "0 0 0 0 1 0.0.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.5.0.90 2.6.0.90 2.7.0.90", snareRun8, 0,
+          0 },
+        { "snare run across the bar line",
+          "0 0 0 0 1 0.6.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.12.0.90 2.13.0.90 2.14.0.90 2.15.0.90",
           snareRun8, 0, 8 },
-        { "snare run of 9 in the last bar only", "0 0 0 0 4 0.0.0.100 2.4.0.90 0.16.0.100 2.20.0.90 0.32.0.100 2.51.0.90 2.52.0.90 2.53.0.90 2.54.0.90 2.55.0.90 2.56.0.90 2.57.0.90 2.58.0.90 2.59.0.90",
+        { "snare run of 9 in the last bar only",
+          "0 0 0 0 4 0.0.0.100 2.4.0.90 0.16.0.100 2.20.0.90 0.32.0.100 2.51.0.90 2.52.0.90 2.53.0.90 2.54.0.90 "
+          "2.55.0.90 2.56.0.90 2.57.0.90 2.58.0.90 2.59.0.90",
           snareRun8, 0, 8 },
-        { "the same under a limit of 9", "0 0 0 0 4 0.0.0.100 2.4.0.90 0.16.0.100 2.20.0.90 0.32.0.100 2.51.0.90 2.52.0.90 2.53.0.90 2.54.0.90 2.55.0.90 2.56.0.90 2.57.0.90 2.58.0.90 2.59.0.90",
+        { "the same under a limit of 9",
+          "0 0 0 0 4 0.0.0.100 2.4.0.90 0.16.0.100 2.20.0.90 0.32.0.100 2.51.0.90 2.52.0.90 2.53.0.90 2.54.0.90 "
+          "2.55.0.90 2.56.0.90 2.57.0.90 2.58.0.90 2.59.0.90",
           snareRun9, 0, 0 },
         { "four on the floor and a long snare run count once",
-          "0 0 0 0 1 0.0.0.100 0.4.0.100 0.8.0.100 0.12.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.5.0.90 2.6.0.90 2.7.0.90 2.8.0.90",
+          "0 0 0 0 1 0.0.0.100 0.4.0.100 0.8.0.100 0.12.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.5.0.90 "
+          "2.6.0.90 2.7.0.90 2.8.0.90",
           both, 0, 8 },
-        { "snare run with the floor rule off", "0 0 0 0 1 0.0.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.5.0.90 2.6.0.90 2.7.0.90 2.8.0.90",
+        { "snare run with the floor rule off",
+          "0 0 0 0 1 0.0.0.100 2.0.0.90 2.1.0.90 2.2.0.90 2.3.0.90 2.4.0.90 2.5.0.90 2.6.0.90 2.7.0.90 2.8.0.90",
           allTracksSelected(), 0, 0 },
     };
 
@@ -180,10 +194,11 @@ TEST(PatternPenalty, MissingTracksBackbeatFourOnTheFloorAndSnareRuns)
 TEST(PickPattern, LowestCostWinsAndRecentPicksCostMore)
 {
     // 0: a fine drum record; 1: its twin; 2: a snare run of 9 in its last bar.
-    const auto library = test::libraryOf("0 0 0 0 1 0.0.0.100 2.4.0.100\n"
-                                         "0 0 0 0 1 0.0.0.100 2.12.0.100\n"
-                                         "0 0 0 0 4 0.0.0.100 2.4.0.90 0.16.0.100 2.20.0.90 0.32.0.100 2.51.0.90 "
-                                         "2.52.0.90 2.53.0.90 2.54.0.90 2.55.0.90 2.56.0.90 2.57.0.90 2.58.0.90 2.59.0.90\n");
+    const auto library =
+        test::libraryOf("0 0 0 0 1 0.0.0.100 2.4.0.100\n"
+                        "0 0 0 0 1 0.0.0.100 2.12.0.100\n"
+                        "0 0 0 0 4 0.0.0.100 2.4.0.90 0.16.0.100 2.20.0.90 0.32.0.100 2.51.0.90 "
+                        "2.52.0.90 2.53.0.90 2.54.0.90 2.55.0.90 2.56.0.90 2.57.0.90 2.58.0.90 2.59.0.90\n");
     auto settings = allTracksSelected();
     settings.maxSnareRun = 8;
 
@@ -280,8 +295,14 @@ TEST(PatternChoice, RunsAndFourOnTheFloorBars)
         int longest;
     };
     const RunCase runs[] = {
-        { {}, 0 },           { { 5 }, 1 },        { { 1, 2, 3 }, 3 },         { { 1, 2, 2, 3 }, 3 },
-        { { 1, 2, 4, 5, 6 }, 3 }, { { 3, 3, 3 }, 1 }, { { 14, 15, 16, 17 }, 4 }, { { 9, 8, 7 }, 1 },
+        { {}, 0 },
+        { { 5 }, 1 },
+        { { 1, 2, 3 }, 3 },
+        { { 1, 2, 2, 3 }, 3 },
+        { { 1, 2, 4, 5, 6 }, 3 },
+        { { 3, 3, 3 }, 1 },
+        { { 14, 15, 16, 17 }, 4 },
+        { { 9, 8, 7 }, 1 },
     };
     for (const auto& c : runs)
         EXPECT_EQ(longestHitRun(c.steps), c.longest) << ::testing::PrintToString(c.steps);

@@ -52,8 +52,7 @@ std::string drumLines(const std::string& hits, int count)
 }
 
 class PatternGenerator : public test::PhraseLibraryTest
-{
-};
+{};
 
 TEST_F(PatternGenerator, OnlyTheGroupsOfSelectedTracksArePickedButTheirTracksAreFilledInFull)
 {
@@ -231,7 +230,7 @@ TEST(PatternGeneratorProperties, CoreInvariantsHoldForEveryGenreAndLevelPair)
                     const auto settings = test::genreSettings(genre, density, tension, settingsRng);
                     const auto out = generate(workspace, settings, seed);
                     const auto where = "genre " + std::to_string(genre) + " density " + std::to_string(density)
-                                     + " tension " + std::to_string(tension) + " seed " + std::to_string(seed);
+                                       + " tension " + std::to_string(tension) + " seed " + std::to_string(seed);
 
                     for (int t = 0; t < kNumTracks; ++t)
                     {

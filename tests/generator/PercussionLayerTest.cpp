@@ -160,15 +160,15 @@ TEST(PercussionVariation, TilingPutsTheFirstBarOnEvenBarsAndTheSecondOnOddBars)
 
     for (int k = 0; k < kNumBars; ++k)
         EXPECT_EQ(bars[(size_t) k], k % 2 == 0 ? (LibraryBar { beat(rimTrack, 3, 90) })
-                                                : (LibraryBar { beat(rimTrack, 1, 80, 2), beat(rimTrack, 15, 70) }))
+                                               : (LibraryBar { beat(rimTrack, 1, 80, 2), beat(rimTrack, 15, 70) }))
             << k;
 }
 
 TEST(PercussionFill, TheFirstFillThatChangesTheBarReplacesItFromItsStartStep)
 {
-    const auto library = libraryOf("F1 63 7 8 6.9.70.1 7.12.70.1\n"   // changes the bar
-                                   "F1 63 7 8 6.8.70.1\n"              // same hits as the bar
-                                   "F1 63 7 15\n");                    // nothing at all
+    const auto library = libraryOf("F1 63 7 8 6.9.70.1 7.12.70.1\n" // changes the bar
+                                   "F1 63 7 8 6.8.70.1\n" // same hits as the bar
+                                   "F1 63 7 15\n"); // nothing at all
     ASSERT_EQ(library.fills.size(), 3u);
 
     GroupBars bars;
@@ -182,7 +182,8 @@ TEST(PercussionFill, TheFirstFillThatChangesTheBarReplacesItFromItsStartStep)
         std::mt19937 rng(seed);
         insertPercussionFill(filled, fills, rng, 7);
 
-        EXPECT_EQ(filled[7], (LibraryBar { beat(lowTomTrack, 0, 100), beat(lowTomTrack, 9, 70), beat(midTomTrack, 12, 70) }))
+        EXPECT_EQ(filled[7],
+                  (LibraryBar { beat(lowTomTrack, 0, 100), beat(lowTomTrack, 9, 70), beat(midTomTrack, 12, 70) }))
             << "whatever the shuffle, only the first fill changes the bar";
         changed.insert(fills[0] == &library.fills[0]);
     }
@@ -238,10 +239,13 @@ TEST_F(PercussionLayer, AOneBarLoopFillsEveryBarAlikeAndFillsEndBarEight)
             {
                 // Bar eight keeps the loop before step 8 and plays the fill from there.
                 auto expected = barHits(fillOut[(size_t) t], 0);
-                expected.erase(std::remove_if(expected.begin(), expected.end(), [](const BeatEventV3& e) { return e.step >= 8; }),
-                               expected.end());
-                if (t == lowTomTrack) expected.push_back(plainHit(9, 70));
-                if (t == midTomTrack) expected.push_back(plainHit(12, 70));
+                expected.erase(
+                    std::remove_if(expected.begin(), expected.end(), [](const BeatEventV3& e) { return e.step >= 8; }),
+                    expected.end());
+                if (t == lowTomTrack)
+                    expected.push_back(plainHit(9, 70));
+                if (t == midTomTrack)
+                    expected.push_back(plainHit(12, 70));
                 sortByStep(expected);
                 EXPECT_EQ(barHits(fillOut[(size_t) t], 7), expected) << seed;
             }
@@ -265,7 +269,8 @@ TEST_F(PercussionLayer, WithEveryTrackSelectedAndNoChanceTheTracksAreClearedUnle
         const auto out = run(library, settings, 5, before);
 
         for (const auto t : { rimTrack, lowTomTrack, cabasaTrack })
-            EXPECT_EQ(out[(size_t) t], keep ? before[(size_t) t] : BeatEventList {}) << "keep " << keep << " track " << t;
+            EXPECT_EQ(out[(size_t) t], keep ? before[(size_t) t] : BeatEventList {})
+                << "keep " << keep << " track " << t;
         EXPECT_EQ(out[snareTrack], before[snareTrack]);
     }
 }
@@ -328,8 +333,9 @@ TEST_F(PercussionLayer, SourcesFollowTheDrawAndTheSelection)
 
 TEST_F(PercussionLayer, RimNeverLandsOnASnare)
 {
-    const auto library = libraryOf("P0 63 7 1 1.0.100.1 1.2.100.1 1.4.100.1 1.6.100.1 1.8.100.1 1.10.100.1 1.12.100.1 1.14.100.1\n"
-                                   "F0 63 7 0 1.4.100.1 1.12.100.1 1.13.100.1\n");
+    const auto library =
+        libraryOf("P0 63 7 1 1.0.100.1 1.2.100.1 1.4.100.1 1.6.100.1 1.8.100.1 1.10.100.1 1.12.100.1 1.14.100.1\n"
+                  "F0 63 7 0 1.4.100.1 1.12.100.1 1.13.100.1\n");
     BeatTracks before;
     before[snareTrack] = hitsOn({ 4, 12, 20, 28, 36, 44, 52, 60, 68, 76, 84, 92, 100, 108, 116, 124 });
 
@@ -347,11 +353,11 @@ TEST_F(PercussionLayer, RimNeverLandsOnASnare)
 
 TEST_F(PercussionLayer, LoopsOfTheLevelArePreferredAndRecentLoopsAvoided)
 {
-    const auto library = libraryOf("P2 1 2 1 11.1.100.1\n"  // genre 0, Mid
+    const auto library = libraryOf("P2 1 2 1 11.1.100.1\n" // genre 0, Mid
                                    "P2 1 2 1 11.3.100.1\n"
                                    "P2 1 2 1 11.5.100.1\n"
                                    "P2 1 2 1 11.7.100.1\n"
-                                   "P2 1 1 1 11.9.100.1\n"  // Low only
+                                   "P2 1 1 1 11.9.100.1\n" // Low only
                                    "P2 2 2 1 11.11.100.1\n"); // another genre
     auto settings = percussionSettings({ cabasaTrack }, 0, 1);
     settings.percussionLoopChance = { 0.0, 0.0, 1.0 };

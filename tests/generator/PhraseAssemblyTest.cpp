@@ -124,7 +124,8 @@ TEST_F(PhraseAssembly, CrashOpensThePhraseAndMayMarkItsMiddle)
     const Case cases[] = {
         { "no cymbal pick, no crash", picking(twoBarDrums, twoBarHats, -1, -1, 2), { {} } },
         { "cymbals: the library crash gives way to one on step 0, sometimes one on 64",
-          picking(twoBarDrums, twoBarHats, -1, twoBarCymbals, 2), { { 0 }, { 0, 64 } } },
+          picking(twoBarDrums, twoBarHats, -1, twoBarCymbals, 2),
+          { { 0 }, { 0, 64 } } },
         { "at low tension too", picking(oneBarDrums, -1, -1, fourBarCymbals, 0), { { 0 }, { 0, 64 } } },
     };
 
@@ -144,7 +145,8 @@ TEST_F(PhraseAssembly, CrashOpensThePhraseAndMayMarkItsMiddle)
             {
                 bool barFourVaried = false;
                 for (int t = 0; t < kNumTracks; ++t)
-                    barFourVaried |= t != crashTrack && stepsInBars(tracks[(size_t) t], { 3 }) != stepsInBars(plain[(size_t) t], { 3 });
+                    barFourVaried |= t != crashTrack
+                                     && stepsInBars(tracks[(size_t) t], { 3 }) != stepsInBars(plain[(size_t) t], { 3 });
                 EXPECT_TRUE(barFourVaried) << c.name << " seed " << seed;
             }
         }
@@ -158,15 +160,15 @@ TEST_F(PhraseAssembly, ThirdBarOfAFourBarRecordReachesBarThreeOrSevenOnly)
     const auto plain = flattenPhrase(layOutPhrase(library, settings), settings);
 
     // The record's third bar laid into bar index b of the phrase (hats have no anchors to keep).
-    const auto thirdBarAt = [this, &settings](int bar)
-    {
+    const auto thirdBarAt = [this, &settings](int bar) {
         Phrase phrase;
         phrase[hatsGroup][(size_t) bar] = library.patterns[fourBarHats].bars[2];
         const auto tracks = flattenPhrase(phrase, settings);
         return std::make_pair(eventSteps(tracks[hatTrack]), eventSteps(tracks[openHatTrack]));
     };
-    const auto inBar = [](const BeatTracks& tracks, int bar)
-    { return std::make_pair(stepsInBars(tracks[hatTrack], { bar }), stepsInBars(tracks[openHatTrack], { bar })); };
+    const auto inBar = [](const BeatTracks& tracks, int bar) {
+        return std::make_pair(stepsInBars(tracks[hatTrack], { bar }), stepsInBars(tracks[openHatTrack], { bar }));
+    };
 
     std::set<int> barsReached;
     for (unsigned seed = 0; seed < 300; ++seed)
@@ -227,8 +229,11 @@ TEST_F(PhraseAssembly, HatRunsAndSnareRollsAreShaped)
         for (const auto& e : tracks[hatTrack])
             if (e.step >= 16 && e.step <= 20)
                 hatRun.push_back(e);
-        EXPECT_EQ(hatRun, (BeatEventList { { 16, 0, 100, false, 2 }, { 17, 0, 66, false, 2 }, { 18, 0, 100, false, 2 },
-                                           { 19, 0, 66, false, 2 }, { 20, 0, 100, false, 2 } }));
+        EXPECT_EQ(hatRun, (BeatEventList { { 16, 0, 100, false, 2 },
+                                           { 17, 0, 66, false, 2 },
+                                           { 18, 0, 100, false, 2 },
+                                           { 19, 0, 66, false, 2 },
+                                           { 20, 0, 100, false, 2 } }));
 
         BeatEventList roll;
         for (const auto& e : tracks[snareTrack])

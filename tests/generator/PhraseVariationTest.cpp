@@ -16,8 +16,7 @@ using namespace test::phraseRecord;
 using test::picking;
 
 class PhraseVariation : public test::PhraseLibraryTest
-{
-};
+{};
 
 TEST_F(PhraseVariation, TomsJoinOnlyOnTheLastBarOrWhenStrong)
 {
@@ -29,7 +28,8 @@ TEST_F(PhraseVariation, TomsJoinOnlyOnTheLastBarOrWhenStrong)
         int strength;
         bool varied;
     };
-    const Case cases[] = { { 3, 3, false }, { 3, 4, false }, { 0, 2, false }, { 3, 5, true }, { 7, 3, true }, { 7, 1, true } };
+    const Case cases[] = { { 3, 3, false }, { 3, 4, false }, { 0, 2, false },
+                           { 3, 5, true },  { 7, 3, true },  { 7, 1, true } };
 
     for (const auto& c : cases)
         for (unsigned seed = 0; seed < 16; ++seed)
@@ -104,7 +104,8 @@ TEST_F(PhraseVariation, LastBarSwapDrawsAfterTheGroupAndBeforeTheCandidate)
     const auto merged = addAnchorsFrom(record.bars.back(), record.bars[1]);
     ASSERT_FALSE(haveSameHits(record.bars.back(), record.bars[1]));
 
-    const auto candidates = collectBarVariations(library, record, drumsGroup, record.bars[1], 2, 3, false, nullptr, true);
+    const auto candidates =
+        collectBarVariations(library, record, drumsGroup, record.bars[1], 2, 3, false, nullptr, true);
     ASSERT_GE(candidates.size(), 2u);
 
     int swaps = 0;

@@ -17,8 +17,7 @@ const std::string& libraryText()
 
 const BeatLibrary& library()
 {
-    static const BeatLibrary parsed = []
-    {
+    static const BeatLibrary parsed = [] {
         BeatLibrary result;
         result.parse(libraryText());
         return result;
@@ -44,7 +43,8 @@ std::vector<int> recordsOf(int genre, int group, int dense, int tension)
 
 bool hasHit(const LibraryBar& bar, int track, int step)
 {
-    return std::any_of(bar.begin(), bar.end(), [&](const LibraryEvent& e) { return e.track == track && e.step == step; });
+    return std::any_of(bar.begin(), bar.end(),
+                       [&](const LibraryEvent& e) { return e.track == track && e.step == step; });
 }
 
 int countHits(const LibraryBar& bar, int track)

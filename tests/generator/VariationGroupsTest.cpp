@@ -80,7 +80,8 @@ protected:
 
     void addVariation(int group, std::vector<LibraryEvent> added, bool lateOnly)
     {
-        library.variations[(size_t) variationListIndex(genre, group)].push_back({ std::move(added), {}, lateOnly, 0, 0, 1 });
+        library.variations[(size_t) variationListIndex(genre, group)].push_back(
+            { std::move(added), {}, lateOnly, 0, 0, 1 });
     }
 
     VariationContext contextWith(int group, int bar, const LibraryBar& current)
@@ -114,7 +115,8 @@ TEST_F(VaryGroupBar, ALateOnlySearchThatFindsNothingIsTriedWithoutLateOnly)
 
         ASSERT_TRUE(varyGroupBar(context, tomsGroup, 3, c.level, 4, c.lateOnly)) << c.lateOnly;
 
-        EXPECT_EQ(context.phrase[tomsGroup][3], barOf({ libraryHit(lowTomTrack, 2, 70), libraryHit(midTomTrack, 12, 60) }));
+        EXPECT_EQ(context.phrase[tomsGroup][3],
+                  barOf({ libraryHit(lowTomTrack, 2, 70), libraryHit(midTomTrack, 12, 60) }));
         EXPECT_TRUE(context.changed[tomsGroup][3]);
         EXPECT_EQ(std::count(context.changed[tomsGroup].begin(), context.changed[tomsGroup].end(), true), 1);
     }
@@ -147,8 +149,8 @@ TEST_F(VaryGroupBar, HeldTracksAreNeverChanged)
 
         ASSERT_TRUE(varyGroupBar(context, drumsGroup, 5, 2, 4, false));
 
-        EXPECT_EQ(context.phrase[drumsGroup][5],
-                  barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4), libraryHit(snareTrack, 10), libraryHit(snareTrack, 12) }))
+        EXPECT_EQ(context.phrase[drumsGroup][5], barOf({ libraryHit(kickTrack, 0), libraryHit(snareTrack, 4),
+                                                         libraryHit(snareTrack, 10), libraryHit(snareTrack, 12) }))
             << "seed " << seed;
     }
 }

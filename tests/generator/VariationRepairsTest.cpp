@@ -55,13 +55,16 @@ const Case repairCases[] = {
       { { kickTrack, { hit(6, 50), hit(10, 50) } } },
       { { kickTrack, { hit(0, 101), hit(4, 102), hit(6, 50), hit(8, 104), hit(10, 50) } } } },
     { "only the drum group's genre counts as Techno",
-      [](auto& s) { s.groupGenre = { 1, 2, 2, 2 }; },
+      [](auto& s) {
+          s.groupGenre = { 1, 2, 2, 2 };
+      },
       { { kickTrack, hitsAt({ 0, 4 }) } },
       { { kickTrack, hitsAt({ 6 }) } },
       { { kickTrack, hitsAt({ 6 }) } } },
     { "a breakbeat keeps every source kick and the snares of at least 0.6 of the loudest",
       [](auto& s) { s.keepBreakbeat = true; },
-      { { kickTrack, { hit(0, 120), hit(7, 90), hit(10, 90) } }, { snareTrack, { hit(4, 110), hit(12, 70), hit(14, 60) } } },
+      { { kickTrack, { hit(0, 120), hit(7, 90), hit(10, 90) } },
+        { snareTrack, { hit(4, 110), hit(12, 70), hit(14, 60) } } },
       { { kickTrack, { hit(0, 50) } } },
       { { kickTrack, { hit(0, 50), hit(7, 90), hit(10, 90) } }, { snareTrack, { hit(4, 110), hit(12, 70) } } } },
     { "regular hats on the interval come back",
@@ -140,7 +143,10 @@ const Case repairCases[] = {
       { { kickTrack, hitsAt({ 0 }) }, { snareTrack, hitsAt({ 8 }) } },
       { { kickTrack, hitsAt({ 0 }) }, { snareTrack, hitsAt({ 8 }) } } },
     { "a held kick keeps its beat-three kicks",
-      [](auto& s) { s.dropBeatThreeKicks = true; s.heldTracks[kickTrack] = true; },
+      [](auto& s) {
+          s.dropBeatThreeKicks = true;
+          s.heldTracks[kickTrack] = true;
+      },
       { { kickTrack, hitsAt({ 0, 24 }) }, { snareTrack, hitsAt({ 4 }) } },
       { { kickTrack, hitsAt({ 0, 24 }) }, { snareTrack, hitsAt({ 24 }) } },
       { { kickTrack, hitsAt({ 0, 24 }) }, { snareTrack, hitsAt({ 24 }) } } },
@@ -165,10 +171,14 @@ TEST(VariationRepairs, EachRuleRestoresWhatTheVariationBroke)
 
 TEST(VariationRepairs, DefaultSettingsLeaveAnAcceptableVariationAlone)
 {
-    const auto source = tracksOf({ { kickTrack, hitsAt({ 0, 8 }) }, { snareTrack, hitsAt({ 4, 12 }) },
-                                   { hatTrack, hitsAt({ 0, 4 }) }, { openHatTrack, hitsAt({ 2 }) } });
-    const auto varied = tracksOf({ { kickTrack, hitsAt({ 6, 24 }) }, { snareTrack, hitsAt(stepRange(20, 40)) },
-                                   { hatTrack, hitsAt({ 1 }) }, { openHatTrack, hitsAt({ 6, 10 }) } });
+    const auto source = tracksOf({ { kickTrack, hitsAt({ 0, 8 }) },
+                                   { snareTrack, hitsAt({ 4, 12 }) },
+                                   { hatTrack, hitsAt({ 0, 4 }) },
+                                   { openHatTrack, hitsAt({ 2 }) } });
+    const auto varied = tracksOf({ { kickTrack, hitsAt({ 6, 24 }) },
+                                   { snareTrack, hitsAt(stepRange(20, 40)) },
+                                   { hatTrack, hitsAt({ 1 }) },
+                                   { openHatTrack, hitsAt({ 6, 10 }) } });
     VariationSettings settings;
     settings.groupGenre = { 1, 1, 1, 1 };
     auto out = varied;

@@ -49,7 +49,8 @@ TEST(VariationSettings, GenreAndDensityGiveTheGenreRules)
         const auto s = makeVariationSettings(service, 3, 2, rng);
 
         const auto what = c.genre + " density " + juce::String(c.storedDensity);
-        EXPECT_EQ(s.groupGenre, (std::array<int, 4> { c.groupGenre, c.groupGenre, c.groupGenre, c.groupGenre })) << what;
+        EXPECT_EQ(s.groupGenre, (std::array<int, 4> { c.groupGenre, c.groupGenre, c.groupGenre, c.groupGenre }))
+            << what;
         EXPECT_EQ(s.amount, 2);
         EXPECT_EQ(s.hatInterval, c.hatInterval) << what;
         EXPECT_EQ(s.allowOpenHat, c.allowOpenHat) << what;
@@ -94,11 +95,10 @@ TEST(VariationSettings, LoopRangeAndHeldTracksComeFromThePad)
         int loopStartBar, loopBars;
     };
     const Case cases[] = {
-        { 0, {}, {}, 0, 1 },     // both missing: read as 0
-        { 4, 2, 5, 2, 4 },
-        { 15, 7, 7, 7, 1 },
-        { 9, 6, 3, 6, -2 },      // reversed range is passed on; the variation clamps it
-        { 16, 0, 7, 0, 1 },      // no such pad: an invalid tree reads as 0
+        { 0, {}, {}, 0, 1 }, // both missing: read as 0
+        { 4, 2, 5, 2, 4 },   { 15, 7, 7, 7, 1 },
+        { 9, 6, 3, 6, -2 }, // reversed range is passed on; the variation clamps it
+        { 16, 0, 7, 0, 1 }, // no such pad: an invalid tree reads as 0
     };
 
     for (const auto& c : cases)

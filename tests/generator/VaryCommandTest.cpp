@@ -120,15 +120,16 @@ TEST_F(VaryCommand, OnlyTheSelectedTracksInsideTheStepRangeChange)
             settings.loopStartBar = c.rangeStart / 16;
             settings.loopBars = (end + 15) / 16 - c.rangeStart / 16;
             for (int t = 0; t < kNumTracks; ++t)
-                settings.heldTracks[(size_t) t] = (c.heldMask & (1u << t)) != 0
+                settings.heldTracks[(size_t) t] =
+                    (c.heldMask & (1u << t)) != 0
                     || ! (c.selected.empty() || std::find(c.selected.begin(), c.selected.end(), t) != c.selected.end());
             const auto varied = varyBeat(workspace, source, settings, reference);
 
             const auto& out = project.getBeatSlot(kPad).tracks;
             for (int t = 0; t < kNumTracks; ++t)
             {
-                const bool selected = c.selected.empty()
-                                   || std::find(c.selected.begin(), c.selected.end(), t) != c.selected.end();
+                const bool selected =
+                    c.selected.empty() || std::find(c.selected.begin(), c.selected.end(), t) != c.selected.end();
                 const bool mayChange = selected && (c.heldMask & (1u << t)) == 0 && t != crashTrack;
                 if (! mayChange)
                     EXPECT_EQ(out[(size_t) t], source[(size_t) t]) << "seed " << seed << ", track " << t;
@@ -157,12 +158,14 @@ TEST_F(VaryCommand, AnUnchangedResultCommitsNothing)
     };
     const Case cases[] = {
         { "every track held", [](auto& s) { s.getProjectState().setProperty("HeldTracks", 0xfff, nullptr); } },
-        { "the only selected tracks are held", [](auto& s) {
+        { "the only selected tracks are held",
+          [](auto& s) {
               s.setTrackSelected(kickTrack, true);
               s.getProjectState().setProperty("HeldTracks", 1 << kickTrack, nullptr);
           } },
         { "an empty pad", [](auto& s) { fillPad(s, kPad, {}); } },
-        { "a selected track without events", [](auto& s) {
+        { "a selected track without events",
+          [](auto& s) {
               auto beat = test::coverageBeat(1, 1, 1, 4);
               beat[rimTrack].clear();
               fillPad(s, kPad, beat);

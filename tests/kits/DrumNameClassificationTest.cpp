@@ -6,9 +6,9 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr int undecided = -2, rejected = -1;
-    constexpr int KICK = 0, RIM = 1, SNARE = 2, CLAP = 3, HAT = 4, OHAT = 5, LTOM = 6, MTOM = 7, HTOM = 8, RIDE = 9,
-                  CRASH = 10, CABASA = 11, TOM = 12;
+constexpr int undecided = -2, rejected = -1;
+constexpr int KICK = 0, RIM = 1, SNARE = 2, CLAP = 3, HAT = 4, OHAT = 5, LTOM = 6, MTOM = 7, HTOM = 8, RIDE = 9,
+              CRASH = 10, CABASA = 11, TOM = 12;
 } // namespace
 
 TEST(DrumNameClassification, ClassifiesByTheWordsOfThePath)

@@ -10,16 +10,16 @@ namespace quillon::test
 {
 namespace
 {
-    DrumSoundAnalysis analyseThroughFile(const juce::File& file, const juce::AudioBuffer<float>& audio,
-                                         double rate = 44100.0)
-    {
-        EXPECT_TRUE(writeAudioFile(file, audio, rate));
-        juce::AudioFormatManager formats;
-        quillon::sample::registerSoundFormats(formats);
-        std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
-        EXPECT_NE(reader, nullptr);
-        return reader != nullptr ? DrumSoundAnalysis::ofReader(*reader) : DrumSoundAnalysis {};
-    }
+DrumSoundAnalysis analyseThroughFile(const juce::File& file, const juce::AudioBuffer<float>& audio,
+                                     double rate = 44100.0)
+{
+    EXPECT_TRUE(writeAudioFile(file, audio, rate));
+    juce::AudioFormatManager formats;
+    quillon::sample::registerSoundFormats(formats);
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+    EXPECT_NE(reader, nullptr);
+    return reader != nullptr ? DrumSoundAnalysis::ofReader(*reader) : DrumSoundAnalysis {};
+}
 } // namespace
 
 TEST(DrumSoundAnalysis, TellsHitsApartByDecayCrossingsAndBands)
@@ -33,23 +33,23 @@ TEST(DrumSoundAnalysis, TellsHitsApartByDecayCrossingsAndBands)
         juce::AudioBuffer<float> audio;
         int category;
     } cases[] = {
-        { "rim", ds::sine(rate, 2000.0, 0.05), 1 },         // 4000 crossings per second, 50 ms
-        { "snare", ds::sine(rate, 2000.0, 0.3), 2 },        // the same, longer
-        { "kick", ds::sine(rate, 55.0, 0.6, 6.0), 0 },      // a low thump
-        { "tom", ds::sine(rate, 300.0, 0.5, 6.0), 12 },     // low crossings, not low enough for a kick
-        { "hat", ds::noise(rate, 0.08), 4 },                // short bright noise
-        { "open hat", ds::noise(rate, 0.3), 5 },            // longer
-        { "crash", ds::noise(rate, 1.5), 10 },              // longer still
-        { "cabasa", ds::sine(rate, 1000.0, 0.2), 11 },      // 2000 crossings per second
+        { "rim", ds::sine(rate, 2000.0, 0.05), 1 }, // 4000 crossings per second, 50 ms
+        { "snare", ds::sine(rate, 2000.0, 0.3), 2 }, // the same, longer
+        { "kick", ds::sine(rate, 55.0, 0.6, 6.0), 0 }, // a low thump
+        { "tom", ds::sine(rate, 300.0, 0.5, 6.0), 12 }, // low crossings, not low enough for a kick
+        { "hat", ds::noise(rate, 0.08), 4 }, // short bright noise
+        { "open hat", ds::noise(rate, 0.3), 5 }, // longer
+        { "crash", ds::noise(rate, 1.5), 10 }, // longer still
+        { "cabasa", ds::sine(rate, 1000.0, 0.2), 11 }, // 2000 crossings per second
     };
 
     for (const auto& c : cases)
     {
         const auto result = analyseThroughFile(root.root().getChildFile(juce::String(c.name) + ".wav"), c.audio);
         EXPECT_TRUE(result.usable) << c.name;
-        EXPECT_EQ(result.category, c.category) << c.name << ": decay " << result.decaySeconds << " s, "
-                                               << result.crossingsPerSecond << " crossings/s, low "
-                                               << result.lowShare << ", high " << result.highShare;
+        EXPECT_EQ(result.category, c.category)
+            << c.name << ": decay " << result.decaySeconds << " s, " << result.crossingsPerSecond
+            << " crossings/s, low " << result.lowShare << ", high " << result.highShare;
     }
 
     // Darker sounds have a lower tone.
@@ -68,7 +68,8 @@ TEST(DrumSoundAnalysis, SkipsLongFilesAndSaysNothingAboutSilence)
     const auto nineSeconds = analyseThroughFile(root.root().getChildFile("nine.wav"), ds::sine(44100.0, 80.0, 9.0));
     EXPECT_FALSE(nineSeconds.usable);
     // Exactly at the limit still counts.
-    const auto eight = analyseThroughFile(root.root().getChildFile("eight.wav"), ds::sine(8000.0, 60.0, 8.0, 8.0), 8000.0);
+    const auto eight =
+        analyseThroughFile(root.root().getChildFile("eight.wav"), ds::sine(8000.0, 60.0, 8.0, 8.0), 8000.0);
     EXPECT_TRUE(eight.usable);
 
     const auto silent = analyseThroughFile(root.root().getChildFile("zero.wav"), ds::silence(44100.0, 0.5));

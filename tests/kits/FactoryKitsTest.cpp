@@ -17,13 +17,13 @@ namespace quillon::test
 {
 namespace
 {
-    const char* const kTrackNames[] = { "KICK", "RIM", "SNARE", "CLAP", "HAT", "O HAT",
-                                        "L TOM", "M TOM", "H TOM", "RIDE", "CRASH", "CABASA" };
+const char* const kTrackNames[] = { "KICK",  "RIM",   "SNARE", "CLAP", "HAT",   "O HAT",
+                                    "L TOM", "M TOM", "H TOM", "RIDE", "CRASH", "CABASA" };
 
-    // How loud each kind of hit sits against the kick (dB of the loudest 400 ms): the backbeat
-    // as loud as the kick, toms a little under, the metal and the shaker well under.
-    constexpr double kBalance[] = { 0.0, -7.0, 0.0, -1.0, -8.0, -7.0, -2.0, -2.0, -2.0, -10.0, -7.0, -10.0 };
-    constexpr double kBalanceTolerance = 2.0;
+// How loud each kind of hit sits against the kick (dB of the loudest 400 ms): the backbeat
+// as loud as the kick, toms a little under, the metal and the shaker well under.
+constexpr double kBalance[] = { 0.0, -7.0, 0.0, -1.0, -8.0, -7.0, -2.0, -2.0, -2.0, -10.0, -7.0, -10.0 };
+constexpr double kBalanceTolerance = 2.0;
 } // namespace
 
 TEST(FactoryKits, ThreeKitsInOrderEachNamingTwelveFactorySamples)

@@ -10,23 +10,23 @@ namespace quillon::test
 {
 namespace
 {
-    juce::XmlElement sampleKit(const juce::String& volume = "-3")
+juce::XmlElement sampleKit(const juce::String& volume = "-3")
+{
+    juce::XmlElement kit(kitRootTag());
+    kit.setAttribute("version", 1);
+    for (int t = 0; t < 12; ++t)
     {
-        juce::XmlElement kit(kitRootTag());
-        kit.setAttribute("version", 1);
-        for (int t = 0; t < 12; ++t)
-        {
-            auto* track = kit.createNewChildElement("Track");
-            track->setAttribute("index", t);
-            track->setAttribute("sample", "Sound " + juce::String(t));
-            track->setAttribute("volume", volume);
-            track->setAttribute("pan", "0.25");
-        }
-        kit.createNewChildElement("SendBuses")->setAttribute("send1Effect", 0);
-        return kit;
+        auto* track = kit.createNewChildElement("Track");
+        track->setAttribute("index", t);
+        track->setAttribute("sample", "Sound " + juce::String(t));
+        track->setAttribute("volume", volume);
+        track->setAttribute("pan", "0.25");
     }
+    kit.createNewChildElement("SendBuses")->setAttribute("send1Effect", 0);
+    return kit;
+}
 
-    KitListEntry userEntry(const juce::File& file) { return { file.getFileNameWithoutExtension(), false, file, {} }; }
+KitListEntry userEntry(const juce::File& file) { return { file.getFileNameWithoutExtension(), false, file, {} }; }
 } // namespace
 
 TEST(KitFileName, FollowsTheNamingRules)
@@ -48,7 +48,10 @@ TEST(KitFileName, FollowsTheNamingRules)
         { "COM1.old", "COM1.old_" },
         { "LPT9", "LPT9_" },
         { "COM10", "COM10" },
-        { juce::String::fromUTF8("K\xc3\xbc" "che"), juce::String::fromUTF8("K\xc3\xbc" "che") },
+        { juce::String::fromUTF8("K\xc3\xbc"
+                                 "che"),
+          juce::String::fromUTF8("K\xc3\xbc"
+                                 "che") },
         { "..  /x", "-x" },
     };
     for (const auto& c : cases)

@@ -16,27 +16,28 @@ namespace quillon::test
 {
 namespace
 {
-    std::optional<FolderPool> scan(const juce::File& folder, int limit = KitFolderService::kMaxExaminedFiles)
-    {
-        juce::AudioFormatManager formats;
-        quillon::sample::registerSoundFormats(formats);
-        return scanSoundFolder(folder, formats, [] { return false; }, limit);
-    }
+std::optional<FolderPool> scan(const juce::File& folder, int limit = KitFolderService::kMaxExaminedFiles)
+{
+    juce::AudioFormatManager formats;
+    quillon::sample::registerSoundFormats(formats);
+    return scanSoundFolder(
+        folder, formats, [] { return false; }, limit);
+}
 
-    juce::StringArray fileNames(const std::vector<FolderPoolEntry>& list)
-    {
-        juce::StringArray names;
-        for (const auto& entry : list)
-            names.add(juce::File(entry.path).getFileName());
-        return names;
-    }
+juce::StringArray fileNames(const std::vector<FolderPoolEntry>& list)
+{
+    juce::StringArray names;
+    for (const auto& entry : list)
+        names.add(juce::File(entry.path).getFileName());
+    return names;
+}
 
-    void waitForScanEnd(const KitFolderService& service)
-    {
-        for (int i = 0; i < 2000 && service.isScanning(); ++i)
-            juce::Thread::sleep(5);
-        ASSERT_FALSE(service.isScanning());
-    }
+void waitForScanEnd(const KitFolderService& service)
+{
+    for (int i = 0; i < 2000 && service.isScanning(); ++i)
+        juce::Thread::sleep(5);
+    ASSERT_FALSE(service.isScanning());
+}
 } // namespace
 
 TEST(SoundFolderScan, SortsFilesByNameAndSoundIntoPacksInDiscoveryOrder)
@@ -48,13 +49,13 @@ TEST(SoundFolderScan, SortsFilesByNameAndSoundIntoPacksInDiscoveryOrder)
     tree.notAudio("Zeta Pack/Snare 2.WAV");
     tree.notAudio("Alpha/Hats/Open 01.aif");
     tree.notAudio("Alpha/Tom Low.flac");
-    tree.notAudio("Alpha/Loop 120bpm.wav");  // rejected, unopened
-    tree.notAudio("Alpha/readme.txt");       // not a sound file
-    tree.notAudio("Beta/Loop 90bpm.wav");     // rejected: numbers no pack
-    tree.notAudio("Gamma/Mystery.wav");       // undecided and unreadable: skipped, but numbers its pack
-    tree.thump("Hit 1.wav");                  // undecided, a kick by sound, in the pack with no name
-    tree.tone("Toms/Tom 3.wav", 300.0, 0.3);  // a tom by name, its tone by sound
-    tree.tone("Toms/Tom 4.wav", 300.0, 9.0);  // too long: skipped
+    tree.notAudio("Alpha/Loop 120bpm.wav"); // rejected, unopened
+    tree.notAudio("Alpha/readme.txt"); // not a sound file
+    tree.notAudio("Beta/Loop 90bpm.wav"); // rejected: numbers no pack
+    tree.notAudio("Gamma/Mystery.wav"); // undecided and unreadable: skipped, but numbers its pack
+    tree.thump("Hit 1.wav"); // undecided, a kick by sound, in the pack with no name
+    tree.tone("Toms/Tom 3.wav", 300.0, 0.3); // a tom by name, its tone by sound
+    tree.tone("Toms/Tom 4.wav", 300.0, 9.0); // too long: skipped
 
     const auto pool = scan(tree.root);
     ASSERT_TRUE(pool.has_value());

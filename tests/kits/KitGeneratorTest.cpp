@@ -8,30 +8,30 @@ namespace quillon::test
 {
 namespace
 {
-    namespace gen = kitgenerator;
+namespace gen = kitgenerator;
 
-    FolderPoolEntry entry(const std::string& path, int pack, bool byName = true, double tone = 0.0)
-    {
-        return { path, pack, byName, tone };
-    }
+FolderPoolEntry entry(const std::string& path, int pack, bool byName = true, double tone = 0.0)
+{
+    return { path, pack, byName, tone };
+}
 
-    // Packs 0, 1, 2 covering 8, 5 and 3 categories.
-    FolderPool coveragePool()
-    {
-        FolderPool pool;
-        pool.packCount = 3;
-        pool.ready = true;
-        for (int c = 0; c < 8; ++c)
-            pool.lists[(size_t) c].push_back(entry("p0-" + std::to_string(c), 0));
-        for (int c = 0; c < 5; ++c)
-            pool.lists[(size_t) c].push_back(entry("p1-" + std::to_string(c), 1));
-        for (int c = 0; c < 3; ++c)
-            pool.lists[(size_t) c].push_back(entry("p2-" + std::to_string(c), 2));
-        pool.lists[0].push_back(entry("stray", 7)); // a pack outside the count is ignored
-        return pool;
-    }
+// Packs 0, 1, 2 covering 8, 5 and 3 categories.
+FolderPool coveragePool()
+{
+    FolderPool pool;
+    pool.packCount = 3;
+    pool.ready = true;
+    for (int c = 0; c < 8; ++c)
+        pool.lists[(size_t) c].push_back(entry("p0-" + std::to_string(c), 0));
+    for (int c = 0; c < 5; ++c)
+        pool.lists[(size_t) c].push_back(entry("p1-" + std::to_string(c), 1));
+    for (int c = 0; c < 3; ++c)
+        pool.lists[(size_t) c].push_back(entry("p2-" + std::to_string(c), 2));
+    pool.lists[0].push_back(entry("stray", 7)); // a pack outside the count is ignored
+    return pool;
+}
 
-    const std::array<bool, kNumTracks> noLocks {};
+const std::array<bool, kNumTracks> noLocks {};
 } // namespace
 
 TEST(KitGenerator, CandidatesPreferNameMatchesWithinThePack)

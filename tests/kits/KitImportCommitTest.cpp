@@ -58,14 +58,17 @@ struct KitImportCommitTest : testing::Test
     {
         KitImportModel::KitTracks tracks {};
         for (int t = 0; t < kNumTracks; ++t)
-            tracks[(size_t) t] = { processor().kitActions.kitTrackLocked[(size_t) t], processor().kitActions.kitTrackSoundName(t) };
+            tracks[(size_t) t] = { processor().kitActions.kitTrackLocked[(size_t) t],
+                                   processor().kitActions.kitTrackSoundName(t) };
         return tracks;
     }
 
     void commit(KitImportModel& model)
     {
         model.commit([this] { return processor().makeKitXml(); },
-                     [this](const juce::XmlElement& kit, const juce::String& name) { processor().kitActions.applyImportedKit(kit, name); });
+                     [this](const juce::XmlElement& kit, const juce::String& name) {
+                         processor().kitActions.applyImportedKit(kit, name);
+                     });
     }
 
     const juce::XmlElement* trackOf(const juce::XmlElement& kit, int index)
@@ -97,7 +100,8 @@ TEST_F(KitImportCommitTest, ReadChooseAndCommitAsOneUndoStep)
     const auto converted = paths::importedSamplesFolder().getChildFile("Mine/hat.wav");
     EXPECT_EQ(processor().trackSamples.customKitOption[0], 0);
     EXPECT_EQ(processor().trackSamples.customKitPath[0], kitFolder().getChildFile("Kick.wav").getFullPathName());
-    EXPECT_EQ(processor().trackSamples.customKitPath[2], kitFolder().getChildFile("Snares/snare.aif").getFullPathName());
+    EXPECT_EQ(processor().trackSamples.customKitPath[2],
+              kitFolder().getChildFile("Snares/snare.aif").getFullPathName());
     EXPECT_EQ(processor().trackSamples.customKitPath[4], converted.getFullPathName());
     EXPECT_EQ(readWav(converted).bitsPerSample, 24);
 

@@ -10,26 +10,26 @@ namespace quillon::test
 {
 namespace
 {
-    std::unique_ptr<juce::XmlElement> kitXml(const juce::String& attributes)
-    {
-        return juce::parseXML("<KorvantaKit " + attributes + "/>");
-    }
+std::unique_ptr<juce::XmlElement> kitXml(const juce::String& attributes)
+{
+    return juce::parseXML("<KorvantaKit " + attributes + "/>");
+}
 
-    juce::StringArray namesOf(const std::vector<KitListEntry>& entries)
-    {
-        juce::StringArray names;
-        for (const auto& entry : entries)
-            names.add(entry.name);
-        return names;
-    }
+juce::StringArray namesOf(const std::vector<KitListEntry>& entries)
+{
+    juce::StringArray names;
+    for (const auto& entry : entries)
+        names.add(entry.name);
+    return names;
+}
 
-    juce::File writeKit(const juce::File& folder, const juce::String& fileName, const juce::String& text)
-    {
-        folder.createDirectory();
-        const auto file = folder.getChildFile(fileName);
-        file.replaceWithText(text);
-        return file;
-    }
+juce::File writeKit(const juce::File& folder, const juce::String& fileName, const juce::String& text)
+{
+    folder.createDirectory();
+    const auto file = folder.getChildFile(fileName);
+    file.replaceWithText(text);
+    return file;
+}
 } // namespace
 
 TEST(KitList, FactoryOrderReadsTheLeadingNumberAndPutsKitsWithoutOneLast)
@@ -39,9 +39,8 @@ TEST(KitList, FactoryOrderReadsTheLeadingNumberAndPutsKitsWithoutOneLast)
         const char* attributes;
         int order;
     } cases[] = {
-        { "order=\"3\"", 3 },     { "order=\" 12abc\"", 12 }, { "order=\"-2\"", -2 },
-        { "order=\"abc\"", 0 },   { "order=\"\"", 0 },         { "name=\"x\"", 1000 },
-        { "order=\"1000\"", 1000 },
+        { "order=\"3\"", 3 }, { "order=\" 12abc\"", 12 }, { "order=\"-2\"", -2 },     { "order=\"abc\"", 0 },
+        { "order=\"\"", 0 },  { "name=\"x\"", 1000 },     { "order=\"1000\"", 1000 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(kitlist::factoryOrder(*kitXml(c.attributes)), c.order) << c.attributes;

@@ -25,7 +25,7 @@ TEST(KitNaming, TitleMarksANamedKitThatDiffersFromItsStoredText)
         { "Dusty", "<a/>", "<a/>", "Dusty", false },
         { "Dusty", "<a/>", "<b/>", "Dusty *", true },
         { "Dusty", "<a x=\"A\"/>", "<a x=\"a\"/>", "Dusty *", true }, // exact comparison
-        { "Dusty", "", "<b/>", "Dusty", false },                        // nothing stored to compare with
+        { "Dusty", "", "<b/>", "Dusty", false }, // nothing stored to compare with
     };
     for (const auto& c : cases)
     {
@@ -64,17 +64,13 @@ TEST(KitNaming, ANameClashesOnItsNameOrItsFileName)
         int clash;
         int skip;
     } cases[] = {
-        { "dusty", 0, -1 },       // a factory name, ignoring case
-        { "  DUSTY  ", 0, -1 },   // typed with spaces
-        { "padded", 1, -1 },      // listed names are compared trimmed
-        { "Dark-Room", 2, -1 },   // another name, the same file name
-        { "dark:room", 2, -1 },
-        { "Other File", 3, -1 },  // a user file name, whatever its kit is called
-        { "Listed name", 3, -1 },
-        { "Fresh", -1, -1 },
-        { "Dark/Room", -1, 2 },   // the kit being renamed is left out
-        { "dark/room", -1, 2 },
-        { "Dusty", 0, 2 },
+        { "dusty", 0, -1 }, // a factory name, ignoring case
+        { "  DUSTY  ", 0, -1 }, // typed with spaces
+        { "padded", 1, -1 }, // listed names are compared trimmed
+        { "Dark-Room", 2, -1 }, // another name, the same file name
+        { "dark:room", 2, -1 },   { "Other File", 3, -1 }, // a user file name, whatever its kit is called
+        { "Listed name", 3, -1 }, { "Fresh", -1, -1 },     { "Dark/Room", -1, 2 }, // the kit being renamed is left out
+        { "dark/room", -1, 2 },   { "Dusty", 0, 2 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(kitnaming::findNameClash(entries, c.name, c.skip), c.clash) << c.name;

@@ -9,11 +9,22 @@ namespace quillon
 {
 TEST(LoopWindow, BarsBecomeAStepWindow)
 {
-    struct Case { int startBar, endBar, startStep, length; };
+    struct Case
+    {
+        int startBar, endBar, startStep, length;
+    };
     const Case cases[] = {
-        { 0, 7, 0, 128 },   { 2, 3, 32, 32 },   { 6, 7, 96, 32 },   { 7, 7, 112, 16 },  { 3, 1, 48, 0 },
-        { 0, 9, 0, 128 },   { 2, 9, 32, 128 },  { -1, 0, -16, 32 }, { 5, 4, 80, 0 },
-        { INT_MAX, INT_MIN, 1 << 30, 0 },       { INT_MIN, INT_MAX, -(1 << 30), 128 },
+        { 0, 7, 0, 128 },
+        { 2, 3, 32, 32 },
+        { 6, 7, 96, 32 },
+        { 7, 7, 112, 16 },
+        { 3, 1, 48, 0 },
+        { 0, 9, 0, 128 },
+        { 2, 9, 32, 128 },
+        { -1, 0, -16, 32 },
+        { 5, 4, 80, 0 },
+        { INT_MAX, INT_MIN, 1 << 30, 0 },
+        { INT_MIN, INT_MAX, -(1 << 30), 128 },
     };
     for (const auto& c : cases)
     {
@@ -33,7 +44,7 @@ TEST(BeatFXBlock, SlicesTheLoopWindow)
     rows[2][40] = 5;
     rows[2][41] = 200;
 
-    auto padStep = [&] (size_t r, int64_t step) -> int {
+    auto padStep = [&](size_t r, int64_t step) -> int {
         if (step < 0 || step >= kNumSteps)
             return 0;
         const auto v = rows[r][(size_t) step];
@@ -44,7 +55,10 @@ TEST(BeatFXBlock, SlicesTheLoopWindow)
     rack.muted = true;
     rack.rowEffect = { 3, 4, 6, 7 };
 
-    struct Case { int startBar, endBar, length; };
+    struct Case
+    {
+        int startBar, endBar, length;
+    };
     const Case cases[] = { { 2, 3, 32 }, { 0, 7, 128 }, { 3, 1, 0 }, { 2, 9, 128 }, { -1, 0, 32 }, { 6, 7, 32 } };
     for (const auto& c : cases)
     {

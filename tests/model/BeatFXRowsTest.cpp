@@ -20,13 +20,21 @@ FXRow rowOf(std::initializer_list<std::pair<int, int>> steps)
 
 TEST(BeatFXRows, DecodesStoredTexts)
 {
-    struct Case { const char* name; juce::String text; FXRow expected; };
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        FXRow expected;
+    };
     const Case cases[] = {
         { "digits 0 to 9", "0123456789", rowOf({ { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 } }) },
         { "letters read 0", "a3b4", rowOf({ { 1, 3 }, { 3, 4 } }) },
         { "empty", "", rowOf({}) },
         { "signs and spaces", "-1 2", rowOf({ { 1, 1 }, { 3, 2 } }) },
-        { "non-ASCII is one step", juce::String(juce::CharPointer_UTF8("\xc3\xa9" "4")), rowOf({ { 1, 4 } }) },
+        { "non-ASCII is one step",
+          juce::String(juce::CharPointer_UTF8("\xc3\xa9"
+                                              "4")),
+          rowOf({ { 1, 4 } }) },
         { "past step 127 ignored", juce::String::repeatedString("0", 127) + "23", rowOf({ { 127, 2 } }) },
     };
     for (const auto& c : cases)
@@ -40,7 +48,13 @@ TEST(BeatFXRows, DecodesStoredTexts)
 
 TEST(BeatFXRows, EncodesRowsWithoutTrailingZeros)
 {
-    struct Case { const char* name; FXRow row; unsigned index; juce::String text; };
+    struct Case
+    {
+        const char* name;
+        FXRow row;
+        unsigned index;
+        juce::String text;
+    };
     const Case cases[] = {
         { "empty row", rowOf({}), 0, "" },
         { "3 at step 5", rowOf({ { 5, 3 } }), 0, "000003" },

@@ -57,9 +57,9 @@ TEST(DefaultProjectTrees, PromptPitchesAndBeatsHoldTheirDefaults)
     const auto prompts = project.getChildWithName("Prompts");
     ASSERT_EQ(childTypes(prompts), juce::StringArray("Prompt0"));
     const auto prompt = prompts.getChild(0);
-    EXPECT_EQ(propertyNames(prompt), juce::StringArray({ "PromptGenre", "PromptTemperature", "DurationInBeats",
-                                                         "PromptComplexityLevel", "PromptDensityLevel",
-                                                         "PromptIntensityLevel" }));
+    EXPECT_EQ(propertyNames(prompt),
+              juce::StringArray({ "PromptGenre", "PromptTemperature", "DurationInBeats", "PromptComplexityLevel",
+                                  "PromptDensityLevel", "PromptIntensityLevel" }));
     EXPECT_EQ(prompt["PromptGenre"].toString(), "Hip-Hop");
     EXPECT_EQ((double) prompt["PromptTemperature"], 0.0);
     EXPECT_EQ((int) prompt["DurationInBeats"], 32);
@@ -83,7 +83,8 @@ TEST(DefaultProjectTrees, PromptPitchesAndBeatsHoldTheirDefaults)
     {
         const auto beat = beats.getChild(b);
         EXPECT_EQ(beat.getType().toString(), "Beat" + juce::String(b));
-        EXPECT_EQ(propertyNames(beat), juce::StringArray({ "BeatCount", "StartBeatKey", "EndBeatKey", "BeatPitchKey" }));
+        EXPECT_EQ(propertyNames(beat),
+                  juce::StringArray({ "BeatCount", "StartBeatKey", "EndBeatKey", "BeatPitchKey" }));
         EXPECT_EQ((int) beat["BeatCount"], 32);
         EXPECT_EQ((int) beat["StartBeatKey"], 0);
         EXPECT_EQ((int) beat["EndBeatKey"], 7);
@@ -113,9 +114,9 @@ TEST(DefaultProjectTrees, TemporaryTreesHoldTheirDefaults)
     const auto& temporary = service.temporaryState;
     EXPECT_EQ(temporary.getType().toString(), "TemporaryProjectState");
     EXPECT_FALSE(temporary.getParent().isValid());
-    EXPECT_EQ(propertyNames(temporary), juce::StringArray({ "SelectedGeneratedBeatSlotID", "SelectedPromptBeatID",
-                                                            "IsInSoloMode", "MidiModeKey", "RandomiserCycleKey",
-                                                            "RandomiserAmountKey", "IsMidiPlaybackEnabled" }));
+    EXPECT_EQ(propertyNames(temporary),
+              juce::StringArray({ "SelectedGeneratedBeatSlotID", "SelectedPromptBeatID", "IsInSoloMode", "MidiModeKey",
+                                  "RandomiserCycleKey", "RandomiserAmountKey", "IsMidiPlaybackEnabled" }));
     EXPECT_EQ((double) temporary["RandomiserAmountKey"], 0.009999999776482582);
     EXPECT_FALSE((bool) temporary["IsMidiPlaybackEnabled"]);
     ASSERT_EQ(childTypes(temporary), juce::StringArray("Tracks"));

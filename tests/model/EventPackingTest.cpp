@@ -33,10 +33,15 @@ TEST(EventPacking, EachEventIsSixteenLittleEndianBytes)
 
 TEST(EventPacking, StoredRatchetsDecodeToFlagAndCount)
 {
-    struct Case { int32_t stored; bool ratchet; int count; };
+    struct Case
+    {
+        int32_t stored;
+        bool ratchet;
+        int count;
+    };
     const Case cases[] = {
-        { 0, false, 2 }, { 1, true, 2 }, { 2, true, 2 }, { 3, true, 3 },
-        { 4, true, 4 },  { 5, true, 4 }, { -1, true, 2 }, { INT32_MIN, true, 2 }, { INT32_MAX, true, 4 },
+        { 0, false, 2 }, { 1, true, 2 },  { 2, true, 2 },         { 3, true, 3 },         { 4, true, 4 },
+        { 5, true, 4 },  { -1, true, 2 }, { INT32_MIN, true, 2 }, { INT32_MAX, true, 4 },
     };
     for (const auto& c : cases)
     {
@@ -52,7 +57,12 @@ TEST(EventPacking, StoredRatchetsDecodeToFlagAndCount)
 
 TEST(EventPacking, RoundTripsKeepEventsExceptTheCountOfAnUnratchetedStep)
 {
-    struct Case { BeatEventV3 event; int32_t storedRatchets; BeatEventV3 decoded; };
+    struct Case
+    {
+        BeatEventV3 event;
+        int32_t storedRatchets;
+        BeatEventV3 decoded;
+    };
     const Case cases[] = {
         { hit(0, 100), 0, hit(0, 100) },
         { hit(127, 1, 20, true, 2), 2, hit(127, 1, 20, true, 2) },
@@ -89,7 +99,12 @@ TEST(EventPacking, TruncatedOrForeignValuesDecodeToTheWholeEventsTheyHold)
     thirtyThree.append("\x7f", 1);
     juce::MemoryBlock fifteen(twoEvents.getData(), 15);
 
-    struct Case { const char* what; juce::var value; size_t events; };
+    struct Case
+    {
+        const char* what;
+        juce::var value;
+        size_t events;
+    };
     const Case cases[] = {
         { "empty block", juce::var(juce::MemoryBlock()), 0 },
         { "15 bytes", juce::var(fifteen), 0 },
@@ -128,13 +143,14 @@ TEST(EventPacking, GarbageBlocksNeverReadPastTheirEnd)
 
 TEST(EventPacking, LegacyTextJoinsIntsWithCommasAndEndsEachEventWithASemicolon)
 {
-    struct Case { std::vector<LegacyBeatEvent> lists; const char* text; };
+    struct Case
+    {
+        std::vector<LegacyBeatEvent> lists;
+        const char* text;
+    };
     const Case cases[] = {
-        { {}, "" },
-        { { { 5, 3, 100 } }, "5,3,100;" },
-        { { { 0, 0, 120 }, { 4, 0, 90 } }, "0,0,120;4,0,90;" },
-        { { {} }, ";" },
-        { { { -1, 2 }, { 7 } }, "-1,2;7;" },
+        { {}, "" },      { { { 5, 3, 100 } }, "5,3,100;" },   { { { 0, 0, 120 }, { 4, 0, 90 } }, "0,0,120;4,0,90;" },
+        { { {} }, ";" }, { { { -1, 2 }, { 7 } }, "-1,2;7;" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatIntLists(c.lists), c.text);

@@ -32,7 +32,13 @@ struct FXPresetEditTest : ::testing::Test
 
 TEST_F(FXPresetEditTest, WritesSnappedValuesAsFiveFixedNumbers)
 {
-    struct Case { const char* name; int effect, preset, param; float value; const char* text; };
+    struct Case
+    {
+        const char* name;
+        int effect, preset, param;
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
         { "direction 0.7 is Rev", kFXRepeat, 0, 1, 0.7f, "1.0000 1.0000 0.0000 1.0000 0.0000" },
         { "direction 0.5 is Fwd", kFXRepeat, 2, 1, 0.5f, "1.0000 0.0000 0.0000 1.0000 0.0000" },
@@ -68,12 +74,20 @@ TEST_F(FXPresetEditTest, FactoryPresetWrittenWholeUnderACommaLocale)
 
 TEST_F(FXPresetEditTest, PlacesWithoutAParameterChangeNothing)
 {
-    struct Case { const char* name; int effect, preset, param; };
+    struct Case
+    {
+        const char* name;
+        int effect, preset, param;
+    };
     const Case cases[] = {
-        { "tape stop place 3", kFXTapeStop, 0, 3 }, { "pitch place 3", kFXPitch, 2, 3 },
-        { "effect 9", 9, 0, 0 },                     { "preset 4", kFXRepeat, 4, 0 },
-        { "negative effect", -1, 0, 0 },             { "negative preset", kFXRepeat, -1, 0 },
-        { "negative place", kFXRepeat, 0, -1 },      { "place 5", kFXRepeat, 0, 5 },
+        { "tape stop place 3", kFXTapeStop, 0, 3 },
+        { "pitch place 3", kFXPitch, 2, 3 },
+        { "effect 9", 9, 0, 0 },
+        { "preset 4", kFXRepeat, 4, 0 },
+        { "negative effect", -1, 0, 0 },
+        { "negative preset", kFXRepeat, -1, 0 },
+        { "negative place", kFXRepeat, 0, -1 },
+        { "place 5", kFXRepeat, 0, 5 },
     };
     for (const auto& c : cases)
     {
@@ -109,16 +123,24 @@ TEST_F(FXPresetEditTest, UndoStepsFollowTheBeginFlag)
 
 TEST_F(FXPresetEditTest, BadStoredTextIsWrittenBackValid)
 {
-    struct Case { const char* name; int effect, preset; juce::String text; const char* written; };
+    struct Case
+    {
+        const char* name;
+        int effect, preset;
+        juce::String text;
+        const char* written;
+    };
     const Case cases[] = {
         { "letters", kFXPitch, 0, "abc x1 1 0 0", "0.0000 0.0000 1.0000 0.0000 -3.0000" },
         { "too few numbers", kFXBitrot, 1, "9", "9.0000 8.0000 0.3000 0.5000 -3.0000" },
         { "too many numbers", kFXFilter, 2, "1 0.1 0.2 0.3 -1 7 7 7", "1.0000 0.1000 0.2000 0.3000 -3.0000" },
-        { "nan and huge (a tie between both directions keeps Fwd)", kFXRepeat, 3, "nan 1e30 -1e30 2 1e999", "0.0833 0.0000 -12.0000 1.0000 -3.0000" },
+        { "nan and huge (a tie between both directions keeps Fwd)", kFXRepeat, 3, "nan 1e30 -1e30 2 1e999",
+          "0.0833 0.0000 -12.0000 1.0000 -3.0000" },
     };
     for (const auto& c : cases)
     {
-        service.getProjectState().getOrCreateChildWithName(keys::FXRack, nullptr)
+        service.getProjectState()
+            .getOrCreateChildWithName(keys::FXRack, nullptr)
             .setProperty(fxPresetKey(c.effect, c.preset), c.text, nullptr);
         setFXPresetParam(service, c.effect, c.preset, 4, true, -3.0f);
         EXPECT_EQ(stored(c.effect, c.preset), juce::String(c.written)) << c.name;

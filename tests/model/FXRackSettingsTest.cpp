@@ -10,7 +10,9 @@ namespace quillon
 {
 TEST(FXEffectTable, DescribesTheNineEffects)
 {
-    const char* names[] = { "Repeat", "Tape stop", "Pitch", "Volume", "Chopper", "Bitrot", "Mouth", "Filter", "Ring mod" };
+    const char* names[] = {
+        "Repeat", "Tape stop", "Pitch", "Volume", "Chopper", "Bitrot", "Mouth", "Filter", "Ring mod"
+    };
     for (int e = 0; e < kNumFXEffects; ++e)
     {
         EXPECT_STREQ(kFXEffectNames[(size_t) e], names[e]);
@@ -23,17 +25,33 @@ TEST(FXEffectTable, DescribesTheNineEffects)
     EXPECT_EQ(kFXLevelParam.maximum, 6.0f);
     EXPECT_STREQ(kFXLevelParam.unit, "db");
 
-    struct Case { int effect, param; const char* name; float min, max; const char* unit; int choices; };
+    struct Case
+    {
+        int effect, param;
+        const char* name;
+        float min, max;
+        const char* unit;
+        int choices;
+    };
     const Case cases[] = {
-        { kFXRepeat, 0, "Length", 0, 0, "div", 18 },     { kFXRepeat, 1, "Direction", 0, 0, "", 2 },
-        { kFXRepeat, 2, "Pitch", -12, 12, "st", 0 },     { kFXTapeStop, 0, "Length", 1, 16, "steps", 0 },
-        { kFXTapeStop, 3, "", 0, 1, "", 0 },             { kFXPitch, 3, "", 0, 1, "", 0 },
-        { kFXVolume, 0, "Mode", 0, 0, "", 2 },           { kFXChopper, 0, "Chop", 0, 0, "div", 18 },
-        { kFXChopper, 1, "Gate", 0.1f, 0.9f, "", 0 },    { kFXBitrot, 1, "End bits", 2, 16, "bits", 0 },
-        { kFXMouth, 1, "To", 0, 0, "", 5 },              { kFXFilter, 1, "From", 0, 1, "hz", 0 },
-        { kFXRingMod, 0, "Shape", 0, 0, "", 2 },         { kFXRingMod, 3, "Mix", 0, 1, "", 0 },
-        { 9, 0, "", 0, 1, "", 0 },                       { -1, 4, "", 0, 1, "", 0 },
-        { 0, 5, "", 0, 1, "", 0 },                       { 0, -1, "", 0, 1, "", 0 },
+        { kFXRepeat, 0, "Length", 0, 0, "div", 18 },
+        { kFXRepeat, 1, "Direction", 0, 0, "", 2 },
+        { kFXRepeat, 2, "Pitch", -12, 12, "st", 0 },
+        { kFXTapeStop, 0, "Length", 1, 16, "steps", 0 },
+        { kFXTapeStop, 3, "", 0, 1, "", 0 },
+        { kFXPitch, 3, "", 0, 1, "", 0 },
+        { kFXVolume, 0, "Mode", 0, 0, "", 2 },
+        { kFXChopper, 0, "Chop", 0, 0, "div", 18 },
+        { kFXChopper, 1, "Gate", 0.1f, 0.9f, "", 0 },
+        { kFXBitrot, 1, "End bits", 2, 16, "bits", 0 },
+        { kFXMouth, 1, "To", 0, 0, "", 5 },
+        { kFXFilter, 1, "From", 0, 1, "hz", 0 },
+        { kFXRingMod, 0, "Shape", 0, 0, "", 2 },
+        { kFXRingMod, 3, "Mix", 0, 1, "", 0 },
+        { 9, 0, "", 0, 1, "", 0 },
+        { -1, 4, "", 0, 1, "", 0 },
+        { 0, 5, "", 0, 1, "", 0 },
+        { 0, -1, "", 0, 1, "", 0 },
     };
     for (const auto& c : cases)
     {
@@ -78,11 +96,15 @@ TEST(FXRackSettings, DefaultsAndDefaultPresets)
     EXPECT_EQ(readFXRackSettings(juce::ValueTree()), rack);
     EXPECT_EQ(readFXRackSettings(juce::ValueTree("FXRack")), rack);
 
-    struct Case { int effect, preset; FXPreset values; };
+    struct Case
+    {
+        int effect, preset;
+        FXPreset values;
+    };
     const Case cases[] = {
-        { kFXRepeat, 1, { 4.0f / 3.0f, 0, 0, 1, 0 } },     { kFXRepeat, 3, { 1.0f / 6.0f, 0, 12, 0.6f, 0 } },
-        { kFXTapeStop, 2, { 2, 0.5f, 1, 0, 0 } },          { kFXChopper, 2, { 2.0f / 3.0f, 0.25f, 1, 0, 0 } },
-        { kFXMouth, 2, { 2, 4, 0.6f, 1, -6 } },            { kFXRingMod, 3, { 1, 0.3471f, 0.7254f, 1, 0 } },
+        { kFXRepeat, 1, { 4.0f / 3.0f, 0, 0, 1, 0 } }, { kFXRepeat, 3, { 1.0f / 6.0f, 0, 12, 0.6f, 0 } },
+        { kFXTapeStop, 2, { 2, 0.5f, 1, 0, 0 } },      { kFXChopper, 2, { 2.0f / 3.0f, 0.25f, 1, 0, 0 } },
+        { kFXMouth, 2, { 2, 4, 0.6f, 1, -6 } },        { kFXRingMod, 3, { 1, 0.3471f, 0.7254f, 1, 0 } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(rack.presets[(size_t) c.effect][(size_t) c.preset], c.values) << c.effect << "/" << c.preset;
@@ -95,10 +117,13 @@ TEST(FXRackSettings, DefaultsAndDefaultPresets)
 
 TEST(FXRackSettings, RowEffectsBecomeDistinct)
 {
-    struct Case { std::array<int32_t, 4> stored, read; };
+    struct Case
+    {
+        std::array<int32_t, 4> stored, read;
+    };
     const Case cases[] = {
-        { { 2, 2, 2, 2 }, { 2, 0, 1, 3 } },  { { 12, 2, 5, 1 }, { 8, 2, 5, 1 } },  { { -1, 2, 5, 1 }, { 0, 2, 5, 1 } },
-        { { 5, 5, 1, 1 }, { 5, 0, 1, 2 } },  { { 8, 9, 99, 8 }, { 8, 0, 1, 2 } },  { { 3, 4, 6, 7 }, { 3, 4, 6, 7 } },
+        { { 2, 2, 2, 2 }, { 2, 0, 1, 3 } }, { { 12, 2, 5, 1 }, { 8, 2, 5, 1 } }, { { -1, 2, 5, 1 }, { 0, 2, 5, 1 } },
+        { { 5, 5, 1, 1 }, { 5, 0, 1, 2 } }, { { 8, 9, 99, 8 }, { 8, 0, 1, 2 } }, { { 3, 4, 6, 7 }, { 3, 4, 6, 7 } },
     };
     for (const auto& c : cases)
     {
@@ -110,7 +135,13 @@ TEST(FXRackSettings, RowEffectsBecomeDistinct)
 
 TEST(FXRackSettings, PresetTextsReadWithSnapping)
 {
-    struct Case { const char* name; int effect, preset; juce::String text; FXPreset read; };
+    struct Case
+    {
+        const char* name;
+        int effect, preset;
+        juce::String text;
+        FXPreset read;
+    };
     const Case cases[] = {
         { "three fields keep parameter 3, Level 0", kFXMouth, 1, "1 3 0.5", { 1, 3, 0.5f, 0.6f, 0 } },
         { "length 1.1 is 1/16", kFXRepeat, 0, "1.1 0 0 1 0", { 1, 0, 0, 1, 0 } },

@@ -14,8 +14,12 @@ TEST(GeneratorVocabulary, StoredLevelsConvertToOrdinals)
         int ordinal;
     };
     const Case cases[] = {
-        { generationLevelLow, 0 }, { generationLevelMid, 1 }, { generationLevelHigh, 2 },
-        { 3, 0 }, { -1, 0 }, { 99, 0 },
+        { generationLevelLow, 0 },
+        { generationLevelMid, 1 },
+        { generationLevelHigh, 2 },
+        { 3, 0 },
+        { -1, 0 },
+        { 99, 0 },
     };
 
     for (const auto& c : cases)
@@ -59,9 +63,9 @@ TEST(GeneratorVocabulary, GenreLookupGivesCodeOrNone)
         int code;
     };
     const Case cases[] = {
-        { "Hip-Hop", 0 }, { "House", 1 }, { "Techno", 2 }, { "Rap", 3 }, { "Dubstep", 4 },
-        { "Drum'n'Bass", 5 }, { "Random", 6 }, { "Mixed", 7 },
-        { "Jazz", -1 }, { "", -1 }, { "techno", -1 }, { "Drum 'n' Bass", -1 }, { "Hip-Hop ", -1 },
+        { "Hip-Hop", 0 },     { "House", 1 },          { "Techno", 2 },    { "Rap", 3 },   { "Dubstep", 4 },
+        { "Drum'n'Bass", 5 }, { "Random", 6 },         { "Mixed", 7 },     { "Jazz", -1 }, { "", -1 },
+        { "techno", -1 },     { "Drum 'n' Bass", -1 }, { "Hip-Hop ", -1 },
     };
 
     for (const auto& c : cases)

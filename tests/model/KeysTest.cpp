@@ -6,7 +6,11 @@ namespace quillon
 {
 TEST(Keys, NumberedNamesAreThePrefixAndTheDecimalNumber)
 {
-    struct Case { juce::String built; const char* expected; };
+    struct Case
+    {
+        juce::String built;
+        const char* expected;
+    };
     const Case cases[] = {
         { trackKey(0), "Track0" },
         { trackKey(11), "Track11" },
@@ -25,7 +29,11 @@ TEST(Keys, NumberedNamesAreThePrefixAndTheDecimalNumber)
 
 TEST(Keys, KeyConstantsCarryTheirOwnText)
 {
-    struct Case { juce::Identifier key; const char* text; };
+    struct Case
+    {
+        juce::Identifier key;
+        const char* text;
+    };
     const Case cases[] = {
         { keys::State, "State" },
         { keys::TemporaryProjectState, "TemporaryProjectState" },
@@ -44,7 +52,7 @@ TEST(Keys, KeyConstantsCarryTheirOwnText)
 
 TEST(Keys, DefaultPadNamesInTrackOrder)
 {
-    const char* expected[] = { "KICK", "RIM", "SNARE", "CLAP", "HAT", "O HAT",
+    const char* expected[] = { "KICK",  "RIM",   "SNARE", "CLAP", "HAT",   "O HAT",
                                "L TOM", "M TOM", "H TOM", "RIDE", "CRASH", "CABASA" };
     for (int t = 0; t < 12; ++t)
         EXPECT_EQ(defaultPadNames(t), expected[t]) << t;

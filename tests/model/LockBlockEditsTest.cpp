@@ -29,7 +29,10 @@ bool sameBlocks(const Lane& a, const Lane& b) { return std::memcmp(a, b, sizeof(
 TEST(LockBlockEdits, SlicesTheLoopWindow)
 {
     const auto pad = patternedBlock();
-    struct Case { int startBar, endBar; };
+    struct Case
+    {
+        int startBar, endBar;
+    };
     const Case cases[] = { { 6, 7 }, { 0, 7 }, { 2, 3 }, { 3, 1 }, { -1, 0 }, { 2, 9 } };
     for (const auto& c : cases)
     {
@@ -42,8 +45,10 @@ TEST(LockBlockEdits, SlicesTheLoopWindow)
                 for (int i = 0; i < kNumSteps; ++i)
                 {
                     const int padStep = window.startStep + i;
-                    const int expected = i < window.length && padStep >= 0 && padStep < kNumSteps ? pad->lanes()[t][p][padStep] : 0;
-                    ASSERT_EQ(out->lanes()[t][p][i], expected) << c.startBar << ".." << c.endBar << " " << t << "/" << p << "/" << i;
+                    const int expected =
+                        i < window.length && padStep >= 0 && padStep < kNumSteps ? pad->lanes()[t][p][padStep] : 0;
+                    ASSERT_EQ(out->lanes()[t][p][i], expected)
+                        << c.startBar << ".." << c.endBar << " " << t << "/" << p << "/" << i;
                 }
     }
 

@@ -76,7 +76,7 @@ TEST_F(LockLaneChoiceTest, ANewParameterClearsTheOldOnesLocksOnEveryPadInOneUndo
 
 TEST_F(LockLaneChoiceTest, RefusedChoicesChangeNothingAndLeaveNoUndoStep)
 {
-    const std::array<int, 3> refused[] = { { snare, 2, kLockPitch }, { 12, 0, kLockDecay }, { -1, 0, kLockDecay },
+    const std::array<int, 3> refused[] = { { snare, 2, kLockPitch }, { 12, 0, kLockDecay },     { -1, 0, kLockDecay },
                                            { snare, 4, kLockDecay }, { snare, -1, kLockDecay }, { snare, 0, 15 },
                                            { snare, 0, -1 } };
     for (const auto& [track, lane, param] : refused)

@@ -10,7 +10,12 @@ namespace quillon::locks
 {
 TEST(LockParameters, TableRowsInLockOrder)
 {
-    struct Case { int param; const char* name; float min, max, step, neutral; };
+    struct Case
+    {
+        int param;
+        const char* name;
+        float min, max, step, neutral;
+    };
     const Case cases[] = {
         { kLockPitch, "Pitch", -12, 12, 1, 0 },        { kLockFilter, "Filter", -1, 1, 0.01f, 0 },
         { kLockDecay, "Decay", 0.05f, 1, 0.01f, 1 },   { kLockCrush, "Crush", 0, 1, 0.01f, 0 },
@@ -48,13 +53,19 @@ TEST(LockParameters, RandomizeRangesLieInsideLockRanges)
 
 TEST(LockParameters, EncodesKnownValues)
 {
-    struct Case { int param; float value; uint8_t byte; float snapped; };
+    struct Case
+    {
+        int param;
+        float value;
+        uint8_t byte;
+        float snapped;
+    };
     const Case cases[] = {
-        { kLockVolume, -24.0f, 1, -24.0f },  { kLockVolume, 6.0f, 255, 6.0f },   { kLockVolume, 0.0f, 204, 0.0f },
-        { kLockVolume, -0.3f, 200, -0.5f },  { kLockPitch, 0.0f, 128, 0.0f },    { kLockPitch, 0.4f, 128, 0.0f },
-        { kLockPitch, 0.5f, 139, 1.0f },     { kLockPitch, -0.5f, 117, -1.0f },  { kLockDecay, 0.0f, 1, 0.05f },
-        { kLockAttack, 1.0f, 255, 0.95f },   { kLockLow, 0.0f, 197, 0.0f },      { kLockMid, 0.0f, 197, 0.0f },
-        { kLockHigh, 0.0f, 197, 0.0f },      { kLockPitch, 2.5f, 0, 3.0f },      { kLockPitch, 100.0f, 255, 12.0f },
+        { kLockVolume, -24.0f, 1, -24.0f }, { kLockVolume, 6.0f, 255, 6.0f },  { kLockVolume, 0.0f, 204, 0.0f },
+        { kLockVolume, -0.3f, 200, -0.5f }, { kLockPitch, 0.0f, 128, 0.0f },   { kLockPitch, 0.4f, 128, 0.0f },
+        { kLockPitch, 0.5f, 139, 1.0f },    { kLockPitch, -0.5f, 117, -1.0f }, { kLockDecay, 0.0f, 1, 0.05f },
+        { kLockAttack, 1.0f, 255, 0.95f },  { kLockLow, 0.0f, 197, 0.0f },     { kLockMid, 0.0f, 197, 0.0f },
+        { kLockHigh, 0.0f, 197, 0.0f },     { kLockPitch, 2.5f, 0, 3.0f },     { kLockPitch, 100.0f, 255, 12.0f },
         { kLockFilter, -7.0f, 1, -1.0f },
     };
     for (const auto& c : cases)
@@ -70,11 +81,15 @@ TEST(LockParameters, EncodesKnownValues)
 
 TEST(LockParameters, DecodesKnownBytes)
 {
-    struct Case { int param; uint8_t byte; float value; };
+    struct Case
+    {
+        int param;
+        uint8_t byte;
+        float value;
+    };
     const Case cases[] = {
-        { kLockLow, 199, 0.5f },   { kLockMid, 199, 0.5f },  { kLockHigh, 199, 0.5f },
-        { kLockPitch, 128, 0.0f }, { kLockFilter, 128, 0.0f }, { kLockPan, 128, 0.0f },
-        { kLockVolume, 204, 0.0f }, { kLockPitch, 139, 1.0f },
+        { kLockLow, 199, 0.5f },    { kLockMid, 199, 0.5f }, { kLockHigh, 199, 0.5f },   { kLockPitch, 128, 0.0f },
+        { kLockFilter, 128, 0.0f }, { kLockPan, 128, 0.0f }, { kLockVolume, 204, 0.0f }, { kLockPitch, 139, 1.0f },
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(decodeLockValue(c.param, c.byte), c.value) << kLockParameters[(size_t) c.param].name;
@@ -138,7 +153,11 @@ TEST(LockParameters, OutOfRangeNumbersAndOddValuesStaySafe)
     EXPECT_FLOAT_EQ(decodeLockValue(-1, 1), kLockParameters[0].min);
     EXPECT_EQ(encodeLockValue(99, 1.0f), 255);
 
-    struct Case { float value; uint8_t byte; };
+    struct Case
+    {
+        float value;
+        uint8_t byte;
+    };
     const Case cases[] = {
         { std::numeric_limits<float>::infinity(), 255 },
         { -std::numeric_limits<float>::infinity(), 1 },

@@ -17,7 +17,10 @@ struct Row
 {
     LockRow bytes {};
 
-    bool operator==(const Row& other) const { return std::equal(std::begin(bytes), std::end(bytes), std::begin(other.bytes)); }
+    bool operator==(const Row& other) const
+    {
+        return std::equal(std::begin(bytes), std::end(bytes), std::begin(other.bytes));
+    }
 };
 
 Row rowOf(std::initializer_list<std::pair<int, int>> steps)
@@ -31,7 +34,12 @@ Row rowOf(std::initializer_list<std::pair<int, int>> steps)
 
 TEST(LockRows, EncodesLowerCaseHex)
 {
-    struct Case { const char* name; Row row; juce::String text; };
+    struct Case
+    {
+        const char* name;
+        Row row;
+        juce::String text;
+    };
     const Case cases[] = {
         { "no locks", rowOf({}), "" },
         { "128 at step 0", rowOf({ { 0, 128 } }), "80" + zeros(254) },
@@ -48,10 +56,16 @@ TEST(LockRows, EncodesLowerCaseHex)
 
 TEST(LockRows, DecodesStoredTextsByTheirOwnRules)
 {
-    struct Case { const char* name; juce::String text; Row row; };
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        Row row;
+    };
     const Case cases[] = {
         { "empty", "", rowOf({}) },
-        { "255 digits: the last step is 0", juce::String::repeatedString("f", 255), [] {
+        { "255 digits: the last step is 0", juce::String::repeatedString("f", 255),
+          [] {
               Row r;
               std::fill(std::begin(r.bytes), std::end(r.bytes) - 1, (uint8_t) 255);
               return r;
@@ -61,7 +75,10 @@ TEST(LockRows, DecodesStoredTextsByTheirOwnRules)
         { "garbage", "zz7f-1 9", rowOf({ { 1, 0x7f }, { 2, 0x01 }, { 3, 0x09 } }) },
         { "one digit", "8", rowOf({}) },
         { "past 256 ignored", zeros(254) + "0102", rowOf({ { 127, 1 } }) },
-        { "non-ASCII counts as one digit", juce::String(juce::CharPointer_UTF8("\xc3\xa9" "1")), rowOf({ { 0, 1 } }) },
+        { "non-ASCII counts as one digit",
+          juce::String(juce::CharPointer_UTF8("\xc3\xa9"
+                                              "1")),
+          rowOf({ { 0, 1 } }) },
     };
     for (const auto& c : cases)
     {

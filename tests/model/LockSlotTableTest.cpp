@@ -52,8 +52,9 @@ TEST(LockSlotTable, DefaultLanesAndLaneOrder)
 TEST(LockSlotTable, InvalidTextsGiveTheDefaultLanes)
 {
     const char* texts[] = {
-        "0,2,5",    "0,2,5,1,3", "0,2,5,1,",  "0, 2,5,1", "0,2,2,1",  "0,2,15,1", "-1,2,5,1", "",
-        ",,,",      "0,2,5,a",   "0,2,5,1 ",  "0;2;5;1",  "0,2,,5",   "+1,2,5,1", "99999999999999999999,2,5,1",
+        "0,2,5",     "0,2,5,1,3", "0,2,5,1,", "0, 2,5,1", "0,2,2,1",
+        "0,2,15,1",  "-1,2,5,1",  "",         ",,,",      "0,2,5,a",
+        "0,2,5,1 ",  "0;2;5;1",   "0,2,,5",   "+1,2,5,1", "99999999999999999999,2,5,1",
         "1.0,2,5,3",
     };
     // Locks that would adjust the defaults if the text were missing rather than invalid.
@@ -69,7 +70,12 @@ TEST(LockSlotTable, InvalidTextsGiveTheDefaultLanes)
 
 TEST(LockSlotTable, ValidTextsWithHiddenParametersReplaced)
 {
-    struct Case { int track; const char* text; TrackLockSlots lanes; };
+    struct Case
+    {
+        int track;
+        const char* text;
+        TrackLockSlots lanes;
+    };
     const Case cases[] = {
         { kKick, "0,8,2,5", { kLockPitch, kLockFilter, kLockDecay, kLockVolume } },
         { kKick, "8,1,2,5", { kLockPitch, kLockFilter, kLockDecay, kLockVolume } },
@@ -94,21 +100,34 @@ TEST(LockSlotTable, ValidTextsWithHiddenParametersReplaced)
 
 TEST(LockSlotTable, MissingTextsShowLockedParameters)
 {
-    struct Case { const char* name; juce::ValueTree stepLocks; int track; TrackLockSlots lanes; };
+    struct Case
+    {
+        const char* name;
+        juce::ValueTree stepLocks;
+        int track;
+        TrackLockSlots lanes;
+    };
     const Case cases[] = {
-        { "attack on kick", locksAt({ lockKey(5, kKick, kLockAttack) }), kKick,
+        { "attack on kick",
+          locksAt({ lockKey(5, kKick, kLockAttack) }),
+          kKick,
           { kLockPitch, kLockDecay, kLockVolume, kLockAttack } },
         { "every default lane locked hides attack",
           locksAt({ lockKey(0, kKick, kLockPitch), lockKey(1, kKick, kLockDecay), lockKey(2, kKick, kLockVolume),
                     lockKey(3, kKick, kLockFilter), lockKey(4, kKick, kLockAttack) }),
           kKick, kDefaultLockSlots[kKick] },
         { "filter locked: attack takes volume's lane",
-          locksAt({ lockKey(0, kKick, kLockFilter), lockKey(0, kKick, kLockAttack) }), kKick,
+          locksAt({ lockKey(0, kKick, kLockFilter), lockKey(0, kKick, kLockAttack) }),
+          kKick,
           { kLockPitch, kLockDecay, kLockAttack, kLockFilter } },
-        { "attack then reso", locksAt({ lockKey(0, kKick, kLockReso), lockKey(0, kKick, kLockAttack) }), kKick,
+        { "attack then reso",
+          locksAt({ lockKey(0, kKick, kLockReso), lockKey(0, kKick, kLockAttack) }),
+          kKick,
           { kLockPitch, kLockDecay, kLockReso, kLockAttack } },
         { "drive never shows", locksAt({ lockKey(0, kKick, kLockDrive) }), kKick, kDefaultLockSlots[kKick] },
-        { "send 1 on rim from any pad", locksAt({ lockKey(9, kRim, kLockSend1) }), kRim,
+        { "send 1 on rim from any pad",
+          locksAt({ lockKey(9, kRim, kLockSend1) }),
+          kRim,
           { kLockPitch, kLockPan, kLockVolume, kLockSend1 } },
         { "names out of range ignored",
           locksAt({ juce::Identifier("Lock0_12_6"), juce::Identifier("Lock0_0_15"), juce::Identifier("Lock0_-1_6"),
@@ -119,7 +138,8 @@ TEST(LockSlotTable, MissingTextsShowLockedParameters)
         EXPECT_EQ(resolve({}, c.stepLocks)[(size_t) c.track], c.lanes) << c.name;
 
     // A stored text for one track leaves the others to the adjusted defaults.
-    const auto table = resolve(slotsWith(kRim, "0,4,5,13"), locksAt({ lockKey(0, kKick, kLockAttack), lockKey(0, kRim, kLockSend1) }));
+    const auto table =
+        resolve(slotsWith(kRim, "0,4,5,13"), locksAt({ lockKey(0, kKick, kLockAttack), lockKey(0, kRim, kLockSend1) }));
     EXPECT_EQ(table[kKick], (TrackLockSlots { kLockPitch, kLockDecay, kLockVolume, kLockAttack }));
     EXPECT_EQ(table[kRim], (TrackLockSlots { kLockPitch, kLockPan, kLockVolume, kLockSend2 }));
 }
@@ -132,9 +152,13 @@ TEST(LockSlotTable, TextRoundTripAndShownParameters)
     ASSERT_TRUE(parseLockSlotsText(formatLockSlotsText(lanes), back));
     EXPECT_EQ(back, lanes);
 
-    struct Case { int track, param; bool shown; };
-    const Case cases[] = { { kKick, kLockPitch, true }, { kKick, kLockPan, false }, { kRim, kLockPan, true },
-                           { kKick, kLockDrive, false }, { 12, kLockPitch, false }, { -1, kLockPitch, false } };
+    struct Case
+    {
+        int track, param;
+        bool shown;
+    };
+    const Case cases[] = { { kKick, kLockPitch, true },  { kKick, kLockPan, false }, { kRim, kLockPan, true },
+                           { kKick, kLockDrive, false }, { 12, kLockPitch, false },  { -1, kLockPitch, false } };
     for (const auto& c : cases)
         EXPECT_EQ(isLockParameterShown(kDefaultLockSlots, c.track, c.param), c.shown) << c.track << "/" << c.param;
 }

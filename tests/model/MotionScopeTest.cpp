@@ -18,7 +18,7 @@ void setLoop(ProjectStateService& service, int pad, int start, int end)
 
 TEST(MotionScope, SaveLengthsRoundUpToWholeMotionLengths)
 {
-    const std::pair<int, int> cases[] = { { 0, 1 },  { 16, 1 }, { 31, 1 }, { 32, 2 },  { 47, 2 },  { 48, 4 },
+    const std::pair<int, int> cases[] = { { 0, 1 },  { 16, 1 }, { 31, 1 }, { 32, 2 },  { 47, 2 }, { 48, 4 },
                                           { 64, 4 }, { 79, 4 }, { 80, 8 }, { 128, 8 }, { 500, 8 } };
     for (const auto& [steps, bars] : cases)
         EXPECT_EQ(motionSaveBars(steps), bars) << steps;

@@ -12,8 +12,8 @@ TEST(NoteNames, SharpNamesWithMiddleCInOctaveThree)
         const char* name;
     };
     const Case cases[] = {
-        { 36, "C1" }, { 60, "C3" }, { 61, "C#3" }, { 0, "C-2" }, { 11, "B-2" }, { 127, "G8" }, { 70, "A#3" },
-        { -1, "" }, { 128, "" },
+        { 36, "C1" },  { 60, "C3" },  { 61, "C#3" }, { 0, "C-2" }, { 11, "B-2" },
+        { 127, "G8" }, { 70, "A#3" }, { -1, "" },    { 128, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(noteName(c.note), c.name) << c.note;

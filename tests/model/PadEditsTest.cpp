@@ -186,9 +186,9 @@ TEST_F(PadEditsTest, RenameTrimsCutsAndNamesItsStep)
     };
     const Case cases[] = {
         { 3, "  Intro  ", "Intro", "Rename pad" },
-        { 3, "Intro", "Intro", "" },                       // the same name
-        { 4, "   ", "", "" },                               // spaces on an unnamed pad
-        { 1, " \t ", "", "Remove pad name" },               // spaces on a named pad
+        { 3, "Intro", "Intro", "" }, // the same name
+        { 4, "   ", "", "" }, // spaces on an unnamed pad
+        { 1, " \t ", "", "Remove pad name" }, // spaces on a named pad
         { 5, "abcdefghijklmnopqrstuvwx yz", "abcdefghijklmnopqrstuvwx", "Rename pad" },
         { 6, "abcdefghijklmnopqrstuvw  z", "abcdefghijklmnopqrstuvw", "Rename pad" }, // cut, then trimmed
     };

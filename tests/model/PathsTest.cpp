@@ -10,7 +10,11 @@ TEST(Paths, UserFoldersSitInMakerAndProductFolders)
     test::TemporaryUserFolder temp;
     const auto data = temp.root().getChildFile("data/Ostrel/Korvanta");
 
-    struct Case { juce::File folder; const char* name; };
+    struct Case
+    {
+        juce::File folder;
+        const char* name;
+    };
     const Case cases[] = {
         { paths::presetsFolder(), "Presets" },
         { paths::kitsFolder(), "Kits" },

@@ -104,10 +104,10 @@ struct PresetRig
     PresetService& presets { *service.presetService };
 };
 
-const char* const factoryNames[] = { "Default", "Hip-Hop Beats", "Techno Beats", "Drum'n'Bass Beats",
-                                     "Hip-Hop Song 1", "Hip-Hop Song 2", "Hip-Hop Song 3", "Techno Song 1",
-                                     "Techno Song 2", "Techno Song 3", "Drum'n'Bass Song 1",
-                                     "Drum'n'Bass Song 2", "Drum'n'Bass Song 3" };
+const char* const factoryNames[] = { "Default",           "Hip-Hop Beats",  "Techno Beats",       "Drum'n'Bass Beats",
+                                     "Hip-Hop Song 1",    "Hip-Hop Song 2", "Hip-Hop Song 3",     "Techno Song 1",
+                                     "Techno Song 2",     "Techno Song 3",  "Drum'n'Bass Song 1", "Drum'n'Bass Song 2",
+                                     "Drum'n'Bass Song 3" };
 } // namespace
 
 TEST(PresetService, ListsTheFactoryPresetsInTableOrderThenTheUserFilesSorted)
@@ -205,8 +205,8 @@ TEST(PresetService, ANameIsCappedByTheBytesOfItsOwnFileName)
         bool saved;
     };
     const Case cases[] = {
-        { juce::String::repeatedString("k", 245), true },  // 255 bytes with ".kvtpreset"
-        { juce::String::repeatedString(wide, 81), true },  // 253 bytes
+        { juce::String::repeatedString("k", 245), true }, // 255 bytes with ".kvtpreset"
+        { juce::String::repeatedString(wide, 81), true }, // 253 bytes
         { juce::String::repeatedString("k", 246), false }, // 256 bytes
         { juce::String::repeatedString(wide, 82), false }, // 256 bytes
     };
@@ -283,13 +283,14 @@ TEST(PresetService, BadPresetFilesAreRefusedWithAReasonAndChangeNothing)
     struct Case
     {
         const char* label;
-        juce::String name;            // the name the browser hands over
-        juce::String relativePath;    // where the file sits, from the Presets folder
-        juce::String content;         // written as text when not oversized
+        juce::String name; // the name the browser hands over
+        juce::String relativePath; // where the file sits, from the Presets folder
+        juce::String content; // written as text when not oversized
         bool oversized;
         const char* reason;
     };
-    const juce::String valid = "<ProjectState ProjectVersion=\"2\" presetName=\"Evil\"><PadNames Name0=\"Evil\"/></ProjectState>";
+    const juce::String valid =
+        "<ProjectState ProjectVersion=\"2\" presetName=\"Evil\"><PadNames Name0=\"Evil\"/></ProjectState>";
     const Case cases[] = {
         { "not XML", "Broken", "Broken.kvtpreset", "this is not a preset {", false, "not a preset file" },
         { "empty file", "Empty", "Empty.kvtpreset", "", false, "not a preset file" },

@@ -29,8 +29,7 @@ std::vector<BeatEventV3> eventsAt(std::initializer_list<int> steps, int velocity
 }
 
 // Raises the velocity of every selected step that holds a hit.
-const stepedit::EventEdit accent = [](std::vector<BeatEventV3>& events, const std::vector<int>& steps, int)
-{
+const stepedit::EventEdit accent = [](std::vector<BeatEventV3>& events, const std::vector<int>& steps, int) {
     for (auto& e : events)
         if (std::binary_search(steps.begin(), steps.end(), e.step))
             e.velocity = 127;
@@ -98,14 +97,19 @@ TEST(ProjectStateBeatEdits, MergeModeReplacesOnlyTheSelectedStepsOfEverySelected
     EXPECT_EQ(slot.tracks[3][0].velocity, 100);
     EXPECT_EQ(stepsOf(slot.tracks[7]), std::vector<int>({ 2 }));
     EXPECT_EQ(stepsOf(slot.tracks[9]), std::vector<int>({ 5 }));
-    EXPECT_EQ(slot.legacyTracks[3], (std::vector<LegacyBeatEvent> { { 0, 0, 100 }, { 4, 0, 50 }, { 6, 0, 50 }, { 8, 0, 100 } }));
+    EXPECT_EQ(slot.legacyTracks[3],
+              (std::vector<LegacyBeatEvent> { { 0, 0, 100 }, { 4, 0, 50 }, { 6, 0, 50 }, { 8, 0, 100 } }));
     EXPECT_EQ(service.getBeatTrack(0, 3)["TrackEvents"].toString(), "0,0,100;4,0,50;6,0,50;8,0,100;");
     EXPECT_EQ(treeEvents(service, 0, 3), slot.tracks[3]);
 }
 
 TEST(ProjectStateBeatEdits, LegacyEventsPastThePadAreTrimmedOnlyWhenThePadHasEvents)
 {
-    struct Case { std::vector<BeatEventV3> kick; size_t legacyLeft; };
+    struct Case
+    {
+        std::vector<BeatEventV3> kick;
+        size_t legacyLeft;
+    };
     const Case cases[] = {
         { {}, 3 },
         { eventsAt({ 0 }), 1 },
@@ -177,7 +181,13 @@ TEST(ProjectStateBeatEdits, StepEditIsOneNamedTransactionWithOneNotificationPerC
 {
     ProjectStateService service(nullptr);
     for (const int t : { 1, 4, 6, 9 })
-        service.setBeatTracks(2, 32, { t }, {}, [&] { BeatTracks e; e[(size_t) t] = eventsAt({ 0, 4, 8 }); return e; }(), {});
+        service.setBeatTracks(2, 32, { t }, {},
+                              [&] {
+                                  BeatTracks e;
+                                  e[(size_t) t] = eventsAt({ 0, 4, 8 });
+                                  return e;
+                              }(),
+                              {});
     service.undoManager.clearUndoHistory();
     test::RecordingProjectListener recorder(service);
 
@@ -188,8 +198,8 @@ TEST(ProjectStateBeatEdits, StepEditIsOneNamedTransactionWithOneNotificationPerC
     selection[9] = { 8 };
     EXPECT_TRUE(service.applyStepEdit("Accent steps", selection, accent, true, 2));
 
-    EXPECT_EQ(recorder.calls, juce::StringArray({ "onDidSetBeatTrack(2,1)", "onDidSetBeatTrack(2,4)",
-                                                  "onDidSetBeatTrack(2,9)" }));
+    EXPECT_EQ(recorder.calls,
+              juce::StringArray({ "onDidSetBeatTrack(2,1)", "onDidSetBeatTrack(2,4)", "onDidSetBeatTrack(2,9)" }));
     EXPECT_EQ(service.undoManager.getUndoDescription(), "Accent steps");
     EXPECT_EQ(service.getBeatSlot(2).tracks[4][2].velocity, 127);
     EXPECT_EQ(treeEvents(service, 2, 4), service.getBeatSlot(2).tracks[4]);
@@ -228,8 +238,9 @@ TEST(ProjectStateBeatEdits, StepEditHandsTheEditTheSelectedStepsAndTrack)
     selection[3] = { 2, 5, 9 };
     selection[10] = { 0 };
     std::vector<std::pair<int, std::vector<int>>> seen;
-    const auto record = [&](std::vector<BeatEventV3>&, const std::vector<int>& steps, int track)
-    { seen.emplace_back(track, steps); };
+    const auto record = [&](std::vector<BeatEventV3>&, const std::vector<int>& steps, int track) {
+        seen.emplace_back(track, steps);
+    };
 
     service.applyStepEdit("Look", selection, record, true, 1);
     ASSERT_EQ(seen.size(), 2u);
@@ -244,8 +255,9 @@ TEST(ProjectStateBeatEdits, NegativePadEditsTheSelectedPadAndJoinsTheCallersTran
     service.undoManager.beginNewTransaction("Outer");
     StepSelection selection;
     selection[5] = { 16 };
-    const auto addHit = [](std::vector<BeatEventV3>& e, const std::vector<int>& steps, int)
-    { e.push_back(hit(steps.front())); };
+    const auto addHit = [](std::vector<BeatEventV3>& e, const std::vector<int>& steps, int) {
+        e.push_back(hit(steps.front()));
+    };
 
     EXPECT_TRUE(service.applyStepEdit("Inner", selection, addHit, false, -1));
     EXPECT_EQ(stepsOf(service.getBeatSlot(13).tracks[5]), std::vector<int>({ 16 }));
@@ -259,7 +271,11 @@ TEST(ProjectStateBeatEdits, PadWithRenderedAudioIsNotEdited)
     ASSERT_TRUE(rendered.replaceWithText("RIFF"));
     const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory);
 
-    struct Case { juce::String path; bool edited; };
+    struct Case
+    {
+        juce::String path;
+        bool edited;
+    };
     const Case cases[] = {
         { rendered.getFullPathName(), false },
         { {}, true },

@@ -24,7 +24,12 @@ juce::StringArray childTypes(const juce::ValueTree& tree)
 TEST(ProjectStateBeatStorage, PadAndTrackLookupsRefuseWhatIsNotThere)
 {
     ProjectStateService service(nullptr);
-    struct Case { int beat; int track; bool valid; };
+    struct Case
+    {
+        int beat;
+        int track;
+        bool valid;
+    };
     const Case cases[] = {
         { 0, 0, true }, { 15, 11, true }, { 16, 0, false }, { -1, 0, false }, { 3, 12, false }, { 3, -1, false },
     };

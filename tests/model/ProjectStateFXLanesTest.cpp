@@ -178,15 +178,11 @@ TEST(ProjectStateFXLanes, BlockSlicesTheLoopWindowAndCarriesTheRack)
         int startBar;
         int endBar;
         int length;
-        int firstPadStep;  // pad step at window step 0
-        int lastInPad;     // window steps past this one read 0
+        int firstPadStep; // pad step at window step 0
+        int lastInPad; // window steps past this one read 0
     };
     const Case cases[] = {
-        { 2, 3, 32, 32, 31 },
-        { 0, 7, 128, 0, 127 },
-        { 6, 7, 32, 96, 31 },
-        { 3, 2, 0, 0, -1 },
-        { 1, 9, 128, 16, 111 },
+        { 2, 3, 32, 32, 31 }, { 0, 7, 128, 0, 127 }, { 6, 7, 32, 96, 31 }, { 3, 2, 0, 0, -1 }, { 1, 9, 128, 16, 111 },
     };
     for (const auto& c : cases)
     {

@@ -18,7 +18,12 @@ TEST(ProjectStateGenerationInputs, SelectedPadIsStoredWithoutUndoOrRangeCheck)
 
 TEST(ProjectStateGenerationInputs, GenresMapToTheGeneratorsGenres)
 {
-    struct Case { const char* stored; const char* genre; int index; };
+    struct Case
+    {
+        const char* stored;
+        const char* genre;
+        int index;
+    };
     const Case cases[] = {
         { "Hip-Hop", "Hip-Hop", 0 },
         { "House", "Mixed", 7 },
@@ -67,9 +72,15 @@ TEST(ProjectStateGenerationInputs, GenerationLevelsPerComponent)
     prompt.setProperty("LocksDensityLevel", "1", nullptr); // text, as read from a file
     prompt.setProperty("FXTensionLevel", 2, nullptr);
 
-    struct Case { int component; bool tension; int level; };
+    struct Case
+    {
+        int component;
+        bool tension;
+        int level;
+    };
     const Case cases[] = {
-        { 0, false, 2 }, { 0, true, 1 }, { 1, false, 1 }, { 1, true, 0 }, { 2, false, 0 }, { 2, true, 2 }, { 5, true, 2 },
+        { 0, false, 2 }, { 0, true, 1 }, { 1, false, 1 }, { 1, true, 0 },
+        { 2, false, 0 }, { 2, true, 2 }, { 5, true, 2 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(service.getGenerationLevel(c.component, c.tension), c.level) << c.component << c.tension;
@@ -77,12 +88,15 @@ TEST(ProjectStateGenerationInputs, GenerationLevelsPerComponent)
 
 TEST(ProjectStateGenerationInputs, NoteMutationIsTheNearestAmountStepInSinglePrecision)
 {
-    struct Case { juce::var amount; int level; };
+    struct Case
+    {
+        juce::var amount;
+        int level;
+    };
     const Case cases[] = {
         { juce::var(), 0 }, // absent: the default 0.01
-        { 0.01, 0 },  { 0.04, 1 }, { 0.08, 2 }, { 0.12, 2 }, { 0.5, 3 },
-        { 0.15, 3 },  { 0.035, 0 }, { 0.0, 0 }, { -1.0, 0 }, { 0.2, 3 },
-        { "0.05", 1 }, // text, as read from a file
+        { 0.01, 0 },        { 0.04, 1 }, { 0.08, 2 }, { 0.12, 2 }, { 0.5, 3 },    { 0.15, 3 },
+        { 0.035, 0 },       { 0.0, 0 },  { -1.0, 0 }, { 0.2, 3 },  { "0.05", 1 }, // text, as read from a file
     };
     for (const auto& c : cases)
     {
@@ -100,7 +114,11 @@ TEST(ProjectStateGenerationInputs, NoteMutationIsTheNearestAmountStepInSinglePre
 
 TEST(ProjectStateGenerationInputs, LockAndFxMutationLevels)
 {
-    struct Case { juce::var stored; int level; };
+    struct Case
+    {
+        juce::var stored;
+        int level;
+    };
     const Case cases[] = {
         { juce::var(), -1 }, { 0, -1 }, { 1, 0 }, { 3, 2 }, { 4, 3 }, { 9, 3 }, { -2, -1 }, { "2", 1 },
     };
@@ -118,7 +136,13 @@ TEST(ProjectStateGenerationInputs, LockAndFxMutationLevels)
 
 TEST(ProjectStateGenerationInputs, TracksToGenerateAreUnheldAndSelectedWhenAnyAreSelected)
 {
-    struct Case { std::vector<int> selected; int held; std::vector<int> unheld; std::vector<int> toGenerate; };
+    struct Case
+    {
+        std::vector<int> selected;
+        int held;
+        std::vector<int> unheld;
+        std::vector<int> toGenerate;
+    };
     const Case cases[] = {
         { {}, 0, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } },
         { { 0, 4 }, 1 << 4, { 0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11 }, { 0 } },

@@ -36,7 +36,11 @@ TEST(ProjectStateLoad, TellsTheEnginePadNotesLocksAndMutesThenSyncs)
     };
     const Case cases[] = {
         { "mutes", [](ProjectStateService& s) { s.setTrackMute(3, true); }, "000100000000" },
-        { "solo", [](ProjectStateService& s) { s.setTrackMute(3, true); s.setTrackSolo(5, true, false); },
+        { "solo",
+          [](ProjectStateService& s) {
+              s.setTrackMute(3, true);
+              s.setTrackSolo(5, true, false);
+          },
           "111110111111" },
     };
     for (const auto& c : cases)

@@ -103,9 +103,13 @@ TEST(ProjectStateLocks, ChangesAreCheckedAgainstThePadAndTheTrackLanes)
           {},
           { { 12, 0, 0, 9 }, { -1, 0, 0, 9 }, { 0, 15, 0, 9 }, { 0, -1, 0, 9 }, { 0, 0, 128, 9 }, { 0, 0, -1, 9 } },
           {} },
-        { "a later change of a cell wins", {}, { { 2, kLockPitch, 4, 10 }, { 2, kLockPitch, 4, 20 } },
+        { "a later change of a cell wins",
+          {},
+          { { 2, kLockPitch, 4, 10 }, { 2, kLockPitch, 4, 20 } },
           { { 2, kLockPitch, 4, 20 } } },
-        { "a dropped change does not hide the others", {}, { { 0, kLockDrive, 0, 9 }, { 11, kLockVolume, 127, 255 } },
+        { "a dropped change does not hide the others",
+          {},
+          { { 0, kLockDrive, 0, 9 }, { 11, kLockVolume, 127, 255 } },
           { { 11, kLockVolume, 127, 255 } } },
     };
     for (const auto& c : cases)
@@ -234,7 +238,11 @@ TEST(ProjectStateLocks, StoredRowsReadThroughTheService)
     const auto full = "7f" + juce::String::repeatedString("00", 126) + "0a";
     const Case cases[] = {
         { "a full row", "Lock6_2_5", full, 6, { { 0, 127 }, { 1, 0 }, { 127, 10 } } },
-        { "255 digits leave the last step empty", "Lock6_2_5", full.dropLastCharacters(1), 6, { { 0, 127 }, { 127, 0 } } },
+        { "255 digits leave the last step empty",
+          "Lock6_2_5",
+          full.dropLastCharacters(1),
+          6,
+          { { 0, 127 }, { 127, 0 } } },
         { "upper-case digits read as 0", "Lock6_2_5", "AB1F", 6, { { 0, 0 }, { 1, 0x10 } } },
         { "another pad's row", "Lock7_2_5", full, 6, { { 0, 0 } } },
         { "a pad outside the project", "Lock-1_2_5", full, -1, { { 0, 0 } } },
@@ -296,9 +304,14 @@ TEST(ProjectStateLocks, LockSlotsAreResolvedFromTheStoredTextsAndThePadLocks)
     };
     const Case cases[] = {
         { "defaults", {}, {}, { kLockPitch, kLockDecay, kLockVolume, kLockFilter } },
-        { "Drive replaced by the first free default lane", "0,8,2,5", {}, { kLockPitch, kLockFilter, kLockDecay, kLockVolume } },
+        { "Drive replaced by the first free default lane",
+          "0,8,2,5",
+          {},
+          { kLockPitch, kLockFilter, kLockDecay, kLockVolume } },
         { "a trailing comma is invalid", "0,1,2,", {}, { kLockPitch, kLockDecay, kLockVolume, kLockFilter } },
-        { "locked Attack takes the last unlocked lane", {}, { { 0, kLockAttack, 0, 10 } },
+        { "locked Attack takes the last unlocked lane",
+          {},
+          { { 0, kLockAttack, 0, 10 } },
           { kLockPitch, kLockDecay, kLockVolume, kLockAttack } },
     };
     for (const auto& c : cases)

@@ -147,13 +147,12 @@ TEST(ProjectStateNotification, CallbacksMayAddRemoveAndDestroyListenersDuringThe
     auto second = std::make_unique<PlainListener>();
     PlainListener third;
 
-    first.onCall = [&]
-    {
+    first.onCall = [&] {
         if (first.calls == 1)
         {
             service.removeListener(&third); // removed before its turn: not called any more
-            second.reset();                 // destroyed without removing itself: skipped
-            service.addListener(&added);    // joins from the next notification on
+            second.reset(); // destroyed without removing itself: skipped
+            service.addListener(&added); // joins from the next notification on
         }
     };
     service.addListener(&first);
@@ -177,8 +176,7 @@ TEST(ProjectStateNotification, ListenerMayCallBackIntoTheServiceFromItsCallback)
     ProjectStateService service(nullptr);
     RecordingProjectListener recorder(service);
     PlainListener reentrant;
-    reentrant.onCall = [&]
-    {
+    reentrant.onCall = [&] {
         if (reentrant.calls == 1)
             service.setMessageLabel("nested");
         if (reentrant.calls == 1)
@@ -203,14 +201,15 @@ TEST(ProjectStateNotification, PropertyChangesRaiseTheirNotification)
     const Case cases[] = {
         { "preset name", [&](auto& s) { project(s).setProperty("presetName", "Funk", nullptr); },
           juce::StringArray("onDidChangePresetName()") },
-        { "track events", [](auto& s) { s.getBeatTrack(3, 5).setProperty("TrackEventsV3", packEventsV3({ test::hit(1) }), nullptr); },
+        { "track events",
+          [](auto& s) { s.getBeatTrack(3, 5).setProperty("TrackEventsV3", packEventsV3({ test::hit(1) }), nullptr); },
           juce::StringArray("onDidSetBeatTrack(3,5)") },
         { "prompt", [](auto& s) { s.getPrompt(0).setProperty("PromptGenre", "Techno", nullptr); },
           juce::StringArray("onDidChangePrompt(0)") },
         { "swing", [&](auto& s) { childOf(project(s), "TrackSwings").setProperty("TrackSwing3", true, nullptr); },
           juce::StringArray({ "onDidChangeSwing()", "onDidChangeSwing()" }) },
-        { "swing flags removed", [&](auto& s)
-          {
+        { "swing flags removed",
+          [&](auto& s) {
               childOf(project(s), "TrackSwings");
               project(s).removeChild(project(s).getChildWithName("TrackSwings"), nullptr);
           },
@@ -227,23 +226,27 @@ TEST(ProjectStateNotification, PropertyChangesRaiseTheirNotification)
           juce::StringArray("onDidChangeBeatLocks(4)") },
         { "lock slots", [&](auto& s) { childOf(project(s), "LockSlots").setProperty("Slots3", "0,1", nullptr); },
           juce::StringArray("onDidChangeLockSlots()") },
-        { "sample region", [&](auto& s) { childOf(project(s), "SampleRegions").setProperty("Region7", "0 1 0 0", nullptr); },
+        { "sample region",
+          [&](auto& s) { childOf(project(s), "SampleRegions").setProperty("Region7", "0 1 0 0", nullptr); },
           juce::StringArray("onDidChangeSampleRegion(7)") },
-        { "region without number", [&](auto& s) { childOf(project(s), "SampleRegions").setProperty("Regionx", "", nullptr); },
+        { "region without number",
+          [&](auto& s) { childOf(project(s), "SampleRegions").setProperty("Regionx", "", nullptr); },
           juce::StringArray("onDidChangeSampleRegion(0)") },
         { "pad note", [](auto& s) { s.getBeat(3).setProperty("BeatPitchKey", 50, nullptr); }, {} },
-        { "pad note undone and redone", [](auto& s)
-          {
+        { "pad note undone and redone",
+          [](auto& s) {
               s.getBeat(3).setProperty("BeatPitchKey", 50, &s.undoManager);
               s.undoManager.undo();
               s.undoManager.redo();
           },
           juce::StringArray({ "onDidChangeBeatPitch(3,39)", "onDidChangeBeatPitch(3,50)" }) },
         { "held tracks", [&](auto& s) { project(s).setProperty("HeldTracks", 3, nullptr); }, {} },
-        { "detached temporary track", [](auto& s) { s.getTrackState(2).setProperty("IsTrackMute", true, nullptr); }, {} },
+        { "detached temporary track",
+          [](auto& s) { s.getTrackState(2).setProperty("IsTrackMute", true, nullptr); },
+          {} },
         { "super temporary", [](auto& s) { s.setMessageLabel("hello"); }, {} },
-        { "pad names removed", [&](auto& s)
-          {
+        { "pad names removed",
+          [&](auto& s) {
               childOf(project(s), "PadNames");
               project(s).removeChild(project(s).getChildWithName("PadNames"), nullptr);
           },
@@ -410,12 +413,11 @@ TEST(ProjectStateNotification, WorkerThreadChangeArrivesOnTheMessageThreadWithTh
     auto fxLanes = childOf(service.getProjectState(), "FXLanes");
     auto project = service.getProjectState();
 
-    std::thread worker([&]
-                       {
-                           track.setProperty("TrackEventsV3", packEventsV3(events), nullptr);
-                           fxLanes.setProperty("FX12_3", "1", nullptr);
-                           project.appendChild(juce::ValueTree("PadNames"), nullptr);
-                       });
+    std::thread worker([&] {
+        track.setProperty("TrackEventsV3", packEventsV3(events), nullptr);
+        fxLanes.setProperty("FX12_3", "1", nullptr);
+        project.appendChild(juce::ValueTree("PadNames"), nullptr);
+    });
     worker.join();
     EXPECT_TRUE(recorder.calls.isEmpty()); // posted, not yet delivered
 

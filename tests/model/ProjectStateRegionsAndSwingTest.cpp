@@ -8,8 +8,8 @@ namespace quillon
 {
 namespace
 {
-using test::RecordingProjectListener;
 using sample::Region;
+using test::RecordingProjectListener;
 
 juce::ValueTree regionsOf(const ProjectStateService& service)
 {
@@ -154,7 +154,8 @@ TEST(ProjectStateRegionsAndSwing, SwingFlagsAreAllOnUntilTheTrackSwingsNodeExist
     service.swingAmount = 0.4;
     for (int t = 0; t < kNumTracks; ++t)
         EXPECT_TRUE(service.isTrackSwingOn(t)) << t;
-    EXPECT_EQ(service.getSwingSettings(), (SwingSettings { 0.4, { true, true, true, true, true, true, true, true, true, true, true, true } }));
+    EXPECT_EQ(service.getSwingSettings(),
+              (SwingSettings { 0.4, { true, true, true, true, true, true, true, true, true, true, true, true } }));
 
     RecordingProjectListener recorder(service);
     juce::ValueTree swings("TrackSwings");

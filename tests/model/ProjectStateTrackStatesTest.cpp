@@ -39,7 +39,8 @@ std::map<int, bool> engineMutes(const FakeEngineUpdater& engine)
     for (const auto& call : engine.calls)
         if (call.startsWith("setTrackMuted("))
         {
-            const auto args = juce::StringArray::fromTokens(call.fromFirstOccurrenceOf("(", false, false).upToLastOccurrenceOf(")", false, false), ",", "");
+            const auto args = juce::StringArray::fromTokens(
+                call.fromFirstOccurrenceOf("(", false, false).upToLastOccurrenceOf(")", false, false), ",", "");
             mutes[args[0].getIntValue()] = args[1].getIntValue() != 0;
         }
     return mutes;
@@ -74,7 +75,10 @@ TEST(ProjectStateTrackStates, SoloScenariosRestoreTheMutesFromBeforeSoloModeBega
         std::vector<Step> steps;
     };
 
-    const Action mute5And7 = [](auto& s) { s.setTrackMute(5, true); s.setTrackMute(7, true); };
+    const Action mute5And7 = [](auto& s) {
+        s.setTrackMute(5, true);
+        s.setTrackMute(7, true);
+    };
     const Case cases[] = {
         { "exclusive solo and release",
           { { "mute 5, 7", mute5And7, {}, { 5, 7 }, false, {} },
@@ -83,7 +87,12 @@ TEST(ProjectStateTrackStates, SoloScenariosRestoreTheMutesFromBeforeSoloModeBega
         { "additive solos, last one released",
           { { "mute 5, 7", mute5And7, {}, { 5, 7 }, false, {} },
             { "solo 3", [](auto& s) { s.setTrackSolo(3, true, false); }, { 3 }, allBut({ 3 }), true, { 5, 7 } },
-            { "cmd-solo 6", [](auto& s) { s.setTrackSolo(6, true, true); }, { 3, 6 }, allBut({ 3, 6 }), true, { 5, 7 } },
+            { "cmd-solo 6",
+              [](auto& s) { s.setTrackSolo(6, true, true); },
+              { 3, 6 },
+              allBut({ 3, 6 }),
+              true,
+              { 5, 7 } },
             { "cmd-release 3", [](auto& s) { s.setTrackSolo(3, false, true); }, { 6 }, allBut({ 6 }), true, { 5, 7 } },
             { "cmd-release 6", [](auto& s) { s.setTrackSolo(6, false, true); }, {}, { 5, 7 }, false, { 5, 7 } } } },
         { "exclusive solo inside solo mode keeps the first memory",
@@ -92,12 +101,25 @@ TEST(ProjectStateTrackStates, SoloScenariosRestoreTheMutesFromBeforeSoloModeBega
             { "solo 9", [](auto& s) { s.setTrackSolo(9, true, false); }, { 9 }, allBut({ 9 }), true, { 5, 7 } },
             { "release 9", [](auto& s) { s.setTrackSolo(9, false, false); }, {}, { 5, 7 }, false, { 5, 7 } } } },
         { "the soloed track's own mute is not remembered",
-          { { "mute 3, 5", [](auto& s) { s.setTrackMute(3, true); s.setTrackMute(5, true); }, {}, { 3, 5 }, false, {} },
+          { { "mute 3, 5",
+              [](auto& s) {
+                  s.setTrackMute(3, true);
+                  s.setTrackMute(5, true);
+              },
+              {},
+              { 3, 5 },
+              false,
+              {} },
             { "solo 3", [](auto& s) { s.setTrackSolo(3, true, false); }, { 3 }, allBut({ 3 }), true, { 5 } },
             { "release 3", [](auto& s) { s.setTrackSolo(3, false, false); }, {}, { 5 }, false, { 5 } } } },
         { "cmd-solo outside solo mode is an exclusive solo",
           { { "cmd-solo 2", [](auto& s) { s.setTrackSolo(2, true, true); }, { 2 }, allBut({ 2 }), true, {} },
-            { "cmd-solo 11", [](auto& s) { s.setTrackSolo(11, true, true); }, { 2, 11 }, allBut({ 2, 11 }), true, {} } } },
+            { "cmd-solo 11",
+              [](auto& s) { s.setTrackSolo(11, true, true); },
+              { 2, 11 },
+              allBut({ 2, 11 }),
+              true,
+              {} } } },
         { "mute of a soloed track changes nothing",
           { { "solo 4", [](auto& s) { s.setTrackSolo(4, true, false); }, { 4 }, allBut({ 4 }), true, {} },
             { "mute 4", [](auto& s) { s.setTrackMute(4, true); }, { 4 }, allBut({ 4 }), true, {} },
@@ -135,7 +157,9 @@ TEST(ProjectStateTrackStates, SoloScenariosRestoreTheMutesFromBeforeSoloModeBega
             // Only the solo mode flag reaches the undo history: undoing everything leaves the tracks.
             const auto soloed = soloedTracks(service);
             const auto muted = service.getMutedTracks();
-            while (service.undoManager.undo()) {}
+            while (service.undoManager.undo())
+            {
+            }
             EXPECT_FALSE(service.isInSoloMode()) << c.name;
             EXPECT_EQ(soloedTracks(service), soloed) << c.name;
             EXPECT_EQ(service.getMutedTracks(), muted) << c.name;
@@ -185,9 +209,18 @@ TEST(ProjectStateTrackStates, SoloModeJoinsTheOpenTransactionAndItsUndoLeavesThe
     EXPECT_TRUE(soloedTracks(service).empty());
     EXPECT_EQ(service.getMutedTracks(), std::vector<int>({ 5 }));
     EXPECT_FALSE(service.isInSoloMode());
-    EXPECT_EQ(engineMutes(engine), (std::map<int, bool> { { 0, false }, { 1, false }, { 2, false }, { 3, false },
-                                                          { 4, false }, { 5, true }, { 6, false }, { 7, false },
-                                                          { 8, false }, { 9, false }, { 10, false }, { 11, false } }));
+    EXPECT_EQ(engineMutes(engine), (std::map<int, bool> { { 0, false },
+                                                          { 1, false },
+                                                          { 2, false },
+                                                          { 3, false },
+                                                          { 4, false },
+                                                          { 5, true },
+                                                          { 6, false },
+                                                          { 7, false },
+                                                          { 8, false },
+                                                          { 9, false },
+                                                          { 10, false },
+                                                          { 11, false } }));
 }
 
 TEST(ProjectStateTrackStates, TrackPitchIsComparedWithTheCacheAndWrittenWithoutUndo)
@@ -378,10 +411,8 @@ TEST(ProjectStateTrackStates, SelectionRefusesToDropTheOnlyTrackWhileOneMustStay
         int statesChanges;
     };
     const Case cases[] = {
-        { true, { 4 }, 4, false, true, 0 },
-        { false, { 4 }, 4, false, false, 1 },
-        { true, { 4, 6 }, 4, false, false, 1 },
-        { true, {}, 2, true, true, 1 },
+        { true, { 4 }, 4, false, true, 0 },     { false, { 4 }, 4, false, false, 1 },
+        { true, { 4, 6 }, 4, false, false, 1 }, { true, {}, 2, true, true, 1 },
         { false, { 2 }, 2, true, true, 1 }, // no change still raises the states change
         { true, {}, 12, true, false, 0 },
     };

@@ -24,13 +24,11 @@ TEST(RecursivePriorityMutex, OwnerMayLockAgainAndOthersWaitUntilFullyReleased)
 
     outer.unlock();
     std::atomic<bool> free { false };
-    std::thread([&]
-                {
-                    free = mutex.try_lock();
-                    if (free)
-                        mutex.unlock();
-                })
-        .join();
+    std::thread([&] {
+        free = mutex.try_lock();
+        if (free)
+            mutex.unlock();
+    }).join();
     EXPECT_TRUE(free);
 }
 } // namespace quillon

@@ -11,13 +11,17 @@ namespace quillon::sample
 {
 void PrintTo(const Region& r, std::ostream* os)
 {
-    *os << "{" << r.start << ", " << r.end << ", " << (r.reverse ? "reverse" : "forward") << ", " << (r.loop ? "loop" : "once") << "}";
+    *os << "{" << r.start << ", " << r.end << ", " << (r.reverse ? "reverse" : "forward") << ", "
+        << (r.loop ? "loop" : "once") << "}";
 }
 
 TEST(SampleRegion, ClampsPositions)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case { Region in, out; };
+    struct Case
+    {
+        Region in, out;
+    };
     const Case cases[] = {
         { { 0.999f, 0.5f, false, false }, { 0.995f, 1.0f, false, false } },
         { { 0.2f, 0.1f, true, false }, { 0.2f, 0.205f, true, false } },
@@ -39,7 +43,11 @@ TEST(SampleRegion, ClampsPositions)
 
 TEST(SampleRegion, FormatsSixDecimalsAndFlags)
 {
-    struct Case { Region region; const char* text; };
+    struct Case
+    {
+        Region region;
+        const char* text;
+    };
     const Case cases[] = {
         { clampRegion({ 0.999f, 0.5f, false, false }), "0.995000 1.000000 0 0" },
         { clampRegion({ 0.2f, 0.1f, true, false }), "0.200000 0.205000 1 0" },
@@ -53,7 +61,11 @@ TEST(SampleRegion, FormatsSixDecimalsAndFlags)
 TEST(SampleRegion, ParsesStoredTextsOrFallsBack)
 {
     const Region whole;
-    struct Case { const char* text; Region region; };
+    struct Case
+    {
+        const char* text;
+        Region region;
+    };
     const Case cases[] = {
         { "", whole },
         { "0.2 0.8", whole },
@@ -79,7 +91,11 @@ TEST(SampleRegion, ParsesStoredTextsOrFallsBack)
 
 TEST(SampleRegion, LegacyFiveFieldTextsMigrate)
 {
-    struct Case { const char* text; std::optional<juce::String> migrated; };
+    struct Case
+    {
+        const char* text;
+        std::optional<juce::String> migrated;
+    };
     const Case cases[] = {
         { "0.2 0.1 1 0 30", juce::String("0.200000 0.205000 1 0") },
         { "0 1 0 0 10", juce::String() },

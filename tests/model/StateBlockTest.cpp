@@ -33,8 +33,9 @@ TEST(StateBlock, WritesTheDefaultDocumentText)
     block.setSize(4096);
     stateblock::write(root, block);
 
-    EXPECT_EQ(block.toString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<ProjectState ProjectVersion=\"2\">\r\n"
-                                "  <Beats n=\"a &amp; b\"/>\r\n</ProjectState>\r\n");
+    EXPECT_EQ(block.toString(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<ProjectState ProjectVersion=\"2\">\r\n"
+              "  <Beats n=\"a &amp; b\"/>\r\n</ProjectState>\r\n");
     const auto back = stateblock::read(block.getData(), (int) block.getSize(), 2);
     ASSERT_NE(back.projectState, nullptr);
     EXPECT_TRUE(back.projectState->isEquivalentTo(&root, false));

@@ -17,9 +17,13 @@ namespace
 {
 juce::String randomText(std::mt19937& random)
 {
-    static const juce::StringArray pieces { "0", "1", "4", "7", "9", "f", "a", "F", "x", ".", ",", "-", "+", "e", "E",
-                                            " ", "  ", "\t", "1e999", "nan", "inf", "0.5", "14", "8",
-                                            juce::String(juce::CharPointer_UTF8("\xc3\xa9")) };
+    static const juce::StringArray pieces {
+        "0",   "1",   "4",  "7",     "9",
+        "f",   "a",   "F",  "x",     ".",
+        ",",   "-",   "+",  "e",     "E",
+        " ",   "  ",  "\t", "1e999", "nan",
+        "inf", "0.5", "14", "8",     juce::String(juce::CharPointer_UTF8("\xc3\xa9"))
+    };
     juce::String text;
     const auto count = random() % 40;
     for (unsigned i = 0; i < count; ++i)

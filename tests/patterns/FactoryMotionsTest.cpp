@@ -74,8 +74,7 @@ const FactoryCase kFactory[] = {
     { "Fall", "Fills", 8, "Pitch rel lin 112:0 127:-7 | Volume rel lin 112:0 127:-15" },
     { "Rise", "Fills", 8, "Pitch rel lin 116:0 127:12" },
     { "Tape stop", "Fills", 8, "Pitch rel lin 120:0 127:-12 | Volume rel lin 120:0 127:-21" },
-    { "Stutter out", "Fills", 8,
-      "Volume rel hold 0:0 120:0 121:-24 122:0 123:-24 124:-6 125:-24 126:-12 127:-24" },
+    { "Stutter out", "Fills", 8, "Volume rel hold 0:0 120:0 121:-24 122:0 123:-24 124:-6 125:-24 126:-12 127:-24" },
 };
 } // namespace
 

@@ -84,11 +84,8 @@ TEST(GeneratedFills, FillBarsAreTheMostImportantBarsEndingOnTheLast)
         std::vector<int> bars;
     };
     const Case cases[] {
-        { 1.0f, 0.0f, 128, { 4, 8 } },
-        { 0.5f, 0.0f, 128, { 8 } },
-        { 0.0f, 1.0f, 64, { 4 } },
-        { 1.0f, 1.0f, 16, { 1 } },
-        { 0.0f, 0.5f, 128, {} },
+        { 1.0f, 0.0f, 128, { 4, 8 } }, { 0.5f, 0.0f, 128, { 8 } }, { 0.0f, 1.0f, 64, { 4 } },
+        { 1.0f, 1.0f, 16, { 1 } },     { 0.0f, 0.5f, 128, {} },
     };
 
     for (const auto& c : cases)
@@ -149,14 +146,36 @@ TEST(GeneratedFills, OfferedKindsFollowFlavourAndLanes)
         std::vector<FillKind> kinds;
     };
     const std::vector<Case> cases {
-        { "all ramps", -1, 2, snareTrack, { kLockPitch, kLockFilter, kLockSend3 }, {},
+        { "all ramps",
+          -1,
+          2,
+          snareTrack,
+          { kLockPitch, kLockFilter, kLockSend3 },
+          {},
           { K::PitchRise, K::PitchFall, K::FilterOpen, K::FilterClose, K::SendRise } },
         { "send only", 0, 2, snareTrack, { kLockSend2 }, {}, { K::SendRise } },
         { "Send 1 is no fill send", 1, 2, snareTrack, { kLockSend1 }, {}, {} },
-        { "held pitch", -1, 5, lowTomTrack, { kLockPitch, kLockFilter }, { kLockPitch }, { K::FilterOpen, K::FilterClose } },
-        { "flavour 2 snare", 2, 2, snareTrack, { kLockPitch, kLockVolume, kLockFilter }, {}, { K::TapeStopTemplate, K::FallTemplate } },
+        { "held pitch",
+          -1,
+          5,
+          lowTomTrack,
+          { kLockPitch, kLockFilter },
+          { kLockPitch },
+          { K::FilterOpen, K::FilterClose } },
+        { "flavour 2 snare",
+          2,
+          2,
+          snareTrack,
+          { kLockPitch, kLockVolume, kLockFilter },
+          {},
+          { K::TapeStopTemplate, K::FallTemplate } },
         { "flavour 2 hats", 2, 4, openHatTrack, { kLockPitch, kLockVolume }, {}, { K::StutterOutTemplate } },
-        { "flavour 2 without template lanes", 2, 2, snareTrack, { kLockPitch, kLockFilter }, {},
+        { "flavour 2 without template lanes",
+          2,
+          2,
+          snareTrack,
+          { kLockPitch, kLockFilter },
+          {},
           { K::PitchRise, K::PitchFall, K::FilterOpen, K::FilterClose } },
         { "flavour 2 hats without volume", 2, 4, hatTrack, { kLockPitch }, {}, { K::PitchRise, K::PitchFall } },
     };

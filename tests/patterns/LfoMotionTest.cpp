@@ -70,7 +70,8 @@ TEST(LfoTemplate, PitchPointsAreWholeSemitonesRoundedAwayFromZero)
         EXPECT_EQ(p.y, std::round(p.y));
 
     // The same range on another parameter keeps its fractions.
-    EXPECT_EQ(motion::makeLfoTemplate(kLockSend2, motion::lfoRising, 1, false, 0.0f, 4.0f, 0.0f).curves[0].points[2].y, 0.5f);
+    EXPECT_EQ(motion::makeLfoTemplate(kLockSend2, motion::lfoRising, 1, false, 0.0f, 4.0f, 0.0f).curves[0].points[2].y,
+              0.5f);
 }
 
 TEST(LfoMotion, RangesFollowTheParameterAndTension)
@@ -85,16 +86,11 @@ TEST(LfoMotion, RangesFollowTheParameterAndTension)
     };
     const Case cases[] {
         { kLockPitch, 0.5f, 0.4, 0.0f, 5.0f, true }, // 4.5 rounds up
-        { kLockPitch, 0.75f, 0.6, -6.0f, 6.0f, true },
-        { kLockPitch, 1.0f, 0.9, -7.0f, 7.0f, true },
-        { kLockFilter, 0.5f, 0.2, 0.0f, 0.4f, false },
-        { kLockFilter, 1.0f, 0.29, 0.0f, 0.6f, false },
-        { kLockFilter, 0.5f, 0.3, -0.5f, 0.0f, false },
-        { kLockDecay, 0.5f, 0.0, 0.32f, 1.0f, false },
-        { kLockDecay, 1.0f, 0.0, 0.12f, 1.0f, false },
-        { kLockPan, 0.75f, 0.0, -0.675f, 0.675f, false },
-        { kLockSend3, 1.0f, 0.0, 0.0f, 0.7f, false },
-        { kLockSend2, 0.5f, 0.0, 0.0f, 0.475f, false },
+        { kLockPitch, 0.75f, 0.6, -6.0f, 6.0f, true },  { kLockPitch, 1.0f, 0.9, -7.0f, 7.0f, true },
+        { kLockFilter, 0.5f, 0.2, 0.0f, 0.4f, false },  { kLockFilter, 1.0f, 0.29, 0.0f, 0.6f, false },
+        { kLockFilter, 0.5f, 0.3, -0.5f, 0.0f, false }, { kLockDecay, 0.5f, 0.0, 0.32f, 1.0f, false },
+        { kLockDecay, 1.0f, 0.0, 0.12f, 1.0f, false },  { kLockPan, 0.75f, 0.0, -0.675f, 0.675f, false },
+        { kLockSend3, 1.0f, 0.0, 0.0f, 0.7f, false },   { kLockSend2, 0.5f, 0.0, 0.0f, 0.475f, false },
     };
 
     for (const auto& c : cases)
@@ -157,7 +153,8 @@ TEST(LfoMotion, CandidatesDropWhatTheGroupCannotTake)
 
     // Crush, Volume, Attack, Reso, Drive and the EQ bands are never offered.
     LockGenInputs others;
-    others.showEverywhere({ kLockCrush, kLockVolume, kLockAttack, kLockReso, kLockDrive, kLockLow, kLockMid, kLockHigh });
+    others.showEverywhere(
+        { kLockCrush, kLockVolume, kLockAttack, kLockReso, kLockDrive, kLockLow, kLockMid, kLockHigh });
     auto otherContext = others.context();
     for (int g = 0; g < kNumLockGroups; ++g)
         EXPECT_TRUE(lfoParameterCandidates(*otherContext, g).empty()) << g;
@@ -319,7 +316,8 @@ TEST(LfoMotion, LongMotionSpansTheWholeEightBarWindowOrRepeatsEveryFourBars)
 
         bool repeatsEveryFourBars = true;
         for (int s = 0; s < 64; ++s)
-            repeatsEveryFourBars = repeatsEveryFourBars && in.out.at(snareTrack, kLockDecay, s) == in.out.at(snareTrack, kLockDecay, s + 64);
+            repeatsEveryFourBars = repeatsEveryFourBars
+                                   && in.out.at(snareTrack, kLockDecay, s) == in.out.at(snareTrack, kLockDecay, s + 64);
         (repeatsEveryFourBars ? four : eight) += 1;
     }
     EXPECT_GT(eight, 0);

@@ -47,21 +47,29 @@ LockBlock sampleBlock()
 
 TEST(LockEditCatalogue, StepMenuItemsFollowTheMenuOrder)
 {
-    struct Case { const char* name; std::array<bool, kNumLockParameters> used; std::vector<const char*> names; };
+    struct Case
+    {
+        const char* name;
+        std::array<bool, kNumLockParameters> used;
+        std::vector<const char*> names;
+    };
     const Case cases[] = {
-        { "Volume and Pan", used({ 4, 5 }),
+        { "Volume and Pan",
+          used({ 4, 5 }),
           { "Randomize Volume", "Randomize Pan", "Humanize Volume", "Humanize Pan", "Clear Volume", "Clear Pan",
             "Clear all locks" } },
-        { "drive and bands are left to the lanes", used({ 8, 9, 10, 11, 0 }),
+        { "drive and bands are left to the lanes",
+          used({ 8, 9, 10, 11, 0 }),
           { "Randomize Pitch", "Humanize Pitch", "Clear Pitch", "Clear all locks" } },
-        { "every parameter", used({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 }),
-          { "Randomize Volume", "Randomize Pan", "Randomize Pitch", "Randomize Attack", "Randomize Decay",
-            "Randomize Filter", "Randomize Reso", "Randomize Crush", "Randomize Send 1", "Randomize Send 2",
-            "Randomize Send 3", "Humanize Volume", "Humanize Pan", "Humanize Pitch", "Humanize Attack",
-            "Humanize Decay", "Humanize Filter", "Humanize Reso", "Humanize Crush", "Humanize Send 1",
-            "Humanize Send 2", "Humanize Send 3", "Clear Volume", "Clear Pan", "Clear Pitch", "Clear Attack",
-            "Clear Decay", "Clear Filter", "Clear Reso", "Clear Crush", "Clear Send 1", "Clear Send 2",
-            "Clear Send 3", "Clear all locks" } },
+        { "every parameter",
+          used({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 }),
+          { "Randomize Volume", "Randomize Pan",   "Randomize Pitch", "Randomize Attack", "Randomize Decay",
+            "Randomize Filter", "Randomize Reso",  "Randomize Crush", "Randomize Send 1", "Randomize Send 2",
+            "Randomize Send 3", "Humanize Volume", "Humanize Pan",    "Humanize Pitch",   "Humanize Attack",
+            "Humanize Decay",   "Humanize Filter", "Humanize Reso",   "Humanize Crush",   "Humanize Send 1",
+            "Humanize Send 2",  "Humanize Send 3", "Clear Volume",    "Clear Pan",        "Clear Pitch",
+            "Clear Attack",     "Clear Decay",     "Clear Filter",    "Clear Reso",       "Clear Crush",
+            "Clear Send 1",     "Clear Send 2",    "Clear Send 3",    "Clear all locks" } },
         { "nothing assigned", used({}), { "Clear all locks" } },
     };
     for (const auto& c : cases)
@@ -124,7 +132,12 @@ TEST(LockEditCatalogue, LaneMenuEditsCombineOneEditPerParameter)
     EXPECT_EQ(block.applied(lk::makeLaneHumanizeEdit(params, kSeed, baseOf), 3, steps), humanized);
     EXPECT_NE(humanized, block);
 
-    struct Case { const char* action; std::vector<int> params; const char* name; };
+    struct Case
+    {
+        const char* action;
+        std::vector<int> params;
+        const char* name;
+    };
     const Case cases[] = {
         { "Randomize", { 0 }, "Randomize Pitch" },
         { "Humanize", { 0 }, "Humanize Pitch" },

@@ -37,7 +37,14 @@ TEST(LockEdits, ClearEmptiesTheChosenRowsAtTheSelectedSteps)
 {
     LockBlock block;
     block.fill(77);
-    struct Case { const char* name; int param; int track; std::vector<int> steps; int cleared; };
+    struct Case
+    {
+        const char* name;
+        int param;
+        int track;
+        std::vector<int> steps;
+        int cleared;
+    };
     const Case cases[] = {
         { "all parameters", -1, 3, { 0, 5, 127 }, 15 * 3 },
         { "Volume only", kVolume, 3, { 0, 5, 127 }, 3 },
@@ -62,7 +69,14 @@ TEST(LockEdits, ClearEmptiesTheChosenRowsAtTheSelectedSteps)
 
 TEST(LockEdits, HumanizeWithoutNoiseWritesTheCurrentValueOnTheGrid)
 {
-    struct Case { const char* name; int param; int before; float base; int after; };
+    struct Case
+    {
+        const char* name;
+        int param;
+        int before;
+        float base;
+        int after;
+    };
     const Case cases[] = {
         { "no lock takes the snapped base", kVolume, 0, -0.3f, 200 },
         { "a lock keeps its value", kVolume, 204, -0.3f, 204 },
@@ -155,7 +169,13 @@ TEST(LockEdits, EachTrackDrawsFromTrackTimes977PlusSeedPlusParam)
         }
     }
 
-    struct Case { const char* name; lk::LockEdit onTrack1; lk::LockEdit onTrack0; int param; };
+    struct Case
+    {
+        const char* name;
+        lk::LockEdit onTrack1;
+        lk::LockEdit onTrack0;
+        int param;
+    };
     const Case cases[] = {
         { "randomize", lk::randomize(kFilter, seed), lk::randomize(kFilter, seed + 977u), kFilter },
         { "humanize", lk::humanize(kVolume, 0.08f, seed, basesOf(-6.0f)),
@@ -177,7 +197,11 @@ TEST(LockEdits, InvalidCellsAreSkippedButStillDraw)
     LockBlock block;
     block.at(2, kPitch, 5) = 150;
 
-    struct Case { const char* name; lk::LockEdit edit; };
+    struct Case
+    {
+        const char* name;
+        lk::LockEdit edit;
+    };
     const Case cases[] = {
         { "randomize", lk::randomize(kVolume, 8) },
         { "humanize", lk::humanize(kVolume, 0.08f, 8, basesOf(-3.0f)) },
@@ -191,7 +215,9 @@ TEST(LockEdits, InvalidCellsAreSkippedButStillDraw)
     }
 
     const lk::LockEdit ignored[] = {
-        lk::randomize(15, 8), lk::randomize(-1, 8), lk::humanize(15, 0.5f, 8, basesOf(0.5f)),
+        lk::randomize(15, 8),
+        lk::randomize(-1, 8),
+        lk::humanize(15, 0.5f, 8, basesOf(0.5f)),
         lk::humanize(-2, 0.5f, 8, basesOf(0.5f)),
     };
     for (size_t i = 0; i < std::size(ignored); ++i)

@@ -41,10 +41,16 @@ TEST(LockGroups, TableHoldsTheGroupsWithTheirWeightsInOrder)
         double fillWeight;
     };
     const std::vector<Case> cases {
-        { { kickTrack }, 0, 0 },        { { rimTrack }, 2, 2 },       { { snareTrack }, 4, 4 },
-        { { clapTrack }, 3, 3 },        { { hatTrack, openHatTrack }, 4, 3 },
-        { { lowTomTrack }, 1, 2 },      { { midTomTrack }, 1, 2 },    { { highTomTrack }, 1, 2 },
-        { { rideTrack }, 2, 1 },        { { cabasaTrack }, 2, 1 },
+        { { kickTrack }, 0, 0 },
+        { { rimTrack }, 2, 2 },
+        { { snareTrack }, 4, 4 },
+        { { clapTrack }, 3, 3 },
+        { { hatTrack, openHatTrack }, 4, 3 },
+        { { lowTomTrack }, 1, 2 },
+        { { midTomTrack }, 1, 2 },
+        { { highTomTrack }, 1, 2 },
+        { { rideTrack }, 2, 1 },
+        { { cabasaTrack }, 2, 1 },
     };
 
     const auto& groups = lockGroups();
@@ -80,17 +86,18 @@ TEST(LockGenContext, DerivesLevelsStyleAndBarsFromTheInputs)
     const Case cases[] {
         { 0.0f, 0.0f, 0, 128, 0, 0, 0.5f, 8, 0, false },
         { 0.5f, 0.5f, 2, 64, 1, 1, 0.75f, 4, 2, false },
-        { 0.5f, 1.0f, 1, 48, 1, 2, 1.0f, 3, 0, true },  // Hip-Hop below High on both: plain
+        { 0.5f, 1.0f, 1, 48, 1, 2, 1.0f, 3, 0, true }, // Hip-Hop below High on both: plain
         { 1.0f, 0.5f, 1, 32, 2, 1, 0.75f, 2, 0, true },
-        { 1.0f, 1.0f, 1, 16, 2, 2, 1.0f, 1, 2, true },  // Hip-Hop at High on both: the techno gestures
-        { 1.0f, 1.0f, 7, 8, 2, 2, 1.0f, 1, 0, false },  // an unknown style is plain; a part bar counts as one
+        { 1.0f, 1.0f, 1, 16, 2, 2, 1.0f, 1, 2, true }, // Hip-Hop at High on both: the techno gestures
+        { 1.0f, 1.0f, 7, 8, 2, 2, 1.0f, 1, 0, false }, // an unknown style is plain; a part bar counts as one
         { 0.24f, 0.26f, 0, 0, 0, 1, 0.75f, 1, 0, false },
         { -3.0f, 9.0f, 0, -16, 0, 2, 1.0f, 1, 0, false },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.density << " " << c.tension << " style " << c.style << " length " << c.length);
+        SCOPED_TRACE(testing::Message() << c.density << " " << c.tension << " style " << c.style << " length "
+                                        << c.length);
         LockGenInputs in;
         in.density = c.density;
         in.tension = c.tension;
@@ -180,7 +187,7 @@ TEST(LockGenContext, TemplateIsUsableOnlyWhenEveryCurveIs)
     auto context = in.context();
     const auto& tapeStop = factoryMotion("Tape stop", 1); // Pitch and Volume
     const auto& stutter = factoryMotion("Stutter out", 1); // Volume
-    const auto& fifths = factoryMotion("Fifths", 1);       // Pitch
+    const auto& fifths = factoryMotion("Fifths", 1); // Pitch
     const motion::Template noCurves { "Empty", "Test", 1, {} };
 
     EXPECT_TRUE(context->isUsable(tapeStop, 2));
@@ -236,20 +243,33 @@ TEST(LockGenContext, ScaleTemplateMovesValuesAboutNeutral)
     };
     const std::vector<Case> cases {
         { "offsets scale about 0", oneCurve(kLockFilter, true, { { 0, 0.4f }, { 1, -0.2f } }), 0.5f, { 0.2f, -0.1f } },
-        { "absolute values about the neutral value", oneCurve(kLockDecay, false, { { 0, 1.0f }, { 15, 0.12f } }), 0.5f,
+        { "absolute values about the neutral value",
+          oneCurve(kLockDecay, false, { { 0, 1.0f }, { 15, 0.12f } }),
+          0.5f,
           { 1.0f, 0.56f } },
-        { "absolute pan about the centre", oneCurve(kLockPan, false, { { 0, -1.0f }, { 15, 1.0f } }), 0.75f,
+        { "absolute pan about the centre",
+          oneCurve(kLockPan, false, { { 0, -1.0f }, { 15, 1.0f } }),
+          0.75f,
           { -0.75f, 0.75f } },
-        { "a full cut stays a cut", oneCurve(kLockVolume, true, { { 0, -24.0f }, { 1, -21.0f }, { 2, -30.0f } }), 0.5f,
+        { "a full cut stays a cut",
+          oneCurve(kLockVolume, true, { { 0, -24.0f }, { 1, -21.0f }, { 2, -30.0f } }),
+          0.5f,
           { -24.0f, -10.5f, -30.0f } },
-        { "points without a value stay without", oneCurve(kLockFilter, false, { { 0, nan }, { 1, 0.5f } }), 0.5f,
+        { "points without a value stay without",
+          oneCurve(kLockFilter, false, { { 0, nan }, { 1, 0.5f } }),
+          0.5f,
           { nan, 0.25f } },
         { "pitch to whole semitones within a fifth",
-          oneCurve(kLockPitch, true, { { 0, 3.0f }, { 1, -3.0f }, { 2, 7.0f }, { 3, -12.0f }, { 4, 12.0f } }), 0.5f,
+          oneCurve(kLockPitch, true, { { 0, 3.0f }, { 1, -3.0f }, { 2, 7.0f }, { 3, -12.0f }, { 4, 12.0f } }),
+          0.5f,
           { 2.0f, -2.0f, 4.0f, -6.0f, 6.0f } },
-        { "factor 1 changes only pitch", oneCurve(kLockPitch, true, { { 0, 2.4f }, { 1, -12.0f }, { 2, 9.0f } }), 1.0f,
+        { "factor 1 changes only pitch",
+          oneCurve(kLockPitch, true, { { 0, 2.4f }, { 1, -12.0f }, { 2, 9.0f } }),
+          1.0f,
           { 2.0f, -7.0f, 7.0f } },
-        { "factor 1 keeps other curves", oneCurve(kLockFilter, false, { { 0, 0.33f }, { 1, -0.8f } }), 1.0f,
+        { "factor 1 keeps other curves",
+          oneCurve(kLockFilter, false, { { 0, 0.33f }, { 1, -0.8f } }),
+          1.0f,
           { 0.33f, -0.8f } },
     };
 
@@ -280,8 +300,8 @@ TEST(LockGenContext, ScaleTemplateKeepsSilenceAtEveryFactor)
     const auto& fall = factoryMotion("Tape stop", 1);
     for (const float factor : { 0.25f, 0.5f, 0.75f, 1.0f })
     {
-        const auto scaled = LockGenContext::scaleTemplate(
-            oneCurve(kLockVolume, true, { { 0, -24.0f }, { 1, -24.0f } }), factor);
+        const auto scaled =
+            LockGenContext::scaleTemplate(oneCurve(kLockVolume, true, { { 0, -24.0f }, { 1, -24.0f } }), factor);
         EXPECT_EQ(yValues(scaled.curves[0]), (std::vector<float> { -24.0f, -24.0f })) << factor;
 
         // Every curve of a factory fill scales, with its points in place.
@@ -330,8 +350,8 @@ TEST(LockGenContext, WriteLockEncodesAndIgnoresCellsOutsideTheBlock)
     context->writeLock(3, kLockPan, 127, -0.5f);
     context->writeLock(3, kLockPitch, 5, 30.0f);
     const auto before = in.out;
-    for (const auto& cell : { std::array<int, 3> { 12, 0, 0 }, { -1, 0, 0 }, { 0, 15, 0 }, { 0, -1, 0 },
-                              { 0, 0, 128 }, { 0, 0, -1 } })
+    for (const auto& cell :
+         { std::array<int, 3> { 12, 0, 0 }, { -1, 0, 0 }, { 0, 15, 0 }, { 0, -1, 0 }, { 0, 0, 128 }, { 0, 0, -1 } })
         context->writeLock(cell[0], cell[1], cell[2], 1.0f);
 
     EXPECT_EQ(in.out.at(3, kLockPan, 127), encodeLockValue(kLockPan, -0.5f));

@@ -33,11 +33,18 @@ TEST(LockTemplateMotion, SurvivorsAreShortUsableAndNeitherFadesNorGates)
         std::set<std::string> survivors;
     };
     const std::vector<Case> cases {
-        { "pan only, eight bars", 128, { kLockPan },
+        { "pan only, eight bars",
+          128,
+          { kLockPan },
           { "Sweep L to R 1", "Sweep L to R 4", "Ping-pong 8ths 1", "Ping-pong 16ths 1", "Drift 2", "Drift 4" } },
         { "pan only, one bar", 16, { kLockPan }, { "Sweep L to R 1", "Ping-pong 8ths 1", "Ping-pong 16ths 1" } },
-        { "volume only", 128, { kLockVolume }, { "Pump 1", "Accents 1", "Stutter out 1", "Stutter out 2", "Stutter out 4" } },
-        { "decay and crush", 64, { kLockDecay, kLockCrush },
+        { "volume only",
+          128,
+          { kLockVolume },
+          { "Pump 1", "Accents 1", "Stutter out 1", "Stutter out 2", "Stutter out 4" } },
+        { "decay and crush",
+          64,
+          { kLockDecay, kLockCrush },
           { "Tighten 4", "Loosen 4", "Short offbeats 1", "Crush build 4" } },
     };
 

@@ -162,7 +162,8 @@ TEST(MotionAccents, SendSwellRampsIntoTheAccent)
 
         // b + (T - b) * k / 4 on the three steps before the accent.
         ++swells;
-        EXPECT_TRUE(test::hasLocksAt(in.out, rideTrack, kLockSend3, { { 9, 0.25f }, { 10, 0.35f }, { 11, 0.45f }, { 12, 0.55f } }));
+        EXPECT_TRUE(test::hasLocksAt(in.out, rideTrack, kLockSend3,
+                                     { { 9, 0.25f }, { 10, 0.35f }, { 11, 0.45f }, { 12, 0.55f } }));
     }
     EXPECT_GT(swells, 0);
     EXPECT_LT(swells, 30);

@@ -33,10 +33,7 @@ std::vector<int> stepRange(int first, int last)
     return steps;
 }
 
-motion::BaseValues zeroBase()
-{
-    return {};
-}
+motion::BaseValues zeroBase() { return {}; }
 
 } // namespace
 
@@ -46,7 +43,7 @@ TEST(MotionApply, Gate8thsSilencesTheOffPairsAndClearsTheOnPairs)
     for (int s = 0; s < kNumSteps; ++s)
     {
         block.at(3, kLockVolume, s) = 200; // older Volume locks
-        block.at(3, kLockPan, s) = 50;     // another parameter
+        block.at(3, kLockPan, s) = 50; // another parameter
     }
 
     const auto after = block.applied(motion::apply(factoryMotion("Gate 8ths", 1), 0, zeroBase()), 3, stepRange(0, 15));
@@ -84,7 +81,9 @@ TEST(MotionApply, RelativeCurvesAddToTheBaseAndAbsoluteOnesIgnoreIt)
     base[kLockPitch] = 3.0f;
     base[kLockFilter] = 0.9f;
 
-    const motion::Template both { "Both", "USER", 1,
+    const motion::Template both { "Both",
+                                  "USER",
+                                  1,
                                   { { kLockPitch, true, false, { { 0, 4 } } },
                                     { kLockFilter, false, false, { { 0, -0.25f } } } } };
     const auto after = LockBlock().applied(motion::apply(both, 0, base), 5, { 7 });
@@ -129,7 +128,9 @@ TEST(MotionApply, OutOfRangeInputLeavesTheLaneAlone)
 
 TEST(MotionApply, TheLaterOfTwoCurvesOnOneParameterWins)
 {
-    const motion::Template twice { "Twice", "USER", 1,
+    const motion::Template twice { "Twice",
+                                   "USER",
+                                   1,
                                    { { kLockPan, false, false, { { 0, -0.5f } } },
                                      { kLockPan, false, false, { { 0, 0.25f } } } } };
     const auto after = LockBlock().applied(motion::apply(twice, 0, zeroBase()), 1, { 0, 9 });
@@ -210,10 +211,10 @@ TEST(MotionOp, EachTrackUsesItsOwnValuesAsReadWhenTheEditWasMade)
         int track, step, expected;
     };
     const Case cases[] = {
-        { 2, 0, 0 },                                       // offset 0: no lock
-        { 2, 1, encodeLockValue(kLockVolume, -3.0f) },     // +6 - 9
-        { 2, 2, encodeLockValue(kLockVolume, 0.0f) },      // +6 - 6
-        { 3, 1, encodeLockValue(kLockVolume, -12.0f) },    // -3 - 9, the value when the edit was made
+        { 2, 0, 0 }, // offset 0: no lock
+        { 2, 1, encodeLockValue(kLockVolume, -3.0f) }, // +6 - 9
+        { 2, 2, encodeLockValue(kLockVolume, 0.0f) }, // +6 - 6
+        { 3, 1, encodeLockValue(kLockVolume, -12.0f) }, // -3 - 9, the value when the edit was made
         { 3, 2, encodeLockValue(kLockVolume, -9.0f) },
     };
     for (const auto& c : cases)

@@ -70,7 +70,8 @@ TEST(MotionFileWriter, ReplacesTheTargetAndLeavesNoTemporaryFile)
 
     ASSERT_TRUE(motionfile::write(target, wobble()));
     EXPECT_EQ(target.loadFileAsString().toStdString(), motionfile::format(wobble()));
-    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+              1);
     EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 1) << "a hidden leftover";
 }
 

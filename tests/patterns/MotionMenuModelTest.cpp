@@ -7,8 +7,8 @@
 
 namespace quillon
 {
-using test::walkModel;
 using test::WalkedSubmenu;
+using test::walkModel;
 
 namespace
 {
@@ -36,31 +36,36 @@ TEST(MotionMenuModel, ListsEachGroupWithTheCurrentLengthFirst)
     const auto walked = walkModel(buildMotionMenuModel(motion::factoryTemplates(), 4, 2000, true, {}));
 
     const std::vector<WalkedSubmenu> expected {
-        { "Pan", true,
+        { "Pan",
+          true,
           { "2001 Sweep L to R  (4 bars)", "2005 Drift  (4 bars)", "---", "2000 Sweep L to R  (1 bar)",
             "2002 Ping-pong 8ths  (1 bar)", "2003 Ping-pong 16ths  (1 bar)", "2004 Drift  (2 bars)",
             "2006 Drift  (8 bars)" } },
-        { "Volume", true,
+        { "Volume",
+          true,
           { "2012 Fade in  (4 bars)", "2013 Fade out  (4 bars)", "---", "2007 Gate 8ths  (1 bar)",
             "2008 Gate 16ths  (1 bar)", "2009 Trance gate  (1 bar)", "2010 Pump  (1 bar)", "2011 Accents  (1 bar)",
             "2014 Fade in  (8 bars)", "2015 Fade out  (8 bars)" } },
-        { "Filter", true,
+        { "Filter",
+          true,
           { "2016 Open up  (4 bars)", "2017 Close down  (4 bars)", "2018 High-pass rise  (4 bars)", "---",
             "2019 Open up  (8 bars)", "2020 Close down  (8 bars)", "2021 High-pass rise  (8 bars)",
             "2022 Wobble 8ths  (1 bar)" } },
-        { "Pitch", true,
+        { "Pitch",
+          true,
           { "2023 Riser  (4 bars)", "---", "2024 Riser  (8 bars)", "2025 Octave hops  (1 bar)",
             "2026 Fifths  (1 bar)" } },
-        { "Decay", true,
-          { "2027 Tighten  (4 bars)", "2028 Loosen  (4 bars)", "---", "2029 Tighten  (8 bars)",
-            "2030 Loosen  (8 bars)", "2031 Short offbeats  (1 bar)" } },
+        { "Decay",
+          true,
+          { "2027 Tighten  (4 bars)", "2028 Loosen  (4 bars)", "---", "2029 Tighten  (8 bars)", "2030 Loosen  (8 bars)",
+            "2031 Short offbeats  (1 bar)" } },
         { "Crush", true, { "2032 Crush build  (4 bars)", "---", "2033 Crush build  (8 bars)" } },
-        { "Fills", true,
+        { "Fills",
+          true,
           { "2042 Fall  (4 bars)", "2043 Rise  (4 bars)", "2044 Tape stop  (4 bars)", "2045 Stutter out  (4 bars)",
-            "---", "2034 Fall  (1 bar)", "2035 Rise  (1 bar)", "2036 Tape stop  (1 bar)",
-            "2037 Stutter out  (1 bar)", "2038 Fall  (2 bars)", "2039 Rise  (2 bars)", "2040 Tape stop  (2 bars)",
-            "2041 Stutter out  (2 bars)", "2046 Fall  (8 bars)", "2047 Rise  (8 bars)", "2048 Tape stop  (8 bars)",
-            "2049 Stutter out  (8 bars)" } },
+            "---", "2034 Fall  (1 bar)", "2035 Rise  (1 bar)", "2036 Tape stop  (1 bar)", "2037 Stutter out  (1 bar)",
+            "2038 Fall  (2 bars)", "2039 Rise  (2 bars)", "2040 Tape stop  (2 bars)", "2041 Stutter out  (2 bars)",
+            "2046 Fall  (8 bars)", "2047 Rise  (8 bars)", "2048 Tape stop  (8 bars)", "2049 Stutter out  (8 bars)" } },
     };
     EXPECT_EQ(walked, expected);
 }
@@ -72,7 +77,8 @@ TEST(MotionMenuModel, UserMotionsJoinTheirGroupOrEndUpInUser)
     ASSERT_EQ(walked.size(), 8u);
     const std::vector<WalkedSubmenu> tail {
         { "Crush", true, { "132 Crush build  (4 bars)", "133 Crush build  (8 bars)" } },
-        { "Fills", true,
+        { "Fills",
+          true,
           { "138 Fall  (2 bars)", "139 Rise  (2 bars)", "140 Tape stop  (2 bars)", "141 Stutter out  (2 bars)", "---",
             "134 Fall  (1 bar)", "135 Rise  (1 bar)", "136 Tape stop  (1 bar)", "137 Stutter out  (1 bar)",
             "142 Fall  (4 bars)", "143 Rise  (4 bars)", "144 Tape stop  (4 bars)", "145 Stutter out  (4 bars)",
@@ -133,10 +139,7 @@ TEST(MotionMenuModel, DisabledMenuDisablesEverySubmenuAndItem)
     }
 }
 
-TEST(MotionMenuModel, AnEmptyListGivesNoSubmenu)
-{
-    EXPECT_TRUE(buildMotionMenuModel({}, 1, 2000, true, {}).empty());
-}
+TEST(MotionMenuModel, AnEmptyListGivesNoSubmenu) { EXPECT_TRUE(buildMotionMenuModel({}, 1, 2000, true, {}).empty()); }
 
 TEST(MotionMenuModel, ItemTextsNameTheLength)
 {

@@ -91,7 +91,8 @@ TEST(ProjectStateEdits, EachStepEditIsOneUndoStepAndANoOpEditIsNone)
         for (int t = 0; t < kNumTracks; ++t)
             EXPECT_EQ(storedEvents(service, kPad, t), expected[(size_t) t]) << c.name << " track " << t;
         EXPECT_EQ(service.undoManager.getUndoDescriptions(),
-                  c.changes ? juce::StringArray(c.name) : juce::StringArray()) << c.name;
+                  c.changes ? juce::StringArray(c.name) : juce::StringArray())
+            << c.name;
 
         if (c.changes)
         {
@@ -156,7 +157,8 @@ TEST(ProjectStateEdits, LockEditsCommitAsOneStepAndLocksOffTheLanesAreDropped)
         { "Randomize pitch", randomize(kLockPitch, 11), { { 0, kLockPitch } } },
         { "Randomize volume", randomize(kLockVolume, 11), { { 0, kLockVolume }, { 4, kLockVolume } } },
         { "Randomize drive", randomize(kLockDrive, 11), {} },
-        { "Randomize pitch and drive", combine({ randomize(kLockPitch, 5), randomize(kLockDrive, 5) }),
+        { "Randomize pitch and drive",
+          combine({ randomize(kLockPitch, 5), randomize(kLockDrive, 5) }),
           { { 0, kLockPitch } } },
     };
     for (const auto& c : cases)
@@ -179,7 +181,8 @@ TEST(ProjectStateEdits, LockEditsCommitAsOneStepAndLocksOffTheLanesAreDropped)
         EXPECT_EQ(stored.differences(expected), 0) << c.name;
         EXPECT_EQ(stored.differences(LockBlock()) > 0, ! c.keptRows.empty()) << c.name;
         EXPECT_EQ(service.undoManager.getUndoDescriptions(),
-                  c.keptRows.empty() ? juce::StringArray() : juce::StringArray(c.name)) << c.name;
+                  c.keptRows.empty() ? juce::StringArray() : juce::StringArray(c.name))
+            << c.name;
     }
 }
 
@@ -189,8 +192,7 @@ TEST(ProjectStateEdits, LockEditsSeeSortedStepsAndClearUndoesCleanly)
     fillPad(service);
 
     std::vector<std::pair<int, std::vector<int>>> visits;
-    const locks::LockEdit recordAndLock = [&visits](locks::Lane& lanes, int track, const std::vector<int>& steps)
-    {
+    const locks::LockEdit recordAndLock = [&visits](locks::Lane& lanes, int track, const std::vector<int>& steps) {
         visits.emplace_back(track, steps);
         for (const int s : steps)
             lanes[track][locks::kLockDecay][s] = 200;

@@ -19,7 +19,7 @@ void expectTiers(const std::vector<int>& values, const Tiers& tiers)
     for (const auto& tier : tiers)
     {
         ASSERT_LE(pos + tier.size(), values.size());
-        const std::set<int> got (values.begin() + (long) pos, values.begin() + (long) (pos + tier.size()));
+        const std::set<int> got(values.begin() + (long) pos, values.begin() + (long) (pos + tier.size()));
         EXPECT_EQ(got, tier) << "tier starting at " << pos;
         pos += tier.size();
     }
@@ -53,7 +53,7 @@ TEST(Shuffles, BarsComeInOrderOfImportanceWhateverTheSeed)
         for (unsigned seed = 0; seed < 50; ++seed)
         {
             SCOPED_TRACE(::testing::Message() << "n " << c.n << (c.byIndex ? " by index" : "") << " seed " << seed);
-            std::mt19937 gen (seed);
+            std::mt19937 gen(seed);
             expectTiers(c.byIndex ? shuffledIndexSequence(c.n, gen) : shuffledSequence(c.n, gen), c.tiers);
         }
     }
@@ -68,8 +68,8 @@ TEST(Shuffles, BarsOfEqualRankKeepTheOrderOfAForwardShuffle)
             for (unsigned seed = 0; seed < 20; ++seed)
             {
                 SCOPED_TRACE(::testing::Message() << "n " << n << " seed " << seed);
-                std::mt19937 gen (seed);
-                std::mt19937 reference (seed);
+                std::mt19937 gen(seed);
+                std::mt19937 reference(seed);
 
                 const auto ranked = byIndex ? shuffledIndexSequence(n, gen) : shuffledSequence(n, gen);
 
@@ -108,7 +108,7 @@ TEST(Shuffles, EqualRanksDoComeInEitherOrder)
     std::set<std::vector<int>> seen;
     for (unsigned seed = 0; seed < 400; ++seed)
     {
-        std::mt19937 gen (seed);
+        std::mt19937 gen(seed);
         const auto order = shuffledSequence(8, gen);
         seen.insert({ order.begin() + 4, order.end() });
     }
@@ -124,7 +124,7 @@ TEST(Shuffles, BarImportanceRanksTheLastBarFirstThenByPowersOfTwo)
         int bar, bars, rank;
     };
     const Case cases[] = {
-        { 8, 8, 100 }, { 4, 8, 2 }, { 2, 8, 1 }, { 6, 8, 1 }, { 1, 8, 0 }, { 7, 8, 0 },
+        { 8, 8, 100 }, { 4, 8, 2 },   { 2, 8, 1 }, { 6, 8, 1 },  { 1, 8, 0 },  { 7, 8, 0 },
         { 4, 4, 100 }, { 1, 1, 100 }, { 0, 8, 0 }, { -2, 8, 0 }, { 16, 8, 4 },
     };
     for (const auto& c : cases)

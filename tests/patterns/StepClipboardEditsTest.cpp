@@ -47,7 +47,10 @@ struct StepClipboardEdits : ::testing::Test
         service.readBeatLocks(block.lanes(), pad);
         return block;
     }
-    std::vector<int> eventSteps(int pad, int track) const { return stepsOf(service.getBeatSlot(pad).tracks[(size_t) track]); }
+    std::vector<int> eventSteps(int pad, int track) const
+    {
+        return stepsOf(service.getBeatSlot(pad).tracks[(size_t) track]);
+    }
     void hold(int track) { toggleHeld(service, keys::HeldTracks, track, kNumTracks, true); }
     void copyWithTracks(std::vector<int> tracks)
     {
@@ -75,12 +78,14 @@ TEST_F(StepClipboardEdits, PasteMappingPairsCopiedAndDestinationTracks)
     for (const auto& c : cases)
     {
         copyWithTracks(c.copied);
-        EXPECT_EQ(stepPasteMapping(service, c.candidates), c.pairs) << c.copied.size() << " onto " << c.candidates.size();
+        EXPECT_EQ(stepPasteMapping(service, c.candidates), c.pairs)
+            << c.copied.size() << " onto " << c.candidates.size();
     }
 
     copyWithTracks({ 0 });
     hold(3);
-    EXPECT_EQ(stepPasteMapping(service, { 4, 3, 2 }), (StepPastePairs { { 0, 4 }, { 0, 2 } })) << "held destinations drop";
+    EXPECT_EQ(stepPasteMapping(service, { 4, 3, 2 }), (StepPastePairs { { 0, 4 }, { 0, 2 } }))
+        << "held destinations drop";
     EXPECT_TRUE(stepPasteMapping(service, { 3 }).empty());
 }
 
@@ -167,7 +172,8 @@ TEST_F(StepClipboardEdits, NothingToPasteSendsNothing)
     copyWithTracks({ kKick });
     hold(kSnare);
     listener.clear();
-    EXPECT_FALSE(pasteStepClipboard(service, { kSnare }, 0, { kStepClipboardPad }, "Paste")) << "only held destinations";
+    EXPECT_FALSE(pasteStepClipboard(service, { kSnare }, 0, { kStepClipboardPad }, "Paste"))
+        << "only held destinations";
     EXPECT_TRUE(listener.calls.isEmpty());
     EXPECT_FALSE(service.undoManager.canUndo());
 }

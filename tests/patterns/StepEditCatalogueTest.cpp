@@ -14,8 +14,8 @@ namespace
 {
 // Events in and around the selection 0..15, with ratchets and offsets, so that neighbouring
 // catalogue arguments give different results.
-const std::vector<BeatEventV3> kSample { hit(0, 60, 3), hit(2, 90, 0, true, 3), hit(5, 110, 7), hit(9, 30),
-                                         hit(13, 100, 2), hit(40, 77, 4) };
+const std::vector<BeatEventV3> kSample { hit(0, 60, 3), hit(2, 90, 0, true, 3), hit(5, 110, 7),
+                                         hit(9, 30),    hit(13, 100, 2),        hit(40, 77, 4) };
 const std::vector<int> kSelection = stepRange(0, 15);
 constexpr unsigned kSeed = 424242u;
 
@@ -33,7 +33,11 @@ const se::CatalogueEntry* findEntry(const std::vector<se::CatalogueEntry>& entri
     return it == entries.end() ? nullptr : &*it;
 }
 
-struct Binding { const char* text; se::EventEdit expected; };
+struct Binding
+{
+    const char* text;
+    se::EventEdit expected;
+};
 
 void expectBindings(const std::vector<se::CatalogueEntry>& entries, const std::vector<Binding>& bindings, int track)
 {
@@ -50,11 +54,15 @@ void expectBindings(const std::vector<se::CatalogueEntry>& entries, const std::v
 TEST(StepEditCatalogue, StepMenuListsItsItemsInOrder)
 {
     const auto catalogue = se::makeStepMenuCatalogue(kSeed);
-    struct Case { const char* submenu; std::vector<juce::String> texts; };
+    struct Case
+    {
+        const char* submenu;
+        std::vector<juce::String> texts;
+    };
     const Case cases[] = {
         { "Steps",
-          { "Fill every step", "Fill every 2nd step", "Fill every beat", "-", "Shift left", "Shift right", "Reverse", "-",
-            "2x (twice as fast)", "1/2x (half as fast)", "-", "Fill with 1/8T (triplets)", "Fill with 5/8 swing",
+          { "Fill every step", "Fill every 2nd step", "Fill every beat", "-", "Shift left", "Shift right", "Reverse",
+            "-", "2x (twice as fast)", "1/2x (half as fast)", "-", "Fill with 1/8T (triplets)", "Fill with 5/8 swing",
             "Fill off-beats", "-", "Euclid 3/8 (tresillo)", "Euclid 5/8 (cinquillo)", "Euclid 5/16", "Euclid 7/16" } },
         { "Velocity",
           { "Fade in", "Fade out", "-", "Louder", "Softer", "Accent beat", "Accent 1/8", "Accent 1/16", "-", "Humanize",
@@ -133,8 +141,8 @@ TEST(StepEditCatalogue, EveryEditKeepsTheListSortedAndLeavesOtherStepsAlone)
     }
 
     const std::vector<int> selection = stepRange(16, 31);
-    const std::vector<BeatEventV3> before { hit(3, 50, 2), hit(16, 90), hit(18, 70, 0, true, 4), hit(21, 100, 9),
-                                            hit(30, 20), hit(31, 110), hit(32, 64, 1, true, 3), hit(90) };
+    const std::vector<BeatEventV3> before { hit(3, 50, 2), hit(16, 90),  hit(18, 70, 0, true, 4), hit(21, 100, 9),
+                                            hit(30, 20),   hit(31, 110), hit(32, 64, 1, true, 3), hit(90) };
     for (const auto& e : entries)
     {
         if (e.isSeparator())
@@ -142,21 +150,26 @@ TEST(StepEditCatalogue, EveryEditKeepsTheListSortedAndLeavesOtherStepsAlone)
         for (int track = 0; track < kNumTracks; ++track)
         {
             const auto result = applied(e.edit, before, selection, track);
-            EXPECT_TRUE(std::is_sorted(result.begin(), result.end(),
-                                       [](const auto& a, const auto& b) { return a.step < b.step; }))
-                << e.text;
+            EXPECT_TRUE(std::is_sorted(result.begin(), result.end(), [](const auto& a, const auto& b) {
+                return a.step < b.step;
+            })) << e.text;
             std::vector<BeatEventV3> outside;
             for (const auto& r : result)
                 if (r.step < 16 || r.step > 31)
                     outside.push_back(r);
-            EXPECT_EQ(outside, (std::vector<BeatEventV3> { hit(3, 50, 2), hit(32, 64, 1, true, 3), hit(90) })) << e.text;
+            EXPECT_EQ(outside, (std::vector<BeatEventV3> { hit(3, 50, 2), hit(32, 64, 1, true, 3), hit(90) }))
+                << e.text;
         }
     }
 }
 
 TEST(StepEditCatalogue, UndoNames)
 {
-    struct Case { juce::String name; const char* expected; };
+    struct Case
+    {
+        juce::String name;
+        const char* expected;
+    };
     const Case cases[] = {
         { se::stepMenuUndoName("Fill every step"), "Region: Fill every step" },
         { se::stepMenuUndoName("Euclid 3/8 (tresillo)"), "Region: Euclid 3/8 (tresillo)" },
@@ -172,22 +185,34 @@ TEST(StepEditCatalogue, UndoNames)
 
 TEST(StepEditCatalogue, LaneMenusListAndBindTheirItems)
 {
-    struct Case { se::ParameterLane lane; std::vector<juce::String> texts; std::vector<Binding> bindings; };
+    struct Case
+    {
+        se::ParameterLane lane;
+        std::vector<juce::String> texts;
+        std::vector<Binding> bindings;
+    };
     const Case cases[] = {
         { se::ParameterLane::velocity,
           { "Fade in", "Fade out", "-", "Louder", "Softer", "-", "Accent beat", "Accent 1/8", "Accent 1/16", "-",
             "Humanize", "Randomize", "-", "Reset (100)" },
-          { { "Fade in", se::fade(true) }, { "Fade out", se::fade(false) }, { "Louder", se::changeVelocityBy(10) },
-            { "Softer", se::changeVelocityBy(-10) }, { "Accent beat", se::accent(10, 1) },
-            { "Accent 1/8", se::accent(10, 3) }, { "Accent 1/16", se::accent(10, 5) },
-            { "Humanize", se::humanizeVelocity(12, kSeed) }, { "Randomize", se::randomizeVelocity(40, 120, kSeed) },
+          { { "Fade in", se::fade(true) },
+            { "Fade out", se::fade(false) },
+            { "Louder", se::changeVelocityBy(10) },
+            { "Softer", se::changeVelocityBy(-10) },
+            { "Accent beat", se::accent(10, 1) },
+            { "Accent 1/8", se::accent(10, 3) },
+            { "Accent 1/16", se::accent(10, 5) },
+            { "Humanize", se::humanizeVelocity(12, kSeed) },
+            { "Randomize", se::randomizeVelocity(40, 120, kSeed) },
             { "Reset (100)", se::setVelocity(100) } } },
         { se::ParameterLane::timing,
           { "Quantize (on the grid)", "Humanize timing" },
           { { "Quantize (on the grid)", se::quantize() }, { "Humanize timing", se::humanizeOffsets(6, kSeed) } } },
         { se::ParameterLane::ratchet,
           { "Ratchet x2", "Ratchet x3", "Ratchet x4", "Remove ratchets" },
-          { { "Ratchet x2", se::ratchet(2) }, { "Ratchet x3", se::ratchet(3) }, { "Ratchet x4", se::ratchet(4) },
+          { { "Ratchet x2", se::ratchet(2) },
+            { "Ratchet x3", se::ratchet(3) },
+            { "Ratchet x4", se::ratchet(4) },
             { "Remove ratchets", se::removeRatchets() } } },
     };
     for (const auto& c : cases)
@@ -202,15 +227,29 @@ TEST(StepEditCatalogue, SetAllCopiesOneEventsValueToEveryEvent)
 {
     const std::vector<BeatEventV3> track { hit(0, 60, 3), hit(2, 90, 0, true, 3), hit(70, 110, 7) };
     const auto everyEvent = stepsOf(track);
-    struct Case { const char* name; se::ParameterLane lane; BeatEventV3 source; std::vector<BeatEventV3> after; };
+    struct Case
+    {
+        const char* name;
+        se::ParameterLane lane;
+        BeatEventV3 source;
+        std::vector<BeatEventV3> after;
+    };
     const Case cases[] = {
-        { "velocity", se::ParameterLane::velocity, hit(0, 60, 3),
+        { "velocity",
+          se::ParameterLane::velocity,
+          hit(0, 60, 3),
           { hit(0, 60, 3), hit(2, 60, 0, true, 3), hit(70, 60, 7) } },
-        { "timing", se::ParameterLane::timing, hit(70, 110, 7),
+        { "timing",
+          se::ParameterLane::timing,
+          hit(70, 110, 7),
           { hit(0, 60, 7), hit(2, 90, 0, true, 3), hit(70, 110, 7) } },
-        { "ratchet from a ratchet", se::ParameterLane::ratchet, hit(2, 90, 0, true, 3),
+        { "ratchet from a ratchet",
+          se::ParameterLane::ratchet,
+          hit(2, 90, 0, true, 3),
           { hit(0, 60, 0, true, 3), hit(2, 90, 0, true, 3), hit(70, 110, 0, true, 3) } },
-        { "ratchet from a plain hit", se::ParameterLane::ratchet, hit(0, 60, 3),
+        { "ratchet from a plain hit",
+          se::ParameterLane::ratchet,
+          hit(0, 60, 3),
           { hit(0, 60, 3), hit(2, 90, 0), hit(70, 110, 7) } },
     };
     for (const auto& c : cases)
@@ -226,15 +265,20 @@ TEST(StepEditCatalogue, SetAllCopiesOneEventsValueToEveryEvent)
 
 TEST(StepEditCatalogue, LaneDragsMapHeightsToValues)
 {
-    struct Case { se::ParameterLane lane; double height; int value; };
+    struct Case
+    {
+        se::ParameterLane lane;
+        double height;
+        int value;
+    };
     const Case cases[] = {
-        { se::ParameterLane::velocity, 0.0, 1 },     { se::ParameterLane::velocity, 1.0, 127 },
-        { se::ParameterLane::velocity, 0.5, 64 },    { se::ParameterLane::velocity, 0.125, 16 },
-        { se::ParameterLane::velocity, 2.0, 127 },   { se::ParameterLane::timing, 0.0, 0 },
-        { se::ParameterLane::timing, 1.0, 20 },      { se::ParameterLane::timing, 0.375, 8 },
-        { se::ParameterLane::timing, 0.625, 12 },    { se::ParameterLane::timing, -1.0, 0 },
-        { se::ParameterLane::ratchet, 0.0, 1 },      { se::ParameterLane::ratchet, 0.1, 1 },
-        { se::ParameterLane::ratchet, 0.5, 3 },      { se::ParameterLane::ratchet, 0.7, 3 },
+        { se::ParameterLane::velocity, 0.0, 1 },   { se::ParameterLane::velocity, 1.0, 127 },
+        { se::ParameterLane::velocity, 0.5, 64 },  { se::ParameterLane::velocity, 0.125, 16 },
+        { se::ParameterLane::velocity, 2.0, 127 }, { se::ParameterLane::timing, 0.0, 0 },
+        { se::ParameterLane::timing, 1.0, 20 },    { se::ParameterLane::timing, 0.375, 8 },
+        { se::ParameterLane::timing, 0.625, 12 },  { se::ParameterLane::timing, -1.0, 0 },
+        { se::ParameterLane::ratchet, 0.0, 1 },    { se::ParameterLane::ratchet, 0.1, 1 },
+        { se::ParameterLane::ratchet, 0.5, 3 },    { se::ParameterLane::ratchet, 0.7, 3 },
         { se::ParameterLane::ratchet, 1.0, 4 },
     };
     for (const auto& c : cases)
@@ -244,17 +288,27 @@ TEST(StepEditCatalogue, LaneDragsMapHeightsToValues)
 TEST(StepEditCatalogue, GestureEditsWriteTheDrawnValue)
 {
     const std::vector<BeatEventV3> before { hit(4, 90, 5), hit(6, 90, 5, true, 4), hit(20, 90, 5) };
-    struct Case { const char* name; se::EventEdit edit; std::vector<BeatEventV3> after; };
+    struct Case
+    {
+        const char* name;
+        se::EventEdit edit;
+        std::vector<BeatEventV3> after;
+    };
     const Case cases[] = {
-        { "velocity", se::makeLaneValueEdit(se::ParameterLane::velocity, 64),
+        { "velocity",
+          se::makeLaneValueEdit(se::ParameterLane::velocity, 64),
           { hit(4, 64, 5), hit(6, 64, 5, true, 4), hit(20, 90, 5) } },
-        { "timing skips ratchets", se::makeLaneValueEdit(se::ParameterLane::timing, 11),
+        { "timing skips ratchets",
+          se::makeLaneValueEdit(se::ParameterLane::timing, 11),
           { hit(4, 90, 11), hit(6, 90, 5, true, 4), hit(20, 90, 5) } },
-        { "ratchet count", se::makeLaneValueEdit(se::ParameterLane::ratchet, 3),
+        { "ratchet count",
+          se::makeLaneValueEdit(se::ParameterLane::ratchet, 3),
           { hit(4, 90, 0, true, 3), hit(6, 90, 0, true, 3), hit(20, 90, 5) } },
-        { "ratchet count 1 removes", se::makeLaneValueEdit(se::ParameterLane::ratchet, 1),
+        { "ratchet count 1 removes",
+          se::makeLaneValueEdit(se::ParameterLane::ratchet, 1),
           { hit(4, 90, 5), hit(6, 90, 5), hit(20, 90, 5) } },
-        { "drawing steps on", se::makeDrawStepsEdit(true),
+        { "drawing steps on",
+          se::makeDrawStepsEdit(true),
           { hit(4, 90, 5), hit(5), hit(6, 90, 5, true, 4), hit(7), hit(20, 90, 5) } },
         { "drawing steps off", se::makeDrawStepsEdit(false), { hit(20, 90, 5) } },
     };

@@ -13,7 +13,12 @@ namespace se = stepedit;
 
 TEST(StepEdits, EuclideanFillsOneBar)
 {
-    struct Case { int pulses; int length; std::vector<int> steps; };
+    struct Case
+    {
+        int pulses;
+        int length;
+        std::vector<int> steps;
+    };
     const Case cases[] = {
         { 3, 8, { 0, 3, 6, 8, 11, 14 } },
         { 5, 8, { 0, 2, 3, 5, 6, 8, 10, 11, 13, 14 } },
@@ -22,7 +27,7 @@ TEST(StepEdits, EuclideanFillsOneBar)
         { 0, 8, {} },
         { 8, 8, stepRange(0, 15) },
         { 12, 8, stepRange(0, 15) }, // pulses clamp to the length
-        { 1, 32, { 0 } },            // only the first 16 positions of a longer rhythm are used
+        { 1, 32, { 0 } }, // only the first 16 positions of a longer rhythm are used
     };
     for (const auto& c : cases)
     {
@@ -36,7 +41,12 @@ TEST(StepEdits, EuclideanFillsOneBar)
 
 TEST(StepEdits, EuclideanPatternsAreBjorklundSequences)
 {
-    struct Case { int pulses; int length; std::vector<int> bits; };
+    struct Case
+    {
+        int pulses;
+        int length;
+        std::vector<int> bits;
+    };
     const Case cases[] = {
         { 3, 8, { 1, 0, 0, 1, 0, 0, 1, 0 } },
         { 5, 8, { 1, 0, 1, 1, 0, 1, 1, 0 } },
@@ -64,7 +74,15 @@ TEST(StepEdits, EuclideanPositionsFollowTheStepWithinItsBar)
 
 TEST(StepEdits, ReplacingFillsTakeTheLoudestReplacedVelocity)
 {
-    struct Case { const char* name; se::EventEdit edit; int beat; int offBeat; int emptyBeat; int emptyOffBeat; };
+    struct Case
+    {
+        const char* name;
+        se::EventEdit edit;
+        int beat;
+        int offBeat;
+        int emptyBeat;
+        int emptyOffBeat;
+    };
     const Case cases[] = {
         { "euclid", se::euclideanFill(8, 8), 90, 90, 100, 100 },
         { "swing", se::fiveEighthsSwing(), 90, 72, 100, 80 },
@@ -88,7 +106,13 @@ TEST(StepEdits, ReplacingFillsTakeTheLoudestReplacedVelocity)
 
 TEST(StepEdits, SwingAndTripletsPlaceOffsets)
 {
-    struct Case { const char* name; se::EventEdit edit; std::vector<int> steps; std::vector<int> offsets; };
+    struct Case
+    {
+        const char* name;
+        se::EventEdit edit;
+        std::vector<int> steps;
+        std::vector<int> offsets;
+    };
     const Case cases[] = {
         { "5/8 swing", se::fiveEighthsSwing(), { 0, 2, 4, 6 }, { 0, 10, 0, 10 } },
         { "1/8 triplets", se::eighthTriplets(), { 0, 1, 2, 4, 5, 6 }, { 0, 8, 16, 0, 8, 16 } },
@@ -105,13 +129,22 @@ TEST(StepEdits, SwingAndTripletsPlaceOffsets)
 
 TEST(StepEdits, TimeScaleCompressesAndStretchesWithinTheSpan)
 {
-    struct Case { const char* name; bool compress; std::vector<BeatEventV3> before; std::vector<int> selected;
-                  std::vector<BeatEventV3> after; };
+    struct Case
+    {
+        const char* name;
+        bool compress;
+        std::vector<BeatEventV3> before;
+        std::vector<int> selected;
+        std::vector<BeatEventV3> after;
+    };
     const Case cases[] = {
         { "twice as fast", true, hitsAt({ 0, 4, 8, 12 }), stepRange(0, 15), hitsAt({ 0, 2, 4, 6, 8, 10, 12, 14 }) },
         { "half as fast", false, hitsAt({ 0, 4, 8, 12 }), stepRange(0, 15), hitsAt({ 0, 8 }) },
         { "first in step order wins", true, { hit(0, 50), hit(1, 90) }, stepRange(0, 15), { hit(0, 50), hit(8, 50) } },
-        { "unselected events stay", false, { hit(2, 40), hit(4), hit(5), hit(30, 70) }, stepRange(4, 11),
+        { "unselected events stay",
+          false,
+          { hit(2, 40), hit(4), hit(5), hit(30, 70) },
+          stepRange(4, 11),
           { hit(2, 40), hit(4), hit(6), hit(30, 70) } },
         { "repeats stop at the selection's end", true, hitsAt({ 16, 18 }), stepRange(16, 19),
           hitsAt({ 16, 17, 18, 19 }) },
@@ -122,7 +155,13 @@ TEST(StepEdits, TimeScaleCompressesAndStretchesWithinTheSpan)
 
 TEST(StepEdits, ShiftRotatesAndReverseMirrorsWithinTheSpan)
 {
-    struct Case { const char* name; se::EventEdit edit; std::vector<int> before; std::vector<int> after; };
+    struct Case
+    {
+        const char* name;
+        se::EventEdit edit;
+        std::vector<int> before;
+        std::vector<int> after;
+    };
     const Case cases[] = {
         { "shift left wraps to the end", se::shift(-1), { 0, 5, 40 }, { 4, 15, 40 } },
         { "shift right wraps to the start", se::shift(1), { 5, 15, 40 }, { 0, 6, 40 } },
@@ -140,7 +179,13 @@ TEST(StepEdits, ShiftRotatesAndReverseMirrorsWithinTheSpan)
 
 TEST(StepEdits, FadeScalesAlongTheSpan)
 {
-    struct Case { bool in; std::vector<int> selected; std::vector<int> steps; std::vector<int> velocities; };
+    struct Case
+    {
+        bool in;
+        std::vector<int> selected;
+        std::vector<int> steps;
+        std::vector<int> velocities;
+    };
     const Case cases[] = {
         { true, stepRange(0, 15), { 0, 4, 8, 15 }, { 20, 41, 63, 100 } },
         { false, stepRange(0, 15), { 0, 4, 8, 15 }, { 100, 79, 57, 20 } },
@@ -159,16 +204,20 @@ TEST(StepEdits, FadeScalesAlongTheSpan)
 
 TEST(StepEdits, AccentsFollowTheGrouping)
 {
-    struct Case { se::AccentGrouping grouping; std::vector<int> velocities; };
+    struct Case
+    {
+        se::AccentGrouping grouping;
+        std::vector<int> velocities;
+    };
     const Case cases[] = {
         { 5, { 110, 90, 110, 90, 110, 90, 110, 90 } },
         { 3, { 110, 110, 90, 90, 110, 110, 90, 90 } },
         { 1, { 110, 90, 90, 90, 110, 90, 90, 90 } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(velocitiesOf(applied(se::accent(10, c.grouping), hitsAt({ 0, 1, 2, 3, 20, 21, 22, 23 }),
-                                       stepRange(0, 23))),
-                  c.velocities)
+        EXPECT_EQ(
+            velocitiesOf(applied(se::accent(10, c.grouping), hitsAt({ 0, 1, 2, 3, 20, 21, 22, 23 }), stepRange(0, 23))),
+            c.velocities)
             << c.grouping;
 
     EXPECT_EQ(velocitiesOf(applied(se::accent(10, 1), { hit(0, 125), hit(1, 5) }, stepRange(0, 3))),
@@ -177,7 +226,12 @@ TEST(StepEdits, AccentsFollowTheGrouping)
 
 TEST(StepEdits, VelocityEditsClampAndStayOnTheSelection)
 {
-    struct Case { const char* name; se::EventEdit edit; std::vector<int> velocities; };
+    struct Case
+    {
+        const char* name;
+        se::EventEdit edit;
+        std::vector<int> velocities;
+    };
     const Case cases[] = {
         { "set", se::setVelocity(64), { 64, 64, 50 } },
         { "set zero", se::setVelocity(0), { 1, 1, 50 } },
@@ -194,23 +248,34 @@ TEST(StepEdits, VelocityEditsClampAndStayOnTheSelection)
 TEST(StepEdits, RatchetsAndOffsets)
 {
     const std::vector<BeatEventV3> before { hit(0, 100, 5), hit(1, 100, 7, true, 3), hit(2, 100, 0), hit(9, 100, 4) };
-    struct Case { const char* name; se::EventEdit edit; std::vector<BeatEventV3> after; };
+    struct Case
+    {
+        const char* name;
+        se::EventEdit edit;
+        std::vector<BeatEventV3> after;
+    };
     const Case cases[] = {
-        { "set offset skips ratchets", se::setOffset(12),
+        { "set offset skips ratchets",
+          se::setOffset(12),
           { hit(0, 100, 12), hit(1, 100, 7, true, 3), hit(2, 100, 12), hit(9, 100, 4) } },
-        { "offset clamps high", se::setOffset(30),
+        { "offset clamps high",
+          se::setOffset(30),
           { hit(0, 100, 20), hit(1, 100, 7, true, 3), hit(2, 100, 20), hit(9, 100, 4) } },
-        { "offset clamps low", se::setOffset(-3),
+        { "offset clamps low",
+          se::setOffset(-3),
           { hit(0, 100, 0), hit(1, 100, 7, true, 3), hit(2, 100, 0), hit(9, 100, 4) } },
-        { "quantize includes ratchets", se::quantize(),
-          { hit(0), hit(1, 100, 0, true, 3), hit(2), hit(9, 100, 4) } },
-        { "ratchet x1 gives two", se::ratchet(1),
+        { "quantize includes ratchets", se::quantize(), { hit(0), hit(1, 100, 0, true, 3), hit(2), hit(9, 100, 4) } },
+        { "ratchet x1 gives two",
+          se::ratchet(1),
           { hit(0, 100, 0, true, 2), hit(1, 100, 0, true, 2), hit(2, 100, 0, true, 2), hit(9, 100, 4) } },
-        { "ratchet x3", se::ratchet(3),
+        { "ratchet x3",
+          se::ratchet(3),
           { hit(0, 100, 0, true, 3), hit(1, 100, 0, true, 3), hit(2, 100, 0, true, 3), hit(9, 100, 4) } },
-        { "ratchet x9 gives four", se::ratchet(9),
+        { "ratchet x9 gives four",
+          se::ratchet(9),
           { hit(0, 100, 0, true, 4), hit(1, 100, 0, true, 4), hit(2, 100, 0, true, 4), hit(9, 100, 4) } },
-        { "remove ratchets keeps offsets", se::removeRatchets(),
+        { "remove ratchets keeps offsets",
+          se::removeRatchets(),
           { hit(0, 100, 5), hit(1, 100, 7), hit(2), hit(9, 100, 4) } },
     };
     for (const auto& c : cases)
@@ -229,13 +294,24 @@ TEST(StepEdits, RatchetsAndOffsets)
 
 TEST(StepEdits, FillAddsOnlyWhereNothingIs)
 {
-    struct Case { const char* name; se::EventEdit edit; std::vector<int> selected; std::vector<BeatEventV3> after; };
+    struct Case
+    {
+        const char* name;
+        se::EventEdit edit;
+        std::vector<int> selected;
+        std::vector<BeatEventV3> after;
+    };
     const std::vector<BeatEventV3> before { hit(6, 50, 3), hit(30, 70) };
     const Case cases[] = {
         { "every 2nd", se::fill(2, 100), stepRange(4, 11), { hit(4), hit(6, 50, 3), hit(8), hit(10), hit(30, 70) } },
-        { "counted from the first selected step", se::fill(4, 90), stepRange(5, 13),
+        { "counted from the first selected step",
+          se::fill(4, 90),
+          stepRange(5, 13),
           { hit(5, 90), hit(6, 50, 3), hit(9, 90), hit(13, 90), hit(30, 70) } },
-        { "velocity clamps", se::fill(8, 400), stepRange(0, 15), { hit(0, 127), hit(6, 50, 3), hit(8, 127), hit(30, 70) } },
+        { "velocity clamps",
+          se::fill(8, 400),
+          stepRange(0, 15),
+          { hit(0, 127), hit(6, 50, 3), hit(8, 127), hit(30, 70) } },
         { "every 0 does nothing", se::fill(0, 100), stepRange(0, 15), before },
         { "negative every does nothing", se::fill(-2, 100), stepRange(0, 15), before },
         { "off-beats", se::offBeats(100), stepRange(0, 15), { hit(2), hit(6, 50, 3), hit(10), hit(14), hit(30, 70) } },
@@ -254,11 +330,22 @@ TEST(StepEdits, PasteFillsOnlyTheSelection)
     const auto edit = se::paste(clipboard);
     const std::vector<BeatEventV3> before { hit(3), hit(5), hit(11), hit(12), hit(30) };
 
-    struct Case { const char* name; int track; std::vector<int> selected; std::vector<BeatEventV3> after; };
+    struct Case
+    {
+        const char* name;
+        int track;
+        std::vector<int> selected;
+        std::vector<BeatEventV3> after;
+    };
     const Case cases[] = {
-        { "a 16-step copy into 8 steps keeps the first 8", 0, stepRange(4, 11),
+        { "a 16-step copy into 8 steps keeps the first 8",
+          0,
+          stepRange(4, 11),
           { hit(3), hit(4, 70), hit(6, 71), hit(8, 72), hit(10, 73, 5), hit(12), hit(30) } },
-        { "copies on unselected steps are dropped", 0, { 4, 5, 8, 12 }, { hit(3), hit(4, 70), hit(8, 72), hit(11), hit(12, 74), hit(30) } },
+        { "copies on unselected steps are dropped",
+          0,
+          { 4, 5, 8, 12 },
+          { hit(3), hit(4, 70), hit(8, 72), hit(11), hit(12, 74), hit(30) } },
         { "a track without an entry is left alone", 1, stepRange(4, 11), before },
         { "an empty entry clears the selection", 2, stepRange(4, 11), { hit(3), hit(12), hit(30) } },
     };
@@ -270,7 +357,14 @@ TEST(StepEdits, RandomEditsStayInTheirRanges)
 {
     const auto before = hitsAt(stepRange(0, 127), 100);
     const auto all = stepRange(0, 127);
-    struct Case { const char* name; se::EventEdit edit; int lowest; int highest; bool velocity; };
+    struct Case
+    {
+        const char* name;
+        se::EventEdit edit;
+        int lowest;
+        int highest;
+        bool velocity;
+    };
     const Case cases[] = {
         { "randomize 40..120", se::randomizeVelocity(40, 120, 5), 40, 120, true },
         { "randomize reversed bounds", se::randomizeVelocity(120, 40, 5), 40, 120, true },
@@ -296,7 +390,8 @@ TEST(StepEdits, RandomEditsStayInTheirRanges)
         }
     }
 
-    EXPECT_EQ(applied(se::randomizeVelocity(40, 120, 9), before, all), applied(se::randomizeVelocity(120, 40, 9), before, all));
+    EXPECT_EQ(applied(se::randomizeVelocity(40, 120, 9), before, all),
+              applied(se::randomizeVelocity(120, 40, 9), before, all));
 }
 
 TEST(StepEdits, EachTrackDrawsFromSeedPlusTrack)
@@ -305,7 +400,15 @@ TEST(StepEdits, EachTrackDrawsFromSeedPlusTrack)
     const auto selected = stepRange(0, 31);
     const unsigned seed = 0xfffffff9u; // tracks 7 and up wrap past zero
 
-    struct Case { const char* name; se::EventEdit edit; int lowest; int highest; int base; bool velocity; };
+    struct Case
+    {
+        const char* name;
+        se::EventEdit edit;
+        int lowest;
+        int highest;
+        int base;
+        bool velocity;
+    };
     const Case cases[] = {
         { "randomize velocity", se::randomizeVelocity(40, 120, seed), 40, 120, 0, true },
         { "humanize velocity", se::humanizeVelocity(12, seed), -12, 12, 100, true },
@@ -339,11 +442,27 @@ TEST(StepEdits, EmptySelectionChangesNothing)
     se::Clipboard clipboard;
     clipboard[0] = hitsAt({ 0, 1 });
     const se::EventEdit edits[] = {
-        se::clear(), se::fill(1, 100), se::ratchet(3), se::removeRatchets(), se::setOffset(5), se::setVelocity(5),
-        se::paste(clipboard), se::humanizeOffsets(6, 1), se::quantize(), se::randomizeVelocity(1, 5, 1),
-        se::humanizeVelocity(50, 1), se::accent(10, 1), se::changeVelocityBy(20), se::fade(true),
-        se::euclideanFill(3, 8), se::offBeats(100), se::fiveEighthsSwing(), se::eighthTriplets(), se::timeScale(true),
-        se::reverse(), se::shift(3),
+        se::clear(),
+        se::fill(1, 100),
+        se::ratchet(3),
+        se::removeRatchets(),
+        se::setOffset(5),
+        se::setVelocity(5),
+        se::paste(clipboard),
+        se::humanizeOffsets(6, 1),
+        se::quantize(),
+        se::randomizeVelocity(1, 5, 1),
+        se::humanizeVelocity(50, 1),
+        se::accent(10, 1),
+        se::changeVelocityBy(20),
+        se::fade(true),
+        se::euclideanFill(3, 8),
+        se::offBeats(100),
+        se::fiveEighthsSwing(),
+        se::eighthTriplets(),
+        se::timeScale(true),
+        se::reverse(),
+        se::shift(3),
     };
     const std::vector<BeatEventV3> before { hit(0, 90, 4), hit(2, 100, 0, true, 3), hit(7, 40) };
     for (size_t i = 0; i < std::size(edits); ++i)

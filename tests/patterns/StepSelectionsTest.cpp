@@ -6,11 +6,17 @@ namespace quillon
 {
 TEST(StepSelections, SelectsTheRangeOnEveryListedTrack)
 {
-    struct Case { int first, end; std::vector<int> tracks; std::vector<int> selected; std::vector<int> steps; };
+    struct Case
+    {
+        int first, end;
+        std::vector<int> tracks;
+        std::vector<int> selected;
+        std::vector<int> steps;
+    };
     const Case cases[] = {
         { 0, 128, { 0 }, { 0 }, {} },
         { 3, 6, { 2, 11 }, { 2, 11 }, { 3, 4, 5 } },
-        { 5, 6, { 4, 4 }, { 4 }, { 5 } },          // a track listed twice gets each step once
+        { 5, 6, { 4, 4 }, { 4 }, { 5 } }, // a track listed twice gets each step once
         { 0, 4, { 12, -1, 7 }, { 7 }, { 0, 1, 2, 3 } }, // indices outside 0..11 are skipped
         { 6, 6, { 1 }, {}, {} },
         { 9, 2, { 1 }, {}, {} },
@@ -41,8 +47,5 @@ TEST(StepSelections, SelectsTheRangeOnEveryListedTrack)
     }
 }
 
-TEST(StepSelections, ANullTrackListSelectsNothing)
-{
-    EXPECT_TRUE(makeStepSelection(0, 128, nullptr, 3).isEmpty());
-}
+TEST(StepSelections, ANullTrackListSelectsNothing) { EXPECT_TRUE(makeStepSelection(0, 128, nullptr, 3).isEmpty()); }
 } // namespace quillon

@@ -24,8 +24,11 @@ public:
         bin.createDirectory();
         const auto script = bin.getChildFile("xdg-open");
         script.replaceWithText("#!/bin/sh\n"
-                               "printf '%s\\0' \"$#\" >> '" + record.getFullPathName() + "'\n"
-                               "for a in \"$@\"; do printf '%s\\0' \"$a\" >> '" + record.getFullPathName() + "'; done\n",
+                               "printf '%s\\0' \"$#\" >> '"
+                                   + record.getFullPathName()
+                                   + "'\n"
+                                     "for a in \"$@\"; do printf '%s\\0' \"$a\" >> '"
+                                   + record.getFullPathName() + "'; done\n",
                                false, false, "\n");
         script.setExecutePermission(true);
         ::setenv("PATH", (bin.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
@@ -77,10 +80,7 @@ public:
         return calls().size() >= count;
     }
 
-    juce::Array<juce::File> strayFiles() const
-    {
-        return folders.findChildFiles(juce::File::findFiles, true, "*");
-    }
+    juce::Array<juce::File> strayFiles() const { return folders.findChildFiles(juce::File::findFiles, true, "*"); }
 
     juce::File root = juce::File::getSpecialLocation(juce::File::tempDirectory)
                           .getChildFile("korvanta-opener-" + juce::Uuid().toString());
@@ -100,7 +100,8 @@ bool waitUntilAllExited(ChildProcessLauncher& launcher)
 }
 
 const char* const hostileNames[] = {
-    "$(touch pwned)", "`touch pwned`", "a; touch pwned", "it's \"quoted\"", "two  spaces ", "new\nline", "-rf", "\\$HOME",
+    "$(touch pwned)", "`touch pwned`", "a; touch pwned", "it's \"quoted\"", "two  spaces ",
+    "new\nline",      "-rf",           "\\$HOME",
 };
 } // namespace
 

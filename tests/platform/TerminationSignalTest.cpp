@@ -10,9 +10,11 @@ namespace quillon::test
 TEST(TerminationSignal, SigtermBecomesOneCallOnTheMessageThreadAndTheOldHandlerComesBack)
 {
     // What this process did on SIGTERM before: kept, and put back after each object.
-    struct sigaction outer {};
+    struct sigaction outer
+    {};
     outer.sa_handler = SIG_IGN;
-    struct sigaction saved {};
+    struct sigaction saved
+    {};
     ASSERT_EQ(::sigaction(SIGTERM, &outer, &saved), 0);
 
     {
@@ -35,7 +37,8 @@ TEST(TerminationSignal, SigtermBecomesOneCallOnTheMessageThreadAndTheOldHandlerC
         EXPECT_TRUE(onMessageThread);
     }
 
-    struct sigaction now {};
+    struct sigaction now
+    {};
     ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_IGN);
     ::sigaction(SIGTERM, &saved, nullptr);

@@ -35,7 +35,8 @@ struct TrashTest : ::testing::Test
         EXPECT_EQ(lines[0], "[Trash Info]") << name;
         for (const auto& line : lines)
             if (line.containsChar('='))
-                values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+                values.set(line.upToFirstOccurrenceOf("=", false, false),
+                           line.fromFirstOccurrenceOf("=", false, false));
         return values;
     }
 };
@@ -48,8 +49,10 @@ bool isDeletionDate(const juce::String& text)
     for (int i = 0; i < 19; ++i)
     {
         const auto c = text[i];
-        const bool ok = (i == 4 || i == 7) ? c == '-' : i == 10 ? c == 'T' : (i == 13 || i == 16) ? c == ':'
-                                                                                                  : juce::CharacterFunctions::isDigit(c);
+        const bool ok = (i == 4 || i == 7)     ? c == '-'
+                        : i == 10              ? c == 'T'
+                        : (i == 13 || i == 16) ? c == ':'
+                                               : juce::CharacterFunctions::isDigit(c);
         if (! ok)
             return false;
     }

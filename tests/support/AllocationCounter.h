@@ -15,8 +15,8 @@ public:
     // Frees (operator delete and free) made on this thread meanwhile.
     int releases() const noexcept { return frees; }
 
-    ScopedAllocationCount (const ScopedAllocationCount&) = delete;
-    ScopedAllocationCount& operator= (const ScopedAllocationCount&) = delete;
+    ScopedAllocationCount(const ScopedAllocationCount&) = delete;
+    ScopedAllocationCount& operator=(const ScopedAllocationCount&) = delete;
 
 private:
     int allocations = 0;
@@ -27,5 +27,5 @@ private:
 
 // Counts a free made by the test executable's operator delete. Only a sanitizer build needs it:
 // elsewhere the counter's own free sees every release.
-void countSanitizedRelease (void* p) noexcept;
+void countSanitizedRelease(void* p) noexcept;
 } // namespace quillon::test

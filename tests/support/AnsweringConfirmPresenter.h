@@ -10,7 +10,8 @@ namespace quillon::test
 // Answers confirm boxes as a test says, and keeps what they asked.
 struct AnsweringConfirmPresenter final : ConfirmBoxPresenter
 {
-    void show(const ConfirmBoxRequest& request, juce::Component* associated, std::function<void(bool)> callback) override
+    void show(const ConfirmBoxRequest& request, juce::Component* associated,
+              std::function<void(bool)> callback) override
     {
         requests.push_back(request);
         associatedComponents.push_back(associated);

@@ -7,11 +7,11 @@ namespace quillon::test
 {
 namespace
 {
-    void set(juce::RangedAudioParameter* parameter, float plainValue)
-    {
-        jassert(parameter != nullptr);
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
-    }
+void set(juce::RangedAudioParameter* parameter, float plainValue)
+{
+    jassert(parameter != nullptr);
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
+}
 } // namespace
 
 void fillDenseProject(QuillonAudioProcessor& processor)

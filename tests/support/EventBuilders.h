@@ -43,6 +43,12 @@ inline std::vector<int> fieldOf(const std::vector<BeatEventV3>& events, int32_t 
 }
 
 inline std::vector<int> stepsOf(const std::vector<BeatEventV3>& events) { return fieldOf(events, &BeatEventV3::step); }
-inline std::vector<int> velocitiesOf(const std::vector<BeatEventV3>& events) { return fieldOf(events, &BeatEventV3::velocity); }
-inline std::vector<int> offsetsOf(const std::vector<BeatEventV3>& events) { return fieldOf(events, &BeatEventV3::offset); }
+inline std::vector<int> velocitiesOf(const std::vector<BeatEventV3>& events)
+{
+    return fieldOf(events, &BeatEventV3::velocity);
+}
+inline std::vector<int> offsetsOf(const std::vector<BeatEventV3>& events)
+{
+    return fieldOf(events, &BeatEventV3::offset);
+}
 } // namespace quillon::test

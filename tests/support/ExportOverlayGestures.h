@@ -17,8 +17,8 @@ inline void pressAndRelease(juce::Component& component, juce::Point<int> down, j
 {
     component.mouseDown(mouseEventAt(component, down.toFloat()));
     if (up != down)
-        component.mouseDrag(mouseEventAt(component, up.toFloat(),
-                                         juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1, down.toFloat()));
+        component.mouseDrag(mouseEventAt(
+            component, up.toFloat(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 1, down.toFloat()));
     component.mouseUp(mouseEventAt(component, up.toFloat(), {}, 1, down.toFloat()));
 }
 } // namespace quillon::test

@@ -9,13 +9,13 @@ namespace quillon::test
 {
 namespace
 {
-    struct OutcomeListener final : AudioExportService::Listener
-    {
-        ExportOutcome outcome;
-        bool done = false;
-        void onDidExportFile(int, int, const juce::String& file) override { outcome.file = file, done = true; }
-        void onDidFailExport(int, int, const juce::String& reason) override { outcome.failure = reason, done = true; }
-    };
+struct OutcomeListener final : AudioExportService::Listener
+{
+    ExportOutcome outcome;
+    bool done = false;
+    void onDidExportFile(int, int, const juce::String& file) override { outcome.file = file, done = true; }
+    void onDidFailExport(int, int, const juce::String& reason) override { outcome.failure = reason, done = true; }
+};
 } // namespace
 
 ExportOutcome runExport(AudioExportService& service, int beat, int track, bool withSends, int timeoutMs)

@@ -17,8 +17,8 @@ public:
     // Every call that reaches the file system, which a stalled disk would stall.
     int fileSystemCalls() const noexcept { return counts.opens + counts.looks; }
 
-    ScopedFileOpenCount (const ScopedFileOpenCount&) = delete;
-    ScopedFileOpenCount& operator= (const ScopedFileOpenCount&) = delete;
+    ScopedFileOpenCount(const ScopedFileOpenCount&) = delete;
+    ScopedFileOpenCount& operator=(const ScopedFileOpenCount&) = delete;
 
     struct Counts
     {

@@ -37,8 +37,7 @@ private:
 };
 
 HeadlessHost::HeadlessHost(double sampleRate, int blockSize, Preparation preparation)
-    : plugin(quillon::createProcessor()),
-      quillonProcessor(dynamic_cast<QuillonAudioProcessor*>(plugin.get())),
+    : plugin(quillon::createProcessor()), quillonProcessor(dynamic_cast<QuillonAudioProcessor*>(plugin.get())),
       playHead(std::make_unique<FakePlayHead>(hostTransport))
 {
     jassert(quillonProcessor != nullptr);

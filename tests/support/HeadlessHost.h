@@ -41,7 +41,11 @@ class HeadlessHost
 {
 public:
     // `Preparation::none` leaves prepareToPlay to the test, so it can play blocks before it.
-    enum class Preparation { prepared, none };
+    enum class Preparation
+    {
+        prepared,
+        none
+    };
 
     explicit HeadlessHost(double sampleRate = 44100.0, int blockSize = 512,
                           Preparation preparation = Preparation::prepared);

@@ -10,7 +10,12 @@ TEST(HeadlessHost, PreparesTheProcessorAndCollectsEveryRenderedSample)
 {
     TemporaryUserFolder userFolder;
 
-    struct Case { double rate; int block; int total; };
+    struct Case
+    {
+        double rate;
+        int block;
+        int total;
+    };
     const Case cases[] = { { 44100.0, 512, 2000 }, { 48000.0, 64, 64 }, { 96000.0, 1000, 999 }, { 22050.0, 1, 5 } };
     for (const auto& c : cases)
     {

@@ -10,14 +10,14 @@ struct HostParameters
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     Parameters parameters { layout };
 
-    static void set (juce::AudioParameterFloat* parameter, float plainValue)
+    static void set(juce::AudioParameterFloat* parameter, float plainValue)
     {
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
     }
 
-    static void set (juce::AudioParameterChoice* parameter, int index)
+    static void set(juce::AudioParameterChoice* parameter, int index)
     {
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
+        parameter->setValueNotifyingHost(parameter->convertTo0to1((float) index));
     }
 };
 } // namespace quillon::test

@@ -63,8 +63,8 @@ juce::MemoryBlock forgedWavBytes(double rate, juce::uint32 frames)
     out.writeShort(1); // mono
     putLE32(out, (juce::uint32) rate);
     putLE32(out, (juce::uint32) rate); // bytes per second
-    out.writeShort(1);                 // block align
-    out.writeShort(8);                 // bits
+    out.writeShort(1); // block align
+    out.writeShort(8); // bits
     out.write("data", 4);
     putLE32(out, frames); // one byte a frame
     for (int i = 0; i < 16; ++i)

@@ -12,13 +12,13 @@ namespace quillon::test
 // crashing or reading more than the file holds.
 enum class HostileKind
 {
-    fifo,           // a named pipe: opening it waits for a writer
-    linkToDevZero,  // a link to /dev/zero: endless bytes, no size
-    forgedWav,      // a 60-odd byte WAV whose header claims 1e9 Hz and 2e9 frames
-    forgedAiff,     // the same as AIFF
-    truncatedWav,   // the first 20 bytes of a real WAV
-    emptyFile,      // zero bytes
-    folder,         // a directory named like a sound
+    fifo, // a named pipe: opening it waits for a writer
+    linkToDevZero, // a link to /dev/zero: endless bytes, no size
+    forgedWav, // a 60-odd byte WAV whose header claims 1e9 Hz and 2e9 frames
+    forgedAiff, // the same as AIFF
+    truncatedWav, // the first 20 bytes of a real WAV
+    emptyFile, // zero bytes
+    folder, // a directory named like a sound
 };
 
 const char* describe(HostileKind kind);

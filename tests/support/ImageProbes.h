@@ -19,7 +19,7 @@ inline juce::Image paintImage(int width, int height, const std::function<void(ju
 inline int colourDistance(juce::Colour a, juce::Colour b)
 {
     return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen())
-         + std::abs(a.getBlue() - b.getBlue()) + std::abs(a.getAlpha() - b.getAlpha());
+           + std::abs(a.getBlue() - b.getBlue()) + std::abs(a.getAlpha() - b.getAlpha());
 }
 
 // True when the pixel is within `tolerance` of `colour`.

@@ -16,9 +16,9 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr int startTimeoutMs = 10000, stopTimeoutMs = 5000;
+constexpr int startTimeoutMs = 10000, stopTimeoutMs = 5000;
 
-    bool exited(int pid, int& status) { return ::waitpid(pid, &status, WNOHANG) == pid; }
+bool exited(int pid, int& status) { return ::waitpid(pid, &status, WNOHANG) == pid; }
 } // namespace
 
 JackDummyServer::JackDummyServer(int sampleRate, int periodFrames)
@@ -38,8 +38,16 @@ JackDummyServer::JackDummyServer(int sampleRate, int periodFrames)
 
     const std::string rate = std::to_string(sampleRate), period = std::to_string(periodFrames);
     const std::string logPath = log.getFile().getFullPathName().toStdString();
-    std::vector<std::string> args { jackd.getFullPathName().toStdString(), "-n", serverName, "--no-realtime",
-                                    "-d", "dummy", "-r", rate, "-p", period };
+    std::vector<std::string> args { jackd.getFullPathName().toStdString(),
+                                    "-n",
+                                    serverName,
+                                    "--no-realtime",
+                                    "-d",
+                                    "dummy",
+                                    "-r",
+                                    rate,
+                                    "-p",
+                                    period };
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -77,8 +85,8 @@ JackDummyServer::JackDummyServer(int sampleRate, int periodFrames)
     if (! isRunning)
     {
         stop();
-        whyNot = "jackd did not come up on its dummy driver within " + juce::String(startTimeoutMs)
-               + " ms; it wrote:\n" + log.getFile().loadFileAsString();
+        whyNot = "jackd did not come up on its dummy driver within " + juce::String(startTimeoutMs) + " ms; it wrote:\n"
+                 + log.getFile().loadFileAsString();
     }
 }
 
@@ -103,8 +111,9 @@ bool JackDummyServer::waitUntilClientsConnect()
             return false;
         }
         jack_status_t jackStatus {};
-        if (auto* client = jack_client_open("korvanta-probe-check", (jack_options_t) (JackNoStartServer | JackServerName),
-                                            &jackStatus, serverName.c_str()))
+        if (auto* client =
+                jack_client_open("korvanta-probe-check", (jack_options_t) (JackNoStartServer | JackServerName),
+                                 &jackStatus, serverName.c_str()))
         {
             jack_client_close(client);
             return true;

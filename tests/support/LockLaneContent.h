@@ -28,7 +28,9 @@ inline void fillLockLaneContent(ProjectStateService& state)
         .setProperty(lockSlotsKey(hat), "5,2,4,7", nullptr);
 
     std::vector<LockChange> changes;
-    auto lock = [&](int param, int step, float value) { changes.push_back({ hat, param, step, encodeLockValue(param, value) }); };
+    auto lock = [&](int param, int step, float value) {
+        changes.push_back({ hat, param, step, encodeLockValue(param, value) });
+    };
     const float volumes[] = { -24.0f, -3.0f, -9.0f, 0.0f, 4.5f, -24.0f, -12.0f, 6.0f };
     for (int i = 0; i < 8; ++i)
     {

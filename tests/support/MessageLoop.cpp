@@ -19,10 +19,7 @@ bool runMessageLoopUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-void drainMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
-}
+void drainMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil(20); }
 
 void runOnHostThread(const std::function<void()>& work)
 {

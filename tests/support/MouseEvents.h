@@ -6,10 +6,10 @@ namespace quillon::test
 {
 // A mouse event on `component` at `position`, for calling a view's mouse handlers directly;
 // `dragged` says the pointer has moved since the press at `downPosition`.
-inline juce::MouseEvent mouseEventAt(juce::Component& component, juce::Point<float> position,
-                                     juce::ModifierKeys modifiers = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
-                                     int clicks = 1, juce::Point<float> downPosition = { -1.0f, -1.0f },
-                                     bool dragged = false)
+inline juce::MouseEvent
+mouseEventAt(juce::Component& component, juce::Point<float> position,
+             juce::ModifierKeys modifiers = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), int clicks = 1,
+             juce::Point<float> downPosition = { -1.0f, -1.0f }, bool dragged = false)
 {
     const auto now = juce::Time::getCurrentTime();
     const auto down = downPosition.x < 0.0f ? position : downPosition;

@@ -9,7 +9,7 @@ namespace quillon::test
 {
 namespace
 {
-    int clippedEnd(const HeadlessHost& host, int to) { return std::min(to, host.numCollected()); }
+int clippedEnd(const HeadlessHost& host, int to) { return std::min(to, host.numCollected()); }
 } // namespace
 
 bool allFinite(const HeadlessHost& host)

@@ -97,7 +97,7 @@ bool writeBytes(const juce::File& file, const std::string& bytes)
     std::ofstream out(file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    return !out.fail();
+    return ! out.fail();
 }
 
 std::string parseFailure(const std::function<void()>& read)

@@ -7,13 +7,12 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr int testLayer = 7;
+constexpr int testLayer = 7;
 
-    int tableOf(int track) { return track * kNumSampleLayers + testLayer + 1; }
+int tableOf(int track) { return track * kNumSampleLayers + testLayer + 1; }
 } // namespace
 
-PlayingHost::PlayingHost(double sampleRate, int blockSize)
-    : host(sampleRate, blockSize), processor(host.processor())
+PlayingHost::PlayingHost(double sampleRate, int blockSize) : host(sampleRate, blockSize), processor(host.processor())
 {
     // These tests measure the sequence itself; the master bus has tests of its own.
     processor.masterBusBypassed.store(true);
@@ -44,7 +43,8 @@ void fillPad(QuillonAudioProcessor& processor, int pad, int track, const std::ve
 bool factorySoundsLoaded(QuillonAudioProcessor& processor)
 {
     for (int t = 0; t < kNumTracks; ++t)
-        if (processor.trackSamples.trackLayer[(size_t) t] != 0 || processor.engineHost.liveEngine.tableFrames[t][0] <= 0)
+        if (processor.trackSamples.trackLayer[(size_t) t] != 0
+            || processor.engineHost.liveEngine.tableFrames[t][0] <= 0)
             return false;
     return true;
 }

@@ -28,7 +28,8 @@ public:
     bool playing = false;
 };
 
-RealtimeAudioThread::RealtimeAudioThread(juce::AudioProcessor& processor, double sampleRate, int blockSize, int maxBlocks)
+RealtimeAudioThread::RealtimeAudioThread(juce::AudioProcessor& processor, double sampleRate, int blockSize,
+                                         int maxBlocks)
     : plugin(processor), rate(sampleRate), blockLength(blockSize), playHead(std::make_unique<PlayHead>()),
       record((size_t) maxBlocks)
 {

@@ -21,12 +21,12 @@ public:
         double value;
     };
 
-    explicit RecordingChannelSetter (size_t capacity = 1024) { writes.reserve (capacity); }
+    explicit RecordingChannelSetter(size_t capacity = 1024) { writes.reserve(capacity); }
 
-    void setControlChannel (const char* name, double value) noexcept override
+    void setControlChannel(const char* name, double value) noexcept override
     {
         if (writes.size() < writes.capacity())
-            writes.push_back ({ name, value });
+            writes.push_back({ name, value });
         else
             ++overflow;
     }
@@ -35,7 +35,7 @@ public:
     {
         std::vector<std::string> result;
         for (const auto& w : writes)
-            result.emplace_back (w.name);
+            result.emplace_back(w.name);
         return result;
     }
 
@@ -45,12 +45,12 @@ public:
     {
         Written result;
         for (const auto& w : writes)
-            result.emplace_back (w.name, w.value);
+            result.emplace_back(w.name, w.value);
         return result;
     }
 
     // The last value written to `name`, or `fallback` when it was not written.
-    double valueOf (const std::string& name, double fallback = -12345.0) const
+    double valueOf(const std::string& name, double fallback = -12345.0) const
     {
         for (auto it = writes.rbegin(); it != writes.rend(); ++it)
             if (name == it->name)
@@ -65,14 +65,14 @@ public:
 };
 
 // The writes were these names in this order, with these values to within 1e-5.
-inline void expectWritten (const RecordingChannelSetter& engine, const RecordingChannelSetter::Written& expected)
+inline void expectWritten(const RecordingChannelSetter& engine, const RecordingChannelSetter::Written& expected)
 {
     const auto got = engine.written();
-    ASSERT_EQ (got.size(), expected.size());
+    ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i)
     {
-        EXPECT_EQ (got[i].first, expected[i].first);
-        EXPECT_NEAR (got[i].second, expected[i].second, 1e-5) << got[i].first;
+        EXPECT_EQ(got[i].first, expected[i].first);
+        EXPECT_NEAR(got[i].second, expected[i].second, 1e-5) << got[i].first;
     }
 }
 } // namespace quillon::test

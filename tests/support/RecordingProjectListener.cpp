@@ -11,10 +11,7 @@ RecordingProjectListener::RecordingProjectListener(ProjectStateService& serviceT
         service.addListener(this);
 }
 
-RecordingProjectListener::~RecordingProjectListener()
-{
-    service.removeListener(this);
-}
+RecordingProjectListener::~RecordingProjectListener() { service.removeListener(this); }
 
 int RecordingProjectListener::count(const juce::String& call) const
 {

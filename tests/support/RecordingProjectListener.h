@@ -28,8 +28,14 @@ public:
     void onDidSetBeatTrack(int beat, int track) override { record("onDidSetBeatTrack", beat, track); }
     void onDidChangeBeatPitch(int beat, int note) override { record("onDidChangeBeatPitch", beat, note); }
     void onDidChangeTrackPitch(int track, int note) override { record("onDidChangeTrackPitch", track, note); }
-    void onDidChangeTrackMidiRouting(int track, int routing) override { record("onDidChangeTrackMidiRouting", track, routing); }
-    void onDidChangeTrackMidiChannel(int track, int channel) override { record("onDidChangeTrackMidiChannel", track, channel); }
+    void onDidChangeTrackMidiRouting(int track, int routing) override
+    {
+        record("onDidChangeTrackMidiRouting", track, routing);
+    }
+    void onDidChangeTrackMidiChannel(int track, int channel) override
+    {
+        record("onDidChangeTrackMidiChannel", track, channel);
+    }
     void onDidChangeSwing() override { record("onDidChangeSwing()"); }
     void onDidChangeBeatFX(int beat) override { record("onDidChangeBeatFX(" + juce::String(beat) + ")"); }
     void onDidChangeHeld() override { record("onDidChangeHeld()"); }

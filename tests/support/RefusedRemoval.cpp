@@ -21,16 +21,16 @@ using RemoveFunction = int (*)(const char*);
 } // namespace
 
 // Each replacement refuses the paths of the live scopes, and otherwise calls the C library's own.
-#define REFUSING_REMOVAL(name)                                                                                      \
-    extern "C" int name(const char* path) noexcept                                                                 \
-    {                                                                                                               \
-        if (quillon::test::ScopedRefusedRemoval::refuses(path))                                                     \
-        {                                                                                                           \
-            errno = EPERM;                                                                                          \
-            return -1;                                                                                              \
-        }                                                                                                           \
-        static const auto real = next<RemoveFunction>(#name);                                                       \
-        return real(path);                                                                                          \
+#define REFUSING_REMOVAL(name)                                  \
+    extern "C" int name(const char* path) noexcept              \
+    {                                                           \
+        if (quillon::test::ScopedRefusedRemoval::refuses(path)) \
+        {                                                       \
+            errno = EPERM;                                      \
+            return -1;                                          \
+        }                                                       \
+        static const auto real = next<RemoveFunction>(#name);   \
+        return real(path);                                      \
     }
 
 REFUSING_REMOVAL(remove)

@@ -15,8 +15,5 @@ bool writeShortWavs(const juce::File& folder, int count, const juce::String& pre
     return true;
 }
 
-bool makeFifo(const juce::File& file)
-{
-    return ::mkfifo(file.getFullPathName().toRawUTF8(), 0600) == 0;
-}
+bool makeFifo(const juce::File& file) { return ::mkfifo(file.getFullPathName().toRawUTF8(), 0600) == 0; }
 } // namespace quillon::test

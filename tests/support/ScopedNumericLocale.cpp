@@ -18,10 +18,7 @@ ScopedNumericLocale::ScopedNumericLocale()
         }
 }
 
-ScopedNumericLocale::~ScopedNumericLocale()
-{
-    std::setlocale(LC_NUMERIC, previous.empty() ? "C" : previous.c_str());
-}
+ScopedNumericLocale::~ScopedNumericLocale() { std::setlocale(LC_NUMERIC, previous.empty() ? "C" : previous.c_str()); }
 
 std::string ScopedNumericLocale::printfHalf()
 {

@@ -293,17 +293,18 @@ endop
 )csd";
 } // namespace
 
-const char* const busLine = "    kOut sendbus gaSend1L, gaSend1R, gaSend2L, gaSend2R, gaSend3L, gaSend3R, gaMixL, gaMixR, gkSlow, "
-                            "gkTempo, p4\n";
+const char* const busLine =
+    "    kOut sendbus gaSend1L, gaSend1R, gaSend2L, gaSend2R, gaSend3L, gaSend3R, gaMixL, gaMixR, gkSlow, "
+    "gkTempo, p4\n";
 const char* const busLevelLine = "    kAsleep = kQuiet > kr && kOut < 0.00001 ? 1 : 0\n";
 const char* const slotNetworkLine = "aOutL, aOutR fdnreverb aNetL, aNetR, kFeedback, kDamp, iHall";
 
-juce::String withCsoundSendBuses (const juce::String& orchestra, const juce::String& probe)
+juce::String withCsoundSendBuses(const juce::String& orchestra, const juce::String& probe)
 {
     const juce::String busStart = "; ---- 40: send bus";
-    if (! orchestra.contains (busLine) || ! orchestra.contains (busStart))
+    if (! orchestra.contains(busLine) || ! orchestra.contains(busStart))
         return {};
-    const auto instrument = juce::String (busInstrument).replace (busLevelLine, probe + busLevelLine);
-    return orchestra.replace (busLine, instrument).replace (busStart, slotOpcode + busStart);
+    const auto instrument = juce::String(busInstrument).replace(busLevelLine, probe + busLevelLine);
+    return orchestra.replace(busLine, instrument).replace(busStart, slotOpcode + busStart);
 }
 } // namespace quillon::test

@@ -14,5 +14,5 @@ extern const char* const slotNetworkLine;
 // `orchestra` with its send buses in Csound's own lines but for the network: the instrument and
 // the slot opcode the engine's sendbus replaced, with `probe` put in before busLevelLine. Empty if
 // the orchestra's bus line moved.
-juce::String withCsoundSendBuses (const juce::String& orchestra, const juce::String& probe = {});
+juce::String withCsoundSendBuses(const juce::String& orchestra, const juce::String& probe = {});
 } // namespace quillon::test

@@ -48,11 +48,11 @@ public:
 
     RecordingEngineOutput();
 
-    int tableFrames (int track, int layer) const noexcept override;
-    void sendScoreEvent (const double* pfields, int count) noexcept override;
-    void markTrackPlaying (int track, int layer, double seconds) noexcept override;
+    int tableFrames(int track, int layer) const noexcept override;
+    void sendScoreEvent(const double* pfields, int count) noexcept override;
+    void markTrackPlaying(int track, int layer, double seconds) noexcept override;
 
-    std::vector<ScoreEventRecord> withInstrument (int instrument) const;
+    std::vector<ScoreEventRecord> withInstrument(int instrument) const;
 };
 
 class RecordingMidiRenderer : public Ostrel::MIDIEventRenderer
@@ -61,13 +61,13 @@ public:
     int64_t blockStart = 0;
     std::vector<MidiRecord> events;
 
-    void renderMidiEvent (const engine::Transport&, const Ostrel::MIDIEvent& event) noexcept override;
+    void renderMidiEvent(const engine::Transport&, const Ostrel::MIDIEvent& event) noexcept override;
 
-    std::vector<MidiRecord> withStatus (int status) const;
+    std::vector<MidiRecord> withStatus(int status) const;
 };
 
 // A hit at startTick; its note-off falls 250 ticks before the next step, its sound lasts a step.
-engine::NoteEvent noteAt (int64_t startTick, int velocity = 100);
+engine::NoteEvent noteAt(int64_t startTick, int velocity = 100);
 
 // The Player with its beat store, a recording engine and MIDI output, the command target and the
 // queues around it, driven block by block as the audio callback drives it.
@@ -89,21 +89,21 @@ struct SequencerRig
     // As the audio callback: the samples that only move the position on are taken at once.
     bool skipsQuietSamples = true;
 
-    explicit SequencerRig (double bpm = 120.0);
+    explicit SequencerRig(double bpm = 120.0);
     ~SequencerRig();
 
     // Through the command target, as the drain of the command queue would do it.
-    void setTrack (int beat, int track, const std::vector<engine::NoteEvent>& events);
-    void setLoopLength (int beat, int quarterNotes);
-    void cue (int beat);
+    void setTrack(int beat, int track, const std::vector<engine::NoteEvent>& events);
+    void setLoopLength(int beat, int quarterNotes);
+    void cue(int beat);
 
     // One block on the internal clock.
-    void runBlock (int numSamples, bool playing = true);
+    void runBlock(int numSamples, bool playing = true);
     // Blocks of blockSize until `total` samples have run in all.
-    void runSamples (int64_t total, int blockSize, bool playing = true);
+    void runSamples(int64_t total, int blockSize, bool playing = true);
     // One block whose position the host gives.
-    void runHostBlock (int numSamples, double startPpq, bool looping = false, double loopStartPpq = 0.0,
-                       double loopEndPpq = 0.0);
+    void runHostBlock(int numSamples, double startPpq, bool looping = false, double loopStartPpq = 0.0,
+                      double loopEndPpq = 0.0);
 
     // Ticks per sample at the rig's tempo.
     double ticksPerSample() const { return transport.bpm / (transport.sampleRate * 60.0) * 96000.0; }
@@ -112,6 +112,6 @@ struct SequencerRig
     void freeRetired();
 
 private:
-    void runPlayer (int numSamples);
+    void runPlayer(int numSamples);
 };
 } // namespace quillon::test

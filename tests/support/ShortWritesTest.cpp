@@ -196,7 +196,8 @@ struct TrashCopyRig final : SaveRig
     {
         juce::StringArray names;
         for (const auto& folder : { "files", "info" })
-            for (const auto& file : paths::trashFolder().getChildFile(folder).findChildFiles(juce::File::findFiles, false))
+            for (const auto& file :
+                 paths::trashFolder().getChildFile(folder).findChildFiles(juce::File::findFiles, false))
                 names.add(file.getFileName());
         return names;
     }
@@ -204,7 +205,8 @@ struct TrashCopyRig final : SaveRig
 
 juce::int64 deviceOf(const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(file.getFullPathName().toRawUTF8(), &info) == 0 ? (juce::int64) info.st_dev : -1;
 }
 

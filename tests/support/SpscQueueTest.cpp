@@ -15,67 +15,70 @@ struct Numbered
 
 TEST(SpscQueue, HoldsItsCapacityDropsTheNextAndTakesAsMuchAgainAfterADrain)
 {
-    struct Case { std::size_t blocks, slots, capacity; };
+    struct Case
+    {
+        std::size_t blocks, slots, capacity;
+    };
     const Case cases[] = { { 4, 512, 2044 }, { 1, 512, 511 }, { 1, 16, 15 }, { 1, 32, 31 }, { 3, 8, 21 } };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.blocks << " x " << c.slots);
-        quillon::SpscQueue<Numbered> queue (c.blocks, c.slots);
-        EXPECT_EQ (queue.capacity(), c.capacity);
+        SCOPED_TRACE(testing::Message() << c.blocks << " x " << c.slots);
+        quillon::SpscQueue<Numbered> queue(c.blocks, c.slots);
+        EXPECT_EQ(queue.capacity(), c.capacity);
 
         int64_t next = 0;
         for (int round = 0; round < 2; ++round)
         {
             const auto first = next;
-            while (queue.tryEnqueue ({ next, {} }))
+            while (queue.tryEnqueue({ next, {} }))
                 ++next;
-            EXPECT_EQ ((std::size_t) (next - first), c.capacity);
-            EXPECT_EQ (queue.sizeApprox(), c.capacity);
-            EXPECT_FALSE (queue.tryEnqueue ({ -1, {} }));
+            EXPECT_EQ((std::size_t)(next - first), c.capacity);
+            EXPECT_EQ(queue.sizeApprox(), c.capacity);
+            EXPECT_FALSE(queue.tryEnqueue({ -1, {} }));
 
             Numbered record {};
             for (auto expected = first; expected < next; ++expected)
             {
-                ASSERT_TRUE (queue.tryDequeue (record));
-                EXPECT_EQ (record.sequence, expected);
+                ASSERT_TRUE(queue.tryDequeue(record));
+                EXPECT_EQ(record.sequence, expected);
             }
-            EXPECT_FALSE (queue.tryDequeue (record));
-            EXPECT_EQ (queue.peek(), nullptr);
-            EXPECT_EQ (queue.sizeApprox(), 0u);
+            EXPECT_FALSE(queue.tryDequeue(record));
+            EXPECT_EQ(queue.peek(), nullptr);
+            EXPECT_EQ(queue.sizeApprox(), 0u);
         }
     }
 }
 
 TEST(SpscQueue, PeekShowsTheFrontAndPopRemovesIt)
 {
-    quillon::SpscQueue<Numbered> queue (2, 4);
+    quillon::SpscQueue<Numbered> queue(2, 4);
     for (int64_t i = 0; i < 5; ++i)
-        ASSERT_TRUE (queue.tryEnqueue ({ i, {} }));
+        ASSERT_TRUE(queue.tryEnqueue({ i, {} }));
 
     for (int64_t i = 0; i < 5; ++i)
     {
         auto* front = queue.peek();
-        ASSERT_NE (front, nullptr);
-        EXPECT_EQ (front->sequence, i);
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->sequence, i);
         queue.pop();
     }
-    EXPECT_EQ (queue.peek(), nullptr);
+    EXPECT_EQ(queue.peek(), nullptr);
     queue.pop(); // popping an empty queue changes nothing
-    EXPECT_TRUE (queue.tryEnqueue ({ 7, {} }));
-    EXPECT_EQ (queue.peek()->sequence, 7);
+    EXPECT_TRUE(queue.tryEnqueue({ 7, {} }));
+    EXPECT_EQ(queue.peek()->sequence, 7);
 }
 
 TEST(SpscQueue, ProducerAndConsumerThreadsPassEveryRecordInOrder)
 {
     constexpr int64_t total = 300000;
-    quillon::SpscQueue<Numbered> queue (4, 64);
+    quillon::SpscQueue<Numbered> queue(4, 64);
 
-    std::thread producer ([&queue] {
+    std::thread producer([&queue] {
         for (int64_t i = 0; i < total;)
         {
             Numbered r { i, { (int32_t) i, (int32_t) -i, 1, 2, 3, 4 } };
-            if (queue.tryEnqueue (r))
+            if (queue.tryEnqueue(r))
                 ++i;
             else
                 std::this_thread::yield();
@@ -86,7 +89,7 @@ TEST(SpscQueue, ProducerAndConsumerThreadsPassEveryRecordInOrder)
     Numbered r {};
     while (expected < total)
     {
-        if (! queue.tryDequeue (r))
+        if (! queue.tryDequeue(r))
         {
             std::this_thread::yield();
             continue;
@@ -97,7 +100,7 @@ TEST(SpscQueue, ProducerAndConsumerThreadsPassEveryRecordInOrder)
     }
     producer.join();
 
-    EXPECT_EQ (outOfOrder, 0);
-    EXPECT_EQ (damaged, 0);
-    EXPECT_FALSE (queue.tryDequeue (r));
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_EQ(damaged, 0);
+    EXPECT_FALSE(queue.tryDequeue(r));
 }

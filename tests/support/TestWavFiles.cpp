@@ -10,24 +10,24 @@ namespace quillon::test
 {
 namespace
 {
-    // JUCE writes no MP3; libsndfile encodes it through LAME.
-    bool writeMp3(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
-    {
-        SF_INFO info {};
-        info.samplerate = (int) sampleRate;
-        info.channels = audio.getNumChannels();
-        info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-        SNDFILE* sound = sf_open(file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
-        if (sound == nullptr)
-            return false;
+// JUCE writes no MP3; libsndfile encodes it through LAME.
+bool writeMp3(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    SF_INFO info {};
+    info.samplerate = (int) sampleRate;
+    info.channels = audio.getNumChannels();
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* sound = sf_open(file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    if (sound == nullptr)
+        return false;
 
-        std::vector<float> frames((size_t) audio.getNumSamples() * (size_t) info.channels);
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            for (int ch = 0; ch < info.channels; ++ch)
-                frames[(size_t) i * (size_t) info.channels + (size_t) ch] = audio.getSample(ch, i);
-        const bool written = sf_writef_float(sound, frames.data(), audio.getNumSamples()) == audio.getNumSamples();
-        return sf_close(sound) == 0 && written;
-    }
+    std::vector<float> frames((size_t) audio.getNumSamples() * (size_t) info.channels);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        for (int ch = 0; ch < info.channels; ++ch)
+            frames[(size_t) i * (size_t) info.channels + (size_t) ch] = audio.getSample(ch, i);
+    const bool written = sf_writef_float(sound, frames.data(), audio.getNumSamples()) == audio.getNumSamples();
+    return sf_close(sound) == 0 && written;
+}
 } // namespace
 
 bool writeAudioFile(const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample)

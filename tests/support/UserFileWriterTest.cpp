@@ -88,7 +88,8 @@ TEST_F(UserFileWriter, AReplacedFileKeepsItsPermissions)
     ASSERT_TRUE(target.replaceWithText("old"));
     ASSERT_EQ(::chmod(target.getFullPathName().toRawUTF8(), 0640), 0);
     ASSERT_TRUE(userfile::writeText(target, "new").wasOk());
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ(::stat(target.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }

@@ -34,9 +34,9 @@ struct PadPlan
 {
     const char* name;
     int density, tension; // notes
-    int locks, fx;        // density and tension of both
+    int locks, fx; // density and tension of both
     int startBar, endBar; // the loop window
-    bool withoutKick;     // breakdowns and intros breathe without the kick
+    bool withoutKick; // breakdowns and intros breathe without the kick
 };
 
 using PadPlans = std::array<PadPlan, quillon::kNumPads>;

@@ -56,7 +56,9 @@ void paintTab(juce::Graphics& g, BeatEditorTab tab, const juce::String& caption)
 
 const SceneRegistration beatEditorContainerScenesRegistration({
     { "beat-editor-step", 570, 380,
-      [](juce::Graphics& g) { paintTab(g, BeatEditorTab::step, "STEP tab: bar 2 playing at step 7, a marquee selection"); } },
+      [](juce::Graphics& g) {
+          paintTab(g, BeatEditorTab::step, "STEP tab: bar 2 playing at step 7, a marquee selection");
+      } },
     { "beat-editor-param", 570, 380,
       [](juce::Graphics& g) { paintTab(g, BeatEditorTab::param, "PARAM tab: HAT, playhead column"); } },
     { "beat-editor-lock", 570, 380,

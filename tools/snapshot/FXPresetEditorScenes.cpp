@@ -21,7 +21,9 @@ QuillonAudioProcessor& presetProcessor()
         setFXPresetParam(state, kFXRepeat, 1, 0, true, 3.0f);
         setFXPresetParam(state, kFXRepeat, 1, 4, false, -6.0f);
         setFXPresetParam(state, kFXPitch, 3, 2, true, 0.45f);
-        state.getProjectState().getOrCreateChildWithName(keys::FXRack, nullptr).setProperty(rowOnKey(1), false, nullptr);
+        state.getProjectState()
+            .getOrCreateChildWithName(keys::FXRack, nullptr)
+            .setProperty(rowOnKey(1), false, nullptr);
         state.setSelectedBeat(6);
         state.undoManager.clearUndoHistory();
         return p;

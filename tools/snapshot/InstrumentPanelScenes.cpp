@@ -28,8 +28,14 @@ void paintLfoPanel(juce::Graphics& g)
     auto& processor = panelProcessor();
     auto& p = processor.parameters;
     // LFO 1 on SNARE Send 1, LFO 3 on CABASA Attack with the Random shape, LFO 6 on KICK Pitch.
-    const struct { int lfo, track, target, shape; float depth; } assigned[] = {
-        { 0, 3, 7, 0, 0.25f }, { 2, 12, 10, 4, 1.0f }, { 5, 1, 0, 2, 0.6f },
+    const struct
+    {
+        int lfo, track, target, shape;
+        float depth;
+    } assigned[] = {
+        { 0, 3, 7, 0, 0.25f },
+        { 2, 12, 10, 4, 1.0f },
+        { 5, 1, 0, 2, 0.6f },
     };
     for (const auto& a : assigned)
     {

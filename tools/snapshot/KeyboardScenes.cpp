@@ -31,8 +31,9 @@ void paintNameList(juce::Graphics& g)
 {
     g.fillAll(theme::Palette::panel);
     label(g, "name list: row 1 selected, row 2 hovered", 16, 8);
-    PresetListBoxModel model({ "Techno Beats", "House Classics", "Broken Breaks", "Dub Steppers", "A name too long for "
-                                                                                                  "its row to hold" },
+    PresetListBoxModel model({ "Techno Beats", "House Classics", "Broken Breaks", "Dub Steppers",
+                               "A name too long for "
+                               "its row to hold" },
                              nullptr);
     HoverableListBox list;
     list.setModel(&model);
@@ -41,9 +42,9 @@ void paintNameList(juce::Graphics& g)
     list.setRowHeight(19);
     list.setSize(160, 100);
     list.selectRow(1);
-    list.mouseMove(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 45.0f }, {},
-                                    0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &list, &list, juce::Time(), { 10.0f, 45.0f },
-                                    juce::Time(), 1, false));
+    list.mouseMove(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 10.0f, 45.0f }, {}, 0.0f, 0.0f,
+                                    0.0f, 0.0f, 0.0f, &list, &list, juce::Time(), { 10.0f, 45.0f }, juce::Time(), 1,
+                                    false));
     paintAt(g, list, 16, 28);
 }
 

@@ -50,10 +50,13 @@ void showChoices(KitImportView& view)
 {
     kitimport::Result result;
     result.presetName = "Studio Kit";
-    const struct { const char* name; int category, source, track; } sounds[] = {
-        { "Kick Deep 01", 0, 1, 0 }, { "Snare Tight", 2, 1, 2 }, { "Clap Wide", 3, 2, 3 },
-        { "Sample 042", 4, 3, 4 },   { "Tom Low", 6, 1, 6 },     { "Perc 12", 12, 4, 7 },
-        { "Ride Bell", 9, 1, 9 },    { "Shaker Loop", -1, 0, -1 },
+    const struct
+    {
+        const char* name;
+        int category, source, track;
+    } sounds[] = {
+        { "Kick Deep 01", 0, 1, 0 }, { "Snare Tight", 2, 1, 2 }, { "Clap Wide", 3, 2, 3 }, { "Sample 042", 4, 3, 4 },
+        { "Tom Low", 6, 1, 6 },      { "Perc 12", 12, 4, 7 },    { "Ride Bell", 9, 1, 9 }, { "Shaker Loop", -1, 0, -1 },
     };
     for (const auto& s : sounds)
     {

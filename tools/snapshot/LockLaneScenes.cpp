@@ -49,11 +49,12 @@ int decayMotion(const StepLocksView& view)
 const SceneRegistration lockLaneScenesRegistration({
     { "lock-lanes", 490, 270,
       [](juce::Graphics& g) {
-          paintLanes(g, "HAT lanes: readout over Reso step 5 (filter off), Pan held, playhead step 7", [](StepLocksView& v) {
-              v.hover.param = locks::kLockReso;
-              v.hover.column = 4;
-              v.heldParams[locks::kLockPan] = true;
-          });
+          paintLanes(g, "HAT lanes: readout over Reso step 5 (filter off), Pan held, playhead step 7",
+                     [](StepLocksView& v) {
+                         v.hover.param = locks::kLockReso;
+                         v.hover.column = 4;
+                         v.heldParams[locks::kLockPan] = true;
+                     });
       } },
     { "lock-lanes-zoomed", 490, 270,
       [](juce::Graphics& g) {
@@ -69,7 +70,8 @@ const SceneRegistration lockLaneScenesRegistration({
       } },
     { "lock-lanes-preview", 490, 270,
       [](juce::Graphics& g) {
-          paintLanes(g, "Previewing a motion over the Decay lane", [](StepLocksView& v) { v.previewMotion = decayMotion(v); });
+          paintLanes(g, "Previewing a motion over the Decay lane",
+                     [](StepLocksView& v) { v.previewMotion = decayMotion(v); });
       } },
     { "lock-lanes-selection", 490, 270,
       [](juce::Graphics& g) {

@@ -57,14 +57,14 @@ void paintStrip(juce::Graphics& g, const juce::String& caption, bool blink, bool
 const SceneRegistration padStripScenesRegistration({
     { "pad-strip", 484, 388,
       [](juce::Graphics& g) {
-          paintStrip(g, "pad strip: pad 2 selected, pad 8 queued (3, blinking), pads 3 and 12 empty, "
-                        "pads 5 and 14 locked, named pads, MIDI mode",
+          paintStrip(g,
+                     "pad strip: pad 2 selected, pad 8 queued (3, blinking), pads 3 and 12 empty, "
+                     "pads 5 and 14 locked, named pads, MIDI mode",
                      true, false);
       } },
     { "pad-strip-queued", 484, 388,
       [](juce::Graphics& g) { paintStrip(g, "pad strip: pad 8 queued between blinks", false, false); } },
-    { "pad-strip-rename", 484, 388,
-      [](juce::Graphics& g) { paintStrip(g, "pad strip: naming pad 7", true, true); } },
+    { "pad-strip-rename", 484, 388, [](juce::Graphics& g) { paintStrip(g, "pad strip: naming pad 7", true, true); } },
 });
 } // namespace
 } // namespace quillon::snapshot

@@ -30,8 +30,8 @@ juce::File sampleFolder(QuillonAudioProcessor& processor)
     {
         drums.getChildFile("Loops").createDirectory();
         paths::userHomeFolder().getChildFile("Projects").createDirectory();
-        const char* names[] = { "Kick Deep", "Kick 2", "Snare Crack", "Clap Wide", "Hat Closed", "Hat Open",
-                                "Tom Low", "Ride Bell", "Crash 12" };
+        const char* names[] = { "Kick Deep", "Kick 2",  "Snare Crack", "Clap Wide", "Hat Closed",
+                                "Hat Open",  "Tom Low", "Ride Bell",   "Crash 12" };
         int i = 0;
         for (const auto* name : names)
         {
@@ -79,7 +79,8 @@ const SceneRegistration sampleBrowserScenesRegistration({
       [](juce::Graphics& g) {
           auto& processor = browserProcessor();
           const auto drums = sampleFolder(processor);
-          SampleFileBrowserView view(processor, 0, [] {}, {}, {}, [](juce::File) {}, drums.getParentDirectory());
+          SampleFileBrowserView view(
+              processor, 0, [] {}, {}, {}, [](juce::File) {}, drums.getParentDirectory());
           view.setSize(452, 344);
           view._showFolder(drums.getParentDirectory());
           settle(view);

@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     // Scenes that need a processor must not touch the user's own settings and folders.
     quillon::test::TemporaryUserFolder userFolders;
     // By default beside the tools folder of the build: build/snapshots.
-    const auto buildFolder = juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory()
-                                 .getParentDirectory();
+    const auto buildFolder =
+        juce::File::getSpecialLocation(juce::File::currentExecutableFile).getParentDirectory().getParentDirectory();
     const juce::File output = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile(argv[1])
                                        : buildFolder.getChildFile("snapshots");
     const juce::String filter = argc > 2 ? juce::String(argv[2]) : juce::String();

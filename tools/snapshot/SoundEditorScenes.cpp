@@ -95,7 +95,9 @@ void paintEditor(juce::Graphics& g, int track, int page, bool assigning, const j
 
 const SceneRegistration soundEditorScenesRegistration({
     { "sound-editor-page-a", 484, 226,
-      [](juce::Graphics& g) { paintEditor(g, 2, 0, false, "SNARE, page A: looped region, Tube drive, LFOs 1 and 3 on Pan"); } },
+      [](juce::Graphics& g) {
+          paintEditor(g, 2, 0, false, "SNARE, page A: looped region, Tube drive, LFOs 1 and 3 on Pan");
+      } },
     { "sound-editor-page-b", 484, 226,
       [](juce::Graphics& g) { paintEditor(g, 2, 1, true, "SNARE, page B in assign mode: LFO 2 on Send 3"); } },
     { "sound-editor-midi", 484, 226,

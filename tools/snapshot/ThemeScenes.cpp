@@ -22,7 +22,8 @@ namespace quillon::snapshot
 namespace
 {
 // Paints a menu model the way the framework's menu window lays it out with the shared look.
-void paintMenu(juce::Graphics& g, const MenuModel& menu, int x, int y, int highlighted, const juce::String& pasteKey = {})
+void paintMenu(juce::Graphics& g, const MenuModel& menu, int x, int y, int highlighted,
+               const juce::String& pasteKey = {})
 {
     theme::AppLookAndFeel lookAndFeel;
     int width = 0, height = 0;
@@ -55,7 +56,8 @@ void paintMenu(juce::Graphics& g, const MenuModel& menu, int x, int y, int highl
         else
             lookAndFeel.drawPopupMenuItem(g, area, entry.kind == MenuModel::Kind::separator, entry.enabled,
                                           (int) i == highlighted, entry.ticked, entry.kind == MenuModel::Kind::subMenu,
-                                          entry.text, entry.text == "Paste" ? pasteKey : juce::String(), nullptr, nullptr);
+                                          entry.text, entry.text == "Paste" ? pasteKey : juce::String(), nullptr,
+                                          nullptr);
         top += heights[i];
     }
 }
@@ -84,8 +86,8 @@ void paintMenus(juce::Graphics& g)
 
 void paintTooltips(juce::Graphics& g)
 {
-    const char* keys[] = { "top.undo", "top.redo", "lock.zoom", "gen.generate", "row.name", "sound.filter",
-                           "top.sync", "samples.preview", "sendfx.gated.b" };
+    const char* keys[] = { "top.undo",     "top.redo", "lock.zoom",       "gen.generate",  "row.name",
+                           "sound.filter", "top.sync", "samples.preview", "sendfx.gated.b" };
     int x = 16, y = 16, rowHeight = 0;
     for (const char* key : keys)
     {

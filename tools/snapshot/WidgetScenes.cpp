@@ -22,9 +22,10 @@ namespace quillon::snapshot
 {
 namespace
 {
-constexpr const char* undoIcon = "<path d=\"M9 14L4 9l5-5\" stroke=\"currentColor\" stroke-width=\"2\" fill=\"none\" "
-                                 "stroke-linecap=\"round\" stroke-linejoin=\"round\"/><path d=\"M4 9h10.5a5.5 5.5 0 0 1 0 "
-                                 "11H11\" stroke=\"currentColor\" stroke-width=\"2\" fill=\"none\" stroke-linecap=\"round\"/>";
+constexpr const char* undoIcon =
+    "<path d=\"M9 14L4 9l5-5\" stroke=\"currentColor\" stroke-width=\"2\" fill=\"none\" "
+    "stroke-linecap=\"round\" stroke-linejoin=\"round\"/><path d=\"M4 9h10.5a5.5 5.5 0 0 1 0 "
+    "11H11\" stroke=\"currentColor\" stroke-width=\"2\" fill=\"none\" stroke-linecap=\"round\"/>";
 constexpr const char* playIcon = "<path d=\"M8 5.5v13a.8.8 0 0 0 1.2.7l10.4-6.5a.8.8 0 0 0 0-1.4L9.2 4.8A.8.8 0 0 0 8 "
                                  "5.5z\" fill=\"currentColor\"/>";
 constexpr const char* stopIcon = "<rect x=\"6\" y=\"6\" width=\"12\" height=\"12\" rx=\"2\" fill=\"currentColor\"/>";

@@ -15,16 +15,16 @@ struct BeatRecord
     int32_t beat = -1;
     BeatFXBlock fxBlock {};
     bool fxRowsVaried = false; // a varied copy whose FX rows were varied plays its own rows
-    int32_t variationOf = -1;  // on a varied copy, the beat slot it varies
-    std::vector<TrackRecord> tracks = std::vector<TrackRecord> (kNumTracks);
-    int32_t loopLength = 32;    // quarter notes
+    int32_t variationOf = -1; // on a varied copy, the beat slot it varies
+    std::vector<TrackRecord> tracks = std::vector<TrackRecord>(kNumTracks);
+    int32_t loopLength = 32; // quarter notes
     double loopStart = DBL_MAX; // not read
     double spare = 0.0;
 
     int64_t loopTicks() const noexcept { return (int64_t) loopLength * kTicksPerQuarter; }
 
     // Sets the loop length of the record and of each of its tracks.
-    void setLoopLength (int32_t quarterNotes) noexcept
+    void setLoopLength(int32_t quarterNotes) noexcept
     {
         loopLength = quarterNotes;
         for (auto& t : tracks)

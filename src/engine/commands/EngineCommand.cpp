@@ -11,7 +11,7 @@
 
 namespace quillon
 {
-void EngineCommand::setScoreText (const char* text) noexcept
+void EngineCommand::setScoreText(const char* text) noexcept
 {
     if (text == nullptr)
     {
@@ -19,12 +19,12 @@ void EngineCommand::setScoreText (const char* text) noexcept
         return;
     }
 
-    const auto n = std::min (std::strlen (text), (std::size_t) scoreTextSize - 1);
-    std::memcpy (scoreText, text, n);
+    const auto n = std::min(std::strlen(text), (std::size_t) scoreTextSize - 1);
+    std::memcpy(scoreText, text, n);
     scoreText[n] = 0;
 }
 
-void freeOwnedObjects (EngineCommand& command) noexcept
+void freeOwnedObjects(EngineCommand& command) noexcept
 {
     // Deleting a snapshot or a beat record deletes its track records and their event lists with it.
     delete command.stepStates;

@@ -16,11 +16,11 @@ struct BeatFXBlock;
 
 namespace engine
 {
-    struct NoteEvent;
-    struct StepState;
-    struct TrackRecord;
-    struct BeatRecord;
-    struct Snapshot;
+struct NoteEvent;
+struct StepState;
+struct TrackRecord;
+struct BeatRecord;
+struct Snapshot;
 } // namespace engine
 
 // The heap objects a command owns, apart from the rest of it: what a retired record waits with
@@ -76,7 +76,7 @@ struct EngineCommand : OwnedObjects
     int32_t slot = INT_MAX;
     double slotAudioRate = 0.0;
 
-    static EngineCommand make (Kind k) noexcept
+    static EngineCommand make(Kind k) noexcept
     {
         EngineCommand c;
         c.kind = k;
@@ -89,13 +89,13 @@ struct EngineCommand : OwnedObjects
     bool ownsObjects() const noexcept
     {
         return stepStates != nullptr || events != nullptr || tracks != nullptr || snapshot != nullptr
-            || beatRecord != nullptr || fxBlock != nullptr || slotAudio != nullptr;
+               || beatRecord != nullptr || fxBlock != nullptr || slotAudio != nullptr;
     }
 
     // Copies text into scoreText, cut so that the terminating NUL fits.
-    void setScoreText (const char* text) noexcept;
+    void setScoreText(const char* text) noexcept;
 };
 
 // Deletes every object the record owns and clears its pointers. Never called on the audio thread.
-void freeOwnedObjects (EngineCommand& command) noexcept;
+void freeOwnedObjects(EngineCommand& command) noexcept;
 } // namespace quillon

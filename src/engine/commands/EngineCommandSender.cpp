@@ -2,15 +2,15 @@
 
 namespace quillon
 {
-bool EngineCommandSender::push (EngineCommand& command)
+bool EngineCommandSender::push(EngineCommand& command)
 {
     {
-        const juce::ScopedLock lock (producerLock);
-        if (queue.tryEnqueue (command))
+        const juce::ScopedLock lock(producerLock);
+        if (queue.tryEnqueue(command))
             return true;
     }
 
-    freeOwnedObjects (command);
+    freeOwnedObjects(command);
     return false;
 }
 } // namespace quillon

@@ -12,11 +12,11 @@ namespace quillon
 class EngineCommandSender
 {
 public:
-    explicit EngineCommandSender (SpscQueue<EngineCommand>& commandQueue) : queue (commandQueue) {}
+    explicit EngineCommandSender(SpscQueue<EngineCommand>& commandQueue) : queue(commandQueue) {}
 
     // Queues the command. When the queue is full the command is dropped and the objects it owns are
     // freed here, on the sending thread. True when queued.
-    bool push (EngineCommand& command);
+    bool push(EngineCommand& command);
 
 private:
     SpscQueue<EngineCommand>& queue;

@@ -2,21 +2,18 @@
 
 namespace quillon
 {
-MemoryFreeThread::MemoryFreeThread (SpscQueue<EngineCommand>& resourceOutQueue)
-    : juce::Thread (threadName), queue (resourceOutQueue)
+MemoryFreeThread::MemoryFreeThread(SpscQueue<EngineCommand>& resourceOutQueue)
+    : juce::Thread(threadName), queue(resourceOutQueue)
 {
 }
 
-MemoryFreeThread::~MemoryFreeThread()
-{
-    stopThread (2000);
-}
+MemoryFreeThread::~MemoryFreeThread() { stopThread(2000); }
 
 void MemoryFreeThread::drainQueue()
 {
     EngineCommand record;
-    while (queue.tryDequeue (record))
-        freeOwnedObjects (record);
+    while (queue.tryDequeue(record))
+        freeOwnedObjects(record);
 }
 
 void MemoryFreeThread::run()
@@ -27,7 +24,7 @@ void MemoryFreeThread::run()
         drainQueue();
         if (exitRequested)
             return;
-        wait (250);
+        wait(250);
     }
 }
 } // namespace quillon

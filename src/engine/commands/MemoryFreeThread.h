@@ -13,7 +13,7 @@ class MemoryFreeThread : public juce::Thread
 public:
     static constexpr const char* threadName = "com.ostrel.quillonmachine.resourceOutMessageQueue";
 
-    explicit MemoryFreeThread (SpscQueue<EngineCommand>& resourceOutQueue);
+    explicit MemoryFreeThread(SpscQueue<EngineCommand>& resourceOutQueue);
     ~MemoryFreeThread() override;
 
     void run() override;
@@ -24,6 +24,6 @@ public:
 private:
     SpscQueue<EngineCommand>& queue;
 
-    JUCE_DECLARE_NON_COPYABLE (MemoryFreeThread)
+    JUCE_DECLARE_NON_COPYABLE(MemoryFreeThread)
 };
 } // namespace quillon

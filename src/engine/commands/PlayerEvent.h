@@ -9,8 +9,8 @@ struct PlayerEvent
 {
     enum Kind : int32_t
     {
-        SwitchedBeat = 0,     // the Player now plays `beat`
-        VariationWanted = 1,  // prepare a new variation of `beat`
+        SwitchedBeat = 0, // the Player now plays `beat`
+        VariationWanted = 1, // prepare a new variation of `beat`
     };
 
     int32_t kind = 0;

@@ -19,15 +19,14 @@ public:
     static constexpr std::size_t defaultStashCapacity = 2048;
     static constexpr std::size_t defaultNearFull = 1024;
 
-    explicit ResourceRetirer (SpscQueue<EngineCommand>& resourceOutQueue,
-                              std::size_t stashCapacity = defaultStashCapacity,
-                              std::size_t nearFull = defaultNearFull);
+    explicit ResourceRetirer(SpscQueue<EngineCommand>& resourceOutQueue,
+                             std::size_t stashCapacity = defaultStashCapacity, std::size_t nearFull = defaultNearFull);
 
     // Frees what is still stashed; by then the audio thread has stopped.
     ~ResourceRetirer();
 
     // Audio thread. Takes the objects that `record` owns.
-    void retire (const EngineCommand& record) noexcept;
+    void retire(const EngineCommand& record) noexcept;
 
     // Audio thread, at the start of every block: moves stashed records on while there is room.
     void retryStash() noexcept;
@@ -35,10 +34,10 @@ public:
     std::size_t stashedCount() const noexcept { return stashSize; }
 
     // Records lost because the stash was full too (their objects stay allocated).
-    uint64_t lostCount() const noexcept { return lost.load (std::memory_order_relaxed); }
+    uint64_t lostCount() const noexcept { return lost.load(std::memory_order_relaxed); }
 
 private:
-    static EngineCommand carrying (const OwnedObjects& owned) noexcept;
+    static EngineCommand carrying(const OwnedObjects& owned) noexcept;
     bool hasRoom() const noexcept;
 
     SpscQueue<EngineCommand>& queue;

@@ -12,9 +12,9 @@ struct Snapshot
     std::vector<BeatRecord> beats;
 
     Snapshot() = default;
-    explicit Snapshot (std::size_t numBeats) : beats (numBeats) {}
+    explicit Snapshot(std::size_t numBeats) : beats(numBeats) {}
 
-    BeatRecord* record (int beat) noexcept
+    BeatRecord* record(int beat) noexcept
     {
         return beat >= 0 && (std::size_t) beat < beats.size() ? &beats[(std::size_t) beat] : nullptr;
     }

@@ -44,14 +44,14 @@ struct TrackRecord
     // Owned; swapped by the audio thread, deleted only by the freeing thread (or the message thread).
     std::unique_ptr<EventList> events;
 
-    int32_t loopLength = 32;   // quarter notes, kept equal to the beat record's
+    int32_t loopLength = 32; // quarter notes, kept equal to the beat record's
     double loopStart = DBL_MAX; // not read
 
     void resetStepStates() noexcept
     {
         counter = 0;
         cycleFlag = 0;
-        stepStates.fill (StepState {});
+        stepStates.fill(StepState {});
     }
 };
 } // namespace quillon::engine

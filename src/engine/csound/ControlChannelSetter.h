@@ -9,6 +9,6 @@ public:
     virtual ~ControlChannelSetter() = default;
 
     // Called on the audio thread for the live engine: must not allocate, lock or wait.
-    virtual void setControlChannel (const char* name, double value) noexcept = 0;
+    virtual void setControlChannel(const char* name, double value) noexcept = 0;
 };
 } // namespace quillon

@@ -44,7 +44,7 @@ public:
         float previousFrame[2] = { 0.0f, 0.0f };
         float currentFrame[2] = { 0.0f, 0.0f };
 
-        void reset (double hostRate) noexcept;
+        void reset(double hostRate) noexcept;
     };
 
     Csound();
@@ -58,31 +58,31 @@ public:
     bool hasEngine() const noexcept { return cs != nullptr; }
 
     // Any thread but the audio thread. The text is cut to 511 characters; false when 511 strings wait.
-    bool queueScoreEvent (const char* text);
+    bool queueScoreEvent(const char* text);
     // Any thread but the audio thread: hands `table` (null: an empty table) to slot `number`. The
     // engine takes it between two control periods, in queue order with the score strings; the
     // table it replaces waits for freeRetiredSampleTables. False, and `table` stays with the
     // caller, when the queue is full or the number is no table slot.
-    bool queueSampleTable (int number, std::unique_ptr<quillon::SampleTable>& table);
+    bool queueSampleTable(int number, std::unique_ptr<quillon::SampleTable>& table);
     // Any thread but the audio thread: frees the tables the engine has swapped out.
     void freeRetiredSampleTables();
     // The host's tables the engine plays from; read and changed only inside control periods.
     const quillon::SampleTableSlots& sampleTables() const noexcept { return tableSlots; }
     std::size_t waitingScoreStrings() const noexcept { return scoreQueue.sizeApprox(); }
     // Audio thread: takes the oldest waiting string; false when none waits.
-    bool takeScoreString (ScoreString& out) noexcept
+    bool takeScoreString(ScoreString& out) noexcept
     {
-        if (! scoreQueue.tryDequeue (out))
+        if (! scoreQueue.tryDequeue(out))
             return false;
-        scoreStringsTaken.fetch_add (1, std::memory_order_acq_rel);
+        scoreStringsTaken.fetch_add(1, std::memory_order_acq_rel);
         return true;
     }
 
     // How many strings were ever queued, and how many of them the engine has been given. A
     // table that a queued statement fills is safe to play once the second count reaches what
     // the first was after queueing it.
-    uint64_t queuedScoreStrings() const noexcept { return scoreStringsQueued.load (std::memory_order_acquire); }
-    uint64_t takenScoreStrings() const noexcept { return scoreStringsTaken.load (std::memory_order_acquire); }
+    uint64_t queuedScoreStrings() const noexcept { return scoreStringsQueued.load(std::memory_order_acquire); }
+    uint64_t takenScoreStrings() const noexcept { return scoreStringsTaken.load(std::memory_order_acquire); }
 
     // Audio thread: sends up to 16 waiting strings, performs one control period, feeds the EQ tap.
     // Returns the engine's status (0 = go on).
@@ -100,32 +100,32 @@ public:
     // csoundPerformKsmps still holding its own API lock, so the next run would wait on it for
     // ever. The next use makes a new engine.
     void discard();
-    bool compile (const juce::String& document);
+    bool compile(const juce::String& document);
     bool start();
     // Starting thread, after start() and before the audio thread takes the engine: one control
     // period performed unheard, score strings still waiting left for the audio thread. Returns
     // the engine's status (0 = go on).
     int performUnheard() noexcept;
-    bool isStarted() const noexcept { return started.load (std::memory_order_acquire); }
+    bool isStarted() const noexcept { return started.load(std::memory_order_acquire); }
 
     // Audio thread: score text straight to the engine, outside the queue.
-    void sendScoreText (const char* text) noexcept;
+    void sendScoreText(const char* text) noexcept;
     // Audio thread: an "i" event's p-fields straight to the engine's event list. Cheaper than its
     // text by far, and than csoundScoreEvent (which clears a 16 kB event block for each event).
-    void sendScoreEvent (const double* pfields, int count) noexcept;
+    void sendScoreEvent(const double* pfields, int count) noexcept;
 
-    void setControlChannel (const char* name, double value) noexcept;
+    void setControlChannel(const char* name, double value) noexcept;
 
     // Output sample of frame `frame` of the last control period, from a copy taken inside the
     // period, so that a restart on another thread never pulls the engine's buffer away under a
     // reader. 0 while the engine is not started, and for frames past maxPeriodFrames.
-    float outputSample (int frame, int channel) const noexcept;
+    float outputSample(int frame, int channel) const noexcept;
     // Audio thread, inside a block that runs the engine: that copy itself, maxPeriodFrames frames of
     // channel 0 or 1, for a caller that reads it frame by frame and keeps to the period's length.
-    const float* periodOutputOf (int channel) const noexcept { return periodOutput[channel == 1 ? 1 : 0]; }
+    const float* periodOutputOf(int channel) const noexcept { return periodOutput[channel == 1 ? 1 : 0]; }
 
     // EQ editor: takes up to `max` analyser samples; returns how many.
-    int readEqTap (float* dest, int max) noexcept;
+    int readEqTap(float* dest, int max) noexcept;
 
     std::atomic<int32_t> frameInPeriod { 0 };
     std::atomic<bool> running { false };
@@ -136,7 +136,7 @@ public:
     // Written by the EQ editor on the message thread, read by the audio thread each block: -1 none.
     std::atomic<int32_t> eqTapTrack { -1 };
     std::atomic<int32_t> eqBypassTrack { -1 };
-    static_assert (std::atomic<int32_t>::is_always_lock_free, "the audio thread reads the EQ tracks without a lock");
+    static_assert(std::atomic<int32_t>::is_always_lock_free, "the audio thread reads the EQ tracks without a lock");
     juce::AbstractFifo eqTapFifo { eqTapCapacity };
     std::array<float, eqTapCapacity> eqTapStorage {};
     std::atomic<int64_t> layerFreeAt[quillon::kNumTracks][quillon::kNumSampleLayers] = {};
@@ -151,21 +151,21 @@ public:
     // stop or the restart sees the mark.
     bool enterBlock() noexcept
     {
-        insideBlock.store (true);
+        insideBlock.store(true);
         if (running.load() && isStarted())
             return true;
-        insideBlock.store (false, std::memory_order_release);
+        insideBlock.store(false, std::memory_order_release);
         return false;
     }
-    void leaveBlock() noexcept { insideBlock.store (false, std::memory_order_release); }
+    void leaveBlock() noexcept { insideBlock.store(false, std::memory_order_release); }
 
     juce::CriticalSection engineMutex;
 
 private:
     void inputWaitingScoreStrings() noexcept;
-    bool enqueueScoreString (const ScoreString& s);
+    bool enqueueScoreString(const ScoreString& s);
     // Audio thread: a table swaps into its slot, anything else goes to the engine as text.
-    void applyScoreString (const ScoreString& s) noexcept;
+    void applyScoreString(const ScoreString& s) noexcept;
     void freeHeldSampleTables() noexcept;
     void writeEqTap() noexcept;
     // Makes the Csound engine on first need (never on the audio thread, which only runs a started
@@ -188,5 +188,5 @@ private:
     std::atomic<bool> changedSinceReset { false };
     float periodOutput[2][maxPeriodFrames] = {};
 
-    JUCE_DECLARE_NON_COPYABLE (Csound)
+    JUCE_DECLARE_NON_COPYABLE(Csound)
 };

@@ -9,9 +9,9 @@ namespace quillon
 class CsoundChannelSetter final : public ControlChannelSetter
 {
 public:
-    explicit CsoundChannelSetter (Csound& engineToUse) noexcept : engine (engineToUse) {}
+    explicit CsoundChannelSetter(Csound& engineToUse) noexcept : engine(engineToUse) {}
 
-    void setControlChannel (const char* name, double value) noexcept override { engine.setControlChannel (name, value); }
+    void setControlChannel(const char* name, double value) noexcept override { engine.setControlChannel(name, value); }
 
 private:
     Csound& engine;

@@ -10,14 +10,14 @@ namespace quillon::engine
 class CsoundEngineOutput : public EngineOutput
 {
 public:
-    explicit CsoundEngineOutput (Csound& engine) : csound (engine) {}
+    explicit CsoundEngineOutput(Csound& engine) : csound(engine) {}
 
-    int tableFrames (int track, int layer) const noexcept override;
-    void sendScoreEvent (const double* pfields, int count) noexcept override;
+    int tableFrames(int track, int layer) const noexcept override;
+    void sendScoreEvent(const double* pfields, int count) noexcept override;
 
     // Holds the playing layer for the note's length plus a quarter second; the track's other
     // layers are released soon after, so that a new sample can go into one of them.
-    void markTrackPlaying (int track, int layer, double seconds) noexcept override;
+    void markTrackPlaying(int track, int layer, double seconds) noexcept override;
 
 private:
     Csound& csound;

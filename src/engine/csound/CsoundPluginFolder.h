@@ -16,9 +16,9 @@ namespace quillon
 // Csound's default message callback is a setting of the whole process too: `quiet` takes the
 // messages of the create or reset, and Csound's own callback is the default again right after, so
 // no other Csound user calls into this library once the host has unloaded it.
-using CsoundMessageCallback = void (*) (CSOUND*, int, const char*, va_list);
-CSOUND* createCsoundWithoutPluginLibraries (CsoundMessageCallback quiet);
-void resetCsoundWithoutPluginLibraries (CSOUND* cs, CsoundMessageCallback quiet);
+using CsoundMessageCallback = void (*)(CSOUND*, int, const char*, va_list);
+CSOUND* createCsoundWithoutPluginLibraries(CsoundMessageCallback quiet);
+void resetCsoundWithoutPluginLibraries(CSOUND* cs, CsoundMessageCallback quiet);
 
 // The folder Csound loads plug-in libraries from when nobody overrides it: the environment's
 // choice, else the one installed beside the Csound library.

@@ -11,47 +11,46 @@ namespace quillon
 {
 namespace
 {
-    void writeLine (FILE* stream, const juce::String& text)
+void writeLine(FILE* stream, const juce::String& text)
+{
+    std::fputs(text.toRawUTF8(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+// Holds a lock taken within a time-out: a reload compiling an orchestra that waits on a stalled
+// disk holds the start lock, and a host's thread must not wait on it for good.
+class TimedHold
+{
+public:
+    TimedHold(juce::CriticalSection& l, int timeoutMs) : lock(l)
     {
-        std::fputs (text.toRawUTF8(), stream);
-        std::fputc ('\n', stream);
-        std::fflush (stream);
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        while (! (held = lock.tryEnter()) && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep(1);
     }
-
-    // Holds a lock taken within a time-out: a reload compiling an orchestra that waits on a stalled
-    // disk holds the start lock, and a host's thread must not wait on it for good.
-    class TimedHold
+    ~TimedHold()
     {
-    public:
-        TimedHold (juce::CriticalSection& l, int timeoutMs) : lock (l)
-        {
-            const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-            while (! (held = lock.tryEnter()) && juce::Time::getMillisecondCounter() < deadline)
-                juce::Thread::sleep (1);
-        }
-        ~TimedHold()
-        {
-            if (held)
-                lock.exit();
-        }
-        bool isHeld() const noexcept { return held; }
+        if (held)
+            lock.exit();
+    }
+    bool isHeld() const noexcept { return held; }
 
-    private:
-        juce::CriticalSection& lock;
-        bool held = false;
+private:
+    juce::CriticalSection& lock;
+    bool held = false;
 
-        JUCE_DECLARE_NON_COPYABLE (TimedHold)
-    };
+    JUCE_DECLARE_NON_COPYABLE(TimedHold)
+};
 } // namespace
 
-juce::String EngineStarter::engineOptions()
-{
-    return "-odac -+rtaudio=null -+rtmidi=null -b128 -B128 --ksmps=32";
-}
+juce::String EngineStarter::engineOptions() { return "-odac -+rtaudio=null -+rtmidi=null -b128 -B128 --ksmps=32"; }
 
 juce::String EngineStarter::alwaysOnScore()
 {
-    static constexpr int instruments[] = { 20, 99, 100, 201, 202, 203, 211, 212, 213, 214, 221, 222, 223, 224, 225, 230 };
+    static constexpr int instruments[] = {
+        20, 99, 100, 201, 202, 203, 211, 212, 213, 214, 221, 222, 223, 224, 225, 230
+    };
     juce::String score;
     for (auto instrument : instruments)
         score << "i" << instrument << " 0 1000000\n";
@@ -61,135 +60,129 @@ juce::String EngineStarter::alwaysOnScore()
 
 juce::String EngineStarter::loadEmbeddedTemplate()
 {
-    const auto bytes = readEmbeddedResource ("score_csd_sealed");
+    const auto bytes = readEmbeddedResource("score_csd_sealed");
     if (bytes.isEmpty())
         return {};
-    return juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), (int) bytes.getSize());
+    return juce::String::fromUTF8(static_cast<const char*>(bytes.getData()), (int) bytes.getSize());
 }
 
-juce::String EngineStarter::fillTemplate (const juce::String& templateText, const juce::String& options)
+juce::String EngineStarter::fillTemplate(const juce::String& templateText, const juce::String& options)
 {
-    return templateText.replace ("{{CSOPTIONS}}", options);
+    return templateText.replace("{{CSOPTIONS}}", options);
 }
 
-juce::String EngineStarter::makeCsd (const juce::String& options)
+juce::String EngineStarter::makeCsd(const juce::String& options)
 {
-    return fillTemplate (loadEmbeddedTemplate(), options);
+    return fillTemplate(loadEmbeddedTemplate(), options);
 }
 
-EngineStarter::EngineStarter (std::shared_ptr<Csound> liveEngine, Client& c, TemplateLoader loader)
-    : shared (std::make_shared<Engine>()), engine (*liveEngine), client (c), loadTemplate (std::move (loader))
+EngineStarter::EngineStarter(std::shared_ptr<Csound> liveEngine, Client& c, TemplateLoader loader)
+    : shared(std::make_shared<Engine>()), engine(*liveEngine), client(c), loadTemplate(std::move(loader))
 {
-    shared->csound = std::move (liveEngine);
+    shared->csound = std::move(liveEngine);
 }
 
-EngineStarter::EngineStarter (Csound& liveEngine, Client& c, TemplateLoader loader)
-    : EngineStarter (std::shared_ptr<Csound> (&liveEngine, [] (Csound*) {}), c, std::move (loader))
+EngineStarter::EngineStarter(Csound& liveEngine, Client& c, TemplateLoader loader)
+    : EngineStarter(std::shared_ptr<Csound>(&liveEngine, [](Csound*) {}), c, std::move(loader))
 {
 }
 
-EngineStarter::~EngineStarter()
-{
-    leaveReload (leftAloneTimeoutMs);
-}
+EngineStarter::~EngineStarter() { leaveReload(leftAloneTimeoutMs); }
 
-bool EngineStarter::leaveReload (int timeoutMs)
+bool EngineStarter::leaveReload(int timeoutMs)
 {
     if (! left)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(0, timeoutMs);
         while (reloading->load() && juce::Time::getMillisecondCounter() < deadline)
-            juce::Thread::sleep (1);
+            juce::Thread::sleep(1);
         link.cut();
         left = true;
     }
     return ! reloading->load();
 }
 
-juce::String EngineStarter::documentFrom (const TemplateLoader& loader)
+juce::String EngineStarter::documentFrom(const TemplateLoader& loader)
 {
-    return fillTemplate (loader ? loader() : juce::String(), engineOptions()) + alwaysOnScore()
-         + "</CsScore>\n</CsoundSynthesizer>\n";
+    return fillTemplate(loader ? loader() : juce::String(), engineOptions()) + alwaysOnScore()
+           + "</CsScore>\n</CsoundSynthesizer>\n";
 }
 
-juce::String EngineStarter::buildDocument() const
-{
-    return documentFrom (loadTemplate);
-}
+juce::String EngineStarter::buildDocument() const { return documentFrom(loadTemplate); }
 
-void EngineStarter::stopAudioUse (Csound& engine)
+void EngineStarter::stopAudioUse(Csound& engine)
 {
-    engine.running.store (false);
+    engine.running.store(false);
     for (int i = 0; i < maxCycleWaits && (engine.insideCycle.load() || engine.insideBlock.load()); ++i)
-        juce::Thread::sleep (1);
+        juce::Thread::sleep(1);
 }
 
 bool EngineStarter::startEngine()
 {
     // A reload still compiling after the time-out is left to finish alone; it starts the engine itself.
-    const TimedHold hold (shared->startLock, leftAloneTimeoutMs);
+    const TimedHold hold(shared->startLock, leftAloneTimeoutMs);
     if (! hold.isHeld())
         return false;
 
     const auto document = buildDocument();
     client.engineStopping();
-    if (! startOn (*shared, document, client.hostSampleRate()))
+    if (! startOn(*shared, document, client.hostSampleRate()))
         return false;
 
     client.reloadTrackSamples();
 
-    auto started = EngineCommand::make (EngineCommand::EngineStarted);
-    client.pushEngineCommand (started);
+    auto started = EngineCommand::make(EngineCommand::EngineStarted);
+    client.pushEngineCommand(started);
 
     client.onEngineReady();
     return true;
 }
 
-bool EngineStarter::startOn (Engine& shared, const juce::String& document, double rate)
+bool EngineStarter::startOn(Engine& shared, const juce::String& document, double rate)
 {
-    const juce::ScopedLock lock (shared.startLock);
+    const juce::ScopedLock lock(shared.startLock);
     auto& engine = *shared.csound;
-    writeLine (stdout, "The score is " + document);
+    writeLine(stdout, "The score is " + document);
 
-    stopAudioUse (engine);
+    stopAudioUse(engine);
 
     engine.reset();
-    engine.resampler.reset (rate);
+    engine.resampler.reset(rate);
 
-    if (! engine.compile (document))
+    if (! engine.compile(document))
     {
-        writeLine (stderr, "Fatal: Csound compilation failed");
+        writeLine(stderr, "Fatal: Csound compilation failed");
         return false;
     }
 
     if (! engine.start())
     {
-        writeLine (stderr, "Fatal: Csound could not start");
+        writeLine(stderr, "Fatal: Csound could not start");
         return false;
     }
 
-    writeLine (stderr, "Csound compiled successfully");
-    writeLine (stderr, "Csound samples per control cycle: " + juce::String (engine.ksmps));
+    writeLine(stderr, "Csound compiled successfully");
+    writeLine(stderr, "Csound samples per control cycle: " + juce::String(engine.ksmps));
 
-    engine.frameInPeriod.store (0);
+    engine.frameInPeriod.store(0);
     engine.nchnls = 2;
 
-    warmUp (engine);
+    warmUp(engine);
     return true;
 }
 
-void EngineStarter::performUnheard (Csound& engine, int periods)
+void EngineStarter::performUnheard(Csound& engine, int periods)
 {
     for (int i = 0; i < periods; ++i)
         if (engine.performUnheard() != 0)
             return;
 }
 
-void EngineStarter::warmUp (Csound& engine)
+void EngineStarter::warmUp(Csound& engine)
 {
     // The always-on instruments, and the buses they start one period later, set themselves up:
     // instances, buffers, the reverbs' delay lines.
-    performUnheard (engine, warmUpPeriods);
+    performUnheard(engine, warmUpPeriods);
 
     // Every preallocated note instance starts once, down both envelope paths (a decay lock below 1
     // takes the bent one), at a volume lock of silence. No table is loaded yet, so each ends in its
@@ -200,17 +193,31 @@ void EngineStarter::warmUp (Csound& engine)
         for (int instrument = firstTrackInstrument; instrument <= lastTrackInstrument; ++instrument)
             for (int i = 0; i < trackNoteInstances; ++i)
             {
-                const double note[] { (double) instrument, 0, 0.01, 1, (double) ((instrument - firstTrackInstrument) * 8 + 1),
-                                      0, 0, 0, 0, 0, 0, 0, decayLock, 0, 0, 0.5 };
-                engine.sendScoreEvent (note, (int) std::size (note));
+                const double note[] { (double) instrument,
+                                      0,
+                                      0.01,
+                                      1,
+                                      (double) ((instrument - firstTrackInstrument) * 8 + 1),
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      decayLock,
+                                      0,
+                                      0,
+                                      0.5 };
+                engine.sendScoreEvent(note, (int) std::size(note));
             }
-        performUnheard (engine, 2);
+        performUnheard(engine, 2);
     }
 
     // Cuts shorter than a period, so that all have ended before the audio thread takes over.
     const double cut[] { 1, 0, 0.0001, 0 };
     for (int i = 0; i < cutInstances; ++i)
-        engine.sendScoreEvent (cut, (int) std::size (cut));
+        engine.sendScoreEvent(cut, (int) std::size(cut));
 
     // Each step effect's instances, due ten seconds ahead, so that none reaches the effect stage
     // before the stop of them all: the first hits after the start sound as they always do.
@@ -218,20 +225,20 @@ void EngineStarter::warmUp (Csound& engine)
         for (int i = 0; i < stepEffectInstances; ++i)
         {
             const double step[] { (double) instrument, 0, 0.001, 1, 0, 1, 0, 0, 0, 0, -60, 10 };
-            engine.sendScoreEvent (step, (int) std::size (step));
+            engine.sendScoreEvent(step, (int) std::size(step));
         }
-    performUnheard (engine, 2);
+    performUnheard(engine, 2);
     // The stop goes in as a score line: the engine makes its buffer for score lines on the first
     // one, and the host's commands still come as lines.
-    engine.sendScoreText ("i 209 0 0.01");
-    performUnheard (engine, 2);
+    engine.sendScoreText("i 209 0 0.01");
+    performUnheard(engine, 2);
 }
 
 bool EngineStarter::stopEngine()
 {
-    stopAudioUse (engine);
+    stopAudioUse(engine);
     // After the time-out a reload still compiling is left to finish alone on the engine it shares.
-    const TimedHold hold (shared->startLock, leftAloneTimeoutMs);
+    const TimedHold hold(shared->startLock, leftAloneTimeoutMs);
     if (! hold.isHeld())
         return false;
     engine.reset();
@@ -240,32 +247,32 @@ bool EngineStarter::stopEngine()
 
 bool EngineStarter::reloadMachineEngine()
 {
-    if (left || reloading->exchange (true))
+    if (left || reloading->exchange(true))
         return false;
 
-    const bool launched = launchThread ([shared = shared, link = link, loader = loadTemplate, flag = reloading] {
-        reload (shared, link, loader);
-        flag->store (false);
+    const bool launched = launchThread([shared = shared, link = link, loader = loadTemplate, flag = reloading] {
+        reload(shared, link, loader);
+        flag->store(false);
     });
 
     if (! launched)
-        reloading->store (false);
+        reloading->store(false);
     return launched;
 }
 
-void EngineStarter::reload (std::shared_ptr<Engine> shared, OwnerLink<EngineStarter> link, TemplateLoader loader)
+void EngineStarter::reload(std::shared_ptr<Engine> shared, OwnerLink<EngineStarter> link, TemplateLoader loader)
 {
     // The reads (the orchestra's and the samples') run with nothing of the starter or its client held,
     // and the engine's start on the engine alone: a read stuck on a stalled disk past the owner's
     // teardown ends here without reaching them. The engine goes with the last of its owners.
     try
     {
-        const auto document = documentFrom (loader);
+        const auto document = documentFrom(loader);
         loader = nullptr;
 
         double rate = 0.0;
         Client::SampleRead read;
-        if (! link.call ([&] (EngineStarter& starter) {
+        if (! link.call([&](EngineStarter& starter) {
                 starter.client.engineStopping();
                 rate = starter.client.hostSampleRate();
                 read = starter.client.collectTrackSamples();
@@ -275,14 +282,14 @@ void EngineStarter::reload (std::shared_ptr<Engine> shared, OwnerLink<EngineStar
         auto handOver = read ? read() : Client::SampleHandOver();
         read = nullptr;
 
-        if (! startOn (*shared, document, rate))
+        if (! startOn(*shared, document, rate))
             return;
 
-        link.call ([&] (EngineStarter& starter) {
+        link.call([&](EngineStarter& starter) {
             if (handOver)
                 handOver();
-            auto started = EngineCommand::make (EngineCommand::EngineStarted);
-            starter.client.pushEngineCommand (started);
+            auto started = EngineCommand::make(EngineCommand::EngineStarted);
+            starter.client.pushEngineCommand(started);
             starter.client.onEngineReadyAfterReload();
         });
     }
@@ -290,7 +297,7 @@ void EngineStarter::reload (std::shared_ptr<Engine> shared, OwnerLink<EngineStar
     {
         // Out of memory while the engine or the kit's samples load: the engine stays down, as
         // after a failed start, and the host goes on.
-        writeLine (stderr, "Fatal: Csound could not be reloaded");
+        writeLine(stderr, "Fatal: Csound could not be reloaded");
     }
 }
 } // namespace quillon

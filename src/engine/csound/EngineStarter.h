@@ -34,7 +34,7 @@ public:
         // loads, load every track's sample into layer 0, then mark every channel for re-sending.
         virtual void reloadTrackSamples() = 0;
         // Queue the command for the audio thread.
-        virtual void pushEngineCommand (EngineCommand& command) = 0;
+        virtual void pushEngineCommand(EngineCommand& command) = 0;
         // Set the engine-ready flag and apply custom-kit samples that waited for it.
         virtual void onEngineReady() = 0;
 
@@ -47,7 +47,7 @@ public:
         using SampleRead = std::function<SampleHandOver()>;
         virtual SampleRead collectTrackSamples()
         {
-            return [this] { return SampleHandOver ([this] { reloadTrackSamples(); }); };
+            return [this] { return SampleHandOver([this] { reloadTrackSamples(); }); };
         }
         // A reload's onEngineReady(): files a waiting kit wants are read later, off the reload.
         virtual void onEngineReadyAfterReload() { onEngineReady(); }
@@ -64,14 +64,14 @@ public:
     // The embedded orchestra template as text; empty when it is missing or unreadable.
     static juce::String loadEmbeddedTemplate();
     // The template with every "{{CSOPTIONS}}" replaced by `options`.
-    static juce::String fillTemplate (const juce::String& templateText, const juce::String& options);
+    static juce::String fillTemplate(const juce::String& templateText, const juce::String& options);
     // The embedded template filled with `options`; the export engine uses its own options.
-    static juce::String makeCsd (const juce::String& options);
+    static juce::String makeCsd(const juce::String& options);
 
     // A reload left to finish alone shares ownership of the engine.
-    EngineStarter (std::shared_ptr<Csound> liveEngine, Client& client, TemplateLoader loader = loadEmbeddedTemplate);
+    EngineStarter(std::shared_ptr<Csound> liveEngine, Client& client, TemplateLoader loader = loadEmbeddedTemplate);
     // For an engine that outlives the starter and any reload it ran.
-    EngineStarter (Csound& liveEngine, Client& client, TemplateLoader loader = loadEmbeddedTemplate);
+    EngineStarter(Csound& liveEngine, Client& client, TemplateLoader loader = loadEmbeddedTemplate);
     // Waits for a reload at most leftAloneTimeoutMs (see leaveReload()).
     ~EngineStarter();
 
@@ -102,13 +102,13 @@ public:
     // The owner's teardown: waits for a reload at most `timeoutMs`, then cuts the reload off from the
     // starter and its client for good (waiting out a hand-over in progress, which reads no file).
     // Later reloads do nothing. True when no reload was left running.
-    bool leaveReload (int timeoutMs);
+    bool leaveReload(int timeoutMs);
 
     // Off the audio thread, after a start: performs the first control periods unheard and starts
     // every preallocated note and step-effect instance once, silently, so the audio thread's first
     // periods find every always-on instrument and instance set up and allocate nothing.
-    void warmUp() { warmUp (engine); }
-    static void warmUp (Csound& engine);
+    void warmUp() { warmUp(engine); }
+    static void warmUp(Csound& engine);
 
 private:
     static constexpr int warmUpPeriods = 4;
@@ -124,24 +124,24 @@ private:
         juce::CriticalSection startLock;
     };
 
-    static juce::String documentFrom (const TemplateLoader& loader);
+    static juce::String documentFrom(const TemplateLoader& loader);
     // The engine's half of a start: resets, compiles, starts and warms the engine up, touching
     // nothing but the engine. The client has been told that the engine goes down.
-    static bool startOn (Engine& shared, const juce::String& document, double rate);
-    static void stopAudioUse (Csound& engine);
-    static void performUnheard (Csound& engine, int periods);
+    static bool startOn(Engine& shared, const juce::String& document, double rate);
+    static void stopAudioUse(Csound& engine);
+    static void performUnheard(Csound& engine, int periods);
     // The reload thread's body; it reaches the starter only through the link.
-    static void reload (std::shared_ptr<Engine> shared, OwnerLink<EngineStarter> link, TemplateLoader loader);
+    static void reload(std::shared_ptr<Engine> shared, OwnerLink<EngineStarter> link, TemplateLoader loader);
 
     std::shared_ptr<Engine> shared;
     Csound& engine;
     Client& client;
     TemplateLoader loadTemplate;
     // Shared with the reload thread, which clears it as its last step.
-    const std::shared_ptr<std::atomic<bool>> reloading = std::make_shared<std::atomic<bool>> (false);
+    const std::shared_ptr<std::atomic<bool>> reloading = std::make_shared<std::atomic<bool>>(false);
     OwnerLink<EngineStarter> link { *this };
     bool left = false;
 
-    JUCE_DECLARE_NON_COPYABLE (EngineStarter)
+    JUCE_DECLARE_NON_COPYABLE(EngineStarter)
 };
 } // namespace quillon

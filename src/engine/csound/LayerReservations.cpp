@@ -7,50 +7,54 @@ namespace quillon
 {
 namespace
 {
-    bool isTrackLayer(int track, int layer) noexcept
-    {
-        return track >= 0 && track < kNumTracks && layer >= 0 && layer < kNumSampleLayers;
-    }
+bool isTrackLayer(int track, int layer) noexcept
+{
+    return track >= 0 && track < kNumTracks && layer >= 0 && layer < kNumSampleLayers;
+}
 } // namespace
 
 namespace layers
 {
-    void raiseTo(std::atomic<int64_t>& stamp, int64_t value) noexcept
+void raiseTo(std::atomic<int64_t>& stamp, int64_t value) noexcept
+{
+    auto current = stamp.load();
+    while (current < value && ! stamp.compare_exchange_weak(current, value))
     {
-        auto current = stamp.load();
-        while (current < value && ! stamp.compare_exchange_weak(current, value)) {}
     }
+}
 
-    void lowerTo(std::atomic<int64_t>& stamp, int64_t value) noexcept
+void lowerTo(std::atomic<int64_t>& stamp, int64_t value) noexcept
+{
+    auto current = stamp.load();
+    while (current > value && ! stamp.compare_exchange_weak(current, value))
     {
-        auto current = stamp.load();
-        while (current > value && ! stamp.compare_exchange_weak(current, value)) {}
     }
+}
 
-    bool isFree(const Csound& engine, int track, int layer) noexcept
-    {
-        return isTrackLayer(track, layer) && engine.framesPerformed.load() >= engine.layerFreeAt[track][layer].load();
-    }
+bool isFree(const Csound& engine, int track, int layer) noexcept
+{
+    return isTrackLayer(track, layer) && engine.framesPerformed.load() >= engine.layerFreeAt[track][layer].load();
+}
 
-    int findFreeLayer(const Csound& engine, int track, int current) noexcept
+int findFreeLayer(const Csound& engine, int track, int current) noexcept
+{
+    for (int step = 1; step < kNumSampleLayers; ++step)
     {
-        for (int step = 1; step < kNumSampleLayers; ++step)
-        {
-            const int layer = (current + step) % kNumSampleLayers;
-            if (isFree(engine, track, layer))
-                return layer;
-        }
-        return -1;
+        const int layer = (current + step) % kNumSampleLayers;
+        if (isFree(engine, track, layer))
+            return layer;
     }
+    return -1;
+}
 
-    void holdAfterSwitch(Csound& engine, int track, int loaded, int left) noexcept
-    {
-        if (! isTrackLayer(track, loaded) || ! isTrackLayer(track, left))
-            return;
-        const auto now = engine.framesPerformed.load();
-        raiseTo(engine.layerFreeAt[track][loaded], now + loadHoldFrames);
-        raiseTo(engine.layerFreeAt[track][left], now + releaseFrames);
-    }
+void holdAfterSwitch(Csound& engine, int track, int loaded, int left) noexcept
+{
+    if (! isTrackLayer(track, loaded) || ! isTrackLayer(track, left))
+        return;
+    const auto now = engine.framesPerformed.load();
+    raiseTo(engine.layerFreeAt[track][loaded], now + loadHoldFrames);
+    raiseTo(engine.layerFreeAt[track][left], now + releaseFrames);
+}
 } // namespace layers
 
 void markTrackPlaying(Csound& engine, int track, int layer, double seconds) noexcept

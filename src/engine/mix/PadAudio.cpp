@@ -36,7 +36,8 @@ float readInterpolated(const juce::AudioBuffer<float>& audio, int outputChannel,
 
 double startPosition(const juce::AudioBuffer<float>& audio, float progress) noexcept
 {
-    return juce::jlimit(0.0, (double) juce::jmax(0, audio.getNumSamples() - 1), (double) progress * audio.getNumSamples());
+    return juce::jlimit(0.0, (double) juce::jmax(0, audio.getNumSamples() - 1),
+                        (double) progress * audio.getNumSamples());
 }
 } // namespace
 
@@ -87,7 +88,7 @@ void PadAudio::preloadAudioBufferForSlot(int slot, const juce::File& file)
 bool PadAudio::slotHasAudio(int slot) const noexcept
 {
     return ProjectStateService::isPad(slot) && slotAudio[(size_t) slot] != nullptr
-        && slotAudio[(size_t) slot]->getNumSamples() > 0 && slotAudio[(size_t) slot]->getNumChannels() > 0;
+           && slotAudio[(size_t) slot]->getNumSamples() > 0 && slotAudio[(size_t) slot]->getNumChannels() > 0;
 }
 
 int PadAudio::requestPadAudio(int pad) noexcept
@@ -202,7 +203,8 @@ void PadAudio::mixPadAudio(juce::AudioBuffer<float>& buffer) noexcept
         soundingMode = m;
     }
 
-    double position = playable(soundingSlot, soundingMode) ? startPosition(*slotAudio[(size_t) soundingSlot], progress) : 0.0;
+    double position =
+        playable(soundingSlot, soundingMode) ? startPosition(*slotAudio[(size_t) soundingSlot], progress) : 0.0;
     const int channels = juce::jmin(2, buffer.getNumChannels());
 
     for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -231,13 +233,15 @@ void PadAudio::mixPadAudio(juce::AudioBuffer<float>& buffer) noexcept
         const auto& audio = *slotAudio[(size_t) soundingSlot];
         const bool fromSource = crossfading && slotHasAudio(crossfadeSlot);
         // Each pad's audio keeps its own trim while the two overlap.
-        const float gain = slotGain[(size_t) soundingSlot].load(std::memory_order_relaxed) * (float) fadeGain * (crossfading ? (float) crossfadeInGain : 1.0f);
+        const float gain = slotGain[(size_t) soundingSlot].load(std::memory_order_relaxed) * (float) fadeGain
+                           * (crossfading ? (float) crossfadeInGain : 1.0f);
         for (int c = 0; c < channels; ++c)
         {
             float value = gain * readInterpolated(audio, c, position);
             if (fromSource)
-                value += slotGain[(size_t) crossfadeSlot].load(std::memory_order_relaxed) * (float) (fadeGain * crossfadeOutGain)
-                       * readInterpolated(*slotAudio[(size_t) crossfadeSlot], c, crossfadePosition);
+                value += slotGain[(size_t) crossfadeSlot].load(std::memory_order_relaxed)
+                         * (float) (fadeGain * crossfadeOutGain)
+                         * readInterpolated(*slotAudio[(size_t) crossfadeSlot], c, crossfadePosition);
             buffer.addSample(c, i, value);
         }
 

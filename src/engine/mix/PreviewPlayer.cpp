@@ -113,7 +113,8 @@ void PreviewPlayer::mixPreviews(juce::AudioBuffer<float>& buffer, double hostRat
 
     const int n = buffer.getNumSamples();
     const bool playing = previewClip != nullptr
-                      && addClip(*previewClip, previewPosition, hostRate, buffer, n, [this](int) noexcept { return previewGain.load(std::memory_order_relaxed); });
+                         && addClip(*previewClip, previewPosition, hostRate, buffer, n,
+                                    [this](int) noexcept { return previewGain.load(std::memory_order_relaxed); });
     if (! playing)
         retirePreviewClip(previewClip);
 

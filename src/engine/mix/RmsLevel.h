@@ -8,7 +8,7 @@ namespace quillon
 // and summed in double as juce::AudioBuffer::getRMSLevel does, but in four running sums, so that the
 // loop runs several samples at a time. The reading differs from a single running sum only in the
 // last bits of the double sum.
-inline float rmsLevel (const float* samples, int numSamples) noexcept
+inline float rmsLevel(const float* samples, int numSamples) noexcept
 {
     double sums[4] = {};
     int i = 0;
@@ -21,6 +21,6 @@ inline float rmsLevel (const float* samples, int numSamples) noexcept
     double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
     for (; i < numSamples; ++i)
         sum += samples[i] * samples[i];
-    return (float) std::sqrt (sum / numSamples);
+    return (float) std::sqrt(sum / numSamples);
 }
 } // namespace quillon

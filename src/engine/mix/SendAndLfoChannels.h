@@ -22,16 +22,16 @@ class SendAndLfoChannels
 public:
     SendAndLfoChannels() noexcept;
 
-    void pushSendChannels (const Parameters& parameters, ControlChannelSetter& engine) noexcept;
-    void pushLfoChannels (const Parameters& parameters, ControlChannelSetter& engine) noexcept;
+    void pushSendChannels(const Parameters& parameters, ControlChannelSetter& engine) noexcept;
+    void pushLfoChannels(const Parameters& parameters, ControlChannelSetter& engine) noexcept;
 
     // "lfoLive" (1 playing, 2 stopped), "lfoBeat" (position in the loop, quarter notes) and
     // "lfoPatternBeats" (loop length, quarter notes).
-    void pushLfoTransport (bool playing, double loopBeat, double patternBeats, ControlChannelSetter& engine) noexcept;
+    void pushLfoTransport(bool playing, double loopBeat, double patternBeats, ControlChannelSetter& engine) noexcept;
 
     // Any thread. The next pushes write every channel again: a restarted engine holds its
     // orchestra's initial values, not what was last sent.
-    void resendAll() noexcept { resendGeneration.fetch_add (1, std::memory_order_acq_rel); }
+    void resendAll() noexcept { resendGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
     static constexpr int maxNameLength = 24;
 
@@ -47,11 +47,11 @@ private:
     };
 
     template <size_t N>
-    void send (Group<N>& group, const std::array<double, N>& values, ControlChannelSetter& engine) noexcept;
+    void send(Group<N>& group, const std::array<double, N>& values, ControlChannelSetter& engine) noexcept;
 
     // Whether the group is up to date with these settings, as last read; if not, keeps them.
     template <typename Settings, size_t N>
-    bool alreadySent (const Group<N>& group, Settings& read, const Settings& settings) const noexcept;
+    bool alreadySent(const Group<N>& group, Settings& read, const Settings& settings) const noexcept;
 
     std::array<Group<kNumSendBusChannels>, Parameters::kNumSendBuses> sendBuses;
     std::array<Group<kNumLfoChannels>, Parameters::kNumLfos> lfos;

@@ -16,11 +16,11 @@ namespace quillon
 class TrackChannels
 {
 public:
-    explicit TrackChannels (const TrackChannelNames& channelNames) noexcept : names (channelNames) {}
+    explicit TrackChannels(const TrackChannelNames& channelNames) noexcept : names(channelNames) {}
 
     // With `all` every channel is written (a restarted engine holds its orchestra's initial values).
     // The first push writes every channel.
-    void push (const Parameters& parameters, ControlChannelSetter& engine, bool all) noexcept;
+    void push(const Parameters& parameters, ControlChannelSetter& engine, bool all) noexcept;
 
 private:
     const TrackChannelNames& names;

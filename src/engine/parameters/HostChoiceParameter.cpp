@@ -2,10 +2,8 @@
 
 namespace quillon
 {
-HostChoiceParameter::HostChoiceParameter(const juce::ParameterID& id,
-                                         const juce::String& parameterName,
-                                         const juce::StringArray& choiceTexts,
-                                         int defaultIndex)
+HostChoiceParameter::HostChoiceParameter(const juce::ParameterID& id, const juce::String& parameterName,
+                                         const juce::StringArray& choiceTexts, int defaultIndex)
     : juce::AudioParameterChoice(id, parameterName, choiceTexts, defaultIndex)
 {
 }

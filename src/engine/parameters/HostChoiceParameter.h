@@ -9,10 +9,8 @@ namespace quillon
 class HostChoiceParameter : public juce::AudioParameterChoice
 {
 public:
-    HostChoiceParameter(const juce::ParameterID& id,
-                        const juce::String& parameterName,
-                        const juce::StringArray& choices,
-                        int defaultIndex);
+    HostChoiceParameter(const juce::ParameterID& id, const juce::String& parameterName,
+                        const juce::StringArray& choices, int defaultIndex);
 
     float getValueForText(const juce::String& text) const override;
 

@@ -2,12 +2,9 @@
 
 namespace quillon
 {
-HostFloatParameter::HostFloatParameter(const juce::ParameterID& id,
-                                       const juce::String& parameterName,
-                                       juce::NormalisableRange<float> valueRange,
-                                       float defaultValue,
-                                       const juce::AudioParameterFloatAttributes& attributes,
-                                       Parser parserToUse)
+HostFloatParameter::HostFloatParameter(const juce::ParameterID& id, const juce::String& parameterName,
+                                       juce::NormalisableRange<float> valueRange, float defaultValue,
+                                       const juce::AudioParameterFloatAttributes& attributes, Parser parserToUse)
     : juce::AudioParameterFloat(id, parameterName, std::move(valueRange), defaultValue, attributes),
       parser(std::move(parserToUse))
 {

@@ -14,12 +14,9 @@ class HostFloatParameter : public juce::AudioParameterFloat
 public:
     using Parser = std::function<std::optional<float>(const juce::String&)>;
 
-    HostFloatParameter(const juce::ParameterID& id,
-                       const juce::String& parameterName,
-                       juce::NormalisableRange<float> valueRange,
-                       float defaultValue,
-                       const juce::AudioParameterFloatAttributes& attributes,
-                       Parser parser);
+    HostFloatParameter(const juce::ParameterID& id, const juce::String& parameterName,
+                       juce::NormalisableRange<float> valueRange, float defaultValue,
+                       const juce::AudioParameterFloatAttributes& attributes, Parser parser);
 
     float getValueForText(const juce::String& text) const override;
 

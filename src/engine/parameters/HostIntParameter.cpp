@@ -6,11 +6,8 @@
 
 namespace quillon
 {
-HostIntParameter::HostIntParameter(const juce::ParameterID& id,
-                                   const juce::String& parameterName,
-                                   int minValue,
-                                   int maxValue,
-                                   int defaultInt)
+HostIntParameter::HostIntParameter(const juce::ParameterID& id, const juce::String& parameterName, int minValue,
+                                   int maxValue, int defaultInt)
     : juce::AudioParameterInt(id, parameterName, minValue, maxValue, defaultInt)
 {
 }

@@ -8,10 +8,7 @@ namespace quillon
 class HostIntParameter : public juce::AudioParameterInt
 {
 public:
-    HostIntParameter(const juce::ParameterID& id,
-                     const juce::String& parameterName,
-                     int minValue,
-                     int maxValue,
+    HostIntParameter(const juce::ParameterID& id, const juce::String& parameterName, int minValue, int maxValue,
                      int defaultInt);
 
     float getValueForText(const juce::String& text) const override;

@@ -6,7 +6,7 @@ namespace quillon::parameterchoices
 {
 juce::String trackName(int track)
 {
-    static const char* const names[kNumTracks] = { "KICK", "RIM",   "SNARE", "CLAP", "HAT",   "O HAT",
+    static const char* const names[kNumTracks] = { "KICK",  "RIM",   "SNARE", "CLAP", "HAT",   "O HAT",
                                                    "L TOM", "M TOM", "H TOM", "RIDE", "CRASH", "CABASA" };
     jassert(track >= 0 && track < kNumTracks);
     return names[juce::jlimit(0, kNumTracks - 1, track)];
@@ -14,7 +14,7 @@ juce::String trackName(int track)
 
 juce::StringArray sendEffectNames()
 {
-    return { "Room",   "Reverb",  "Delay",  "Grit",     "Tape echo", "Gated", "Lo-fi",         "Resonator",
+    return { "Room",   "Reverb",  "Delay",   "Grit",  "Tape echo", "Gated", "Lo-fi",         "Resonator",
              "Chorus", "Flanger", "Reverse", "Wider", "Ensemble",  "Plate", "Ducked reverb", "Ring mod" };
 }
 
@@ -33,10 +33,7 @@ juce::StringArray chokeNames() { return { "Off", "1", "2", "3", "4" }; }
 
 juce::StringArray lfoShapeNames() { return { "Sine", "Triangle", "Saw", "Square", "Random" }; }
 
-juce::StringArray lfoRateNames()
-{
-    return { "1/16", "1/8", "1/4", "1/2", "1 bar", "2 bars", "4 bars", "8 bars" };
-}
+juce::StringArray lfoRateNames() { return { "1/16", "1/8", "1/4", "1/2", "1 bar", "2 bars", "4 bars", "8 bars" }; }
 
 juce::StringArray lfoTrackNames()
 {

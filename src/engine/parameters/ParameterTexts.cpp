@@ -24,10 +24,7 @@ const juce::String& minusInfinityDb()
     return text;
 }
 
-bool isWord(const juce::String& text, const char* word)
-{
-    return text.trim().equalsIgnoreCase(word);
-}
+bool isWord(const juce::String& text, const char* word) { return text.trim().equalsIgnoreCase(word); }
 } // namespace
 
 std::optional<float> leadingNumber(const juce::String& text)
@@ -65,17 +62,11 @@ juce::String fixed(double value, int decimals)
     return out.str();
 }
 
-juce::String masterDbText(float value)
-{
-    return fixed(std::floor((double) value * 100.0) / 100.0, 1) + " dB";
-}
+juce::String masterDbText(float value) { return fixed(std::floor((double) value * 100.0) / 100.0, 1) + " dB"; }
 
 std::optional<float> parseMasterDb(const juce::String& text) { return leadingNumber(text); }
 
-juce::String trackDbText(float value)
-{
-    return value <= -119.5f ? minusInfinityDb() : masterDbText(value);
-}
+juce::String trackDbText(float value) { return value <= -119.5f ? minusInfinityDb() : masterDbText(value); }
 
 std::optional<float> parseTrackDb(const juce::String& text)
 {
@@ -126,10 +117,7 @@ std::optional<float> parsePitch(const juce::String& text)
     return *p <= 100.0f ? (*p - 100.0f) / 50.0f : (*p - 100.0f) / 100.0f;
 }
 
-juce::String percentText(float value)
-{
-    return whole(wholeHalvesToEven((double) value * 100.0)) + "%";
-}
+juce::String percentText(float value) { return whole(wholeHalvesToEven((double) value * 100.0)) + "%"; }
 
 std::optional<float> parsePercent(const juce::String& text)
 {

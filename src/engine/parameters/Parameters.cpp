@@ -18,8 +18,8 @@ juce::AudioParameterFloatAttributes attributesFor(const TextRule& rule, const ju
     return juce::AudioParameterFloatAttributes()
         .withLabel(label)
         .withStringFromValueFunction([toText = rule.toText](float v, int) { return toText(v); })
-        .withValueFromStringFunction([parse = rule.parse](const juce::String& text)
-                                     { return parse(text).value_or(0.0f); });
+        .withValueFromStringFunction(
+            [parse = rule.parse](const juce::String& text) { return parse(text).value_or(0.0f); });
 }
 
 // Creates each parameter, hands it to the layout and returns the typed pointer, so the order of
@@ -30,8 +30,7 @@ public:
     explicit LayoutBuilder(juce::AudioProcessorValueTreeState::ParameterLayout& l) : layout(l) {}
 
     juce::AudioParameterFloat* addFloat(const juce::String& id, int version, const juce::String& name,
-                                        juce::NormalisableRange<float> range, float defaultValue,
-                                        const TextRule* rule,
+                                        juce::NormalisableRange<float> range, float defaultValue, const TextRule* rule,
                                         const juce::AudioParameterFloatAttributes* attributes = nullptr)
     {
         const auto parser = rule != nullptr ? rule->parse : &quillon::paramtext::leadingNumber;
@@ -39,22 +38,21 @@ public:
                            : rule != nullptr     ? attributesFor(*rule)
                                                  : juce::AudioParameterFloatAttributes();
         return add(std::make_unique<quillon::HostFloatParameter>(juce::ParameterID { id, version }, name,
-                                                                  std::move(range), defaultValue, attrs,
-                                                                  parser));
+                                                                 std::move(range), defaultValue, attrs, parser));
     }
 
     juce::AudioParameterChoice* addChoice(const juce::String& id, int version, const juce::String& name,
                                           const juce::StringArray& choiceTexts, int defaultIndex)
     {
-        return add(std::make_unique<quillon::HostChoiceParameter>(juce::ParameterID { id, version }, name,
-                                                                   choiceTexts, defaultIndex));
+        return add(std::make_unique<quillon::HostChoiceParameter>(juce::ParameterID { id, version }, name, choiceTexts,
+                                                                  defaultIndex));
     }
 
     juce::AudioParameterInt* addInt(const juce::String& id, int version, const juce::String& name, int lo, int hi,
                                     int defaultValue)
     {
-        return add(std::make_unique<quillon::HostIntParameter>(juce::ParameterID { id, version }, name, lo, hi,
-                                                                defaultValue));
+        return add(
+            std::make_unique<quillon::HostIntParameter>(juce::ParameterID { id, version }, name, lo, hi, defaultValue));
     }
 
 private:
@@ -101,8 +99,7 @@ constexpr EqxBand kEqxBands[Parameters::kNumEqBands] = {
 
 juce::NormalisableRange<float> Parameters::volumeWithSilenceRange()
 {
-    return { -120.0f, 6.0f,
-             [](float, float, float x) { return x <= 0.0f ? -120.0f : 30.0f * x - 24.0f; },
+    return { -120.0f, 6.0f, [](float, float, float x) { return x <= 0.0f ? -120.0f : 30.0f * x - 24.0f; },
              [](float, float, float v) { return v <= -24.0f ? 0.0f : (v + 24.0f) / 30.0f; },
              [](float, float, float v) { return v; } };
 }
@@ -110,10 +107,10 @@ juce::NormalisableRange<float> Parameters::volumeWithSilenceRange()
 juce::NormalisableRange<float> Parameters::logRange(float lo, float hi)
 {
     jassert(lo > 0.0f && hi > lo);
-    return { lo, hi,
-             [](float start, float end, float x) { return start * std::pow(end / start, x); },
-             [](float start, float end, float v)
-             { return std::log(juce::jlimit(start, end, v) / start) / std::log(end / start); },
+    return { lo, hi, [](float start, float end, float x) { return start * std::pow(end / start, x); },
+             [](float start, float end, float v) {
+                 return std::log(juce::jlimit(start, end, v) / start) / std::log(end / start);
+             },
              [](float start, float end, float v) { return juce::jlimit(start, end, v); } };
 }
 
@@ -127,10 +124,7 @@ juce::AudioParameterFloatAttributes Parameters::djFilterAttributes()
     return attributesFor(quillon::paramtext::filter);
 }
 
-juce::AudioParameterFloatAttributes Parameters::swingAttributes()
-{
-    return attributesFor(quillon::paramtext::swing);
-}
+juce::AudioParameterFloatAttributes Parameters::swingAttributes() { return attributesFor(quillon::paramtext::swing); }
 
 Parameters::Parameters(juce::AudioProcessorValueTreeState::ParameterLayout& layout)
 {
@@ -139,11 +133,11 @@ Parameters::Parameters(juce::AudioProcessorValueTreeState::ParameterLayout& layo
     LayoutBuilder b(layout);
 
     const auto percent01 = [&](const juce::String& id, int version, const juce::String& name, float interval,
-                               float defaultValue)
-    { return b.addFloat(id, version, name, linear(0.0f, 1.0f, interval), defaultValue, &text::percent); };
+                               float defaultValue) {
+        return b.addFloat(id, version, name, linear(0.0f, 1.0f, interval), defaultValue, &text::percent);
+    };
 
-    const auto makeLfo = [&](int k, int version)
-    {
+    const auto makeLfo = [&](int k, int version) {
         const auto i = juce::String(k);
         const auto prefix = lfoPrefix(k);
         lfoShape[(size_t) k - 1] = b.addChoice("LfoShape" + i, version, prefix + "Shape", choices::lfoShapeNames(), 0);
@@ -162,10 +156,9 @@ Parameters::Parameters(juce::AudioProcessorValueTreeState::ParameterLayout& layo
     };
     const auto makeEqBand = [&](const juce::String& prefix, const juce::String& freqId, const juce::String& gainId,
                                 const juce::String& qId, float defaultFreq, float defaultQ, int version,
-                                EqBandPointers out)
-    {
-        out.freq = b.addFloat(freqId, version, prefix + "Freq", logRange(40.0f, 16000.0f), defaultFreq,
-                              &text::frequency);
+                                EqBandPointers out) {
+        out.freq =
+            b.addFloat(freqId, version, prefix + "Freq", logRange(40.0f, 16000.0f), defaultFreq, &text::frequency);
         out.gain = b.addFloat(gainId, version, prefix + "Gain", linear(-12.0f, 12.0f, 0.1f), 0.0f, &text::eqGain);
         out.q = b.addFloat(qId, version, prefix + "Q", logRange(0.5f, 8.0f), defaultQ, &text::q);
     };
@@ -178,8 +171,8 @@ Parameters::Parameters(juce::AudioProcessorValueTreeState::ParameterLayout& layo
     {
         const auto i = juce::String(t);
         const auto prefix = trackPrefix(t);
-        volume[(size_t) t] = b.addFloat("Volume" + i, 1, prefix + "Volume", volumeWithSilenceRange(), 0.0f,
-                                        &text::trackDb);
+        volume[(size_t) t] =
+            b.addFloat("Volume" + i, 1, prefix + "Volume", volumeWithSilenceRange(), 0.0f, &text::trackDb);
         pan[(size_t) t] = b.addFloat("Pan" + i, 1, prefix + "Pan", linear(-1.0f, 1.0f, 0.01f), 0.0f, &text::pan);
         pitch[(size_t) t] =
             b.addFloat("Pitch" + i, 1, prefix + "Pitch", linear(-1.0f, 1.0f, 0.01f), 0.0f, &text::pitch);
@@ -209,8 +202,8 @@ Parameters::Parameters(juce::AudioProcessorValueTreeState::ParameterLayout& layo
 
     // HAT and O HAT share choke group 1, so an open hat is cut by a closed one.
     for (int t = 0; t < kNumTracks; ++t)
-        choke[(size_t) t] = b.addChoice("Choke" + juce::String(t), 4, trackPrefix(t) + "Choke",
-                                        choices::chokeNames(), (t == 4 || t == 5) ? 1 : 0);
+        choke[(size_t) t] = b.addChoice("Choke" + juce::String(t), 4, trackPrefix(t) + "Choke", choices::chokeNames(),
+                                        (t == 4 || t == 5) ? 1 : 0);
 
     for (int k = 1; k <= 4; ++k)
         makeLfo(k, 4);
@@ -230,8 +223,9 @@ Parameters::Parameters(juce::AudioProcessorValueTreeState::ParameterLayout& layo
                                         linear(0.0f, 0.95f, 0.005f), 0.0f, &text::percent);
 
     const auto masterEqAttrs = masterEqAttributes();
-    const auto masterEq = [&](const char* id, const char* name)
-    { return b.addFloat(id, 6, name, linear(-9.0f, 9.0f, 0.1f), 0.0f, &text::masterEq, &masterEqAttrs); };
+    const auto masterEq = [&](const char* id, const char* name) {
+        return b.addFloat(id, 6, name, linear(-9.0f, 9.0f, 0.1f), 0.0f, &text::masterEq, &masterEqAttrs);
+    };
     masterLow = masterEq("MasterLow", "MASTER LOW");
     masterMid = masterEq("MasterMid", "MASTER MID");
     masterHigh = masterEq("MasterHigh", "MASTER HIGH");

@@ -51,7 +51,8 @@ bool BeatGeneration::requestGenerate()
         return false;
 
     auto& project = *projectState;
-    const int layers = juce::jlimit(0, allLayers, (int) project.getProjectState().getProperty(quillon::keys::PadLayers, allLayers));
+    const int layers =
+        juce::jlimit(0, allLayers, (int) project.getProjectState().getProperty(quillon::keys::PadLayers, allLayers));
     const int beat = juce::jlimit(0, quillon::kNumPads - 1, project.getSelectedBeat());
     generationLayers = layers;
 
@@ -132,7 +133,8 @@ void BeatGeneration::commitFinishedGeneration()
             project.setBeatTracks(beat, result.beatLength, tracks, legacy.empty() ? result.legacyTracks : legacy[i],
                                   generated.tracks, result.selection);
 
-        if (result.dropBeatThreeKicks && std::find(tracks.begin(), tracks.end(), (int) quillon::kickTrack) != tracks.end())
+        if (result.dropBeatThreeKicks
+            && std::find(tracks.begin(), tracks.end(), (int) quillon::kickTrack) != tracks.end())
         {
             const int kick = quillon::kickTrack;
             const auto snare = project.getBeatSlot(beat).tracks[quillon::snareTrack];
@@ -214,8 +216,8 @@ void BeatGeneration::preparePlayingBeat(int beat)
     else
         project.getBeatLockWindow(lockWindow->cells, beat);
 
-    const quillon::MidiFileSettings ticks = project.midiFileSettings != nullptr ? *project.midiFileSettings
-                                                                                : quillon::MidiFileSettings {};
+    const quillon::MidiFileSettings ticks =
+        project.midiFileSettings != nullptr ? *project.midiFileSettings : quillon::MidiFileSettings {};
     auto lists = quillon::makeTrackNoteEvents(ticks, project.trackPitchCache, tracks, startBar, endBar,
                                               project.getSwingSettings(), lockWindow->cells);
 

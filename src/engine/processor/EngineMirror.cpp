@@ -56,8 +56,8 @@ std::array<quillon::engine::EventList, quillon::kNumTracks> EngineMirror::buildB
     quillon::locks::Lane lockWindow;
     project.getBeatLockWindow(lockWindow, beat);
 
-    const quillon::MidiFileSettings ticks = project.midiFileSettings != nullptr ? *project.midiFileSettings
-                                                                                : quillon::MidiFileSettings {};
+    const quillon::MidiFileSettings ticks =
+        project.midiFileSettings != nullptr ? *project.midiFileSettings : quillon::MidiFileSettings {};
     return quillon::makeTrackNoteEvents(ticks, project.trackPitchCache, slot.tracks, startBar, endBar,
                                         project.getSwingSettings(), lockWindow);
 }
@@ -140,7 +140,8 @@ void EngineMirror::resyncEngine()
         record.setLoopLength(loopQuarterNotes(project, windowSteps));
         project.getBeatFXBlock(record.fxBlock, b);
         for (int t = 0; t < quillon::kNumTracks; ++t)
-            record.tracks[(size_t) t].events = std::make_unique<quillon::engine::EventList>(std::move(lists[(size_t) t]));
+            record.tracks[(size_t) t].events =
+                std::make_unique<quillon::engine::EventList>(std::move(lists[(size_t) t]));
     }
 
     auto command = quillon::EngineCommand::make(quillon::EngineCommand::ReplaceSnapshot);

@@ -16,7 +16,12 @@ constexpr int attemptsPerTrack = 8;
 constexpr int lastBarStart = 112;
 constexpr int twoBars = 32;
 
-enum class FillKind { ratchet, addition, removal };
+enum class FillKind
+{
+    ratchet,
+    addition,
+    removal
+};
 
 const BeatEventV3* eventAt(const BeatEventList& events, int step)
 {
@@ -153,7 +158,9 @@ void fillGeneratedTracks(BeatTracks& work, const std::vector<int>& tracks, const
         if (isLeftAlone(t, flags) || work[(size_t) t].empty())
             continue;
 
-        const BeatEventList* partner = t == hatTrack ? &work[openHatTrack] : t == openHatTrack ? &work[hatTrack] : nullptr;
+        const BeatEventList* partner = t == hatTrack       ? &work[openHatTrack]
+                                       : t == openHatTrack ? &work[hatTrack]
+                                                           : nullptr;
         const TrackFill fill { t, flags };
         for (int i = 0; i < attemptsPerTrack; ++i)
             if (fill.attempt(work[(size_t) t], partner, rng))
@@ -183,11 +190,11 @@ stepedit::EventEdit makeKickSeparationEdit(const BeatEventList& generatedKicks, 
         if (std::find(kept.begin(), kept.end(), kick.step) == kept.end())
             dropped.push_back(kick.step);
 
-    return [dropped](std::vector<BeatEventV3>& events, const std::vector<int>&, int)
-    {
+    return [dropped](std::vector<BeatEventV3>& events, const std::vector<int>&, int) {
         events.erase(std::remove_if(events.begin(), events.end(),
-                                    [&dropped](const BeatEventV3& e)
-                                    { return std::find(dropped.begin(), dropped.end(), e.step) != dropped.end(); }),
+                                    [&dropped](const BeatEventV3& e) {
+                                        return std::find(dropped.begin(), dropped.end(), e.step) != dropped.end();
+                                    }),
                      events.end());
     };
 }

@@ -6,24 +6,21 @@ namespace quillon
 {
 namespace
 {
-    // The innermost hold; only the message thread sends pads.
-    HeldBeatSends* innermost = nullptr;
+// The innermost hold; only the message thread sends pads.
+HeldBeatSends* innermost = nullptr;
 } // namespace
 
-HeldBeatSends::HeldBeatSends (EngineMirror& owner) : mirror (owner), outer (innermost)
-{
-    innermost = this;
-}
+HeldBeatSends::HeldBeatSends(EngineMirror& owner) : mirror(owner), outer(innermost) { innermost = this; }
 
 HeldBeatSends::~HeldBeatSends()
 {
     innermost = outer;
     for (int beat = 0; beat < kNumPads; ++beat)
         if (pending[(size_t) beat])
-            mirror.sendBeatToEngine (beat);
+            mirror.sendBeatToEngine(beat);
 }
 
-bool HeldBeatSends::mark (const EngineMirror& owner, int beat) noexcept
+bool HeldBeatSends::mark(const EngineMirror& owner, int beat) noexcept
 {
     for (auto* hold = innermost; hold != nullptr; hold = hold->outer)
         if (&hold->mirror == &owner)

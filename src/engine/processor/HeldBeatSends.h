@@ -14,14 +14,14 @@ class EngineMirror;
 class HeldBeatSends
 {
 public:
-    explicit HeldBeatSends (EngineMirror& owner);
+    explicit HeldBeatSends(EngineMirror& owner);
     ~HeldBeatSends();
 
     // True (and the pad marked) when the sends of `owner` are held.
-    static bool mark (const EngineMirror& owner, int beat) noexcept;
+    static bool mark(const EngineMirror& owner, int beat) noexcept;
 
-    HeldBeatSends (const HeldBeatSends&) = delete;
-    HeldBeatSends& operator= (const HeldBeatSends&) = delete;
+    HeldBeatSends(const HeldBeatSends&) = delete;
+    HeldBeatSends& operator=(const HeldBeatSends&) = delete;
 
 private:
     EngineMirror& mirror;

@@ -32,7 +32,10 @@ juce::String userSamplePathOf(const juce::String& stored)
 }
 
 // The engine of one operation's uniform picks, seeded from the thread's random source.
-std::mt19937 seededEngine() { return std::mt19937((std::mt19937::result_type) (juce::uint32) quillon::kitRandom().nextInt()); }
+std::mt19937 seededEngine()
+{
+    return std::mt19937((std::mt19937::result_type)(juce::uint32) quillon::kitRandom().nextInt());
+}
 
 bool isExistingFolder(const juce::String& path)
 {
@@ -44,10 +47,7 @@ namespace quillon
 {
 KitActions::KitActions(Tracks& tracks, Parameters& hostParameters, juce::AudioProcessorValueTreeState& state,
                        juce::ValueTree::Listener& listener, const std::unique_ptr<ProjectStateService>& project)
-    : trackSamples(tracks),
-      parameters(hostParameters),
-      parameterState(state),
-      parameterListener(listener),
+    : trackSamples(tracks), parameters(hostParameters), parameterState(state), parameterListener(listener),
       projectState(project)
 {
 }
@@ -170,8 +170,8 @@ void KitActions::selectKitSample(int track, int option)
         return;
     trackSamples.setKitOption(track, option);
     const auto& list = trackSamples.factorySampleList(track);
-    trackSamples.loadKitSample(track,
-                               option >= 1 && option <= list.size() ? list[option - 1].getFullPathName() : juce::String());
+    trackSamples.loadKitSample(track, option >= 1 && option <= list.size() ? list[option - 1].getFullPathName()
+                                                                           : juce::String());
 }
 
 void KitActions::selectKitUserSample(int track, const juce::String& path)
@@ -380,7 +380,8 @@ void KitActions::rollKitTrack(int track, std::function<void(int)> onDone)
                     candidates = std::move(others);
                 if (! candidates.empty())
                     file = juce::String::fromUTF8(
-                        candidates[(size_t) quillon::kitgenerator::uniformPick((int) candidates.size(), engine)]->path.c_str());
+                        candidates[(size_t) quillon::kitgenerator::uniformPick((int) candidates.size(), engine)]
+                            ->path.c_str());
             }
             if (file.isNotEmpty())
                 applyKitChange(undoName, [this, track, file] { selectKitUserSample(track, file); });

@@ -8,18 +8,15 @@ namespace
 {
 bool sameIdentity(const extrastate::KitIdentity& a, const extrastate::KitIdentity& b)
 {
-    return a.name == b.name && a.isUser == b.isUser && a.comparisonText == b.comparisonText
-        && a.file == b.file;
+    return a.name == b.name && a.isUser == b.isUser && a.comparisonText == b.comparisonText && a.file == b.file;
 }
 } // namespace
 
 KitChangeAction::KitChangeAction(KitActions& owner, const KitValues& before,
                                  extrastate::KitIdentity identityBeforeChange, extrastate::KitIdentity identityAfter)
-    : kit(owner),
-      parameters(extrastate::kitParameters(owner.hostParameters())),
+    : kit(owner), parameters(extrastate::kitParameters(owner.hostParameters())),
       identityChanged(! sameIdentity(identityBeforeChange, identityAfter)),
-      identityBefore(std::move(identityBeforeChange)),
-      identityRedo(std::move(identityAfter))
+      identityBefore(std::move(identityBeforeChange)), identityRedo(std::move(identityAfter))
 {
     const auto after = KitValues::capture(owner);
     jassert(before.parameters.size() == after.parameters.size());

@@ -17,7 +17,7 @@ struct KitValues
 {
     struct Sound
     {
-        int option = 0;    // 0 plays `path`, n plays factory sample n
+        int option = 0; // 0 plays `path`, n plays factory sample n
         juce::String path; // the track's own file, kept while a factory sample plays
 
         bool operator==(const Sound& other) const { return option == other.option && path == other.path; }

@@ -41,12 +41,10 @@ using ProjectService = quillon::ProjectStateService;
 
 QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      kitActions(*this, parameters, parameterState, *this, projectState),
-      parameters(layout),
+      kitActions(*this, parameters, parameterState, *this, projectState), parameters(layout),
       parameterState(*this, nullptr, "parameterState", std::move(layout)),
       trackChannelNames(quillon::makeTrackChannelNames()),
-      projectState(std::make_unique<quillon::ProjectStateService>(this)),
-      conversionFolder(makeConversionFolderName())
+      projectState(std::make_unique<quillon::ProjectStateService>(this)), conversionFolder(makeConversionFolderName())
 {
     settings.open();
 
@@ -215,7 +213,10 @@ void QuillonAudioProcessor::valueTreePropertyChanged(juce::ValueTree&, const juc
 }
 
 //==================================================================================================
-double QuillonAudioProcessor::hostSampleRate() const { return padAudio.slotHostRate > 0.0 ? padAudio.slotHostRate : 44100.0; }
+double QuillonAudioProcessor::hostSampleRate() const
+{
+    return padAudio.slotHostRate > 0.0 ? padAudio.slotHostRate : 44100.0;
+}
 
 void QuillonAudioProcessor::engineStopping()
 {

@@ -239,10 +239,7 @@ public:
     void selectKitSample(int track, int option) { kitActions.selectKitSample(track, option); }
     bool canGenerateKit() const { return kitActions.canGenerateKit(); }
     void generateKit(std::function<void(int)> onDone) { kitActions.generateKit(std::move(onDone)); }
-    void rollKitTrack(int track, std::function<void(int)> onDone)
-    {
-        kitActions.rollKitTrack(track, std::move(onDone));
-    }
+    void rollKitTrack(int track, std::function<void(int)> onDone) { kitActions.rollKitTrack(track, std::move(onDone)); }
     bool _folderPoolReady(std::function<void()> retry, std::function<void(int)> onDone)
     {
         return kitActions._folderPoolReady(std::move(retry), std::move(onDone));
@@ -258,7 +255,7 @@ public:
     //==============================================================================================
     // The tracks' samples and their loads. Before the kit folder service, whose threads load
     // samples, so it is taken apart after it.
-    quillon::TrackSamples trackSamples { *this, formatManager, conversionFolder, sharedConversionFolder,
+    quillon::TrackSamples trackSamples { *this,        formatManager, conversionFolder, sharedConversionFolder,
                                          preloadTasks, sampleReadGate };
     // Audio thread: the layer each track plays, which follows trackSamples.trackLayer once it is ready.
     std::array<int, quillon::kNumTracks> playableLayer {};
@@ -354,7 +351,8 @@ public:
     const juce::File conversionFolder;
     // The same, held by every read that may convert into it: removed by the destructor, or by the
     // last read left running after it.
-    std::shared_ptr<const juce::File> sharedConversionFolder = quillon::conversionfolder::removedAfterLastUse(conversionFolder);
+    std::shared_ptr<const juce::File> sharedConversionFolder =
+        quillon::conversionfolder::removedAfterLastUse(conversionFolder);
 
     // Channel and rendered pad-audio state.
     std::atomic<bool> channelsDirty { false };

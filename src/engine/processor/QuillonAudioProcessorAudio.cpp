@@ -211,7 +211,7 @@ void QuillonAudioProcessor::addMidiBytes(int status, int data1, int data2, int s
 {
     if (currentMidiOut == nullptr)
         return;
-    const juce::uint8 bytes[] = { (juce::uint8) status, (juce::uint8) (data1 & 0x7F), (juce::uint8) (data2 & 0x7F) };
+    const juce::uint8 bytes[] = { (juce::uint8) status, (juce::uint8)(data1 & 0x7F), (juce::uint8)(data2 & 0x7F) };
     currentMidiOut->addEvent(bytes, 3, samplePosition);
 }
 
@@ -258,7 +258,8 @@ void QuillonAudioProcessor::readMidiInput(const juce::MidiBuffer& midi) noexcept
             {
                 if (echoedNote >= 0)
                     addMidiBytes(channelStatus(0x80, echoedChannel), echoedNote, 0, s);
-                const int channel = engineMirror.trackMidiChannel[(size_t) (listen - 0x100)].load(std::memory_order_relaxed);
+                const int channel =
+                    engineMirror.trackMidiChannel[(size_t) (listen - 0x100)].load(std::memory_order_relaxed);
                 addMidiBytes(channelStatus(0x90, channel), note, juce::jmin(velocity, 127), s);
                 echoedNote = note;
                 echoedChannel = channel;
@@ -486,8 +487,10 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
                     needFrame = false;
                 }
                 Interpolation state { previousLeft, previousRight, currentLeft, currentRight, frac, frame, needFrame };
-                i = sequencing ? interpolateWithinPeriod<true>(period, state, step, playerGain, gainTarget, outLeft, outRight, i, end)
-                               : interpolateWithinPeriod<false>(period, state, step, playerGain, gainTarget, outLeft, outRight, i, end);
+                i = sequencing ? interpolateWithinPeriod<true>(period, state, step, playerGain, gainTarget, outLeft,
+                                                               outRight, i, end)
+                               : interpolateWithinPeriod<false>(period, state, step, playerGain, gainTarget, outLeft,
+                                                                outRight, i, end);
                 previousLeft = state.previousLeft;
                 previousRight = state.previousRight;
                 currentLeft = state.currentLeft;
@@ -529,7 +532,8 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
 
             if (! resampling)
             {
-                write(i, periodSample(left, frame, periodLength) * gain, periodSample(right, frame, periodLength) * gain);
+                write(i, periodSample(left, frame, periodLength) * gain,
+                      periodSample(right, frame, periodLength) * gain);
                 ++frame;
                 if (++phase == periodLength)
                     phase = 0;

@@ -106,8 +106,9 @@ void QuillonAudioProcessor::writeExtraState(juce::XmlElement& projectElement)
     extra::writeGlobalFX(*projectElement.createNewChildElement("GlobalFX"), parameters);
     // The kit's file is this session's, never saved.
     extra::writeKitInfo(projectElement, { kitActions.kitName, kitActions.kitIsUser, kitActions.kitComparisonText, {} });
-    extra::writeKitFolder(projectElement, { kitActions.kitFolderPath, kitActions.kitTrackLocked, kitActions.kitUseFactory,
-                                            kitActions.kitUseExternal, kitActions.kitOnePack });
+    extra::writeKitFolder(projectElement,
+                          { kitActions.kitFolderPath, kitActions.kitTrackLocked, kitActions.kitUseFactory,
+                            kitActions.kitUseExternal, kitActions.kitOnePack });
     extra::writeLfos(projectElement, parameters);
 }
 

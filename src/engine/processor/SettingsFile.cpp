@@ -6,9 +6,9 @@
 #include <string>
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
- #include <fcntl.h>
- #include <sys/file.h>
- #include <unistd.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #endif
 
 namespace quillon

@@ -10,10 +10,10 @@ namespace quillon
 {
 namespace
 {
-    constexpr int maxNoteLength = 510;
-    constexpr int lockFields = 15;
-    constexpr double loopSeconds = 2.0;
-    constexpr double emptySeconds = 1.0;
+constexpr int maxNoteLength = 510;
+constexpr int lockFields = 15;
+constexpr double loopSeconds = 2.0;
+constexpr double emptySeconds = 1.0;
 } // namespace
 
 AuditionEvent makeAuditionEvent(int track, int layer, int frames, const TrackRegion& region)
@@ -38,7 +38,9 @@ AuditionEvent makeAuditionEvent(int track, int layer, int frames, const TrackReg
         p7 = f1;
         p8 = reverse ? 1.0 : 0.0;
         p9 = loop ? 1.0 : 0.0;
-        seconds = loop ? loopSeconds : (trimmed || reverse) ? (f1 - f0) / Csound::engineRate : frames / Csound::engineRate;
+        seconds = loop                   ? loopSeconds
+                  : (trimmed || reverse) ? (f1 - f0) / Csound::engineRate
+                                         : frames / Csound::engineRate;
     }
     else if (frames > 0)
     {
@@ -51,9 +53,9 @@ AuditionEvent makeAuditionEvent(int track, int layer, int frames, const TrackReg
 
     using numbertext::formatFixed;
     auto& note = event.note;
-    note << "i " << instrument << " 0 " << formatFixed(seconds, 6) << " 1.0 " << sampleTableNumber(track, layer)
-         << " " << formatFixed(p6, 0) << " " << formatFixed(p7, 0) << " " << formatFixed(p8, 0) << " "
-         << formatFixed(p9, 0) << " " << formatFixed(0.0, 6);
+    note << "i " << instrument << " 0 " << formatFixed(seconds, 6) << " 1.0 " << sampleTableNumber(track, layer) << " "
+         << formatFixed(p6, 0) << " " << formatFixed(p7, 0) << " " << formatFixed(p8, 0) << " " << formatFixed(p9, 0)
+         << " " << formatFixed(0.0, 6);
     for (int i = 0; i < lockFields && note.length() < maxNoteLength; ++i)
         note << " 0";
     return event;

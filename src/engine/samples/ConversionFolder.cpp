@@ -10,48 +10,50 @@ namespace quillon::conversionfolder
 {
 namespace
 {
-    bool isOwnFolder(const char* path, bool privateOnly)
+bool isOwnFolder(const char* path, bool privateOnly)
+{
+    struct stat info
+    {};
+    return ::lstat(path, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
+           && (! privateOnly || (info.st_mode & 0777) == 0700);
+}
+
+// Empties the folder open as `fd` and closes it. Entries are examined with lstat semantics, so a
+// link is unlinked and never entered.
+void removeContents(int fd)
+{
+    auto* dir = ::fdopendir(fd);
+    if (dir == nullptr)
     {
-        struct stat info {};
-        return ::lstat(path, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
-            && (! privateOnly || (info.st_mode & 0777) == 0700);
+        ::close(fd);
+        return;
     }
 
-    // Empties the folder open as `fd` and closes it. Entries are examined with lstat semantics, so a
-    // link is unlinked and never entered.
-    void removeContents(int fd)
+    while (auto* entry = ::readdir(dir))
     {
-        auto* dir = ::fdopendir(fd);
-        if (dir == nullptr)
+        const juce::String name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+
+        struct stat info
+        {};
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+
+        if (S_ISDIR(info.st_mode))
         {
-            ::close(fd);
-            return;
+            const int child = ::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+            if (child >= 0)
+                removeContents(child);
+            ::unlinkat(fd, entry->d_name, AT_REMOVEDIR);
         }
-
-        while (auto* entry = ::readdir(dir))
+        else
         {
-            const juce::String name(entry->d_name);
-            if (name == "." || name == "..")
-                continue;
-
-            struct stat info {};
-            if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-
-            if (S_ISDIR(info.st_mode))
-            {
-                const int child = ::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-                if (child >= 0)
-                    removeContents(child);
-                ::unlinkat(fd, entry->d_name, AT_REMOVEDIR);
-            }
-            else
-            {
-                ::unlinkat(fd, entry->d_name, 0);
-            }
+            ::unlinkat(fd, entry->d_name, 0);
         }
-        ::closedir(dir);
     }
+    ::closedir(dir);
+}
 } // namespace
 
 bool makePrivate(const juce::File& folder)

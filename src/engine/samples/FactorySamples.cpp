@@ -19,7 +19,8 @@ juce::Array<juce::File> listFactorySamples(const juce::File& trackFolder)
     if (! trackFolder.isDirectory())
         return samples;
 
-    for (const auto& file : trackFolder.findChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*"))
+    for (const auto& file :
+         trackFolder.findChildFiles(juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*"))
         if (file.getFileExtension().equalsIgnoreCase(".wav"))
             samples.add(file);
 

@@ -10,23 +10,23 @@ namespace quillon
 // channels, at a path that can be quoted in a score statement.
 namespace sampleconversion
 {
-    constexpr double engineRate = 44100.0;
+constexpr double engineRate = 44100.0;
 
-    // True when the engine can read the file as it is.
-    bool isEngineReady(const juce::AudioFormatReader& reader) noexcept;
+// True when the engine can read the file as it is.
+bool isEngineReady(const juce::AudioFormatReader& reader) noexcept;
 
-    // Frames of the converted file: n frames at `rate` brought to 44.1 kHz, rounded half to even.
-    juce::int64 convertedLength(juce::int64 frames, double rate) noexcept;
+// Frames of the converted file: n frames at `rate` brought to 44.1 kHz, rounded half to even.
+juce::int64 convertedLength(juce::int64 frames, double rate) noexcept;
 
-    // Reads the whole file (channel 0 as left, channel 1 as right, channel 0 for both when mono),
-    // resamples it to 44.1 kHz and writes it to `target` as 16-bit stereo WAV, replacing what was
-    // there. The frame count written, or nothing when the file could not be read or written (no
-    // partial file is left behind).
-    std::optional<int> writeEngineCopy(juce::AudioFormatReader& reader, const juce::File& target);
+// Reads the whole file (channel 0 as left, channel 1 as right, channel 0 for both when mono),
+// resamples it to 44.1 kHz and writes it to `target` as 16-bit stereo WAV, replacing what was
+// there. The frame count written, or nothing when the file could not be read or written (no
+// partial file is left behind).
+std::optional<int> writeEngineCopy(juce::AudioFormatReader& reader, const juce::File& target);
 
-    // Puts a stand-in for `source` at `alias`: whatever file or link sits there is removed, then a
-    // symbolic link to `source` is made, or a copy when no link can be made. False when neither
-    // exists afterwards.
-    bool makeAlias(const juce::String& source, const juce::File& alias);
+// Puts a stand-in for `source` at `alias`: whatever file or link sits there is removed, then a
+// symbolic link to `source` is made, or a copy when no link can be made. False when neither
+// exists afterwards.
+bool makeAlias(const juce::String& source, const juce::File& alias);
 } // namespace sampleconversion
 } // namespace quillon

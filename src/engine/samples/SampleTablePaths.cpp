@@ -7,13 +7,10 @@ namespace quillon
 {
 namespace
 {
-    bool isAsciiLetter(juce::juce_wchar c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-    bool isAsciiDigit(juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(juce::juce_wchar c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiDigit(juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
 
-    juce::String layerPrefix(int track, int layer)
-    {
-        return "t" + juce::String(track) + "_s" + juce::String(layer) + "_";
-    }
+juce::String layerPrefix(int track, int layer) { return "t" + juce::String(track) + "_s" + juce::String(layer) + "_"; }
 } // namespace
 
 int sampleTableNumber(int track, int layer) noexcept { return track * kNumSampleLayers + layer + 1; }
@@ -80,6 +77,6 @@ juce::String sampleTableStatement(int table, const juce::String& path)
 bool fitsScoreStatement(int table, const juce::String& path)
 {
     return isSafeScorePath(path)
-        && sampleTableStatement(table, path).getNumBytesAsUTF8() < (size_t) Csound::scoreStringSize;
+           && sampleTableStatement(table, path).getNumBytesAsUTF8() < (size_t) Csound::scoreStringSize;
 }
 } // namespace quillon

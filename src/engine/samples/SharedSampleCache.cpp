@@ -7,19 +7,19 @@ namespace quillon
 {
 namespace
 {
-    struct Entry
-    {
-        int channels = 0;
-        int frames = 0;
-        std::weak_ptr<const SampleTable::Samples> samples;
-    };
+struct Entry
+{
+    int channels = 0;
+    int frames = 0;
+    std::weak_ptr<const SampleTable::Samples> samples;
+};
 
-    std::mutex cacheLock;
-    std::map<SharedSampleCache::FileIdentity, Entry>& entries()
-    {
-        static std::map<SharedSampleCache::FileIdentity, Entry> map;
-        return map;
-    }
+std::mutex cacheLock;
+std::map<SharedSampleCache::FileIdentity, Entry>& entries()
+{
+    static std::map<SharedSampleCache::FileIdentity, Entry> map;
+    return map;
+}
 } // namespace
 
 std::unique_ptr<SampleTable> SharedSampleCache::find(const FileIdentity& identity)

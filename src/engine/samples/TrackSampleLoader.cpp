@@ -16,7 +16,7 @@ namespace quillon
 {
 namespace
 {
-    constexpr int readChunkFrames = 8192;
+constexpr int readChunkFrames = 8192;
 }
 
 TrackSampleLoader::TrackSampleLoader(Csound& liveEngine, Csound& offlineEngine, juce::AudioFormatManager& formats,
@@ -107,8 +107,8 @@ TrackSampleLoader::Outcome TrackSampleLoader::refuse(int track, int layer, const
     if (outcome != Outcome::emptied)
         return outcome; // said once, when the retry gets through
 
-    const auto line = "Sample not loaded on track " + juce::String(track + 1) + " (" + reason + "): "
-                    + printablePath(path) + "\n";
+    const auto line =
+        "Sample not loaded on track " + juce::String(track + 1) + " (" + reason + "): " + printablePath(path) + "\n";
     std::fputs(line.toRawUTF8(), stderr);
     std::fflush(stderr);
     return outcome;

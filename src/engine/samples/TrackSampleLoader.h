@@ -19,8 +19,8 @@ class TrackSampleLoader
 public:
     enum class Outcome
     {
-        loaded,    // the table is queued; the layer holds the file's frames
-        emptied,   // no usable sample: the layer and its engine table are emptied, so nothing plays from it
+        loaded, // the table is queued; the layer holds the file's frames
+        emptied, // no usable sample: the layer and its engine table are emptied, so nothing plays from it
         queueFull, // the engine's score queue is full: nothing changed, try again later
     };
 

@@ -60,13 +60,8 @@ namespace quillon
 TrackSamples::TrackSamples(Client& owner, juce::AudioFormatManager& formats, const juce::File& folder,
                            const std::shared_ptr<const juce::File>& sharedFolder, DetachedTasks& tasks,
                            const std::function<void()>& readGate)
-    : factorySamplesFolder(paths::factorySamplesFolder()),
-      client(owner),
-      formatManager(formats),
-      conversionFolder(folder),
-      sharedConversionFolder(sharedFolder),
-      readTasks(tasks),
-      sampleReadGate(readGate)
+    : factorySamplesFolder(paths::factorySamplesFolder()), client(owner), formatManager(formats),
+      conversionFolder(folder), sharedConversionFolder(sharedFolder), readTasks(tasks), sampleReadGate(readGate)
 {
     customKitOption.fill(1);
 }
@@ -151,7 +146,8 @@ void TrackSamples::retryPendingSampleLoads()
 
     // A read starts only once a layer is free to take it.
     for (int t = 0; t < kNumTracks; ++t)
-        if (const auto& pending = pendingSamples[(size_t) t]; pending && ! retryReading[(size_t) t]
+        if (const auto& pending = pendingSamples[(size_t) t];
+            pending && ! retryReading[(size_t) t]
             && layers::findFreeLayer(client.liveSampleEngine(), t, trackLayer[(size_t) t]) >= 0)
             startRetriedRead(t, *pending);
 }
@@ -160,29 +156,29 @@ void TrackSamples::startRetriedRead(int track, const juce::String& path)
 {
     // The read may outlive this object (a stalled disk): it reaches it only through the link.
     // What it converts goes into the folder it holds, which outlives the owner as long as it runs.
-    retryReading[(size_t) track] = readTasks.launch([link = readLink, track, path, folder = sharedConversionFolder,
-                                                     gate = sampleReadGate] {
-        if (gate)
-            gate();
-        juce::AudioFormatManager formats;
-        sample::registerSoundFormats(formats);
-        RetriedRead done { track, path, {} };
-        try
-        {
-            const auto target = retryConversionTarget(*folder, track, juce::File(path));
-            done.read = TrackSampleLoader::read(path, formats, *folder, target);
-        }
-        catch (...)
-        {
-            // Out of memory or a failing reader: refused as a file that cannot be read, so the
-            // track does not wait for a read that never comes back.
-            done.read = { nullptr, "cannot read the file" };
-        }
-        link.call([&done](TrackSamples& samples) {
-            const std::lock_guard<std::mutex> hold(samples.retriedReadsLock);
-            samples.retriedReads.push_back(std::move(done));
+    retryReading[(size_t) track] =
+        readTasks.launch([link = readLink, track, path, folder = sharedConversionFolder, gate = sampleReadGate] {
+            if (gate)
+                gate();
+            juce::AudioFormatManager formats;
+            sample::registerSoundFormats(formats);
+            RetriedRead done { track, path, {} };
+            try
+            {
+                const auto target = retryConversionTarget(*folder, track, juce::File(path));
+                done.read = TrackSampleLoader::read(path, formats, *folder, target);
+            }
+            catch (...)
+            {
+                // Out of memory or a failing reader: refused as a file that cannot be read, so the
+                // track does not wait for a read that never comes back.
+                done.read = { nullptr, "cannot read the file" };
+            }
+            link.call([&done](TrackSamples& samples) {
+                const std::lock_guard<std::mutex> hold(samples.retriedReadsLock);
+                samples.retriedReads.push_back(std::move(done));
+            });
         });
-    });
 }
 
 void TrackSamples::handRetriedRead(RetriedRead& done)
@@ -244,8 +240,9 @@ EngineStarter::Client::SampleRead TrackSamples::collectTrackSamples()
                 for (auto& sample : *samples)
                     if (sample.present)
                         recordEngineLoad(sample.track, 0, sample.path,
-                                         sample.path.isEmpty() ? loader.load(sample.track, 0, sample.path)
-                                                               : loader.hand(sample.track, 0, sample.path, sample.read));
+                                         sample.path.isEmpty()
+                                             ? loader.load(sample.track, 0, sample.path)
+                                             : loader.hand(sample.track, 0, sample.path, sample.read));
             }
 
             client.trackSamplesReloaded();
@@ -293,7 +290,8 @@ void TrackSamples::auditionTrack(int track)
     const auto t = (size_t) track;
     const int layer = trackLayer[t];
     auto& liveEngine = client.liveSampleEngine();
-    const auto event = makeAuditionEvent(track, layer, liveEngine.tableFrames[t][(size_t) layer], client.sampleRegion(track));
+    const auto event =
+        makeAuditionEvent(track, layer, liveEngine.tableFrames[t][(size_t) layer], client.sampleRegion(track));
 
     // While the engine is stopped the string waits in its queue.
     markTrackPlaying(liveEngine, track, layer, event.seconds);

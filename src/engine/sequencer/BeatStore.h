@@ -24,38 +24,38 @@ public:
     // tracks of step bookkeeping, and more of them only cost every new instance memory to touch.
     static constexpr std::size_t initialRecordCount = kNumPads;
 
-    explicit BeatStore (std::size_t numRecords = initialRecordCount);
+    explicit BeatStore(std::size_t numRecords = initialRecordCount);
     ~BeatStore();
 
     Snapshot& snapshot() noexcept { return *current; }
-    BeatRecord* record (int beat) noexcept { return current->record (beat); }
+    BeatRecord* record(int beat) noexcept { return current->record(beat); }
     BeatRecord* preparedVariation() noexcept { return prepared.get(); }
     BeatRecord* variationInUse() noexcept { return inUse.get(); }
 
     // Audio thread. The incoming object is taken and the pointer then holds what it replaced
     // (for the caller to retire); a null snapshot is refused and left where it is.
-    void replaceSnapshot (Snapshot*& incoming) noexcept;
+    void replaceSnapshot(Snapshot*& incoming) noexcept;
 
     // Audio thread. Swaps `events` into the track; false (nothing swapped) when there is no such track.
-    bool swapTrackEvents (int beat, int track, EventList*& events) noexcept;
+    bool swapTrackEvents(int beat, int track, EventList*& events) noexcept;
 
     // Audio thread. The previous prepared variation is retired; `incoming` is taken.
-    void installPreparedVariation (BeatRecord*& incoming, ResourceRetirer& retirer) noexcept;
+    void installPreparedVariation(BeatRecord*& incoming, ResourceRetirer& retirer) noexcept;
 
     // Audio thread. Retires the variation in use, then the prepared one.
-    void discardVariations (ResourceRetirer& retirer) noexcept;
+    void discardVariations(ResourceRetirer& retirer) noexcept;
 
     // Audio thread. The prepared variation becomes the one in use (the previous one in use is retired).
-    void takePreparedVariation (ResourceRetirer& retirer) noexcept;
+    void takePreparedVariation(ResourceRetirer& retirer) noexcept;
 
 private:
-    static void retire (std::unique_ptr<BeatRecord>& record, ResourceRetirer& retirer) noexcept;
+    static void retire(std::unique_ptr<BeatRecord>& record, ResourceRetirer& retirer) noexcept;
 
     std::unique_ptr<Snapshot> current;
     std::unique_ptr<BeatRecord> prepared;
     std::unique_ptr<BeatRecord> inUse;
 
-    BeatStore (const BeatStore&) = delete;
-    BeatStore& operator= (const BeatStore&) = delete;
+    BeatStore(const BeatStore&) = delete;
+    BeatStore& operator=(const BeatStore&) = delete;
 };
 } // namespace quillon::engine

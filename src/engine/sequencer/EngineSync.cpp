@@ -9,14 +9,14 @@ namespace quillon
 {
 namespace
 {
-    constexpr int hitUnitsPerStep = 24;
+constexpr int hitUnitsPerStep = 24;
 
-    int hitsOf(const BeatEventV3& e) noexcept
-    {
-        return e.ratchet ? std::clamp(e.ratchetCount, 2, engine::kMaxHitsPerStep) : 1;
-    }
+int hitsOf(const BeatEventV3& e) noexcept
+{
+    return e.ratchet ? std::clamp(e.ratchetCount, 2, engine::kMaxHitsPerStep) : 1;
+}
 
-    int64_t roundTicks(double value) noexcept { return (int64_t) std::llround(value); }
+int64_t roundTicks(double value) noexcept { return (int64_t) std::llround(value); }
 } // namespace
 
 std::vector<engine::TimedHit> expandBeatEvents(const BeatEventList& events, int firstStep, int lastStep,
@@ -65,8 +65,7 @@ std::vector<engine::TimedHit> expandBeatEvents(const BeatEventList& events, int 
 std::array<engine::EventList, kNumTracks> makeTrackNoteEvents(const MidiFileSettings& ticks,
                                                               const std::array<int, kNumTracks>& trackPitchCache,
                                                               const BeatTracks& tracks, int startBar, int endBar,
-                                                              const SwingSettings& swing,
-                                                              const locks::Lane& lockWindow)
+                                                              const SwingSettings& swing, const locks::Lane& lockWindow)
 {
     const int stepsPerQuarter = std::max(1, ticks.stepsPerQuarterNote);
     const double ticksPerStep = (double) ticks.engineTicksPerQuarterNote / stepsPerQuarter;
@@ -94,8 +93,10 @@ std::array<engine::EventList, kNumTracks> makeTrackNoteEvents(const MidiFileSett
             engine::NoteEvent note;
             note.flags = 0;
             note.startTick = roundTicks(hit.start * ticksPerUnit);
-            note.noteOffTick = std::max(note.startTick + 1, roundTicks(hit.nextStart * ticksPerUnit) - roundTicks(noteOffLead));
-            note.endTick = note.startTick + (hit.repeat == 0 ? roundTicks(ticksPerStep) : roundTicks(hit.length * ticksPerUnit));
+            note.noteOffTick =
+                std::max(note.startTick + 1, roundTicks(hit.nextStart * ticksPerUnit) - roundTicks(noteOffLead));
+            note.endTick =
+                note.startTick + (hit.repeat == 0 ? roundTicks(ticksPerStep) : roundTicks(hit.length * ticksPerUnit));
             note.trackNote = trackPitchCache[ti];
             note.velocity = hit.velocity;
             if (hit.step >= 0 && hit.step < kNumSteps && hit.repeat < engine::kMaxHitsPerStep)

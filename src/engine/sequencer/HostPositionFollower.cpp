@@ -4,7 +4,7 @@
 
 namespace quillon::engine
 {
-HostPosition HostPositionFollower::current (double sampleRate) const noexcept
+HostPosition HostPositionFollower::current(double sampleRate) const noexcept
 {
     auto position = given;
     if (! (given.known && given.playing) || sampleRate <= 0.0)
@@ -13,11 +13,11 @@ HostPosition HostPositionFollower::current (double sampleRate) const noexcept
     position.ppq = given.ppq + (double) framesSinceGiven * given.bpm / (60.0 * sampleRate);
     const double loopLength = given.loopEndPpq - given.loopStartPpq;
     if (given.looping && loopLength > 0.0 && position.ppq >= given.loopEndPpq)
-        position.ppq = given.loopStartPpq + std::fmod (position.ppq - given.loopStartPpq, loopLength);
+        position.ppq = given.loopStartPpq + std::fmod(position.ppq - given.loopStartPpq, loopLength);
     return position;
 }
 
-void HostPositionFollower::played (const HostPosition& position, bool fromHost, uint32_t numSamples) noexcept
+void HostPositionFollower::played(const HostPosition& position, bool fromHost, uint32_t numSamples) noexcept
 {
     if (fromHost)
     {

@@ -27,10 +27,10 @@ public:
 
     // Where the host stands at the start of the coming block when it does not say: the last
     // position it gave, moved on at its tempo by the frames played since and wrapped in its loop.
-    HostPosition current (double sampleRate) const noexcept;
+    HostPosition current(double sampleRate) const noexcept;
 
     // After a block of `numSamples` that started at `position`; `fromHost` when the host gave it.
-    void played (const HostPosition& position, bool fromHost, uint32_t numSamples) noexcept;
+    void played(const HostPosition& position, bool fromHost, uint32_t numSamples) noexcept;
 
 private:
     HostPosition given;

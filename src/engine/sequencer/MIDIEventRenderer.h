@@ -26,6 +26,6 @@ public:
     virtual ~MIDIEventRenderer() = default;
 
     // Audio thread; must not allocate, lock or block.
-    virtual void renderMidiEvent (const quillon::engine::Transport& transport, const MIDIEvent& event) noexcept = 0;
+    virtual void renderMidiEvent(const quillon::engine::Transport& transport, const MIDIEvent& event) noexcept = 0;
 };
 } // namespace Ostrel

@@ -2,15 +2,15 @@
 
 namespace quillon::engine
 {
-void PassedHits::remember (int track, const EventList& events, double at) noexcept
+void PassedHits::remember(int track, const EventList& events, double at) noexcept
 {
     if (track < 0 || track >= kNumTracks)
         return;
     auto& passedOnes = passedHits[(std::size_t) track];
     auto& comingOnes = comingHits[(std::size_t) track];
     for (const auto& e : events)
-        if (known (e))
-            ((double) e.startTick <= at ? passedOnes : comingOnes).set ((std::size_t) e.hit);
+        if (known(e))
+            ((double) e.startTick <= at ? passedOnes : comingOnes).set((std::size_t) e.hit);
     remembered = true;
 }
 

@@ -19,19 +19,19 @@ public:
 
     // Before the track's list is replaced, `at` ticks into the pass: the hits up to `at` have
     // passed (played, or skipped while the track was muted), the later ones are still to come.
-    void remember (int track, const EventList& events, double at) noexcept;
+    void remember(int track, const EventList& events, double at) noexcept;
 
     // The position passed this hit of the track in this pass.
-    bool passed (int track, const NoteEvent& e) const noexcept
+    bool passed(int track, const NoteEvent& e) const noexcept
     {
-        return remembered && known (e) && passedHits[(std::size_t) track].test ((std::size_t) e.hit);
+        return remembered && known(e) && passedHits[(std::size_t) track].test((std::size_t) e.hit);
     }
 
     // The hit was still to come when the list was replaced and has not passed since.
-    bool owed (int track, const NoteEvent& e) const noexcept
+    bool owed(int track, const NoteEvent& e) const noexcept
     {
-        return remembered && known (e) && comingHits[(std::size_t) track].test ((std::size_t) e.hit)
-               && ! passedHits[(std::size_t) track].test ((std::size_t) e.hit);
+        return remembered && known(e) && comingHits[(std::size_t) track].test((std::size_t) e.hit)
+               && ! passedHits[(std::size_t) track].test((std::size_t) e.hit);
     }
 
     // After the owed hits were looked for in the new lists.
@@ -41,7 +41,7 @@ public:
     void clear() noexcept;
 
 private:
-    static bool known (const NoteEvent& e) noexcept { return e.hit >= 0 && e.hit < maxHits; }
+    static bool known(const NoteEvent& e) noexcept { return e.hit >= 0 && e.hit < maxHits; }
 
     std::array<std::bitset<maxHits>, kNumTracks> passedHits {};
     std::array<std::bitset<maxHits>, kNumTracks> comingHits {};

@@ -17,5 +17,5 @@ struct PendingNote
     bool isMidi = false;
 };
 
-static_assert (std::is_trivially_copyable_v<PendingNote>, "pending notes travel through a lock-free queue");
+static_assert(std::is_trivially_copyable_v<PendingNote>, "pending notes travel through a lock-free queue");
 } // namespace quillon::engine

@@ -33,57 +33,57 @@ public:
     static constexpr int pendingQueueSlots = 128; // one ring; holds 127 records
     static constexpr double noFXPosition = -1e18;
 
-    Player (BeatStore& store, EngineOutput& engine, Ostrel::MIDIEventRenderer& midi,
-            const TrackPlaybackSettings& settings);
+    Player(BeatStore& store, EngineOutput& engine, Ostrel::MIDIEventRenderer& midi,
+           const TrackPlaybackSettings& settings);
 
     // Audio thread ------------------------------------------------------------------------------
 
     // A cue request: from the CueBeat command (no snap), the "Pad" parameter (snap) or MIDI pad
     // selection (no snap). Beats without a record are ignored when the cue is taken.
-    void cueBeat (int beat, bool snap) noexcept
+    void cueBeat(int beat, bool snap) noexcept
     {
         cue = beat;
         cueSnap = snap;
     }
 
-    void processBlockStart (Transport& transport, bool engineRunning, int slotAudioMode) noexcept;
-    bool runsSamples (const Transport& transport) const noexcept
+    void processBlockStart(Transport& transport, bool engineRunning, int slotAudioMode) noexcept;
+    bool runsSamples(const Transport& transport) const noexcept
     {
         return transport.state == Transport::Starting || transport.state == Transport::Playing;
     }
-    void processSample (Transport& transport, int sampleIndex) noexcept
+    void processSample(Transport& transport, int sampleIndex) noexcept
     {
-        const double pos = positionAt (sampleIndex);
+        const double pos = positionAt(sampleIndex);
         // Most samples only move the position on (see planQuietSamples): checked here, inline in
         // the caller's sample loop.
         if (pos < quietUntil && pos > lastPosition && pos - lastPosition <= maxAdvance && sampleIndex != lastSampleIndex
-            && nextBar.load (std::memory_order_relaxed) == -1 && pendingSwitch.load (std::memory_order_relaxed) == -1)
+            && nextBar.load(std::memory_order_relaxed) == -1 && pendingSwitch.load(std::memory_order_relaxed) == -1)
         {
             lastPosition = pos;
             return;
         }
-        processFullSample (transport, sampleIndex, pos);
+        processFullSample(transport, sampleIndex, pos);
     }
 
     // After processSample of `sampleIndex`: takes the samples after it that would only move the
     // position on, all at once, and returns how many (the caller goes on after them). None where
     // a sample's step could not be told apart from the position's rounding. Sample `before` and
     // those after it are left to the caller (a cue is due there).
-    int skipQuietSamples (int sampleIndex, int before = INT_MAX) noexcept;
+    int skipQuietSamples(int sampleIndex, int before = INT_MAX) noexcept;
 
     // Takes the cue request now, at `sampleIndex` of the block: processBlockStart takes it at the
     // block's start; the audio callback takes a MIDI pad note's at the note's sample, before
     // processSample of that sample, so that the switch does not depend on where blocks begin.
-    void takeCue (const Transport& transport, int sampleIndex) noexcept;
+    void takeCue(const Transport& transport, int sampleIndex) noexcept;
 
     // Block step plus every sample, for callers without per-sample engine work.
-    void processBlock (Transport& transport, bool engineRunning, int slotAudioMode) noexcept;
+    void processBlock(Transport& transport, bool engineRunning, int slotAudioMode) noexcept;
 
     // Every pending MIDI note-off of every track at `samplePosition`; every sounding list emptied.
-    void flushPendingNotes (const Transport& transport, int64_t samplePosition) noexcept;
+    void flushPendingNotes(const Transport& transport, int64_t samplePosition) noexcept;
 
     // Every pending MIDI note-off of one track, at the block's first sample.
-    void drainTrackNoteOffs (const Transport& transport, int track) noexcept;
+    void drainTrackNoteOffs(const Transport& transport, int track) noexcept;
 
     // Call after anything that swaps event lists in or out of the played records, so that the
     // per-track scan positions are looked up again.
@@ -101,15 +101,15 @@ public:
     // Message thread ----------------------------------------------------------------------------
 
     // Also asks for the reset of the cycle count at the next block.
-    void setRandomiserCycles (int cycles) noexcept;
-    void setBeatLocked (int beat, bool locked) noexcept;
+    void setRandomiserCycles(int cycles) noexcept;
+    void setBeatLocked(int beat, bool locked) noexcept;
     // Continue at `bar` of the loop when the next bar line is crossed (internal transport only).
-    void requestNextBar (int bar) noexcept { nextBar.store (bar, std::memory_order_relaxed); }
+    void requestNextBar(int bar) noexcept { nextBar.store(bar, std::memory_order_relaxed); }
 
     // Called on the audio thread; they must only enqueue. (beat, discard): with discard the
     // variations are dropped; beat >= 0 asks for a new variation of beat. The second one makes
     // the prepared variation the one in use.
-    std::function<void (int beat, bool discard)> onPlayerNeedsVariation;
+    std::function<void(int beat, bool discard)> onPlayerNeedsVariation;
     std::function<void()> onPlayerTakesVariation;
 
     // State (audio thread unless said otherwise) -------------------------------------------------
@@ -128,12 +128,12 @@ public:
     float gain = 1.0f;
     float gainTarget = 1.0f;
 
-    std::atomic<int32_t> randomiserCycles { 0 };   // message thread
-    std::atomic<bool> resetRequest { false };      // message thread raises, audio thread clears
+    std::atomic<int32_t> randomiserCycles { 0 }; // message thread
+    std::atomic<bool> resetRequest { false }; // message thread raises, audio thread clears
     bool resyncPending = false;
     int64_t cycleCount = 0;
     std::array<std::atomic<bool>, kNumPads> beatLocked {}; // message thread
-    std::atomic<int32_t> nextBar { -1 };                   // message thread
+    std::atomic<int32_t> nextBar { -1 }; // message thread
 
     int64_t loopStartTick = 0;
     double lastPosition = 0.0;
@@ -155,16 +155,16 @@ public:
     std::atomic<int32_t> playhead { 0 };
     std::atomic<float> randomiserProgress { -1.0f };
 
-    std::size_t pendingNoteOffCount (int track) const noexcept;
-    std::size_t soundingNoteCount (int track) const noexcept;
+    std::size_t pendingNoteOffCount(int track) const noexcept;
+    std::size_t soundingNoteCount(int track) const noexcept;
 
 private:
     // What one sample step found out about its position.
     struct SampleFlags
     {
         int sampleIndex = 0;
-        double pos = 0.0;         // absolute ticks
-        double end = 0.0;         // ticks from the cycle start
+        double pos = 0.0; // absolute ticks
+        double end = 0.0; // ticks from the cycle start
         int64_t cycleStart = 0;
         int step = 0;
         bool newStep = false;
@@ -175,39 +175,40 @@ private:
     };
 
     // The snapped position of a sample of the block.
-    double positionAt (int sampleIndex) const noexcept
+    double positionAt(int sampleIndex) const noexcept
     {
-        return playertime::snap (blockStartTicks + (double) sampleIndex * ticksPerSample + positionShift);
+        return playertime::snap(blockStartTicks + (double) sampleIndex * ticksPerSample + positionShift);
     }
-    void processFullSample (Transport& transport, int sampleIndex, double pos) noexcept;
-    BeatRecord* playableRecord (int beat) noexcept;
-    void takeBlockTransport (const Transport& transport) noexcept;
-    void switchTo (int beat, const Transport& transport, int64_t samplePosition) noexcept;
+    void processFullSample(Transport& transport, int sampleIndex, double pos) noexcept;
+    BeatRecord* playableRecord(int beat) noexcept;
+    void takeBlockTransport(const Transport& transport) noexcept;
+    void switchTo(int beat, const Transport& transport, int64_t samplePosition) noexcept;
     void clearLastTriggered() noexcept;
     void forgetPassedHits() noexcept;
     void clearSounding() noexcept;
     void resetCycleState() noexcept;
 
-    BeatRecord* chooseVariation (BeatRecord& own) noexcept;
-    const BeatRecord& playedRecord (BeatRecord& own) noexcept;
-    void playTracks (const Transport& transport, const SampleFlags& flags, double start, const BeatRecord& played) noexcept;
-    void fireHit (const Transport& transport, int track, const NoteEvent& e, int sampleIndex, int64_t cycleStart,
-                  const BeatRecord& played) noexcept;
-    void playOwedHits (const Transport& transport, int track, const EventList& events, double windowStart,
-                       const SampleFlags& flags, const BeatRecord& played) noexcept;
-    void handleDueNotes (const Transport& transport, int track, double pos, int sampleIndex) noexcept;
-    void sendDueNotes (const Transport& transport, double pos, int sampleIndex) noexcept;
+    BeatRecord* chooseVariation(BeatRecord& own) noexcept;
+    const BeatRecord& playedRecord(BeatRecord& own) noexcept;
+    void playTracks(const Transport& transport, const SampleFlags& flags, double start,
+                    const BeatRecord& played) noexcept;
+    void fireHit(const Transport& transport, int track, const NoteEvent& e, int sampleIndex, int64_t cycleStart,
+                 const BeatRecord& played) noexcept;
+    void playOwedHits(const Transport& transport, int track, const EventList& events, double windowStart,
+                      const SampleFlags& flags, const BeatRecord& played) noexcept;
+    void handleDueNotes(const Transport& transport, int track, double pos, int sampleIndex) noexcept;
+    void sendDueNotes(const Transport& transport, double pos, int sampleIndex) noexcept;
     void findNextDueTick() noexcept;
-    void renderMidi (const Transport& transport, int64_t samplePosition, int status, int data1, int data2) noexcept;
-    void scheduleStepFX (const Transport& transport, const SampleFlags& flags, const BeatRecord& own,
-                         const BeatRecord& played) noexcept;
-    void evaluateStepFX (const Transport& transport, const BeatRecord& own, const BeatRecord& played, int step,
-                         double leadSeconds) noexcept;
+    void renderMidi(const Transport& transport, int64_t samplePosition, int status, int data1, int data2) noexcept;
+    void scheduleStepFX(const Transport& transport, const SampleFlags& flags, const BeatRecord& own,
+                        const BeatRecord& played) noexcept;
+    void evaluateStepFX(const Transport& transport, const BeatRecord& own, const BeatRecord& played, int step,
+                        double leadSeconds) noexcept;
     void publish() noexcept;
-    void planQuietSamples (const SampleFlags& flags, const BeatRecord& own, double loop, int stepTicks) noexcept;
-    double stepFXQuietUntil (const SampleFlags& flags, const BeatRecord& own) const noexcept;
+    void planQuietSamples(const SampleFlags& flags, const BeatRecord& own, double loop, int stepTicks) noexcept;
+    double stepFXQuietUntil(const SampleFlags& flags, const BeatRecord& own) const noexcept;
     // The sample's position becomes the last one (unless it did not advance); published at the end.
-    void finishSample (const SampleFlags& flags, double pos) noexcept;
+    void finishSample(const SampleFlags& flags, double pos) noexcept;
 
     BeatStore& store;
     EngineOutput& engine;
@@ -239,7 +240,7 @@ private:
     PassedHits passedHits;
     bool owedHitsDue = false;
     uint64_t listGeneration = 1;
-    std::size_t scanFrom (int track, const EventList& events, double windowStart) noexcept;
+    std::size_t scanFrom(int track, const EventList& events, double windowStart) noexcept;
 
     // What the last scan of all tracks found: no hit of `played` (in ticks from `cycleStart`) lies
     // after `scannedTo` and before `nextHit`, so samples whose window falls in between skip the scan.
@@ -296,7 +297,7 @@ private:
     int blockCycles = 0;
     int lastSampleIndex = -1;
     bool transportLooping = false; // the host plays a loop
-    bool hostWraps = false;        // ... and its range can be wrapped
+    bool hostWraps = false; // ... and its range can be wrapped
     double hostLoopStartTicks = 0.0;
     double hostLoopEndTicks = 0.0;
     double blockTicks = 0.0;
@@ -308,7 +309,7 @@ private:
     double fxHostRate = 0.0;
     double fxLead = 0.0; // host samples by which step effects go ahead
 
-    Player (const Player&) = delete;
-    Player& operator= (const Player&) = delete;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 };
 } // namespace quillon::engine

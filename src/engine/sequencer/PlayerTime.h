@@ -18,13 +18,13 @@ using quillon::roundOf;
 // Positions are snapped to 2^-20 tick, far below a sample, so that a hit lying exactly on a sample
 // fires on that sample however the host cuts time into blocks.
 inline constexpr double grid = 1048576.0;
-inline double snap (double ticks) noexcept { return roundOf (ticks * grid) / grid; }
+inline double snap(double ticks) noexcept { return roundOf(ticks * grid) / grid; }
 
-inline int64_t barOf (double ticks) noexcept { return (int64_t) floorOf (ticks / bar); }
+inline int64_t barOf(double ticks) noexcept { return (int64_t) floorOf(ticks / bar); }
 
 // A record's step length: that of its first track.
-inline int stepTicksOf (const BeatRecord& r) noexcept
+inline int stepTicksOf(const BeatRecord& r) noexcept
 {
-    return r.tracks.empty() ? (int) kTicksPerStep : std::max (1, r.tracks[0].stepTicks);
+    return r.tracks.empty() ? (int) kTicksPerStep : std::max(1, r.tracks[0].stepTicks);
 }
 } // namespace quillon::engine::playertime

@@ -11,7 +11,7 @@ ScoreEventText::ScoreEventText() noexcept
     size = 1;
 }
 
-ScoreEventText& ScoreEventText::add (double value) noexcept
+ScoreEventText& ScoreEventText::add(double value) noexcept
 {
     if (overflowed)
         return *this;
@@ -26,7 +26,7 @@ ScoreEventText& ScoreEventText::add (double value) noexcept
     }
 
     *begin = ' ';
-    char* const end = numbertext::writeShortest (begin + 1, limit, value);
+    char* const end = numbertext::writeShortest(begin + 1, limit, value);
     if (end == nullptr)
     {
         *begin = 0;

@@ -12,7 +12,7 @@ public:
     ScoreEventText() noexcept;
 
     // Appends one p-field. A field that would not fit marks the text incomplete.
-    ScoreEventText& add (double value) noexcept;
+    ScoreEventText& add(double value) noexcept;
 
     const char* get() const noexcept { return text; }
     int length() const noexcept { return size; }

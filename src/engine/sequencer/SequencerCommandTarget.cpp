@@ -4,28 +4,28 @@
 
 namespace quillon::engine
 {
-SequencerCommandTarget::SequencerCommandTarget (BeatStore& s, Player& p, ResourceRetirer& r, const Transport& t)
-    : store (s), player (p), retirer (r), transport (t)
+SequencerCommandTarget::SequencerCommandTarget(BeatStore& s, Player& p, ResourceRetirer& r, const Transport& t)
+    : store(s), player(p), retirer(r), transport(t)
 {
 }
 
-void SequencerCommandTarget::connectVariationRequests (SpscQueue<PlayerEvent>& playerEvents)
+void SequencerCommandTarget::connectVariationRequests(SpscQueue<PlayerEvent>& playerEvents)
 {
-    player.onPlayerNeedsVariation = [this, &playerEvents] (int beat, bool discard) {
+    player.onPlayerNeedsVariation = [this, &playerEvents](int beat, bool discard) {
         if (discard)
-            store.discardVariations (retirer);
+            store.discardVariations(retirer);
         if (beat >= 0)
         {
             PlayerEvent event;
             event.kind = PlayerEvent::VariationWanted;
             event.beat = beat;
-            playerEvents.tryEnqueue (event);
+            playerEvents.tryEnqueue(event);
         }
     };
-    player.onPlayerTakesVariation = [this] { store.takePreparedVariation (retirer); };
+    player.onPlayerTakesVariation = [this] { store.takePreparedVariation(retirer); };
 }
 
-void SequencerCommandTarget::flush() noexcept { player.flushPendingNotes (transport, 0); }
+void SequencerCommandTarget::flush() noexcept { player.flushPendingNotes(transport, 0); }
 
 void SequencerCommandTarget::beforeListsChange() noexcept { player.rememberPassedHits(); }
 
@@ -33,16 +33,16 @@ void SequencerCommandTarget::resetVariation() noexcept
 {
     player.resetCycles();
     if (store.variationInUse() != nullptr)
-        store.discardVariations (retirer);
+        store.discardVariations(retirer);
     player.eventListsChanged();
 }
 
-void SequencerCommandTarget::setTrackAudible (int track, bool audible)
+void SequencerCommandTarget::setTrackAudible(int track, bool audible)
 {
     if (track < 0 || track >= kNumTracks)
         return;
-    player.audible[(std::size_t) track].store (audible);
-    player.drainTrackNoteOffs (transport, track);
+    player.audible[(std::size_t) track].store(audible);
+    player.drainTrackNoteOffs(transport, track);
 }
 
 void SequencerCommandTarget::resetStepStates()
@@ -52,48 +52,48 @@ void SequencerCommandTarget::resetStepStates()
             track.resetStepStates();
 }
 
-void SequencerCommandTarget::cueBeat (int beat)
+void SequencerCommandTarget::cueBeat(int beat)
 {
-    if (store.record (beat) == nullptr)
+    if (store.record(beat) == nullptr)
         return;
     beforeListsChange();
-    player.cueBeat (beat, false);
+    player.cueBeat(beat, false);
     resetVariation();
 }
 
-void SequencerCommandTarget::setBeatLength (int beat, int lengthInQuarterNotes)
+void SequencerCommandTarget::setBeatLength(int beat, int lengthInQuarterNotes)
 {
-    auto* r = store.record (beat);
+    auto* r = store.record(beat);
     if (r == nullptr)
         return;
     beforeListsChange();
-    r->setLoopLength (lengthInQuarterNotes);
-    if (beat == player.playingBeat.load (std::memory_order_relaxed))
+    r->setLoopLength(lengthInQuarterNotes);
+    if (beat == player.playingBeat.load(std::memory_order_relaxed))
         flush();
     resetVariation();
 }
 
-void SequencerCommandTarget::setBeatFX (EngineCommand& command)
+void SequencerCommandTarget::setBeatFX(EngineCommand& command)
 {
-    auto* r = store.record (command.beat);
+    auto* r = store.record(command.beat);
     if (command.fxBlock == nullptr || r == nullptr)
         return;
     // Copied whole; the block itself goes back to the freeing thread.
     r->fxBlock = *command.fxBlock;
 }
 
-void SequencerCommandTarget::setTrackEvents (EngineCommand& command)
+void SequencerCommandTarget::setTrackEvents(EngineCommand& command)
 {
-    auto* r = store.record (command.beat);
+    auto* r = store.record(command.beat);
     if (r == nullptr || command.track < 0 || (std::size_t) command.track >= r->tracks.size())
         return;
     beforeListsChange();
     flush();
-    store.swapTrackEvents (command.beat, command.track, command.events);
+    store.swapTrackEvents(command.beat, command.track, command.events);
     resetVariation();
 }
 
-void SequencerCommandTarget::setStepEntry (const EngineCommand& command)
+void SequencerCommandTarget::setStepEntry(const EngineCommand& command)
 {
     auto& beats = store.snapshot().beats;
     if (beats.empty() || command.track < 0 || (std::size_t) command.track >= beats.front().tracks.size()
@@ -107,20 +107,20 @@ void SequencerCommandTarget::setStepEntry (const EngineCommand& command)
     resetVariation();
 }
 
-void SequencerCommandTarget::replaceSnapshot (EngineCommand& command)
+void SequencerCommandTarget::replaceSnapshot(EngineCommand& command)
 {
     if (command.snapshot == nullptr)
         return;
     beforeListsChange();
     flush();
-    store.replaceSnapshot (command.snapshot);
+    store.replaceSnapshot(command.snapshot);
     resetVariation();
 }
 
-void SequencerCommandTarget::setPreparedBeat (EngineCommand& command)
+void SequencerCommandTarget::setPreparedBeat(EngineCommand& command)
 {
-    store.installPreparedVariation (command.beatRecord, retirer);
+    store.installPreparedVariation(command.beatRecord, retirer);
 }
 
-void SequencerCommandTarget::setSlotAudio (EngineCommand&) {}
+void SequencerCommandTarget::setSlotAudio(EngineCommand&) {}
 } // namespace quillon::engine

@@ -20,22 +20,22 @@ namespace quillon::engine
 class SequencerCommandTarget : public EngineCommandDispatcher::Target
 {
 public:
-    SequencerCommandTarget (BeatStore& store, Player& player, ResourceRetirer& retirer, const Transport& transport);
+    SequencerCommandTarget(BeatStore& store, Player& player, ResourceRetirer& retirer, const Transport& transport);
 
     // Installs the Player's variation callbacks: a wanted variation is posted as a PlayerEvent for
     // the message thread, a discard and a take retire through the freeing thread.
-    void connectVariationRequests (SpscQueue<PlayerEvent>& playerEvents);
+    void connectVariationRequests(SpscQueue<PlayerEvent>& playerEvents);
 
-    void setTrackAudible (int track, bool audible) override;
+    void setTrackAudible(int track, bool audible) override;
     void resetStepStates() override;
-    void cueBeat (int beat) override;
-    void setBeatLength (int beat, int lengthInQuarterNotes) override;
-    void setBeatFX (EngineCommand& command) override;
-    void setTrackEvents (EngineCommand& command) override;
-    void setStepEntry (const EngineCommand& command) override;
-    void replaceSnapshot (EngineCommand& command) override;
-    void setPreparedBeat (EngineCommand& command) override;
-    void setSlotAudio (EngineCommand& command) override;
+    void cueBeat(int beat) override;
+    void setBeatLength(int beat, int lengthInQuarterNotes) override;
+    void setBeatFX(EngineCommand& command) override;
+    void setTrackEvents(EngineCommand& command) override;
+    void setStepEntry(const EngineCommand& command) override;
+    void replaceSnapshot(EngineCommand& command) override;
+    void setPreparedBeat(EngineCommand& command) override;
+    void setSlotAudio(EngineCommand& command) override;
 
 private:
     // After a command that changes what plays: the cycles start again and variations are dropped.

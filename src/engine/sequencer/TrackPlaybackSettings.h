@@ -12,7 +12,7 @@ namespace quillon::engine
 struct TrackPlaybackSettings
 {
     std::array<int, kNumTracks> trackPitch { 36, 37, 38, 39, 42, 46, 41, 47, 43, 51, 49, 69 };
-    std::array<int, kNumTracks> trackMidiRouting {};                          // 0 = the engine plays the track
+    std::array<int, kNumTracks> trackMidiRouting {}; // 0 = the engine plays the track
     std::array<int, kNumTracks> trackMidiChannel { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 }; // 1..16
     std::array<sample::Region, kNumTracks> sampleRegions {};
 

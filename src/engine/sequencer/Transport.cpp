@@ -2,7 +2,7 @@
 
 namespace quillon::engine
 {
-void Transport::update (bool playing, bool looping, bool hostPosition) noexcept
+void Transport::update(bool playing, bool looping, bool hostPosition) noexcept
 {
     const bool wasPlaying = isPlaying;
     if (playing && wasPlaying)

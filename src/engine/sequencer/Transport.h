@@ -34,7 +34,7 @@ struct Transport
 
     // Takes the new play state, sets `state` and the block's start and length. Without a host
     // position the internal clock goes on from the previous block (or from 0 when starting).
-    void update (bool playing, bool looping, bool hostPosition) noexcept;
+    void update(bool playing, bool looping, bool hostPosition) noexcept;
 
     // After the block: remembers where it started and how long it was, while playing.
     void finishBlock() noexcept;

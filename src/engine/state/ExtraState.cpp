@@ -59,7 +59,7 @@ void setNormalised(juce::RangedAudioParameter* parameter, double value)
     if (parameter == nullptr)
         return;
     parameter->setValueNotifyingHost(std::isnan(value) ? parameter->getDefaultValue()
-                                                        : (float) juce::jlimit(0.0, 1.0, value));
+                                                       : (float) juce::jlimit(0.0, 1.0, value));
 }
 
 void setChoice(juce::AudioParameterChoice* parameter, int index)
@@ -84,7 +84,11 @@ double readDouble(const juce::XmlElement& element, juce::StringRef name, double 
 //==================================================================================================
 // Instrument snapshots: the attributes of one track's sound, in the order they are written.
 
-enum class Form { plainDouble, choiceIndex };
+enum class Form
+{
+    plainDouble,
+    choiceIndex
+};
 
 struct InstrumentField
 {
@@ -95,34 +99,60 @@ struct InstrumentField
 };
 
 template <size_t Band>
-juce::RangedAudioParameter* eqFreq(const Parameters& p, size_t t) { return p.eqBands[Band].freq[t]; }
+juce::RangedAudioParameter* eqFreq(const Parameters& p, size_t t)
+{
+    return p.eqBands[Band].freq[t];
+}
 template <size_t Band>
-juce::RangedAudioParameter* eqGain(const Parameters& p, size_t t) { return p.eqBands[Band].gain[t]; }
+juce::RangedAudioParameter* eqGain(const Parameters& p, size_t t)
+{
+    return p.eqBands[Band].gain[t];
+}
 template <size_t Band>
-juce::RangedAudioParameter* eqQ(const Parameters& p, size_t t) { return p.eqBands[Band].q[t]; }
+juce::RangedAudioParameter* eqQ(const Parameters& p, size_t t)
+{
+    return p.eqBands[Band].q[t];
+}
 
 // Choke groups: the two hats choke each other unless a stored value says otherwise.
 constexpr double kChokeFallbackMarker = -1.0;
 double chokeFallback(int track) { return (track == 4 || track == 5) ? 1.0 : 0.0; }
 
 const InstrumentField kInstrumentFields[] = {
-    { "volume", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.volume[t]; }, Form::plainDouble, 0.0 },
-    { "delay", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.send3[t]; }, Form::plainDouble, 0.0 },
-    { "pan", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.pan[t]; }, Form::plainDouble, 0.0 },
-    { "macroA", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.drive[t]; }, Form::plainDouble, 0.0 },
-    { "macroB", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.send1[t]; }, Form::plainDouble, 0.0 },
-    { "macroC", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.send2[t]; }, Form::plainDouble, 0.0 },
-    { "pitch", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.pitch[t]; }, Form::plainDouble, 0.0 },
-    { "decay", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.decay[t]; }, Form::plainDouble, 1.0 },
-    { "djFilter", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.djFilter[t]; }, Form::plainDouble, 0.0 },
-    { "resonance", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.resonance[t]; }, Form::plainDouble, 0.0 },
-    { "crush", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.crush[t]; }, Form::plainDouble, 0.0 },
-    { "driveMode", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.driveMode[t]; }, Form::choiceIndex, 0.0 },
-    { "choke", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.choke[t]; }, Form::choiceIndex, kChokeFallbackMarker },
-    { "attackShare", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.attack[t]; }, Form::plainDouble, 0.0 },
-    { "bellFreq", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.bellFreq[t]; }, Form::plainDouble, 1000.0 },
-    { "bellGain", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.bellGain[t]; }, Form::plainDouble, 0.0 },
-    { "bellQ", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.bellQ[t]; }, Form::plainDouble, 2.0 },
+    { "volume", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.volume[t]; },
+      Form::plainDouble, 0.0 },
+    { "delay", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.send3[t]; },
+      Form::plainDouble, 0.0 },
+    { "pan", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.pan[t]; }, Form::plainDouble,
+      0.0 },
+    { "macroA", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.drive[t]; },
+      Form::plainDouble, 0.0 },
+    { "macroB", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.send1[t]; },
+      Form::plainDouble, 0.0 },
+    { "macroC", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.send2[t]; },
+      Form::plainDouble, 0.0 },
+    { "pitch", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.pitch[t]; },
+      Form::plainDouble, 0.0 },
+    { "decay", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.decay[t]; },
+      Form::plainDouble, 1.0 },
+    { "djFilter", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.djFilter[t]; },
+      Form::plainDouble, 0.0 },
+    { "resonance", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.resonance[t]; },
+      Form::plainDouble, 0.0 },
+    { "crush", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.crush[t]; },
+      Form::plainDouble, 0.0 },
+    { "driveMode", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.driveMode[t]; },
+      Form::choiceIndex, 0.0 },
+    { "choke", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.choke[t]; },
+      Form::choiceIndex, kChokeFallbackMarker },
+    { "attackShare", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.attack[t]; },
+      Form::plainDouble, 0.0 },
+    { "bellFreq", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.bellFreq[t]; },
+      Form::plainDouble, 1000.0 },
+    { "bellGain", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.bellGain[t]; },
+      Form::plainDouble, 0.0 },
+    { "bellQ", [](const Parameters& p, size_t t) -> juce::RangedAudioParameter* { return p.bellQ[t]; },
+      Form::plainDouble, 2.0 },
     { "lsFreq", eqFreq<0>, Form::plainDouble, 100.0 },
     { "lsGain", eqGain<0>, Form::plainDouble, 0.0 },
     { "lsQ", eqQ<0>, Form::plainDouble, 0.71 },
@@ -140,7 +170,12 @@ const InstrumentField kInstrumentFields[] = {
 //==================================================================================================
 // Send buses: ten attributes per bus, "send" + bus + suffix.
 
-enum class SendForm { choiceIndex, normalised, plainDouble };
+enum class SendForm
+{
+    choiceIndex,
+    normalised,
+    plainDouble
+};
 
 struct SendField
 {
@@ -150,16 +185,26 @@ struct SendField
 };
 
 const SendField kSendFields[] = {
-    { "Effect", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendEffect[b]; }, SendForm::choiceIndex },
-    { "A", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendA[b]; }, SendForm::normalised },
-    { "B", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendB[b]; }, SendForm::normalised },
-    { "Effect2", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendSlotEffect[b]; }, SendForm::choiceIndex },
-    { "A2", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendSlotA[b]; }, SendForm::normalised },
-    { "B2", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendSlotB[b]; }, SendForm::normalised },
-    { "LowCut", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendLowCut[b]; }, SendForm::normalised },
-    { "HighCut", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendHighCut[b]; }, SendForm::normalised },
-    { "Volume", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendVolume[b]; }, SendForm::plainDouble },
-    { "Volume2", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendSlotVolume[b]; }, SendForm::plainDouble },
+    { "Effect", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendEffect[b]; },
+      SendForm::choiceIndex },
+    { "A", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendA[b]; },
+      SendForm::normalised },
+    { "B", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendB[b]; },
+      SendForm::normalised },
+    { "Effect2", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendSlotEffect[b]; },
+      SendForm::choiceIndex },
+    { "A2", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendSlotA[b]; },
+      SendForm::normalised },
+    { "B2", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendSlotB[b]; },
+      SendForm::normalised },
+    { "LowCut", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendLowCut[b]; },
+      SendForm::normalised },
+    { "HighCut", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendHighCut[b]; },
+      SendForm::normalised },
+    { "Volume", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendVolume[b]; },
+      SendForm::plainDouble },
+    { "Volume2", [](const Parameters& p, size_t b) -> juce::RangedAudioParameter* { return p.sendSlotVolume[b]; },
+      SendForm::plainDouble },
 };
 
 juce::String sendAttribute(int bus, const char* suffix) { return "send" + juce::String(bus) + suffix; }
@@ -263,7 +308,8 @@ void writeInstrumentSnapshot(juce::XmlElement& instrument, const Parameters& par
     {
         const auto* parameter = field.parameter(parameters, (size_t) track);
         if (field.form == Form::choiceIndex)
-            instrument.setAttribute(field.name, choiceIndex(*static_cast<const juce::AudioParameterChoice*>(parameter)));
+            instrument.setAttribute(field.name,
+                                    choiceIndex(*static_cast<const juce::AudioParameterChoice*>(parameter)));
         else
             instrument.setAttribute(field.name, plainValue(*parameter));
     }
@@ -360,10 +406,7 @@ void writeLfos(juce::XmlElement& projectState, const Parameters& parameters)
 }
 
 //==================================================================================================
-bool readMidiPlayback(const juce::XmlElement& projectState)
-{
-    return readInt(projectState, "midiPlayback", 0) != 0;
-}
+bool readMidiPlayback(const juce::XmlElement& projectState) { return readInt(projectState, "midiPlayback", 0) != 0; }
 
 void readRootValues(const juce::XmlElement& projectState, Parameters& parameters)
 {
@@ -469,7 +512,8 @@ void readInstrumentSnapshot(const juce::XmlElement& instrument, Parameters& para
         auto* parameter = field.parameter(parameters, t);
         const auto fallback = field.fallback == kChokeFallbackMarker ? chokeFallback(track) : field.fallback;
         if (field.form == Form::choiceIndex)
-            setChoice(static_cast<juce::AudioParameterChoice*>(parameter), readInt(instrument, field.name, (int) fallback));
+            setChoice(static_cast<juce::AudioParameterChoice*>(parameter),
+                      readInt(instrument, field.name, (int) fallback));
         else
             setPlain(parameter, readDouble(instrument, field.name, fallback));
     }

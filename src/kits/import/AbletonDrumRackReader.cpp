@@ -51,8 +51,8 @@ void readDrumCell(const juce::XmlElement& cell, const juce::XmlElement& fileRef,
     zone.name = padName.isNotEmpty() ? padName : withoutExtension(zone.fileName);
     zone.volumeDb = numberAt(childOf(&cell, "Volume"), 0.0) + mixerDb;
     zone.pan = numberAt(childOf(&cell, "Pan"), 0.0);
-    zone.pitchSemitones = numberAt(childOf(&cell, "Voice_Transpose"), 0.0)
-                          + numberAt(childOf(&cell, "Voice_Detune"), 0.0) / 100.0;
+    zone.pitchSemitones =
+        numberAt(childOf(&cell, "Voice_Transpose"), 0.0) + numberAt(childOf(&cell, "Voice_Detune"), 0.0) / 100.0;
 
     const auto start = numberAt(childOf(&cell, "Voice_PlaybackStart"), 0.0);
     const auto length = numberAt(childOf(&cell, "Voice_PlaybackLength"), 1.0);
@@ -73,16 +73,18 @@ void readPad(const juce::XmlElement& pad, const juce::File& preset, JobContext& 
     const auto receivingText = receiving.toStdString();
     const char* p = receivingText.c_str();
     int received = 0;
-    if (!numbertext::readInt(p, received))
+    if (! numbertext::readInt(p, received))
         received = 0;
-    const auto note = static_cast<int>(juce::jlimit<juce::int64>(INT_MIN, INT_MAX, 128 - static_cast<juce::int64>(received)));
+    const auto note =
+        static_cast<int>(juce::jlimit<juce::int64>(INT_MIN, INT_MAX, 128 - static_cast<juce::int64>(received)));
 
     const auto padName = elementValue(childOf(&pad, "Name"));
 
     double mixerDb = 0.0;
     {
         const auto* mixerPreset = childOf(&pad, "MixerPreset");
-        const auto* mixer = mixerPreset != nullptr ? findFirstDescendant(*mixerPreset, "AudioBranchMixerDevice") : nullptr;
+        const auto* mixer =
+            mixerPreset != nullptr ? findFirstDescendant(*mixerPreset, "AudioBranchMixerDevice") : nullptr;
         const auto gain = numberAt(childOf(mixer, "Volume"), 1.0);
         mixerDb = gain > 0.0 ? 20.0 * std::log10(gain) : -60.0;
     }
@@ -142,12 +144,12 @@ void readPad(const juce::XmlElement& pad, const juce::File& preset, JobContext& 
 std::vector<Zone> parseAbletonDrumRack(const juce::File& preset, JobContext& context)
 {
     const auto compressed = tryReadPresetBytes(preset);
-    if (!compressed)
+    if (! compressed)
         throw ParseError("could not be opened");
 
     throwIfCancelled(context.shouldCancel);
     auto text = gunzip(*compressed, maxPresetBytes, context.shouldCancel);
-    if (!text)
+    if (! text)
         throw ParseError("not an Ableton preset");
     throwIfCancelled(context.shouldCancel);
     const auto document = parseOutsideXml(std::move(*text), context.shouldCancel);
@@ -206,7 +208,8 @@ void resolveAbletonFileRef(const juce::File& preset, const juce::XmlElement& fil
 
     if (written.startsWithChar('/') || written.startsWithChar('~'))
     {
-        const auto expanded = written.startsWithChar('~') ? paths::userHomeFolder().getFullPathName() + written.substring(1) : written;
+        const auto expanded =
+            written.startsWithChar('~') ? paths::userHomeFolder().getFullPathName() + written.substring(1) : written;
         if (juce::File::isAbsolutePath(expanded) && juce::File(expanded).existsAsFile())
         {
             zone.foundPath = expanded;
@@ -217,7 +220,8 @@ void resolveAbletonFileRef(const juce::File& preset, const juce::XmlElement& fil
     if (relative.isNotEmpty())
     {
         juce::StringArray candidates;
-        for (auto folder = preset.getParentDirectory(); folder.getParentDirectory() != folder; folder = folder.getParentDirectory())
+        for (auto folder = preset.getParentDirectory(); folder.getParentDirectory() != folder;
+             folder = folder.getParentDirectory())
             candidates.add(folder.getFullPathName());
 
         const auto pack = elementValue(childOf(&fileRef, "LivePackName"));
@@ -225,7 +229,7 @@ void resolveAbletonFileRef(const juce::File& preset, const juce::XmlElement& fil
             for (const auto& packFolder : libraries.packFolders)
             {
                 const auto candidate = juce::File(packFolder).getChildFile(pack).getFullPathName();
-                if (!candidates.contains(candidate, true))
+                if (! candidates.contains(candidate, true))
                     candidates.add(candidate);
             }
         candidates.addArray(libraries.libraryFolders);

@@ -8,7 +8,7 @@ namespace quillon::kitimport
 // whether or not they exist; the search skips those that do not.
 struct AbletonLibraryFolders
 {
-    juce::StringArray packFolders;    // home / "Music/Ableton/Factory Packs"
+    juce::StringArray packFolders; // home / "Music/Ableton/Factory Packs"
     juce::StringArray libraryFolders; // the user library, then each installed Live's core library
 
     // Built from the home folder of quillon::paths and the applications folder's "Ableton Live*"

@@ -30,7 +30,8 @@ bool startsWithAtIgnoringCase(const std::string& text, std::size_t at, const cha
     if (at + length > text.size())
         return false;
     for (std::size_t i = 0; i < length; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (std::tolower(static_cast<unsigned char>(text[at + i]))
+            != std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
 }

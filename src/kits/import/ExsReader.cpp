@@ -34,8 +34,9 @@ public:
 
     std::uint32_t u32(const unsigned char* p) const
     {
-        return bigEndian ? (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3]
-                         : (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+        return bigEndian
+                   ? (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3]
+                   : (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
     }
 
     std::int32_t s32(const unsigned char* p) const { return static_cast<std::int32_t>(u32(p)); }
@@ -191,10 +192,10 @@ juce::String resolvePath(const juce::String& base, const juce::String& path)
         const auto length = end - start;
         if (length == 2 && joined.compare(start, 2, "..") == 0)
         {
-            if (!kept.empty())
+            if (! kept.empty())
                 kept.pop_back();
         }
-        else if (length > 0 && !(length == 1 && joined[start] == '.'))
+        else if (length > 0 && ! (length == 1 && joined[start] == '.'))
             kept.emplace_back(start, length);
         start = end + 1;
     }

@@ -22,13 +22,14 @@ NameVerdict verdictOf(const DrumNameMatch& match) { return { match.decided, matc
 
 void analyse(Sound& sound, juce::AudioFormatReader& reader)
 {
-    const auto frames = static_cast<int>(sample::framesToRead(reader, static_cast<juce::int64>(DrumSoundAnalysis::kReadSeconds * reader.sampleRate),
-                                                              sample::kMaxAnalysisFrames));
+    const auto frames = static_cast<int>(
+        sample::framesToRead(reader, static_cast<juce::int64>(DrumSoundAnalysis::kReadSeconds * reader.sampleRate),
+                             sample::kMaxAnalysisFrames));
     if (frames <= 0)
         return;
     juce::AudioBuffer<float> buffer(1, frames);
     buffer.clear();
-    if (!reader.read(&buffer, 0, frames, 0, true, false))
+    if (! reader.read(&buffer, 0, frames, 0, true, false))
         return;
 
     // Only the part read counts as the file: the job has already refused sounds over 30 s, and the
@@ -69,8 +70,8 @@ void spreadToms(Result& result)
         if (isTom(result.sounds[static_cast<std::size_t>(i)].category))
             toms.push_back(i);
 
-    const auto suggested = static_cast<int>(std::count_if(result.suggestions.begin() + lowTom, result.suggestions.begin() + highTom + 1,
-                                                          [](int s) { return s >= 0; }));
+    const auto suggested = static_cast<int>(std::count_if(
+        result.suggestions.begin() + lowTom, result.suggestions.begin() + highTom + 1, [](int s) { return s >= 0; }));
     const auto count = static_cast<int>(toms.size());
     if (suggested == 3 || suggested >= count)
         return;
@@ -84,13 +85,14 @@ void spreadToms(Result& result)
     for (int t = lowTom; t <= highTom; ++t)
         result.suggestions[static_cast<std::size_t>(t)] = -1;
 
-    const std::vector<int> targets = count == 1 ? std::vector<int> { midTom }
+    const std::vector<int> targets = count == 1   ? std::vector<int> { midTom }
                                      : count == 2 ? std::vector<int> { lowTom, highTom }
                                                   : std::vector<int> { lowTom, midTom, highTom };
     const auto m = static_cast<int>(targets.size());
     for (int j = 0; j < m; ++j)
     {
-        const auto position = m == 1 ? 0 : static_cast<int>(roundHalfAwayFromZero(j * (count - 1) / static_cast<double>(m - 1)));
+        const auto position =
+            m == 1 ? 0 : static_cast<int>(roundHalfAwayFromZero(j * (count - 1) / static_cast<double>(m - 1)));
         const auto index = toms[static_cast<std::size_t>(position)];
         const auto track = targets[static_cast<std::size_t>(j)];
         result.suggestions[static_cast<std::size_t>(track)] = index;
@@ -127,8 +129,10 @@ bool decideByNameAndNote(Sound& sound, NameVerdict fileName, NameVerdict soundNa
 void classifySound(Sound& sound, juce::AudioFormatReader& reader)
 {
     const juce::File found(sound.foundPath);
-    const auto byFile = classifyDrumName((found.getParentDirectory().getFileName() + "/" + found.getFileName()).toStdString());
-    const auto byName = sound.name.isNotEmpty() ? classifyDrumName(("x/" + sound.name).toStdString()) : DrumNameMatch {};
+    const auto byFile =
+        classifyDrumName((found.getParentDirectory().getFileName() + "/" + found.getFileName()).toStdString());
+    const auto byName =
+        sound.name.isNotEmpty() ? classifyDrumName(("x/" + sound.name).toStdString()) : DrumNameMatch {};
     if (decideByNameAndNote(sound, verdictOf(byFile), verdictOf(byName)))
         analyse(sound, reader);
 }
@@ -143,7 +147,9 @@ void suggestTracks(Result& result)
             const auto& sound = result.sounds[static_cast<std::size_t>(i)];
             if (sound.category != track)
                 continue;
-            if (best < 0 || isBetter(sound, result.sounds[static_cast<std::size_t>(best)], gmDrumNotes[static_cast<std::size_t>(track)]))
+            if (best < 0
+                || isBetter(sound, result.sounds[static_cast<std::size_t>(best)],
+                            gmDrumNotes[static_cast<std::size_t>(track)]))
                 best = i;
         }
         result.suggestions[static_cast<std::size_t>(track)] = best;

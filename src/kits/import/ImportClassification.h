@@ -16,7 +16,7 @@ inline constexpr std::array<int, kNumTracks> gmDrumNotes { 36, 37, 38, 39, 42, 4
 namespace quillon::kitimport
 {
 // The drum category of the General MIDI notes 35..59; 60..81 are all CABASA.
-inline constexpr std::array<int, 25> gmNoteCategories { 0, 0, 1, 2, 3, 2, 6, 4, 6, 4, 7, 5, 7,
+inline constexpr std::array<int, 25> gmNoteCategories { 0, 0,  1, 2, 3,  2, 6,  4,  6,  4,  7,  5, 7,
                                                         8, 10, 8, 9, 10, 9, 11, 10, 11, 10, 11, 9 };
 
 // The category of a MIDI note, -1 for notes outside 35..81.
@@ -26,7 +26,7 @@ int gmNoteCategory(int note);
 struct NameVerdict
 {
     bool decided = false; // a category was found, or the name was refused
-    int category = -1;    // -1 with `decided` means refused
+    int category = -1; // -1 with `decided` means refused
 };
 
 // Sets the sound's category from its file name, its own name or its note, in that order of trust.

@@ -67,7 +67,8 @@ int applyImportToKitXml(juce::XmlElement& kit, const std::array<int, kNumTracks>
         writeRegion(*track, *sound);
         if (useLevels)
         {
-            track->setAttribute("volume", juce::String(juce::jlimit(quietestVolumeDb, 6.0, sound->volumeDb - reference)));
+            track->setAttribute("volume",
+                                juce::String(juce::jlimit(quietestVolumeDb, 6.0, sound->volumeDb - reference)));
             track->setAttribute("pan", juce::String(juce::jlimit(-1.0, 1.0, sound->pan)));
             track->setAttribute("pitch", juce::String(pitchValueOf(sound->tuning)));
         }

@@ -99,7 +99,8 @@ Result parsePreset(const juce::File& preset, const std::function<bool()>& should
         for (int i = 0; i < count; ++i)
         {
             const auto text = "Finding the samples: " + juce::String(i + 1) + " of " + juce::String(count);
-            if (findZoneSample(zones[static_cast<std::size_t>(i)], context, folders, cache, text) && context.cancelled())
+            if (findZoneSample(zones[static_cast<std::size_t>(i)], context, folders, cache, text)
+                && context.cancelled())
                 return result;
         }
 

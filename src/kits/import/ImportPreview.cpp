@@ -20,7 +20,8 @@ constexpr double maxPreviewSeconds = 30.0;
 PreviewSpan previewSpan(juce::int64 length, double sampleRate, double startNorm, double endNorm)
 {
     const auto frames = static_cast<double>(length);
-    const auto start = std::clamp(static_cast<juce::int64>((startNorm < 0.0 ? 0.0 : startNorm) * frames), juce::int64 { 0 }, length - 1);
+    const auto start = std::clamp(static_cast<juce::int64>((startNorm < 0.0 ? 0.0 : startNorm) * frames),
+                                  juce::int64 { 0 }, length - 1);
     const auto end = std::max(start + 1, static_cast<juce::int64>(frames * (endNorm < 0.0 ? 1.0 : endNorm)));
     const auto cap = std::min(static_cast<juce::int64>(sampleRate * maxPreviewSeconds), sample::kMaxPreviewFrames);
     return { start, std::min(cap, end - start) };
@@ -44,7 +45,7 @@ std::unique_ptr<preview::Clip> readPreviewClip(const Sound& sound)
         // A mono file fills both channels; frames past the file's end read as silence.
         juce::AudioBuffer<float> buffer(2, count);
         buffer.clear();
-        if (!reader->read(&buffer, 0, count, span.start, true, true))
+        if (! reader->read(&buffer, 0, count, span.start, true, true))
             return nullptr;
         if (reader->numChannels == 1)
             buffer.copyFrom(1, 0, buffer, 0, 0, count);

@@ -48,7 +48,7 @@ juce::File ImportedSampleFiles::convertedFile(const juce::File& source)
     for (int n = 1; n <= maxNameTries; ++n)
     {
         const auto target = presetFolder.getChildFile(n == 1 ? stem + ".wav" : stem + " " + juce::String(n) + ".wav");
-        if (!target.isAChildOf(root))
+        if (! target.isAChildOf(root))
             return {};
 
         if (target.existsAsFile())
@@ -69,7 +69,7 @@ bool ImportedSampleFiles::convert(const juce::File& source, const juce::File& ta
 {
     const auto reader = openAudioReader(formats, source);
     if (reader == nullptr || reader->sampleRate <= 0.0 || reader->lengthInSamples > sample::kMaxWholeFileFrames
-        || !presetFolder.createDirectory())
+        || ! presetFolder.createDirectory())
         return false;
 
     const auto part = target.withFileExtension("part");
@@ -77,7 +77,7 @@ bool ImportedSampleFiles::convert(const juce::File& source, const juce::File& ta
     bool written = false;
     {
         auto stream = std::make_unique<juce::FileOutputStream>(part, copyBufferBytes);
-        if (!stream->openedOk())
+        if (! stream->openedOk())
             return false;
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer(
@@ -89,7 +89,7 @@ bool ImportedSampleFiles::convert(const juce::File& source, const juce::File& ta
         }
     }
 
-    if (!written || !part.moveFileTo(target))
+    if (! written || ! part.moveFileTo(target))
     {
         part.deleteFile();
         return false;

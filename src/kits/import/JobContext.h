@@ -15,9 +15,9 @@ using FolderIndex = std::unordered_map<juce::String, juce::String>;
 // What one import job hands to the drum-rack reader and the sample search. Lives for one job.
 struct JobContext
 {
-    std::function<bool()> shouldCancel;                    // true once the job should stop
-    std::function<void(const juce::String&)> progress;     // progress texts for the import view
-    std::map<juce::String, FolderIndex> folderIndexes;     // filled lazily, one entry per folder searched
+    std::function<bool()> shouldCancel; // true once the job should stop
+    std::function<void(const juce::String&)> progress; // progress texts for the import view
+    std::map<juce::String, FolderIndex> folderIndexes; // filled lazily, one entry per folder searched
 
     bool cancelled() const { return shouldCancel != nullptr && shouldCancel(); }
     void report(const juce::String& text) const

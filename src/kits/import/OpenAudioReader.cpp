@@ -8,12 +8,12 @@ namespace quillon::kitimport
 {
 std::unique_ptr<juce::AudioFormatReader> openAudioReader(juce::AudioFormatManager& formats, const juce::File& file)
 {
-    if (!sample::isRegularFile(file))
+    if (! sample::isRegularFile(file))
         return nullptr;
 
     {
         juce::FileInputStream head(file);
-        if (!head.openedOk())
+        if (! head.openedOk())
             return nullptr;
         char bytes[40] {};
         if (head.read(bytes, sizeof(bytes)) == static_cast<int>(sizeof(bytes)) && std::memcmp(bytes + 8, "AIFC", 4) == 0
@@ -27,7 +27,7 @@ std::unique_ptr<juce::AudioFormatReader> openAudioReader(juce::AudioFormatManage
     for (int i = 0; i < formats.getNumKnownFormats(); ++i)
     {
         auto stream = std::make_unique<juce::FileInputStream>(file);
-        if (!stream->openedOk())
+        if (! stream->openedOk())
             return nullptr;
         if (auto* reader = formats.getKnownFormat(i)->createReaderFor(stream.get(), false))
         {

@@ -13,7 +13,7 @@ std::optional<std::string> tryReadPresetBytes(const juce::File& file)
 {
     const std::filesystem::path path(file.getFullPathName().toStdString());
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (! std::filesystem::is_regular_file(path, error))
         return std::nullopt;
 
     const auto size = std::filesystem::file_size(path, error);
@@ -23,7 +23,7 @@ std::optional<std::string> tryReadPresetBytes(const juce::File& file)
         throw ParseError("larger than 64 MB");
 
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (! in)
         return std::nullopt;
 
     std::string bytes(static_cast<std::size_t>(size), '\0');
@@ -36,7 +36,7 @@ std::optional<std::string> tryReadPresetBytes(const juce::File& file)
 std::string readPresetBytes(const juce::File& file)
 {
     auto bytes = tryReadPresetBytes(file);
-    if (!bytes)
+    if (! bytes)
         throw ParseError("could not be opened");
     return std::move(*bytes);
 }

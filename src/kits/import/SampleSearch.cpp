@@ -60,7 +60,7 @@ public:
     {
         std::error_code error;
         const auto canonical = fs::canonical(root, error);
-        if (!error)
+        if (! error)
             walkFolder(root, canonical.string(), 0);
     }
 
@@ -76,7 +76,7 @@ private:
         std::vector<Entry> entries;
         std::error_code error;
         fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-        for (; !error && it != fs::directory_iterator(); it.increment(error))
+        for (; ! error && it != fs::directory_iterator(); it.increment(error))
         {
             if (count + entries.size() >= maxIndexedEntries)
                 break;
@@ -85,16 +85,17 @@ private:
             entry.name = it->path().filename().string();
             entry.isLink = it->is_symlink(ignored);
             entry.isFolder = it->is_directory(ignored);
-            entry.isFile = !entry.isFolder && it->is_regular_file(ignored);
+            entry.isFile = ! entry.isFolder && it->is_regular_file(ignored);
             entries.push_back(std::move(entry));
         }
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return lessIgnoringCase(a.name, b.name); });
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return lessIgnoringCase(a.name, b.name); });
         return entries;
     }
 
     void walkFolder(const fs::path& folder, const std::string& canonical, int depth)
     {
-        if (stopped || depth > maxFolderDepth || !visited.insert(canonical).second)
+        if (stopped || depth > maxFolderDepth || ! visited.insert(canonical).second)
             return;
 
         for (const auto& entry : list(folder))
@@ -111,8 +112,9 @@ private:
             if (entry.isFolder)
             {
                 std::error_code error;
-                const auto childCanonical = entry.isLink ? fs::canonical(path, error).string() : canonical + "/" + entry.name;
-                if (!error)
+                const auto childCanonical =
+                    entry.isLink ? fs::canonical(path, error).string() : canonical + "/" + entry.name;
+                if (! error)
                     walkFolder(path, childCanonical, depth + 1);
                 if (stopped)
                     return;
@@ -152,7 +154,7 @@ juce::StringArray presetSearchFolders(const juce::File& preset, int count)
 juce::String resolveCaseInsensitive(const juce::String& pathIn)
 {
     const auto path = withHomeExpanded(pathIn);
-    if (path.isEmpty() || !juce::File::isAbsolutePath(path))
+    if (path.isEmpty() || ! juce::File::isAbsolutePath(path))
         return {};
 
     const juce::File file(path);
@@ -160,7 +162,7 @@ juce::String resolveCaseInsensitive(const juce::String& pathIn)
         return path;
 
     const auto parent = file.getParentDirectory();
-    if (!parent.isDirectory())
+    if (! parent.isDirectory())
         return {};
 
     auto files = parent.findChildFiles(juce::File::findFiles, false);
@@ -179,13 +181,14 @@ juce::String findSamplesInFolder(const juce::String& fileName, JobContext& conte
     const auto key = fileName.toLowerCase();
     for (const auto& folderPath : folders)
     {
-        if (!juce::File::isAbsolutePath(folderPath) || !juce::File(folderPath).isDirectory())
+        if (! juce::File::isAbsolutePath(folderPath) || ! juce::File(folderPath).isDirectory())
             continue;
 
         auto cached = context.folderIndexes.find(folderPath);
         if (cached == context.folderIndexes.end())
         {
-            const auto searchingText = "Searching the folder \"" + juce::File(folderPath).getFileName() + "\" for the samples...";
+            const auto searchingText =
+                "Searching the folder \"" + juce::File(folderPath).getFileName() + "\" for the samples...";
             context.report(searchingText);
             FolderIndex index;
             FolderWalk(context, index, searchingText).walk(fs::path(folderPath.toStdString()));

@@ -20,9 +20,10 @@ namespace
 constexpr std::size_t maxDefineScanBytes = std::size_t(1) << 30;
 
 // The opcodes a region reads; only these are merged across the levels.
-const char* const regionOpcodeNames[] = { "sample", "key", "lokey", "hikey", "pitch_keycenter", "pitch_keytrack",
-                                          "lovel", "hivel", "volume", "pan", "transpose", "tune", "pitch", "offset",
-                                          "end", "direction", "off_by", "group", "seq_position", "trigger" };
+const char* const regionOpcodeNames[] = { "sample",         "key",    "lokey", "hikey",        "pitch_keycenter",
+                                          "pitch_keytrack", "lovel",  "hivel", "volume",       "pan",
+                                          "transpose",      "tune",   "pitch", "offset",       "end",
+                                          "direction",      "off_by", "group", "seq_position", "trigger" };
 
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -80,7 +81,7 @@ std::string withoutDefines(const std::string& text, Defines& defines, CancelChec
         auto position = at + directive.size();
         auto name = readWord(text, position);
         auto value = readWord(text, position);
-        if (!name.empty() && name[0] == '$')
+        if (! name.empty() && name[0] == '$')
             defines.emplace_back(std::move(name), std::move(value));
         from = position;
     }
@@ -134,22 +135,29 @@ struct Token
 
 SfzOpcodes* setOf(SfzLevels& levels, const std::string& header)
 {
-    if (header == "control") return &levels.control;
-    if (header == "global") return &levels.global;
-    if (header == "master") return &levels.master;
-    if (header == "group") return &levels.group;
-    if (header == "region") return &levels.region;
+    if (header == "control")
+        return &levels.control;
+    if (header == "global")
+        return &levels.global;
+    if (header == "master")
+        return &levels.master;
+    if (header == "group")
+        return &levels.group;
+    if (header == "region")
+        return &levels.region;
     return nullptr;
 }
 
 class TokenWalk
 {
 public:
-    TokenWalk(const juce::String& baseFolderIn, std::vector<Zone>& zonesIn) : baseFolder(baseFolderIn), zones(zonesIn) {}
+    TokenWalk(const juce::String& baseFolderIn, std::vector<Zone>& zonesIn) : baseFolder(baseFolderIn), zones(zonesIn)
+    {
+    }
 
     void take(const Token& token, const std::string& value)
     {
-        if (!token.isHeader)
+        if (! token.isHeader)
         {
             if (auto* set = setOf(levels, header))
                 (*set)[token.name] = value;
@@ -265,7 +273,7 @@ void readSfzZones(const juce::File& preset, std::vector<Zone>& zones, const std:
 
 void readSfzOpcodes(const SfzLevels& levels, const juce::String& baseFolder, std::vector<Zone>& zones)
 {
-    if (!levels.inRegion)
+    if (! levels.inRegion)
         return;
 
     const auto merged = mergedRegionOpcodes(levels);
@@ -275,7 +283,8 @@ void readSfzOpcodes(const SfzLevels& levels, const juce::String& baseFolder, std
 
     Zone zone;
     const auto* defaultPath = find(levels.control, "default_path");
-    if (sample->size() + (defaultPath != nullptr ? defaultPath->size() : 0) > static_cast<std::size_t>(maxSamplePathBytes))
+    if (sample->size() + (defaultPath != nullptr ? defaultPath->size() : 0)
+        > static_cast<std::size_t>(maxSamplePathBytes))
         zone.unplayable = true; // no disk holds such a path: it is neither kept nor searched
     else
     {
@@ -309,8 +318,8 @@ void readSfzOpcodes(const SfzLevels& levels, const juce::String& baseFolder, std
     zone.volumeDb = readSfzNumber(merged, "volume", 0.0);
     zone.pan = juce::jlimit(-1.0, 1.0, readSfzNumber(merged, "pan", 0.0) / 100.0);
 
-    const auto cents = find(merged, "tune") != nullptr ? readSfzNumber(merged, "tune", 0.0)
-                                                        : readSfzNumber(merged, "pitch", 0.0);
+    const auto cents =
+        find(merged, "tune") != nullptr ? readSfzNumber(merged, "tune", 0.0) : readSfzNumber(merged, "pitch", 0.0);
     zone.pitchSemitones = readSfzNumber(merged, "transpose", 0.0) + cents / 100.0;
 
     zone.startFrame = cutToInt64(readSfzNumber(merged, "offset", 0.0));
@@ -325,7 +334,8 @@ void readSfzOpcodes(const SfzLevels& levels, const juce::String& baseFolder, std
         zone.reverse = lowerTrimmed(*direction) == "reverse";
 
     const auto offBy = readSfzNumber(merged, "off_by", 0.0);
-    zone.chokeGroup = find(merged, "off_by") != nullptr && offBy != 0.0 ? cutToInt(readSfzNumber(merged, "group", 0.0)) : 0;
+    zone.chokeGroup =
+        find(merged, "off_by") != nullptr && offBy != 0.0 ? cutToInt(readSfzNumber(merged, "group", 0.0)) : 0;
     zone.sequencePosition = cutToInt(readSfzNumber(merged, "seq_position", 1.0));
 
     if (const auto* trigger = find(merged, "trigger"); trigger != nullptr && lowerTrimmed(*trigger) != "attack")
@@ -361,7 +371,7 @@ int parseNoteName(const std::string& value)
 
     const char* p = note.c_str() + octaveStart;
     double octave = 0.0;
-    if (!numbertext::readDouble(p, octave))
+    if (! numbertext::readDouble(p, octave))
         octave = 0.0;
     return cutToInt(key + 12.0 * (static_cast<double>(cutToInt(octave)) + 1.0));
 }
@@ -381,7 +391,7 @@ std::string readWord(const std::string& text, std::size_t& position)
     while (position < text.size() && isWhite(text[position]))
         ++position;
     const auto start = position;
-    while (position < text.size() && !isWhite(text[position]))
+    while (position < text.size() && ! isWhite(text[position]))
         ++position;
     return text.substr(start, position - start);
 }

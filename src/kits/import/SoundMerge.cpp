@@ -38,7 +38,7 @@ juce::String duplicateKey(const Sound& sound)
 
 long long roundHalfAwayFromZero(double value)
 {
-    if (!std::isfinite(value))
+    if (! std::isfinite(value))
         return 0;
     return static_cast<long long>(std::llround(std::clamp(value, -9.0e18, 9.0e18)));
 }
@@ -57,7 +57,8 @@ std::vector<Sound> mergeZones(const std::vector<Zone>& zones)
         if (held == byKey.end())
             byKey.emplace(key, std::move(sound));
         else if (zone.velocityHigh > held->second.velocityHigh
-                 || (zone.velocityHigh == held->second.velocityHigh && zone.sequencePosition < held->second.sequencePosition))
+                 || (zone.velocityHigh == held->second.velocityHigh
+                     && zone.sequencePosition < held->second.sequencePosition))
             held->second = std::move(sound);
     }
 

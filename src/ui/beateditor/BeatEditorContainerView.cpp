@@ -45,21 +45,12 @@ constexpr std::array<const char*, 4> tabHelpKeys { "editor.tab.step", "editor.ta
 
 BeatEditorContainerView::BeatEditorContainerView(QuillonAudioProcessor& owner, ProjectStateService& state,
                                                  BeatEditorContainerViewDelegate* editorDelegate)
-    : processor(owner),
-      transport(owner.transportView),
-      projectState(state),
-      followPlayheadButton("followPlayhead", followIcon),
-      unmuteAllButton("unmuteAll", crossIcon),
-      bottomPanel(owner, state, this),
-      delegate(editorDelegate),
-      randomiserButton("randomiser", dieIcon),
-      regionModeButton("regionMode", dashedSquareIcon),
-      exportButton("export", exportIcon),
-      fxMuteButton("M"),
-      motionsButton("MOTIONS"),
-      lockTrackPreviousButton("lockTrackPrevious", chevronLeftIcon),
-      lockTrackNextButton("lockTrackNext", chevronRightIcon),
-      stepLocksView(owner, state)
+    : processor(owner), transport(owner.transportView), projectState(state),
+      followPlayheadButton("followPlayhead", followIcon), unmuteAllButton("unmuteAll", crossIcon),
+      bottomPanel(owner, state, this), delegate(editorDelegate), randomiserButton("randomiser", dieIcon),
+      regionModeButton("regionMode", dashedSquareIcon), exportButton("export", exportIcon), fxMuteButton("M"),
+      motionsButton("MOTIONS"), lockTrackPreviousButton("lockTrackPrevious", chevronLeftIcon),
+      lockTrackNextButton("lockTrackNext", chevronRightIcon), stepLocksView(owner, state)
 {
     unmuteAllButton.iconSize = 10.0f;
     for (auto* button : { &randomiserButton, &regionModeButton, &followPlayheadButton })
@@ -250,8 +241,8 @@ void BeatEditorContainerView::resized()
     motionsButton.setBounds(408, 12, 76, 20);
     bottomPanel.setBounds(22, 276, 470, (int) (getHeight() - 1 - 276));
     followPlayheadButton.setBounds(495, bottomPanel.getY() + 22, 32, 32);
-    for (juce::Component* lane : { (juce::Component*) &fxView, (juce::Component*) &stepLocksView,
-                                   (juce::Component*) &stepParamsView })
+    for (juce::Component* lane :
+         { (juce::Component*) &fxView, (juce::Component*) &stepLocksView, (juce::Component*) &stepParamsView })
         lane->setBounds(28, 44, 456, 226);
     exportButton.setBounds(495, 7, 32, 32);
 }
@@ -290,8 +281,8 @@ void BeatEditorContainerView::paintOverChildren(juce::Graphics& g)
                 r = r.isEmpty() ? getLocalArea(&button, button.getLocalBounds())
                                 : r.getUnion(getLocalArea(&button, button.getLocalBounds()));
         }
-        cells.emplace_back((float) r.getX() - 2.0f, (float) r.getY() - 1.0f, std::max((float) r.getWidth() + 4.0f, 0.0f),
-                           std::max((float) r.getHeight() + 2.0f, 0.0f));
+        cells.emplace_back((float) r.getX() - 2.0f, (float) r.getY() - 1.0f,
+                           std::max((float) r.getWidth() + 4.0f, 0.0f), std::max((float) r.getHeight() + 2.0f, 0.0f));
     }
     paintStepGrid(g, cells);
 }
@@ -390,13 +381,7 @@ int BeatEditorContainerView::getFXRowPreset(int row) const
     return fxView.rowPreset[(size_t) std::clamp(row, 0, kNumFXRows - 1)];
 }
 
-void BeatEditorContainerView::setFXRowPreset(int row, int preset)
-{
-    fxView.selectRowPreset(row, preset);
-}
+void BeatEditorContainerView::setFXRowPreset(int row, int preset) { fxView.selectRowPreset(row, preset); }
 
-int BeatEditorContainerView::currentPad() const
-{
-    return projectState.getSelectedBeat();
-}
+int BeatEditorContainerView::currentPad() const { return projectState.getSelectedBeat(); }
 } // namespace quillon

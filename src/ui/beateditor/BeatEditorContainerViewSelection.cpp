@@ -112,10 +112,7 @@ void BeatEditorContainerView::updateUnmuteAllButton()
     unmuteAllButton.setVisible(! projectState.isInSoloMode() && ! projectState.getMutedTracks().empty());
 }
 
-void BeatEditorContainerView::clearSelection()
-{
-    repaint();
-}
+void BeatEditorContainerView::clearSelection() { repaint(); }
 
 std::pair<int, int> BeatEditorContainerView::getSelectedStepRange() const
 {
@@ -272,8 +269,5 @@ void BeatEditorContainerView::StepMarqueeHandler::mouseDrag(const juce::MouseEve
     owner.applyMarquee(anchorRow, anchorColumn, row, column);
 }
 
-void BeatEditorContainerView::StepMarqueeHandler::mouseUp(const juce::MouseEvent&)
-{
-    anchorRow = -1;
-}
+void BeatEditorContainerView::StepMarqueeHandler::mouseUp(const juce::MouseEvent&) { anchorRow = -1; }
 } // namespace quillon

@@ -72,10 +72,7 @@ void BeatEditorContainerView::onDidChangeHeld()
         row->holdButton.setHeld(held[(size_t) row->track]);
 }
 
-void BeatEditorContainerView::onDidRequestClearSelection()
-{
-    clearSelection();
-}
+void BeatEditorContainerView::onDidRequestClearSelection() { clearSelection(); }
 
 void BeatEditorContainerView::onDidChangeTrackStates()
 {
@@ -189,8 +186,8 @@ bool BeatEditorContainerView::isGestureHoldingBar() const
     for (const auto& row : rows)
         if (stepTab && holds(*row, row->isGestureActive()))
             return true;
-    return holds(stepParamsView, stepParamsView.isGestureActive()) || holds(stepLocksView, stepLocksView.isGestureActive())
-        || holds(fxView, fxView.isGestureActive());
+    return holds(stepParamsView, stepParamsView.isGestureActive())
+           || holds(stepLocksView, stepLocksView.isGestureActive()) || holds(fxView, fxView.isGestureActive());
 }
 
 void BeatEditorContainerView::followBar(int bar)

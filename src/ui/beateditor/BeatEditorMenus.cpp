@@ -72,8 +72,8 @@ std::vector<int> BeatEditorContainerView::selectedLockLanes() const
 
 void BeatEditorContainerView::showSelectionMenu()
 {
-    auto inputs = readStepMenuInputs(projectState, processor.parameters, bottomPanel.regionStart,
-                                     bottomPanel.regionEnd, loadMotionList(), drawMenuSeed());
+    auto inputs = readStepMenuInputs(projectState, processor.parameters, bottomPanel.regionStart, bottomPanel.regionEnd,
+                                     loadMotionList(), drawMenuSeed());
     auto built = buildStepSelectionMenu(inputs);
     showSelectionMenuOf(*this, built.menu, std::move(built.captures),
                         [](BeatEditorContainerView& view, const StepMenuCaptures& captures, int chosen) {
@@ -98,8 +98,8 @@ void BeatEditorContainerView::showParamSelectionMenu()
     const auto lanes = indicesOf(stepParamsView.selectedLanes);
     if (lanes.empty())
         return;
-    auto built = buildParamSelectionMenu(projectState, laneTrack(stepParamsView.track), lanes,
-                                         bottomPanel.regionStart, bottomPanel.regionEnd, drawMenuSeed());
+    auto built = buildParamSelectionMenu(projectState, laneTrack(stepParamsView.track), lanes, bottomPanel.regionStart,
+                                         bottomPanel.regionEnd, drawMenuSeed());
     showSelectionMenuOf(*this, built.menu, std::move(built.captures),
                         [](BeatEditorContainerView& view, const ParamMenuCaptures& captures, int chosen) {
                             performParamMenuChoice(view.projectState, captures, chosen);
@@ -136,21 +136,20 @@ void BeatEditorContainerView::showLockTrackMenu()
     const auto menu = buildLockTrackMenu(projectState, processor.selectedInstrument);
     // The button shows as open while its menu is.
     lockTrackButton.setToggleState(true, juce::dontSendNotification);
-    showThemedMenuAsync(menu,
-                        juce::PopupMenu::Options()
-                            .withTargetComponent(&lockTrackButton)
-                            .withMinimumWidth(lockTrackButton.getWidth()),
-                        [view = juce::Component::SafePointer<BeatEditorContainerView>(this)](int chosen) {
-                            if (view == nullptr)
-                                return;
-                            view->lockTrackButton.setToggleState(false, juce::dontSendNotification);
-                            if (chosen > 0 && chosen <= kNumTracks && view->onDidSelectLockTrack)
-                                view->onDidSelectLockTrack(chosen - 1);
-                        });
+    showThemedMenuAsync(
+        menu,
+        juce::PopupMenu::Options().withTargetComponent(&lockTrackButton).withMinimumWidth(lockTrackButton.getWidth()),
+        [view = juce::Component::SafePointer<BeatEditorContainerView>(this)](int chosen) {
+            if (view == nullptr)
+                return;
+            view->lockTrackButton.setToggleState(false, juce::dontSendNotification);
+            if (chosen > 0 && chosen <= kNumTracks && view->onDidSelectLockTrack)
+                view->onDidSelectLockTrack(chosen - 1);
+        });
 }
 
-void BeatEditorContainerView::applyEditToPads(ProjectStateService& state, const std::vector<int>& candidates,
-                                              int start, const std::vector<int>& pads, const juce::String& undoName)
+void BeatEditorContainerView::applyEditToPads(ProjectStateService& state, const std::vector<int>& candidates, int start,
+                                              const std::vector<int>& pads, const juce::String& undoName)
 {
     pasteStepClipboard(state, candidates, start, pads, undoName);
 }

@@ -61,9 +61,9 @@ void BeatEditorRawButtonComponentLookAndFeel::drawButtonBackground(juce::Graphic
     {
         auto fill = Palette::accentSoft;
         if (hot)
-            fill = juce::Colour::fromRGBA((juce::uint8) (255 - (255 - fill.getRed()) / 1.08),
-                                          (juce::uint8) (255 - (255 - fill.getGreen()) / 1.08),
-                                          (juce::uint8) (255 - (255 - fill.getBlue()) / 1.08), fill.getAlpha());
+            fill = juce::Colour::fromRGBA((juce::uint8)(255 - (255 - fill.getRed()) / 1.08),
+                                          (juce::uint8)(255 - (255 - fill.getGreen()) / 1.08),
+                                          (juce::uint8)(255 - (255 - fill.getBlue()) / 1.08), fill.getAlpha());
         g.setColour(fill);
         g.fillRoundedRectangle(area, 4.0f);
         g.setColour(Palette::accent);

@@ -14,8 +14,8 @@ public:
     juce::Colour onColour;
     bool useOnColour;
 
-    void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& background,
-                              bool highlighted, bool down) override;
+    void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& background, bool highlighted,
+                              bool down) override;
     void drawButtonText(juce::Graphics& g, juce::TextButton& button, bool highlighted, bool down) override;
 };
 } // namespace quillon

@@ -16,7 +16,7 @@ struct BeatEditorTabChildren
     bool rows = false;
     bool stepParams = false;
     bool stepLocks = false; // with the MOTIONS button
-    bool fx = false;        // with the FX mute button
+    bool fx = false; // with the FX mute button
     bool lockTrack = false; // the track button and its two arrows
 };
 

@@ -20,14 +20,10 @@ BeatThumbnailContainerView::BeatThumbnailContainerView(QuillonAudioProcessor& ow
                                                        BeatThumbnailContainerViewDelegate* stripDelegate,
                                                        AudioExportService& exports,
                                                        std::unique_ptr<PadStripPanels> sidePanels)
-    : processor(owner),
-      transport(owner.transportView),
-      projectState(project),
-      delegate(stripDelegate),
+    : processor(owner), transport(owner.transportView), projectState(project), delegate(stripDelegate),
       exportService(exports),
       panels(sidePanels != nullptr ? std::move(sidePanels) : makePadStripPanels(owner, project)),
-      noteLearn(owner.pitchListen, owner.lastNoteOn),
-      temporaryState(project.temporaryState),
+      noteLearn(owner.pitchListen, owner.lastNoteOn), temporaryState(project.temporaryState),
       superTemporaryState(project.superTemporaryState)
 {
     startPadDrag = [this](const juce::var& description, juce::Component& source, const juce::Image& image) {

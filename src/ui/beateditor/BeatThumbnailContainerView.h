@@ -92,7 +92,12 @@ public:
     std::function<void(const juce::var& description, juce::Component& source, const juce::Image& image)> startPadDrag;
 
 private:
-    enum class SidePanel { master, padNotes, swing };
+    enum class SidePanel
+    {
+        master,
+        padNotes,
+        swing
+    };
 
     void reloadAllPads();
     void refreshSelection();

@@ -10,15 +10,9 @@
 
 namespace quillon
 {
-void BeatThumbnailContainerView::copyPad(ProjectStateService& project, int pad)
-{
-    padedits::copyPad(project, pad);
-}
+void BeatThumbnailContainerView::copyPad(ProjectStateService& project, int pad) { padedits::copyPad(project, pad); }
 
-void BeatThumbnailContainerView::pastePad(ProjectStateService& project, int pad)
-{
-    padedits::pastePad(project, pad);
-}
+void BeatThumbnailContainerView::pastePad(ProjectStateService& project, int pad) { padedits::pastePad(project, pad); }
 
 void BeatThumbnailContainerView::onDidRightClickThumbnail(int pad, juce::Point<int>)
 {
@@ -32,8 +26,7 @@ void BeatThumbnailContainerView::onDidRightClickThumbnail(int pad, juce::Point<i
     inputs.clipboardHoldsPad = projectState.padClipboard != nullptr;
     inputs.padHasEvents = padedits::padHasEvents(projectState, pad);
 
-    showThemedMenuAsync(padmenu::makePadMenu(inputs),
-                        juce::PopupMenu::Options().withTargetComponent(pads[pad]),
+    showThemedMenuAsync(padmenu::makePadMenu(inputs), juce::PopupMenu::Options().withTargetComponent(pads[pad]),
                         [safe = juce::Component::SafePointer<BeatThumbnailContainerView>(this), pad](int id) {
                             if (safe != nullptr && id != 0)
                                 safe->_applyPadMenuResult(pad, id);
@@ -50,11 +43,11 @@ void BeatThumbnailContainerView::_applyPadMenuResult(int pad, int id)
         case padmenu::paste: pastePad(projectState, pad); return;
         case padmenu::clear: padedits::clearPad(projectState, pad); return;
         case padmenu::rename:
-            pads[pad]->beginRename([safe = juce::Component::SafePointer<BeatThumbnailContainerView>(this),
-                                    pad](const juce::String& text) {
-                if (safe != nullptr)
-                    padedits::renamePad(safe->projectState, pad, text);
-            });
+            pads[pad]->beginRename(
+                [safe = juce::Component::SafePointer<BeatThumbnailContainerView>(this), pad](const juce::String& text) {
+                    if (safe != nullptr)
+                        padedits::renamePad(safe->projectState, pad, text);
+                });
             return;
         default: break;
     }

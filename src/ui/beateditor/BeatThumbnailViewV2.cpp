@@ -89,15 +89,9 @@ void BeatThumbnailViewV2::setHoverPart(int part)
 }
 
 //==================================================================================================
-void BeatThumbnailViewV2::mouseMove(const juce::MouseEvent& event)
-{
-    setHoverPart(partAt(event.getPosition()));
-}
+void BeatThumbnailViewV2::mouseMove(const juce::MouseEvent& event) { setHoverPart(partAt(event.getPosition())); }
 
-void BeatThumbnailViewV2::mouseExit(const juce::MouseEvent&)
-{
-    setHoverPart(0);
-}
+void BeatThumbnailViewV2::mouseExit(const juce::MouseEvent&) { setHoverPart(0); }
 
 void BeatThumbnailViewV2::mouseDown(const juce::MouseEvent& event)
 {
@@ -139,14 +133,15 @@ void BeatThumbnailViewV2::paint(juce::Graphics& g)
     {
         g.setColour(Palette::panel.interpolatedWith(juce::Colours::black, light ? 0.055f : 0.16f));
         g.fillRoundedRectangle(r, 6.0f);
-        g.setGradientFill(juce::ColourGradient::vertical(juce::Colours::black.withAlpha((juce::uint8) (light ? 0x1A : 0x47)),
-                                                         1.5f, juce::Colours::transparentBlack, 6.5f));
+        g.setGradientFill(
+            juce::ColourGradient::vertical(juce::Colours::black.withAlpha((juce::uint8)(light ? 0x1A : 0x47)), 1.5f,
+                                           juce::Colours::transparentBlack, 6.5f));
         g.drawRoundedRectangle(1.5f, 1.5f, w - 3.0f, h - 3.0f, 5.0f, 1.5f);
     }
     else
     {
-        const auto base = isSelected ? Palette::surface.interpolatedWith(Palette::accent, light ? 0.10f : 0.07f)
-                                     : Palette::surface;
+        const auto base =
+            isSelected ? Palette::surface.interpolatedWith(Palette::accent, light ? 0.10f : 0.07f) : Palette::surface;
         theme::fillRaised(g, base, w - 1.0f, h - 1.0f, 6.0f);
     }
 
@@ -168,17 +163,17 @@ void BeatThumbnailViewV2::paint(juce::Graphics& g)
     }
     else
     {
-        g.setColour(isQueued                                  ? Palette::accent
-                    : isMouseOver(true) || isDropTarget       ? Palette::textMuted
-                                                              : Palette::outline);
+        g.setColour(isQueued                            ? Palette::accent
+                    : isMouseOver(true) || isDropTarget ? Palette::textMuted
+                                                        : Palette::outline);
         g.drawRoundedRectangle(r, 6.0f, 1.0f);
     }
 
     g.setFont(theme::Fonts::bold(17.0f));
-    g.setColour(blinking                  ? Palette::accentText
-                : isSelected || isQueued  ? Palette::accent
-                : isEmpty                 ? Palette::textMuted
-                                          : Palette::textPrimary);
+    g.setColour(blinking                 ? Palette::accentText
+                : isSelected || isQueued ? Palette::accent
+                : isEmpty                ? Palette::textMuted
+                                         : Palette::textPrimary);
     g.drawText(juce::String(index + 1), juce::Rectangle<float>(9.0f, 5.0f, w - 18.0f, 20.0f),
                juce::Justification::centredLeft, false);
 
@@ -237,10 +232,7 @@ bool BeatThumbnailViewV2::acceptsDrop(const SourceDetails& details) const
     return source >= 0 && source != index && pad != nullptr && pad->index == source && pad->delegate == delegate;
 }
 
-bool BeatThumbnailViewV2::isInterestedInDragSource(const SourceDetails& details)
-{
-    return acceptsDrop(details);
-}
+bool BeatThumbnailViewV2::isInterestedInDragSource(const SourceDetails& details) { return acceptsDrop(details); }
 
 void BeatThumbnailViewV2::itemDragEnter(const SourceDetails&)
 {

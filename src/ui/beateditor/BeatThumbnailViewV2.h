@@ -13,7 +13,9 @@ namespace quillon
 // One pad of the pad strip: its number, name, queued countdown, MIDI-note badge and lock button.
 // Every gesture acts on the press and goes to the delegate; the strip writes the marks through the
 // setters, which repaint only on a change. A pad is also a drop target for the strip's own pads.
-class BeatThumbnailViewV2 : public juce::Component, public juce::DragAndDropTarget, public juce::SettableTooltipClient
+class BeatThumbnailViewV2 : public juce::Component,
+                            public juce::DragAndDropTarget,
+                            public juce::SettableTooltipClient
 {
 public:
     BeatThumbnailViewV2(int index, BeatThumbnailViewV2Delegate* delegate);

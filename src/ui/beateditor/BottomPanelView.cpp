@@ -51,8 +51,14 @@ BottomPanelView::~BottomPanelView()
 
 int BottomPanelView::getLoopStart(ProjectStateService& state) { return quillon::getLoopStart(state); }
 int BottomPanelView::getLoopEnd(ProjectStateService& state) { return quillon::getLoopEnd(state); }
-void BottomPanelView::setLoopStart(ProjectStateService& state, int beat, int bar) { quillon::setLoopStart(state, beat, bar); }
-void BottomPanelView::setLoopEnd(ProjectStateService& state, int beat, int bar) { quillon::setLoopEnd(state, beat, bar); }
+void BottomPanelView::setLoopStart(ProjectStateService& state, int beat, int bar)
+{
+    quillon::setLoopStart(state, beat, bar);
+}
+void BottomPanelView::setLoopEnd(ProjectStateService& state, int beat, int bar)
+{
+    quillon::setLoopEnd(state, beat, bar);
+}
 
 std::vector<BarGrid> BottomPanelView::makeBarGrids(ProjectStateService& state, int beat)
 {

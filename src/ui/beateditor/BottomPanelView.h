@@ -24,7 +24,9 @@ class TransportView;
 // its handles, the bar that plays next and the playhead. A click shows a bar, a drag across bars
 // sets the loop range, a double click queues a bar, and in region mode a drag selects whole
 // quarters of bars.
-class BottomPanelView : public QuillonComponent, public juce::Component, public juce::ValueTree::Listener
+class BottomPanelView : public QuillonComponent,
+                        public juce::Component,
+                        public juce::ValueTree::Listener
 {
 public:
     class PlayheadComponent : public juce::Component

@@ -128,7 +128,8 @@ void performLockMenuChoice(ProjectStateService& state, const Parameters& paramet
         case lockmenu::clearId: clearLockRange(state, c.track, c.lanes, c.first, c.end); return;
         case lockmenu::randomizeId:
             if (! c.editable.empty())
-                state.applyLockEdit("Randomize " + c.label, c.selection, locks::makeLaneRandomizeEdit(c.editable, c.seed));
+                state.applyLockEdit("Randomize " + c.label, c.selection,
+                                    locks::makeLaneRandomizeEdit(c.editable, c.seed));
             return;
         case lockmenu::humanizeId:
             if (! c.editable.empty())

@@ -29,9 +29,9 @@ inline constexpr int motionBaseId = 100;
 struct LockMenuCaptures
 {
     int track = 0;
-    std::vector<int> lanes;    // the selected lanes' parameters, in lane order
+    std::vector<int> lanes; // the selected lanes' parameters, in lane order
     std::vector<int> editable; // those of them the menu may write
-    juce::String label;        // the one parameter's name, or "locks"
+    juce::String label; // the one parameter's name, or "locks"
     int first = 0;
     int end = 128;
     int pasteStart = -1;

@@ -14,8 +14,8 @@ void LoopRangeStrip::mouseDrag(const juce::MouseEvent& event)
 {
     if (dragHandle == loopstrip::none)
         return;
-    const auto range = loopstrip::moveHandle(dragHandle, loopstrip::nearestEdge(barEdges, event.position.x),
-                                             { startBar, endBar });
+    const auto range =
+        loopstrip::moveHandle(dragHandle, loopstrip::nearestEdge(barEdges, event.position.x), { startBar, endBar });
     startBar = range.startBar;
     endBar = range.endBar;
     if (onChange)

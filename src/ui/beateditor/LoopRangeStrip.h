@@ -8,7 +8,8 @@
 namespace quillon
 {
 // The line above the bar thumbnails that shows the loop range, with a handle at each end.
-class LoopRangeStrip : public juce::Component, public juce::SettableTooltipClient
+class LoopRangeStrip : public juce::Component,
+                       public juce::SettableTooltipClient
 {
 public:
     std::function<void(int, int)> onCommit; // on release after a handle drag

@@ -5,10 +5,7 @@
 
 namespace quillon::padmenu
 {
-juce::String shortcutPrefix()
-{
-    return withPlatformKeyNames("Cmd+");
-}
+juce::String shortcutPrefix() { return withPlatformKeyNames("Cmd+"); }
 
 MenuModel makePadMenu(const Inputs& inputs, const juce::String& prefix)
 {
@@ -37,8 +34,5 @@ MenuModel makePadMenu(const Inputs& inputs, const juce::String& prefix)
     return menu;
 }
 
-int varyStrength(int id)
-{
-    return id >= varySubtle && id <= varyStrong ? id - varySubtle + 1 : 0;
-}
+int varyStrength(int id) { return id >= varySubtle && id <= varyStrong ? id - varySubtle + 1 : 0; }
 } // namespace quillon::padmenu

@@ -22,8 +22,8 @@ enum Id
 struct Inputs
 {
     int pad = 0;
-    juce::String name;             // empty when the pad has none
-    bool isSelectedPad = false;    // the root view's copy and paste keys act on it
+    juce::String name; // empty when the pad has none
+    bool isSelectedPad = false; // the root view's copy and paste keys act on it
     bool clipboardHoldsPad = false;
     bool padHasEvents = false;
 };

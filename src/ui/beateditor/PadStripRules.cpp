@@ -23,10 +23,7 @@ juce::Rectangle<int> nameArea(int numberWidth, int w)
     return { numberWidth + 15, 5, std::max(0, w - numberWidth - 24), 20 };
 }
 
-juce::Rectangle<int> badgeArea(int noteWidth, int h)
-{
-    return { 8, h - 24, std::max(noteWidth, 18) + 10, 17 };
-}
+juce::Rectangle<int> badgeArea(int noteWidth, int h) { return { 8, h - 24, std::max(noteWidth, 18) + 10, 17 }; }
 
 bool isInLockZone(juce::Point<int> p, int w, int h)
 {
@@ -36,7 +33,7 @@ bool isInLockZone(juce::Point<int> p, int w, int h)
 bool isInBadgeZone(juce::Point<int> p, juce::Rectangle<int> badge)
 {
     return p.x >= badge.getX() - 2 && p.x < badge.getRight() + 2 && p.y >= badge.getY() - 2
-        && p.y < badge.getBottom() + 2;
+           && p.y < badge.getBottom() + 2;
 }
 
 int queueCountdown(double position)
@@ -50,10 +47,7 @@ int queueCountdown(double position)
     return countdown < 2 ? 1 : countdown;
 }
 
-bool isQueueBlinkPhase(double position)
-{
-    return position - std::floor(position) < 0.25;
-}
+bool isQueueBlinkPhase(double position) { return position - std::floor(position) < 0.25; }
 
 QueuedMark queuedMarkFor(int index, int nextBeat, double position)
 {
@@ -62,10 +56,7 @@ QueuedMark queuedMarkFor(int index, int nextBeat, double position)
     return { true, isQueueBlinkPhase(position), queueCountdown(position) };
 }
 
-juce::String noteText(int note)
-{
-    return noteName(note);
-}
+juce::String noteText(int note) { return noteName(note); }
 
 int padFromDragDescription(const juce::var& description)
 {

@@ -8,7 +8,8 @@ namespace quillon
 {
 // The pitch button of a track row: shows the track's note ("C1") and opens the pitch selector.
 // It stays on while the selector is open; the selector's close turns it off.
-class PitchSelectorButton : public juce::Button, public PitchSelectorComponent
+class PitchSelectorButton : public juce::Button,
+                            public PitchSelectorComponent
 {
 public:
     PitchSelectorButton();

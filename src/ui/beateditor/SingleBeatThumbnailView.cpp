@@ -46,9 +46,9 @@ void SingleBeatThumbnailView::paint(juce::Graphics& g)
                 for (int gc = c * colsPer; gc < (c + 1) * colsPer && gc < (int) grid[(size_t) gr].size(); ++gc)
                     set += grid[(size_t) gr][(size_t) gc] ? 1 : 0;
             const float density = (float) set / (float) (rowsPer * colsPer);
-            const auto colour = density > 0.0f
-                                  ? dotColour.withAlpha((juce::uint8) std::min(255, juce::roundToInt(255.0f * std::min(1.0f, 0.7f + 0.3f * density))))
-                                  : emptyColour;
+            const auto colour = density > 0.0f ? dotColour.withAlpha((juce::uint8) std::min(
+                                    255, juce::roundToInt(255.0f * std::min(1.0f, 0.7f + 0.3f * density))))
+                                               : emptyColour;
             auto entry = std::find_if(paths.begin(), paths.end(), [&](const auto& p) { return p.first == colour; });
             if (entry == paths.end())
                 entry = paths.insert(paths.end(), { colour, juce::Path() });

@@ -9,7 +9,9 @@ namespace quillon
 {
 // One bar of the pad as a grid of dots, 12 rows (CABASA at the top) by 16 steps. It takes no
 // clicks: the overview handles them.
-class SingleBeatThumbnailView : public QuillonComponent, public juce::Component, public juce::SettableTooltipClient
+class SingleBeatThumbnailView : public QuillonComponent,
+                                public juce::Component,
+                                public juce::SettableTooltipClient
 {
 public:
     SingleBeatThumbnailView(int bar, float cornerRadius);

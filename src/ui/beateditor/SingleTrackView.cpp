@@ -18,7 +18,8 @@ namespace quillon
 SingleTrackView::SingleTrackView(int t, std::vector<BeatEventV3>& events, QuillonAudioProcessor& p,
                                  ProjectStateService& s, SingleTrackViewDelegate* d)
     : samples(p.trackSamples), state(s), nameLookAndFeel(juce::Colours::transparentBlack, false),
-      muteLookAndFeel(theme::Palette::danger, true), soloLookAndFeel(theme::Palette::danger, true), track(t), delegate(d)
+      muteLookAndFeel(theme::Palette::danger, true), soloLookAndFeel(theme::Palette::danger, true), track(t),
+      delegate(d)
 {
     setOpaque(true);
     previewButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);

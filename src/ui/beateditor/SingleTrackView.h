@@ -25,7 +25,9 @@ class TrackSamples;
 // One track of the shown bar in the STEP tab: its header (preview, name, hold, mute, solo) and
 // sixteen steps, with its pitch button, which the beat editor places in its margin left of the row. A click turns a step on or off, a drag fills (right) or erases (left), and with
 // Command held at the press every edit is repeated in the other bars of the loop range.
-class SingleTrackView : public QuillonComponent, public juce::Component, public juce::ValueTree::Listener
+class SingleTrackView : public QuillonComponent,
+                        public juce::Component,
+                        public juce::ValueTree::Listener
 {
 public:
     SingleTrackView(int track, std::vector<BeatEventV3>& events, QuillonAudioProcessor& processor,

@@ -15,6 +15,8 @@ public:
     virtual void onDidClickTrack(int /*track*/, juce::ModifierKeys /*modifiers*/) {}
     virtual void onDidRightClickStep(int /*track*/, int /*step*/) {}
     // The row's pitch button was clicked: open the pitch selector beside `anchor`.
-    virtual void onDidClickTrackPitch(int /*track*/, juce::Component* /*anchor*/, PitchSelectorComponent* /*control*/) {}
+    virtual void onDidClickTrackPitch(int /*track*/, juce::Component* /*anchor*/, PitchSelectorComponent* /*control*/)
+    {
+    }
 };
 } // namespace quillon

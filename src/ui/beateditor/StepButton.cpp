@@ -50,7 +50,8 @@ void StepButton::paintButton(juce::Graphics& g, bool, bool)
 
     if (getToggleState())
     {
-        const auto fill = Palette::laneAccentMuted.interpolatedWith(Palette::laneAccentBright, juce::jlimit(0.0f, 1.0f, velocity));
+        const auto fill =
+            Palette::laneAccentMuted.interpolatedWith(Palette::laneAccentBright, juce::jlimit(0.0f, 1.0f, velocity));
         const float offsetPx = offset * side;
         if (offsetPx == 0.0f && ! ratchet)
         {

@@ -42,20 +42,15 @@ void performStepMenuChoice(QuillonAudioProcessor& processor, ProjectStateService
             pasteStepClipboard(state, captures.tracks, captures.pasteStart, { state.getSelectedBeat() },
                                stepedit::kPasteUndoName);
             return;
-        case stepmenu::clearId:
-            clearStepRange(state, captures.tracks, captures.rangeStart, captures.rangeEnd);
-            return;
+        case stepmenu::clearId: clearStepRange(state, captures.tracks, captures.rangeStart, captures.rangeEnd); return;
         case stepmenu::varySubtleId:
         case stepmenu::varyMediumId:
-        case stepmenu::varyStrongId:
-            vary(processor.beatGeneration, state, captures, id - stepmenu::clearId);
-            return;
+        case stepmenu::varyStrongId: vary(processor.beatGeneration, state, captures, id - stepmenu::clearId); return;
         case stepmenu::pasteToAllPadsId:
             pasteStepClipboard(state, captures.tracks, captures.pasteStart, allPads(),
                                stepedit::kPasteToAllPadsUndoName);
             return;
-        default:
-            break;
+        default: break;
     }
 
     if (id >= captures.motionBaseId)

@@ -26,10 +26,7 @@ MenuModel motionSubmenu(const StepMenuInputs& inputs)
 }
 
 // A submenu with no item shows disabled.
-bool hasItems(const MenuModel& menu)
-{
-    return ! menu.itemIds().empty();
-}
+bool hasItems(const MenuModel& menu) { return ! menu.itemIds().empty(); }
 } // namespace
 
 juce::String stepMenuHeader(const StepMenuInputs& inputs)
@@ -55,8 +52,8 @@ StepSelectionMenu buildStepSelectionMenu(const StepMenuInputs& inputs)
     captures.rangeEnd = inputs.rangeEnd;
     captures.pasteStart = inputs.rangeMarked ? inputs.rangeStart : -1;
     captures.loopStartStep = inputs.loopStartStep;
-    captures.selection = makeStepSelection(inputs.rangeStart, inputs.rangeEnd, inputs.tracks.data(),
-                                           (int) inputs.tracks.size());
+    captures.selection =
+        makeStepSelection(inputs.rangeStart, inputs.rangeEnd, inputs.tracks.data(), (int) inputs.tracks.size());
     captures.seed = inputs.seed;
     const bool editable = inputs.editable;
 

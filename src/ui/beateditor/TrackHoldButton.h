@@ -9,7 +9,8 @@
 namespace quillon
 {
 // The pin of a row that holds the track against Generate, Paste and Clear.
-class TrackHoldButton : public juce::Component, public juce::SettableTooltipClient
+class TrackHoldButton : public juce::Component,
+                        public juce::SettableTooltipClient
 {
 public:
     TrackHoldButton();

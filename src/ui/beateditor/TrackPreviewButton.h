@@ -7,7 +7,8 @@
 namespace quillon
 {
 // The round button at the start of a row that plays the track's sound.
-class TrackPreviewButton : public juce::Component, public juce::SettableTooltipClient
+class TrackPreviewButton : public juce::Component,
+                           public juce::SettableTooltipClient
 {
 public:
     std::function<void()> onPress;

@@ -42,8 +42,8 @@ void styleLabel(juce::Label& label, const juce::String& text, juce::Font font, j
 }
 } // namespace
 
-AboutComponent::AboutComponent(ProjectStateService& project, SettingsStore& store,
-                               std::function<void()> reload, std::function<void()>)
+AboutComponent::AboutComponent(ProjectStateService& project, SettingsStore& store, std::function<void()> reload,
+                               std::function<void()>)
     : projectState(project), settingsStore(store), reloadEngine(std::move(reload)),
       launcher(&platform::systemLauncher())
 {
@@ -76,8 +76,8 @@ AboutComponent::AboutComponent(ProjectStateService& project, SettingsStore& stor
     exportsButton.setTooltip(helpText("settings.exports"));
     exportsButton.onClick = [this] { openExportsFolder(); };
 
-    for (auto* button : { &tooltipButton, &themeButton, &manualButton, &supportButton, &rateButton, &aboutButton,
-                          &exportsButton })
+    for (auto* button :
+         { &tooltipButton, &themeButton, &manualButton, &supportButton, &rateButton, &aboutButton, &exportsButton })
     {
         button->setLookAndFeel(&linkLookAndFeel);
         if (button->getParentComponent() == nullptr)
@@ -91,8 +91,8 @@ AboutComponent::~AboutComponent()
 {
     for (const auto& row : linkRows)
         (this->*row.button).removeMouseListener(this);
-    for (auto* button : { &tooltipButton, &themeButton, &manualButton, &supportButton, &rateButton, &aboutButton,
-                          &exportsButton })
+    for (auto* button :
+         { &tooltipButton, &themeButton, &manualButton, &supportButton, &rateButton, &aboutButton, &exportsButton })
         button->setLookAndFeel(nullptr);
 }
 
@@ -117,8 +117,7 @@ void AboutComponent::openExportsFolder()
 
 void AboutComponent::paint(juce::Graphics& g)
 {
-    theme::drawPanel(g,
-                     { 0.5f, 0.5f, (float) std::max(0, getWidth() - 1), (float) std::max(0, getHeight() - 1) },
+    theme::drawPanel(g, { 0.5f, 0.5f, (float) std::max(0, getWidth() - 1), (float) std::max(0, getHeight() - 1) },
                      10.0f);
 }
 
@@ -128,8 +127,8 @@ void AboutComponent::resized()
     titleLabel.setBounds(0, 27, w, 22);
     // Hidden links leave no gap: the rows shown follow each other.
     int y = 100;
-    for (auto* button : { &tooltipButton, &themeButton, &manualButton, &supportButton, &rateButton, &aboutButton,
-                          &exportsButton })
+    for (auto* button :
+         { &tooltipButton, &themeButton, &manualButton, &supportButton, &rateButton, &aboutButton, &exportsButton })
     {
         button->setBounds(0, y, w, 14);
         if (button->isVisible())

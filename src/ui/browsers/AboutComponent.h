@@ -22,8 +22,8 @@ class AboutComponent : public juce::Component
 {
 public:
     // The engine reload is kept but no item calls it; the close callback is not kept.
-    AboutComponent(ProjectStateService& projectState, SettingsStore& settingsStore,
-                   std::function<void()> reloadEngine, std::function<void()> close);
+    AboutComponent(ProjectStateService& projectState, SettingsStore& settingsStore, std::function<void()> reloadEngine,
+                   std::function<void()> close);
     ~AboutComponent() override;
 
     static constexpr int cardWidth = 468;

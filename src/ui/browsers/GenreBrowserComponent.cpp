@@ -8,9 +8,8 @@ namespace quillon
 GenreBrowserComponent::GenreBrowserComponent(ProjectStateService& project, GenreBrowserComponentDelegate* d)
     : projectState(project), delegate(d)
 {
-    namesModel = std::make_unique<PresetListBoxModel>(genreListNames(), [this](const juce::String& genre, int row) {
-        onGenreClicked(genre, row);
-    });
+    namesModel = std::make_unique<PresetListBoxModel>(
+        genreListNames(), [this](const juce::String& genre, int row) { onGenreClicked(genre, row); });
     namesModel->hoverBox = &list;
     list.setModel(namesModel.get());
     list.setColour(juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);

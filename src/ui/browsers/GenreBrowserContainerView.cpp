@@ -10,7 +10,10 @@ GenreBrowserContainerView::GenreBrowserContainerView(ProjectStateService& projec
 {
 }
 
-void GenreBrowserContainerView::setContent(std::unique_ptr<GenreBrowserComponent> content) { setPanel(std::move(content)); }
+void GenreBrowserContainerView::setContent(std::unique_ptr<GenreBrowserComponent> content)
+{
+    setPanel(std::move(content));
+}
 
 GenreBrowserComponent* GenreBrowserContainerView::getContent() const noexcept
 {

@@ -10,7 +10,8 @@ class ProjectStateService;
 
 // The genre popup's backdrop: the panel sits at `contentBounds` above the genre button, and the
 // popup closes when a genre is chosen.
-class GenreBrowserContainerView : public PopupBackdrop, public GenreBrowserComponentDelegate
+class GenreBrowserContainerView : public PopupBackdrop,
+                                  public GenreBrowserComponentDelegate
 {
 public:
     GenreBrowserContainerView(ProjectStateService& projectState, juce::Rectangle<int> contentBounds,

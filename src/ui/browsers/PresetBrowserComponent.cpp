@@ -13,9 +13,8 @@ PresetBrowserComponent::PresetBrowserComponent(PresetService& presets)
 {
     category = presetbrowser::categoryOfCurrentPreset(service);
 
-    categoryModel = std::make_unique<CategoryListBoxModel>(categories, [this](const juce::String&, int row) {
-        onCategoryClicked(row);
-    });
+    categoryModel = std::make_unique<CategoryListBoxModel>(
+        categories, [this](const juce::String&, int row) { onCategoryClicked(row); });
     categoryModel->rowTooltip = helpText("presets.category");
     categoryModel->hoverBox = &categoryList;
     categoryList.setModel(categoryModel.get());
@@ -49,9 +48,8 @@ PresetBrowserComponent::~PresetBrowserComponent()
 void PresetBrowserComponent::showNames(const juce::StringArray& newNames)
 {
     names = newNames;
-    auto model = std::make_unique<PresetListBoxModel>(names, [this](const juce::String& name, int row) {
-        onPresetClicked(name, row);
-    });
+    auto model = std::make_unique<PresetListBoxModel>(
+        names, [this](const juce::String& name, int row) { onPresetClicked(name, row); });
     model->rowTooltip = nameTooltip;
     model->hoverBox = &namesList;
     namesList.setModel(model.get());
@@ -113,11 +111,11 @@ void PresetBrowserComponent::_confirmDelete()
     request.message = "Move the preset \"" + name + "\" to the Trash?";
     request.confirmText = "Delete";
     request.cancelText = "Cancel";
-    showConfirmBoxAsync(request, this, [safe = juce::Component::SafePointer<PresetBrowserComponent>(this),
-                                        name](bool confirmed) {
-        if (confirmed && safe != nullptr)
-            safe->deleteConfirmed(name);
-    });
+    showConfirmBoxAsync(request, this,
+                        [safe = juce::Component::SafePointer<PresetBrowserComponent>(this), name](bool confirmed) {
+                            if (confirmed && safe != nullptr)
+                                safe->deleteConfirmed(name);
+                        });
 }
 
 void PresetBrowserComponent::deleteConfirmed(const juce::String& name)

@@ -53,8 +53,8 @@ DeleteResult deleteUserPreset(PresetService& service, const juce::String& name)
     const auto file = service.existingUserPresetFile(name);
     if (file == juce::File())
         return { DeleteOutcome::missing,
-                 "Preset file " + service.presetsFolder.getChildFile(name + PresetService::fileExtension)
-                                      .getFullPathName()
+                 "Preset file "
+                     + service.presetsFolder.getChildFile(name + PresetService::fileExtension).getFullPathName()
                      + " does not exist" };
     if (platform::moveToTrash(file) != platform::TrashResult::moved)
         return { DeleteOutcome::failed, "Preset file " + file.getFullPathName() + " could not be deleted" };

@@ -6,8 +6,8 @@
 namespace quillon
 {
 void RandomiserSliderCustomLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button,
-                                                             const juce::Colour& backgroundColour,
-                                                             bool highlighted, bool down)
+                                                             const juce::Colour& backgroundColour, bool highlighted,
+                                                             bool down)
 {
     if (dynamic_cast<juce::TextButton*>(&button) == nullptr)
     {

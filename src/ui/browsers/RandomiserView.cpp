@@ -28,11 +28,8 @@ void styleCaption(juce::Label& label, const juce::String& text, const char* help
 } // namespace
 
 RandomiserView::RandomiserView(QuillonAudioProcessor& owner, ProjectStateService& project)
-    : processor(owner),
-      transport(owner.transportView),
-      projectState(project),
-      loopCounterDown("loopCounterDown", icons::previous),
-      loopCounterUp("loopCounterUp", icons::next),
+    : processor(owner), transport(owner.transportView), projectState(project),
+      loopCounterDown("loopCounterDown", icons::previous), loopCounterUp("loopCounterUp", icons::next),
       temporaryTree(project.temporaryState)
 {
     for (auto* arrow : { &loopCounterDown, &loopCounterUp })

@@ -18,7 +18,9 @@ class TransportView;
 // The MUTATE panel: how many repetitions of the playing pad pass between variations, how strong
 // each layer's variation is, and a ring that shows how far the current period has played. It
 // mirrors the stored values, also when they change elsewhere.
-class RandomiserView : public juce::Component, public juce::ValueTree::Listener, public juce::Timer
+class RandomiserView : public juce::Component,
+                       public juce::ValueTree::Listener,
+                       public juce::Timer
 {
 public:
     RandomiserView(QuillonAudioProcessor& processor, ProjectStateService& projectState);

@@ -29,8 +29,8 @@ using theme::Palette;
 constexpr const char* chevronRightSvg = "<path d=\"M9 6l6 6-6 6\" " QUILLON_CHEVRON_STROKE "/>";
 constexpr const char* chevronLeftSvg = "<path d=\"M15 6l-6 6 6 6\" " QUILLON_CHEVRON_STROKE "/>";
 #undef QUILLON_CHEVRON_STROKE
-constexpr const char* playSvg =
-    "<path d=\"M8 5.5v13a.8.8 0 0 0 1.2.7l10.4-6.5a.8.8 0 0 0 0-1.4L9.2 4.8A.8.8 0 0 0 8 5.5z\" fill=\"currentColor\"/>";
+constexpr const char* playSvg = "<path d=\"M8 5.5v13a.8.8 0 0 0 1.2.7l10.4-6.5a.8.8 0 0 0 0-1.4L9.2 4.8A.8.8 0 0 0 8 "
+                                "5.5z\" fill=\"currentColor\"/>";
 constexpr const char* stopSvg = "<rect x=\"6\" y=\"6\" width=\"12\" height=\"12\" rx=\"2\" fill=\"currentColor\"/>";
 
 // Cuts pieces off a row of `available` pixels; each takes the smaller of its width and what is left.
@@ -50,18 +50,10 @@ struct RowCutter
 SampleFileBrowserView::SampleFileBrowserView(QuillonAudioProcessor& owner, int track, std::function<void()> closeAction,
                                              std::function<void(int)> trackChanged, std::function<void()> loaded,
                                              std::function<void(juce::File)> useFolder, const juce::File& startFolder)
-    : processor(owner),
-      previews(owner.previewPlayer),
-      targetTrack(juce::jlimit(0, kNumTracks - 1, track)),
-      folderMode(useFolder != nullptr),
-      onClose(std::move(closeAction)),
-      onTrackChanged(std::move(trackChanged)),
-      onLoaded(std::move(loaded)),
-      onUseFolder(std::move(useFolder)),
-      launcher(&platform::systemLauncher()),
-      pinIcon(theme::pinIconSvg),
-      chevronIcon(chevronRightSvg),
-      rootItem(std::make_unique<RootItem>())
+    : processor(owner), previews(owner.previewPlayer), targetTrack(juce::jlimit(0, kNumTracks - 1, track)),
+      folderMode(useFolder != nullptr), onClose(std::move(closeAction)), onTrackChanged(std::move(trackChanged)),
+      onLoaded(std::move(loaded)), onUseFolder(std::move(useFolder)), launcher(&platform::systemLauncher()),
+      pinIcon(theme::pinIconSvg), chevronIcon(chevronRightSvg), rootItem(std::make_unique<RootItem>())
 {
     previousButton.icon = theme::SvgIcon(chevronLeftSvg);
     nextButton.icon = theme::SvgIcon(chevronRightSvg);

@@ -30,7 +30,9 @@ class Launcher;
 // previews rows and loads them onto the target track; with one it picks a sound folder (rows can
 // still be previewed). Listings, header reads and preview reads run on three worker threads and
 // come back as posted messages that die with the view.
-class SampleFileBrowserView : public juce::Component, public juce::Timer, public juce::ListBoxModel
+class SampleFileBrowserView : public juce::Component,
+                              public juce::Timer,
+                              public juce::ListBoxModel
 {
 public:
     SampleFileBrowserView(QuillonAudioProcessor& processor, int track, std::function<void()> onClose,

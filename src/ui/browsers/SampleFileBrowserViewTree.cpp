@@ -154,7 +154,8 @@ void SampleFileBrowserView::_listFolders(FolderItem& item)
     juce::WeakReference<FolderItem> target(&item);
     foldersWorker.post(
         [folder = item.folder, target, liveFlag = alive] {
-            auto folders = samplebrowser::listSubfolders(folder, [] { return juce::Thread::currentThreadShouldExit(); });
+            auto folders =
+                samplebrowser::listSubfolders(folder, [] { return juce::Thread::currentThreadShouldExit(); });
             if (juce::Thread::currentThreadShouldExit())
                 return;
             samplebrowser::postIfAlive(liveFlag, [target, folders] {

@@ -35,19 +35,16 @@ void SampleFileBrowserView::_showFolder(const juce::File& folder)
             const auto shouldStop = [&] {
                 return juce::Thread::currentThreadShouldExit() || counter->load() != generation;
             };
-            samplebrowser::scanFolder(folder, shouldStop,
-                                      [&](samplebrowser::Batch batch, int leftOut, bool isFinal) {
-                                          samplebrowser::postIfAlive(liveFlag, [self, batch, generation, leftOut,
-                                                                                isFinal] {
-                                              self->_receiveBatch(batch, generation, leftOut, isFinal);
-                                          });
-                                      });
+            samplebrowser::scanFolder(folder, shouldStop, [&](samplebrowser::Batch batch, int leftOut, bool isFinal) {
+                samplebrowser::postIfAlive(liveFlag, [self, batch, generation, leftOut, isFinal] {
+                    self->_receiveBatch(batch, generation, leftOut, isFinal);
+                });
+            });
         },
         true);
 }
 
-void SampleFileBrowserView::_receiveBatch(const samplebrowser::Batch& batch, int generation, int leftOut,
-                                          bool isFinal)
+void SampleFileBrowserView::_receiveBatch(const samplebrowser::Batch& batch, int generation, int leftOut, bool isFinal)
 {
     if (scanGeneration->load() != generation)
         return;

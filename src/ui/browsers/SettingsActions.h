@@ -17,7 +17,7 @@ class DesktopActions;
 namespace settings
 {
 juce::String tooltipRowText(bool enabled); // "ToolTip: On" / "ToolTip: Off"
-juce::String themeRowText(bool light);     // "Theme: Light" / "Theme: Dark"
+juce::String themeRowText(bool light); // "Theme: Light" / "Theme: Dark"
 
 // Flips "IsTooltipEnabled" of the temporary tree, outside the undo history; returns the new state.
 bool toggleTooltips(ProjectStateService& projectState);

@@ -7,7 +7,7 @@ namespace quillon
 SettingsContainerView::SettingsContainerView(std::unique_ptr<AboutComponent> card) : about(std::move(card))
 {
     setOpaque(false);
-    const auto alpha = (juce::uint8) (theme::lightThemeApplied() ? 0x33 : 0x80);
+    const auto alpha = (juce::uint8)(theme::lightThemeApplied() ? 0x33 : 0x80);
     shadow.shadow = juce::DropShadow(juce::Colours::black.withAlpha(alpha), 20, { 0, 7 });
     if (about != nullptr)
         addAndMakeVisible(*about);

@@ -28,7 +28,4 @@ void prepareWindowSystem()
 }
 } // namespace
 
-void quillon::installEditor()
-{
-    editorhooks::install(&createEditor, &prepareWindowSystem);
-}
+void quillon::installEditor() { editorhooks::install(&createEditor, &prepareWindowSystem); }

@@ -28,11 +28,8 @@ std::shared_ptr<quillon::theme::AppLookAndFeel> themedLookAndFeel(QuillonAudioPr
 } // namespace
 
 MorvaneAudioProcessorEditor::MorvaneAudioProcessorEditor(QuillonAudioProcessor& owner)
-    : juce::AudioProcessorEditor(owner),
-      lookAndFeel(themedLookAndFeel(owner)),
-      modeChanges(quillon::theme::ModeChanges::getShared()),
-      quillonProcessor(owner),
-      projectState(*owner.projectState)
+    : juce::AudioProcessorEditor(owner), lookAndFeel(themedLookAndFeel(owner)),
+      modeChanges(quillon::theme::ModeChanges::getShared()), quillonProcessor(owner), projectState(*owner.projectState)
 {
     tooltipWindow.setName("tooltip");
     constrainer.setSizeLimits(sizing::kMinWidth, sizing::kMinHeight, sizing::kMaxWidth, sizing::kMaxHeight);
@@ -92,10 +89,7 @@ void MorvaneAudioProcessorEditor::buildRootView()
     addAndMakeVisible(*rootView);
 }
 
-void MorvaneAudioProcessorEditor::paint(juce::Graphics& g)
-{
-    g.fillAll(quillon::theme::Palette::windowBackground);
-}
+void MorvaneAudioProcessorEditor::paint(juce::Graphics& g) { g.fillAll(quillon::theme::Palette::windowBackground); }
 
 juce::Rectangle<int> MorvaneAudioProcessorEditor::correctedSize(int width, int height)
 {
@@ -107,7 +101,8 @@ juce::Rectangle<int> MorvaneAudioProcessorEditor::correctedSize(int width, int h
         w = (int) ((float) height * aspect);
     else
         h = (int) ((float) width / aspect);
-    return { juce::jlimit(sizing::kMinWidth, sizing::kMaxWidth, w), juce::jlimit(sizing::kMinHeight, sizing::kMaxHeight, h) };
+    return { juce::jlimit(sizing::kMinWidth, sizing::kMaxWidth, w),
+             juce::jlimit(sizing::kMinHeight, sizing::kMaxHeight, h) };
 }
 
 void MorvaneAudioProcessorEditor::resized()
@@ -131,10 +126,10 @@ void MorvaneAudioProcessorEditor::resized()
 }
 
 void MorvaneAudioProcessorEditor::Constrainer::checkBounds(juce::Rectangle<int>& bounds,
-                                                        const juce::Rectangle<int>& previous,
-                                                        const juce::Rectangle<int>& limits, bool isStretchingTop,
-                                                        bool isStretchingLeft, bool isStretchingBottom,
-                                                        bool isStretchingRight)
+                                                           const juce::Rectangle<int>& previous,
+                                                           const juce::Rectangle<int>& limits, bool isStretchingTop,
+                                                           bool isStretchingLeft, bool isStretchingBottom,
+                                                           bool isStretchingRight)
 {
     if (juce::Desktop::getInstance().getMainMouseSource().isDragging())
     {

@@ -20,8 +20,9 @@ DrumKitContainerView::DrumKitContainerView(QuillonAudioProcessor& owner, std::fu
     : processor(owner), onClose(std::move(closeAction)), kitView(owner, [this] { _close(); })
 {
     // Fixed for the overlay's life: a theme switch rebuilds the whole root view.
-    shadow.shadow = juce::DropShadow(juce::Colours::black.withAlpha(static_cast<juce::uint8>(theme::lightThemeApplied() ? 0x33 : 0x80)),
-                                     20, { 0, 7 });
+    shadow.shadow = juce::DropShadow(
+        juce::Colours::black.withAlpha(static_cast<juce::uint8>(theme::lightThemeApplied() ? 0x33 : 0x80)), 20,
+        { 0, 7 });
     addAndMakeVisible(kitView);
     kitView.onImportPreset = [this](juce::File preset) { showImport(preset); };
     kitView.onChooseFolder = [this] { _showFolderBrowser(); };
@@ -29,7 +30,8 @@ DrumKitContainerView::DrumKitContainerView(QuillonAudioProcessor& owner, std::fu
 
 DrumKitContainerView::~DrumKitContainerView()
 {
-    for (auto* overlay : { static_cast<juce::Component*>(importView.get()), static_cast<juce::Component*>(folderBrowser.get()) })
+    for (auto* overlay :
+         { static_cast<juce::Component*>(importView.get()), static_cast<juce::Component*>(folderBrowser.get()) })
         if (overlay != nullptr)
             theme::clearLookAndFeelRecursively(*overlay);
     importView.reset();
@@ -39,7 +41,8 @@ DrumKitContainerView::~DrumKitContainerView()
 void DrumKitContainerView::resized()
 {
     kitView.setBounds(getWidth() / 2 - panelWidth / 2, getHeight() / 2 - panelHeight / 2, panelWidth, panelHeight);
-    for (auto* overlay : { static_cast<juce::Component*>(importView.get()), static_cast<juce::Component*>(folderBrowser.get()) })
+    for (auto* overlay :
+         { static_cast<juce::Component*>(importView.get()), static_cast<juce::Component*>(folderBrowser.get()) })
         if (overlay != nullptr)
             overlay->setBounds(kitView.getBounds());
 }

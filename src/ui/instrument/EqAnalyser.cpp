@@ -84,8 +84,8 @@ void EqAnalyser::transform()
     {
         const float decayed = std::max(levels[(size_t) i] - fallPerTickDb, floorDb);
         const float magnitude = std::abs(fft[(size_t) i]);
-        const float level = magnitude > 0.0f ? std::max(20.0f * std::log10(magnitude * 4.0f / fftSize), floorDb)
-                                             : floorDb;
+        const float level =
+            magnitude > 0.0f ? std::max(20.0f * std::log10(magnitude * 4.0f / fftSize), floorDb) : floorDb;
         levels[(size_t) i] = std::max(level, decayed);
     }
 }

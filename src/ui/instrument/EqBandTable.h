@@ -10,8 +10,18 @@ namespace quillon
 {
 // The EQ editor's five bands in display order. The display order is not the parameter order:
 // band 2 is the separate Bell set, band 4 the Eqx set 2 and band 3 the Eqx set 3.
-enum class EqShape { lowShelf, bell, highShelf };
-enum class EqKind { frequency = 0, gain = 1, q = 2 };
+enum class EqShape
+{
+    lowShelf,
+    bell,
+    highShelf
+};
+enum class EqKind
+{
+    frequency = 0,
+    gain = 1,
+    q = 2
+};
 
 constexpr int kNumEqDisplayBands = 5;
 constexpr int kNumEqKinds = 3;

@@ -236,7 +236,7 @@ void EqCurveView::paintGrid(juce::Graphics& g, const EqCurveGeometry& plot)
         float value;
         const char* label;
     };
-    static constexpr Line frequencies[] = { { 50, "50" },  { 100, "100" }, { 200, "200" },   { 500, "500" },
+    static constexpr Line frequencies[] = { { 50, "50" },   { 100, "100" }, { 200, "200" }, { 500, "500" },
                                             { 1000, "1k" }, { 2000, "2k" }, { 5000, "5k" }, { 10000, "10k" } };
     static constexpr Line gains[] = { { -9, "-9" }, { -6, "-6" }, { -3, "-3" }, { 3, "+3" }, { 6, "+6" }, { 9, "+9" } };
 
@@ -296,7 +296,8 @@ void EqCurveView::paintCurve(juce::Graphics& g, const EqCurveGeometry& plot,
         if (! theme::lightThemeApplied())
         {
             g.setColour(Palette::accent.withAlpha((juce::uint8) 0x29));
-            g.strokePath(curve, juce::PathStrokeType(4.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            g.strokePath(curve,
+                         juce::PathStrokeType(4.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
     }
     g.setColour(bypassed ? Palette::textFaint : Palette::accent);
@@ -310,14 +311,14 @@ void EqCurveView::paintHandles(juce::Graphics& g, const EqCurveGeometry& plot,
     for (int b = 0; b < kNumEqDisplayBands; ++b)
     {
         const auto centre = plot.handleCentre(bands[(size_t) b]);
-        const auto handle = juce::Rectangle<float>(EqCurveGeometry::handleDiameter, EqCurveGeometry::handleDiameter)
-                                .withCentre(centre);
+        const auto handle =
+            juce::Rectangle<float>(EqCurveGeometry::handleDiameter, EqCurveGeometry::handleDiameter).withCentre(centre);
         const bool hovered = b == hoveredBand;
         const bool active = isActive(bands[(size_t) b]);
 
         if (hovered && ! bypassed)
         {
-            g.setColour(Palette::accent.withAlpha((juce::uint8) (theme::lightThemeApplied() ? 0x29 : 0x38)));
+            g.setColour(Palette::accent.withAlpha((juce::uint8)(theme::lightThemeApplied() ? 0x29 : 0x38)));
             g.fillEllipse(juce::Rectangle<float>(28.0f, 28.0f).withCentre(centre));
         }
 

@@ -17,7 +17,9 @@ namespace quillon
 // spectrum, with a handle per band. Handles drag frequency and gain (with Alt: Q), the wheel sets
 // the nearest band's Q and a double click its gain to 0 dB. The edits go straight to the host
 // parameters, never into the project's undo history. The editor starts its 33 ms timer.
-class EqCurveView : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
+class EqCurveView : public juce::Component,
+                    public juce::SettableTooltipClient,
+                    public juce::Timer
 {
 public:
     explicit EqCurveView(Parameters& parameters);

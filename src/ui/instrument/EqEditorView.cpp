@@ -27,12 +27,8 @@ constexpr const char* kKindHelp[kNumEqKinds] = { "eq.freq", "eq.gain", "eq.q" };
 
 EqEditorView::EqEditorView(QuillonAudioProcessor& owner, ProjectStateService& project, int shownTrack,
                            std::function<void()> closeAction, std::function<void(int)> trackChanged)
-    : processor(owner),
-      eqTap(owner.engineHost.eqTap),
-      projectState(project),
-      onClose(std::move(closeAction)),
-      onTrackChanged(std::move(trackChanged)),
-      curve(owner.parameters)
+    : processor(owner), eqTap(owner.engineHost.eqTap), projectState(project), onClose(std::move(closeAction)),
+      onTrackChanged(std::move(trackChanged)), curve(owner.parameters)
 {
     styleCaptionLabel(caption, "EQ");
     caption.setJustificationType(juce::Justification::centredLeft);

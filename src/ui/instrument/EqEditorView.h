@@ -22,7 +22,8 @@ class ProjectStateService;
 // the track's live spectrum, fifteen knobs, track stepping, mute, solo, bypass and reset. Every
 // EQ edit goes to the host parameters; the engine's analyser tap and bypass follow the shown
 // track and go back to none when the editor closes.
-class EqEditorView : public juce::Component, public juce::Timer
+class EqEditorView : public juce::Component,
+                     public juce::Timer
 {
 public:
     EqEditorView(QuillonAudioProcessor& processor, ProjectStateService& projectState, int track,
@@ -44,9 +45,8 @@ public:
     juce::Rectangle<int> bandsArea;
 
     juce::Label caption;
-    KnobStyleButton previousButton { "previous" }, trackButton { "track" }, nextButton { "next" },
-        muteButton { "M" }, soloButton { "S" }, bypassButton { "BYPASS" }, resetButton { "RESET" },
-        doneButton { "DONE" };
+    KnobStyleButton previousButton { "previous" }, trackButton { "track" }, nextButton { "next" }, muteButton { "M" },
+        soloButton { "S" }, bypassButton { "BYPASS" }, resetButton { "RESET" }, doneButton { "DONE" };
     EqCurveView curve;
     // Band-major: Freq, Gain and Q of band 0, then band 1 ...
     std::vector<std::unique_ptr<ParameterSliderView>> knobs;

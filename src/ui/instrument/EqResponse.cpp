@@ -62,8 +62,8 @@ double eqCurveLevelDb(const std::array<EqBandResponse, kNumEqDisplayBands>& band
     return sum;
 }
 
-std::array<EqBandResponse, kNumEqDisplayBands> makeEqBandResponses(
-    const std::array<EqBandValues, kNumEqDisplayBands>& values)
+std::array<EqBandResponse, kNumEqDisplayBands>
+makeEqBandResponses(const std::array<EqBandValues, kNumEqDisplayBands>& values)
 {
     std::array<EqBandResponse, kNumEqDisplayBands> bands;
     for (int b = 0; b < kNumEqDisplayBands; ++b)

@@ -26,6 +26,6 @@ private:
 
 // The summed level in dB of the five display bands at `frequency` Hz.
 double eqCurveLevelDb(const std::array<EqBandResponse, kNumEqDisplayBands>& bands, double frequency);
-std::array<EqBandResponse, kNumEqDisplayBands> makeEqBandResponses(
-    const std::array<EqBandValues, kNumEqDisplayBands>& values);
+std::array<EqBandResponse, kNumEqDisplayBands>
+makeEqBandResponses(const std::array<EqBandValues, kNumEqDisplayBands>& values);
 } // namespace quillon

@@ -15,31 +15,31 @@ namespace quillon
 {
 namespace
 {
-    using theme::Palette;
+using theme::Palette;
 
-    juce::String knobName(int bus, const juce::String& what) { return "GlobalFX/Send" + juce::String(bus + 1) + what; }
+juce::String knobName(int bus, const juce::String& what) { return "GlobalFX/Send" + juce::String(bus + 1) + what; }
 
-    void setTooltips(ParameterSliderView& knob, const juce::String& text)
-    {
-        knob.slider.setTooltip(text);
-        knob.caption.setTooltip(text);
-    }
+void setTooltips(ParameterSliderView& knob, const juce::String& text)
+{
+    knob.slider.setTooltip(text);
+    knob.caption.setTooltip(text);
+}
 
-    void setValueText(ParameterSliderView& knob, ValueText text) { setShownValueText(knob.slider, std::move(text)); }
+void setValueText(ParameterSliderView& knob, ValueText text) { setShownValueText(knob.slider, std::move(text)); }
 
-    void setAsGesture(juce::RangedAudioParameter& parameter, float normalised)
-    {
-        parameter.beginChangeGesture();
-        parameter.setValueNotifyingHost(normalised);
-        parameter.endChangeGesture();
-    }
+void setAsGesture(juce::RangedAudioParameter& parameter, float normalised)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost(normalised);
+    parameter.endChangeGesture();
+}
 
-    void styleLabel(juce::Label& label, float height, juce::Colour colour, juce::Justification justification)
-    {
-        label.setFont(theme::Fonts::regular(height));
-        label.setColour(juce::Label::textColourId, colour);
-        label.setJustificationType(justification);
-    }
+void styleLabel(juce::Label& label, float height, juce::Colour colour, juce::Justification justification)
+{
+    label.setFont(theme::Fonts::regular(height));
+    label.setColour(juce::Label::textColourId, colour);
+    label.setJustificationType(justification);
+}
 } // namespace
 
 using Slot = GlobalFXPanelView::Strip::Slot;
@@ -58,16 +58,20 @@ Slot::Slot(QuillonAudioProcessor& processor, CustomLookAndFeel&, juce::AudioPara
 
     auto& state = processor.parameterState;
     const juce::String slot = second ? "Slot2" : "";
-    aAttachment = std::make_unique<QmvSliderAttachment>(state, a.getParameterID(), aKnob.slider, knobName(bus, slot + "A"), 0.0);
-    bAttachment = std::make_unique<QmvSliderAttachment>(state, b.getParameterID(), bKnob.slider, knobName(bus, slot + "B"), 0.0);
+    aAttachment =
+        std::make_unique<QmvSliderAttachment>(state, a.getParameterID(), aKnob.slider, knobName(bus, slot + "A"), 0.0);
+    bAttachment =
+        std::make_unique<QmvSliderAttachment>(state, b.getParameterID(), bKnob.slider, knobName(bus, slot + "B"), 0.0);
     volumeAttachment = std::make_unique<QmvSliderAttachment>(state, volume.getParameterID(), volumeKnob.slider,
                                                              knobName(bus, slot + "Volume"), 0.0);
     setValueText(volumeKnob, [](double value) { return sendtext::volumeText((float) value); });
 
-    for (juce::Component* widget : std::initializer_list<juce::Component*> { &effectButton, &aKnob, &bKnob, &volumeKnob })
+    for (juce::Component* widget :
+         std::initializer_list<juce::Component*> { &effectButton, &aKnob, &bKnob, &volumeKnob })
         parent.addAndMakeVisible(widget);
 
-    effectAttachment = std::make_unique<juce::ParameterAttachment>(effect, [this](float) { refresh(); }, nullptr);
+    effectAttachment = std::make_unique<juce::ParameterAttachment>(
+        effect, [this](float) { refresh(); }, nullptr);
     effectAttachment->sendInitialUpdate();
 }
 
@@ -159,8 +163,8 @@ GlobalFXPanelView::Strip::Strip(QuillonAudioProcessor& processor, CustomLookAndF
 
     auto& state = processor.parameterState;
     const auto n = juce::String(bus + 1);
-    lowCutAttachment = std::make_unique<QmvSliderAttachment>(state, "SendLowCut" + n, lowCutKnob.slider,
-                                                             knobName(bus, "LowCut"), 0.0);
+    lowCutAttachment =
+        std::make_unique<QmvSliderAttachment>(state, "SendLowCut" + n, lowCutKnob.slider, knobName(bus, "LowCut"), 0.0);
     highCutAttachment = std::make_unique<QmvSliderAttachment>(state, "SendHighCut" + n, highCutKnob.slider,
                                                               knobName(bus, "HighCut"), 0.0);
     setTooltips(lowCutKnob, helpText("send.lowCut"));
@@ -168,7 +172,8 @@ GlobalFXPanelView::Strip::Strip(QuillonAudioProcessor& processor, CustomLookAndF
     setValueText(lowCutKnob, [](double value) { return sendtext::lowCutText((float) value); });
     setValueText(highCutKnob, [](double value) { return sendtext::highCutText((float) value); });
 
-    for (juce::Component* widget : std::initializer_list<juce::Component*> { &title, &cutLabel, &lowCutKnob, &highCutKnob })
+    for (juce::Component* widget :
+         std::initializer_list<juce::Component*> { &title, &cutLabel, &lowCutKnob, &highCutKnob })
         parent.addAndMakeVisible(widget);
 }
 

@@ -14,15 +14,10 @@
 namespace quillon
 {
 InstrumentContainerView::InstrumentContainerView(QuillonAudioProcessor& owner, ProjectStateService& project,
-                                                 CustomLookAndFeel& theme,
-                                                 std::function<void()> incompatibleSample)
-    : processor(owner),
-      projectState(project),
-      onIncompatibleSample(std::move(incompatibleSample)),
-      thumbnails(owner, project, [this](int track) { onThumbnailSelected(track); }),
-      editView(owner, project, theme),
-      sendsPanel(owner, theme),
-      lfoPanel(owner, theme)
+                                                 CustomLookAndFeel& theme, std::function<void()> incompatibleSample)
+    : processor(owner), projectState(project), onIncompatibleSample(std::move(incompatibleSample)),
+      thumbnails(owner, project, [this](int track) { onThumbnailSelected(track); }), editView(owner, project, theme),
+      sendsPanel(owner, theme), lfoPanel(owner, theme)
 {
     setUpButtons();
     setOpaque(true);
@@ -62,10 +57,14 @@ void InstrumentContainerView::setUpButtons()
     sampleLabel.setMouseCursor(juce::MouseCursor::PointingHandCursor);
 
     const std::pair<juce::SettableTooltipClient*, const char*> tooltips[] {
-        { &previousSampleButton, "inst.samplePrev" }, { &nextSampleButton, "inst.sampleNext" },
-        { &sampleLabel, "inst.sample" },              { &drumKitsButton, "inst.kits" },
-        { &sendsButton, "inst.sends" },               { &lfoButton, "inst.lfo" },
-        { &importButton, "inst.import" },             { &allAudioButton, "inst.allAudio" },
+        { &previousSampleButton, "inst.samplePrev" },
+        { &nextSampleButton, "inst.sampleNext" },
+        { &sampleLabel, "inst.sample" },
+        { &drumKitsButton, "inst.kits" },
+        { &sendsButton, "inst.sends" },
+        { &lfoButton, "inst.lfo" },
+        { &importButton, "inst.import" },
+        { &allAudioButton, "inst.allAudio" },
         { &allMidiButton, "inst.allMidi" },
     };
     for (const auto& [client, key] : tooltips)

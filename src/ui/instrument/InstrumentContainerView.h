@@ -25,7 +25,9 @@ class ProjectStateService;
 // the editor's top), the send effects and the LFOs. It owns the selected instrument track, steps
 // and picks each track's sample through the processor's sample choice, switches tracks between
 // sample playback and MIDI output, and arms LFO target assignment. Message thread only.
-class InstrumentContainerView : public juce::Component, public juce::Timer, public juce::ChangeListener
+class InstrumentContainerView : public juce::Component,
+                                public juce::Timer,
+                                public juce::ChangeListener
 {
 public:
     enum Page

@@ -137,7 +137,8 @@ void InstrumentContainerView::_showSampleBrowser()
     if (host == nullptr)
         return;
 
-    const auto panel = host->getLocalArea(this, sampleListPanel(sampleLabel.getBounds(), getWidth(), getHeight(), rows));
+    const auto panel =
+        host->getLocalArea(this, sampleListPanel(sampleLabel.getBounds(), getWidth(), getHeight(), rows));
     juce::Component::SafePointer<InstrumentContainerView> safe(this);
     samplePopup = std::make_unique<SampleBrowserContainerView>(
         choice, track, panel, [this](int option) { pickSample(option); },

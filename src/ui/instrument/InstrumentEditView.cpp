@@ -19,8 +19,8 @@ int InstrumentEditView::selectedPage = 0;
 namespace
 {
 // The assignable knobs in the order of click listeners 1..11.
-constexpr std::array<sk::Knob, 11> assignableKnobs { sk::send3, sk::pan,   sk::pitch,  sk::decay, sk::drive, sk::send1,
-                                                     sk::send2, sk::filter, sk::reso, sk::crush, sk::attack };
+constexpr std::array<sk::Knob, 11> assignableKnobs { sk::send3, sk::pan,    sk::pitch, sk::decay, sk::drive, sk::send1,
+                                                     sk::send2, sk::filter, sk::reso,  sk::crush, sk::attack };
 } // namespace
 
 void InstrumentEditView::ClickListener::mouseDown(const juce::MouseEvent& event)
@@ -29,8 +29,7 @@ void InstrumentEditView::ClickListener::mouseDown(const juce::MouseEvent& event)
         function();
 }
 
-InstrumentEditView::InstrumentEditView(QuillonAudioProcessor& owner, ProjectStateService& project,
-                                       CustomLookAndFeel&)
+InstrumentEditView::InstrumentEditView(QuillonAudioProcessor& owner, ProjectStateService& project, CustomLookAndFeel&)
     : processor(owner), projectState(project), midiSettings(owner, project)
 {
     addChildComponent(midiSettings);
@@ -195,9 +194,8 @@ void InstrumentEditView::_updatePageVisibility()
     const bool routed = isMidiRouted;
     for (const auto& k : sk::table())
         knob(k.knob).setVisible(! routed && selectedPage == k.page);
-    for (juce::Component* c :
-         std::initializer_list<juce::Component*> { &waveform, &revButton, &loopButton, &eqButton, &pageAButton,
-                                                   &pageBButton })
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &waveform, &revButton, &loopButton, &eqButton,
+                                                                        &pageAButton, &pageBButton })
         c->setVisible(! routed);
     pageAButton.setToggleState(selectedPage == 0, juce::dontSendNotification);
     pageBButton.setToggleState(selectedPage == 1, juce::dontSendNotification);

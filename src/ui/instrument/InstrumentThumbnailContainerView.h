@@ -20,7 +20,8 @@ class TransportView;
 // the processor's instrument track); a right-click asks for the track menu and leaves the
 // selection alone. While its timer runs (the area is shown) it polls routings, locks and the
 // player's sounding notes every tick.
-class InstrumentThumbnailContainerView : public juce::Component, public juce::Timer
+class InstrumentThumbnailContainerView : public juce::Component,
+                                         public juce::Timer
 {
 public:
     InstrumentThumbnailContainerView(QuillonAudioProcessor& processor, ProjectStateService& projectState,

@@ -16,13 +16,8 @@ using theme::Palette;
 
 InstrumentThumbnailView::InstrumentThumbnailView(int track, std::function<void(int)> click,
                                                  std::function<void(int)> rightClick)
-    : onRightClick(std::move(rightClick)),
-      index(track),
-      name(defaultPadNames(track)),
-      onClick(std::move(click)),
-      sampleIcon(icons::sampleWave),
-      midiIcon(icons::midiMode),
-      lockIcon(theme::lockIconSvg)
+    : onRightClick(std::move(rightClick)), index(track), name(defaultPadNames(track)), onClick(std::move(click)),
+      sampleIcon(icons::sampleWave), midiIcon(icons::midiMode), lockIcon(theme::lockIconSvg)
 {
     setMouseCursor(juce::MouseCursor::PointingHandCursor);
     setTooltip(helpText("inst.cell"));

@@ -17,7 +17,7 @@ MenuModel makeImportSoundMenu(const KitImportModel& model, int track)
         {
             if (model.suits(i, track) != suiting)
                 continue;
-            if (!headed)
+            if (! headed)
                 menu.addSectionHeader(header), headed = true;
             const juce::File file(model.sounds[static_cast<std::size_t>(i)].foundPath);
             menu.addItem(i + 2, file.getFileNameWithoutExtension(), true, i == chosen);

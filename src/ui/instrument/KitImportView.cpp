@@ -103,10 +103,7 @@ void KitImportView::Row::paint(juce::Graphics& g)
 
 //==================================================================================================
 KitImportView::KitImportView(QuillonAudioProcessor& owner, const juce::File& preset, std::function<void()> closeAction)
-    : processor(owner),
-      kitActions(owner.kitActions),
-      previews(owner.previewPlayer),
-      onClose(std::move(closeAction)),
+    : processor(owner), kitActions(owner.kitActions), previews(owner.previewPlayer), onClose(std::move(closeAction)),
       model(preset, [this] { return readKit(kitActions); })
 {
     model.onChange = [this] { _show(); };
@@ -176,10 +173,10 @@ void KitImportView::_refresh() { model.refresh(); }
 
 void KitImportView::_show()
 {
-    const bool choosing = model.finished && !model.failed;
+    const bool choosing = model.finished && ! model.failed;
     statusLabel.setText(model.statusText, juce::dontSendNotification);
-    statusLabel.setVisible(!choosing);
-    if (!choosing)
+    statusLabel.setVisible(! choosing);
+    if (! choosing)
         return;
 
     for (int t = 0; t < kNumTracks; ++t)
@@ -193,7 +190,8 @@ void KitImportView::_show()
         row.playButton.setAlpha(1.0f);
         row.soundButton.setButtonText(shown.soundText);
         row.soundButton.setEnabled(shown.soundButtonEnabled);
-        row.soundButton.setColour(juce::TextButton::textColourOffId, choice.take ? Palette::textPrimary : Palette::textFaint);
+        row.soundButton.setColour(juce::TextButton::textColourOffId,
+                                  choice.take ? Palette::textPrimary : Palette::textFaint);
         row.taken = shown.taken;
         row.uncertain = shown.uncertain;
         row.locked = shown.locked;
@@ -234,7 +232,7 @@ void KitImportView::_preview(int track)
 
     const int token = previewGeneration->fetch_add(1) + 1;
     processor.preloadTasks.launch([sound = model.sounds[static_cast<std::size_t>(index)], token,
-                                     generation = previewGeneration, alive = alive, target = &previews] {
+                                   generation = previewGeneration, alive = alive, target = &previews] {
         if (generation->load() != token)
             return;
         auto clip = std::make_shared<std::unique_ptr<preview::Clip>>(kitimport::readPreviewClip(sound));
@@ -277,7 +275,7 @@ void KitImportView::paint(juce::Graphics& g)
                      { 0.5f, 0.5f, juce::jmax(0.0f, static_cast<float>(getWidth()) - 1.0f),
                        juce::jmax(0.0f, static_cast<float>(getHeight()) - 1.0f) },
                      10.0f);
-    if (!rows[0]->isVisible())
+    if (! rows[0]->isVisible())
         return;
 
     const auto font = Fonts::regular(11.0f, 0.1f);
@@ -290,12 +288,12 @@ void KitImportView::paint(juce::Graphics& g)
 bool KitImportView::keyPressed(const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
-    const bool plain = !mods.isShiftDown() && !mods.isCtrlDown() && !mods.isAltDown() && !mods.isCommandDown();
-    if (!plain)
+    const bool plain = ! mods.isShiftDown() && ! mods.isCtrlDown() && ! mods.isAltDown() && ! mods.isCommandDown();
+    if (! plain)
         return false;
     if (key.getKeyCode() == juce::KeyPress::returnKey)
     {
-        if (!importButton.isEnabled())
+        if (! importButton.isEnabled())
             return false;
         _commit();
         return true;

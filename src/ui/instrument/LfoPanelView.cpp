@@ -14,30 +14,29 @@ namespace quillon
 {
 namespace
 {
-    using theme::Palette;
+using theme::Palette;
 
-    constexpr const char* crossIcon = "<path d=\"M7 7l10 10M17 7L7 17\" fill=\"none\" stroke=\"currentColor\" "
-                                      "stroke-width=\"2\" stroke-linecap=\"round\"/>";
+constexpr const char* crossIcon = "<path d=\"M7 7l10 10M17 7L7 17\" fill=\"none\" stroke=\"currentColor\" "
+                                  "stroke-width=\"2\" stroke-linecap=\"round\"/>";
 
-    juce::String knobName(int index, const char* what) { return "LfoPanel/" + juce::String(index + 1) + what; }
+juce::String knobName(int index, const char* what) { return "LfoPanel/" + juce::String(index + 1) + what; }
 
-    void setChoice(juce::AudioParameterChoice& parameter, int choice)
-    {
-        parameter.beginChangeGesture();
-        parameter.setValueNotifyingHost(parameter.convertTo0to1((float) choice));
-        parameter.endChangeGesture();
-    }
+void setChoice(juce::AudioParameterChoice& parameter, int choice)
+{
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost(parameter.convertTo0to1((float) choice));
+    parameter.endChangeGesture();
+}
 
-    void setKnobTooltip(ParameterSliderView& knob, const char* key)
-    {
-        knob.slider.setTooltip(helpText(key));
-        knob.caption.setTooltip(helpText(key));
-    }
+void setKnobTooltip(ParameterSliderView& knob, const char* key)
+{
+    knob.slider.setTooltip(helpText(key));
+    knob.caption.setTooltip(helpText(key));
+}
 } // namespace
 
 LfoPanelView::Strip::Strip(QuillonAudioProcessor& owner, CustomLookAndFeel&, int lfo, juce::Component& parent)
-    : processor(owner), index(lfo),
-      rateKnob(owner, owner.parameters.lfoRate[(size_t) lfo], "Rate"),
+    : processor(owner), index(lfo), rateKnob(owner, owner.parameters.lfoRate[(size_t) lfo], "Rate"),
       depthKnob(owner, owner.parameters.lfoDepth[(size_t) lfo], "Depth")
 {
     const auto k = juce::String(index + 1);
@@ -59,10 +58,10 @@ LfoPanelView::Strip::Strip(QuillonAudioProcessor& owner, CustomLookAndFeel&, int
     setKnobTooltip(rateKnob, "lfo.rate");
     setKnobTooltip(depthKnob, "lfo.depth");
     auto& state = processor.parameterState;
-    rateAttachment = std::make_unique<QmvSliderAttachment>(state, "LfoRate" + k, rateKnob.slider,
-                                                           knobName(index, "Rate"), 0.0);
-    depthAttachment = std::make_unique<QmvSliderAttachment>(state, "LfoDepth" + k, depthKnob.slider,
-                                                            knobName(index, "Depth"), 0.0);
+    rateAttachment =
+        std::make_unique<QmvSliderAttachment>(state, "LfoRate" + k, rateKnob.slider, knobName(index, "Rate"), 0.0);
+    depthAttachment =
+        std::make_unique<QmvSliderAttachment>(state, "LfoDepth" + k, depthKnob.slider, knobName(index, "Depth"), 0.0);
     setShownValueText(depthKnob.slider, [](double value) { return lfotext::depthText(value); });
 
     for (juce::Component* widget : std::initializer_list<juce::Component*> {

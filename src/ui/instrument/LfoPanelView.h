@@ -19,7 +19,8 @@ class CustomLookAndFeel;
 // depth and target. It keeps no LFO state: a 100 ms refresh and the knobs' attachments show what
 // the host parameters hold, whoever changed them. Assigning a target is the instrument area's job;
 // this panel only reports which LFO is to be assigned.
-class LfoPanelView : public juce::Component, public juce::Timer
+class LfoPanelView : public juce::Component,
+                     public juce::Timer
 {
 public:
     // One LFO's widgets. Not a component: it adds its widgets to the panel, which places them.

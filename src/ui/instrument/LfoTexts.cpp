@@ -10,10 +10,10 @@ namespace quillon::lfotext
 {
 namespace
 {
-    juce::String clampedEntry(const juce::StringArray& names, int index)
-    {
-        return names[juce::jlimit(0, names.size() - 1, index)];
-    }
+juce::String clampedEntry(const juce::StringArray& names, int index)
+{
+    return names[juce::jlimit(0, names.size() - 1, index)];
+}
 } // namespace
 
 juce::String shapeText(int shape) { return clampedEntry(parameterchoices::lfoShapeNames(), shape); }

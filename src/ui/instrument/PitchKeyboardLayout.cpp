@@ -39,11 +39,13 @@ std::vector<KeyPlacement> layOutKeys(int firstNote, int octaveCount, int width, 
         for (int k = 0; k < 7; ++k)
         {
             const int j = 7 * i + k;
-            keys.push_back({ firstNote + 12 * i + whiteOffsets[k], false, { edge(j), 0, edge(j + 1) - edge(j), height } });
+            keys.push_back(
+                { firstNote + 12 * i + whiteOffsets[k], false, { edge(j), 0, edge(j + 1) - edge(j), height } });
         }
     for (int i = 0; i < octaveCount; ++i)
         for (int k = 0; k < 5; ++k)
-            keys.push_back({ firstNote + 12 * i + blackOffsets[k], true,
+            keys.push_back({ firstNote + 12 * i + blackOffsets[k],
+                             true,
                              { edge(7 * i + blackBoundaries[k]) - bw / 2, 0, bw, bh } });
     return keys;
 }

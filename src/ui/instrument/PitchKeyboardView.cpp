@@ -42,8 +42,8 @@ void PitchKeyboardView::Key::paint(juce::Graphics& g)
     const bool selected = note == keyboard.selectedNote;
     const bool hovered = isMouseOver();
     g.setColour(selected ? Palette::accent
-                         : black ? (hovered ? Palette::keyBlackHover : Palette::keyBlack)
-                                 : (hovered ? Palette::keyWhiteHover : Palette::keyWhite));
+                : black  ? (hovered ? Palette::keyBlackHover : Palette::keyBlack)
+                         : (hovered ? Palette::keyWhiteHover : Palette::keyWhite));
     g.fillPath(outline);
 
     const bool dotted = ! selected && keyboard.markedNotes.count(note) > 0;

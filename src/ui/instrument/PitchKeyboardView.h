@@ -13,7 +13,8 @@ namespace quillon
 {
 // A small piano keyboard of whole octaves on which the user picks a MIDI note. It edits nothing:
 // presses and releases go to onNoteDown and onNoteUp, and the owner selects the note it decides on.
-class PitchKeyboardView : public juce::Component, public juce::SettableTooltipClient
+class PitchKeyboardView : public juce::Component,
+                          public juce::SettableTooltipClient
 {
 public:
     // One key, a component of its own so that it repaints alone when the mouse enters or leaves.

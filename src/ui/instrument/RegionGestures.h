@@ -17,7 +17,7 @@ enum DragMode : int
     sweep = 3,
 };
 
-inline constexpr float kInset = 4.0f;       // the drawing area's margin on every side
+inline constexpr float kInset = 4.0f; // the drawing area's margin on every side
 inline constexpr float kGrabDistance = 6.0f; // a press this near a handle takes it
 inline constexpr double kSnapSeconds = 0.005;
 // Longer samples are drawn but never snapped: a full copy of them would be too large.

@@ -45,7 +45,8 @@ std::shared_ptr<const SampleSummary> readSampleSummary(const juce::File& file, c
     summary->frames = frames;
     const auto buckets = (juce::int64) std::min<juce::int64>(SampleSummary::kBuckets, frames);
     const juce::int64 framesPerBucket = (frames + buckets - 1) / buckets;
-    summary->channels.assign((size_t) channels, std::vector<SamplePeak>((size_t) ((frames + framesPerBucket - 1) / framesPerBucket)));
+    summary->channels.assign((size_t) channels,
+                             std::vector<SamplePeak>((size_t) ((frames + framesPerBucket - 1) / framesPerBucket)));
     const bool snaps = frames <= regiongestures::kMaxSnapFrames;
     if (snaps)
         summary->zeroSides.reserve(frames);

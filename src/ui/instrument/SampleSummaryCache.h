@@ -81,8 +81,8 @@ private:
     struct Inbox
     {
         juce::CriticalSection lock;
-        std::vector<Arrival> arrivals;          // guarded by lock
-        SampleSummaryCache* owner = nullptr;    // guarded by lock; null once the cache goes
+        std::vector<Arrival> arrivals; // guarded by lock
+        SampleSummaryCache* owner = nullptr; // guarded by lock; null once the cache goes
         std::atomic<int> readsStarted { 0 };
     };
 

@@ -83,8 +83,9 @@ void SampleWaveformView::mouseUp(const juce::MouseEvent&)
     if (dragMode == rg::none)
         return;
     static const ZeroSides none;
-    const auto snapped = summary != nullptr ? rg::snapAfterDrag(dragMode, region, summary->zeroSides, summary->sampleRate)
-                                            : rg::snapAfterDrag(dragMode, region, none, 0.0);
+    const auto snapped = summary != nullptr
+                             ? rg::snapAfterDrag(dragMode, region, summary->zeroSides, summary->sampleRate)
+                             : rg::snapAfterDrag(dragMode, region, none, 0.0);
     dragMode = rg::none;
     // A press without any reported change is a plain click: it changes nothing.
     if (gestureStarted)

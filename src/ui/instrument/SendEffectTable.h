@@ -24,7 +24,7 @@ struct Knob
 
 struct Effect
 {
-    const char* name;       // in menus and tooltips; the host parameter's choice text
+    const char* name; // in menus and tooltips; the host parameter's choice text
     const char* buttonText; // on the slot's button
     Knob a, b;
 };

@@ -12,24 +12,24 @@ namespace quillon::sendtext
 {
 namespace
 {
-    constexpr int kChorus = 8, kFlanger = 9, kRingMod = 15;
+constexpr int kChorus = 8, kFlanger = 9, kRingMod = 15;
 
-    float knob(float value) noexcept
-    {
-        if (! (value > 0.0f)) // negative values and NaN
-            return 0.0f;
-        return std::min(value, 1.0f);
-    }
+float knob(float value) noexcept
+{
+    if (! (value > 0.0f)) // negative values and NaN
+        return 0.0f;
+    return std::min(value, 1.0f);
+}
 
-    // The entry nearest to v * (count - 1).
-    template <size_t N>
-    juce::String entry(const std::array<const char*, N>& names, float v)
-    {
-        const auto last = (long) N - 1;
-        return names[(size_t) std::clamp(std::lround((double) v * (double) last), 0L, last)];
-    }
+// The entry nearest to v * (count - 1).
+template <size_t N>
+juce::String entry(const std::array<const char*, N>& names, float v)
+{
+    const auto last = (long) N - 1;
+    return names[(size_t) std::clamp(std::lround((double) v * (double) last), 0L, last)];
+}
 
-    juce::String kiloHertz(double hz) { return numbertext::formatFixed(hz / 1000.0, 1) + " kHz"; }
+juce::String kiloHertz(double hz) { return numbertext::formatFixed(hz / 1000.0, 1) + " kHz"; }
 } // namespace
 
 juce::String hertzText(double hz)

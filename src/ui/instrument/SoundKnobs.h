@@ -35,11 +35,11 @@ struct KnobSpec
 {
     Knob knob;
     const char* caption;
-    const char* idPrefix;    // the host parameter's id is this followed by the track number
+    const char* idPrefix; // the host parameter's id is this followed by the track number
     const char* bindingName; // printed when the knob's binding is released
-    int page;                // 0 = A, 1 = B
-    int position;            // 0-based place on its page
-    int lfoTarget;           // what an LFO assignment writes into LfoTarget<k>; kNoLfoTarget when none
+    int page; // 0 = A, 1 = B
+    int position; // 0-based place on its page
+    int lfoTarget; // what an LFO assignment writes into LfoTarget<k>; kNoLfoTarget when none
     const char* helpKey;
 };
 

@@ -20,7 +20,8 @@ class ProjectStateService;
 // each note played on a MIDI keyboard until it is turned off or the view stops being shown (also
 // when a page switch or a closed area hides a parent, or an overlay covers it). Notes and channels
 // never enter the undo history.
-class TrackMidiSettingsView : public juce::Component, public juce::Timer
+class TrackMidiSettingsView : public juce::Component,
+                              public juce::Timer
 {
 public:
     TrackMidiSettingsView(QuillonAudioProcessor& processor, ProjectStateService& projectState);

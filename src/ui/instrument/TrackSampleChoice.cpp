@@ -74,8 +74,7 @@ juce::String chosenSamplePath(const TrackSampleChoice& choice)
 juce::String sampleLabelText(const TrackSampleChoice& choice)
 {
     if (choice.option == 0)
-        return choice.customPath.isEmpty() ? juce::String("Custom (empty)")
-                                           : nameWithoutExtension(choice.customPath);
+        return choice.customPath.isEmpty() ? juce::String("Custom (empty)") : nameWithoutExtension(choice.customPath);
     if (choice.option >= 1 && choice.option <= choice.factoryCount)
         return factoryName(choice, choice.option);
     return "Option " + juce::String(choice.option);

@@ -8,7 +8,8 @@ namespace quillon
 {
 // One parameter of the FX preset editor: a flat rotary slider under its label, with the slider's
 // value text below it. The owner sets the range, the text and the handlers of `slider`.
-class FXParamKnob : public juce::Component, public juce::SettableTooltipClient
+class FXParamKnob : public juce::Component,
+                    public juce::SettableTooltipClient
 {
 public:
     FXParamKnob();

@@ -54,11 +54,10 @@ juce::Font effectNameFont() { return theme::Fonts::semiBold(18.0f); }
 } // namespace
 
 FXPresetEditorView::FXPresetEditorView(ProjectStateService& projectState)
-    : project(projectState),
-      previousPadButton("fxPadPrevious", icons::previous),
+    : project(projectState), previousPadButton("fxPadPrevious", icons::previous),
       nextPadButton("fxPadNext", icons::next),
-      onButton("ON"),
-      presetButtons { KnobStyleButton("A"), KnobStyleButton("B"), KnobStyleButton("C"), KnobStyleButton("D") },
+      onButton("ON"), presetButtons { KnobStyleButton("A"), KnobStyleButton("B"), KnobStyleButton("C"),
+                                      KnobStyleButton("D") },
       resetButton("RESET")
 {
     previousPadButton.setTooltip(helpText("fxed.padPrev"));
@@ -344,7 +343,7 @@ juce::Rectangle<int> FXPresetEditorView::_effectNameBounds() const
 void FXPresetEditorView::mouseMove(const juce::MouseEvent& event)
 {
     setMouseCursor(_effectNameBounds().contains(event.getPosition()) ? juce::MouseCursor::PointingHandCursor
-                                                                      : juce::MouseCursor::NormalCursor);
+                                                                     : juce::MouseCursor::NormalCursor);
 }
 
 void FXPresetEditorView::mouseDown(const juce::MouseEvent& event)
@@ -397,7 +396,11 @@ void FXPresetEditorView::_layoutControls()
     const int W = contentArea.getWidth();
     const int H = contentArea.getHeight();
 
-    struct Row { juce::String caption; FXSegmentedControl* control; };
+    struct Row
+    {
+        juce::String caption;
+        FXSegmentedControl* control;
+    };
     std::vector<Row> rows;
     std::vector<int> knobPlaces;
     for (int place = 0; place < kFXLevelIndex; ++place)
@@ -454,8 +457,7 @@ void FXPresetEditorView::paint(juce::Graphics& g)
 
     g.setFont(theme::Fonts::semiBold(14.0f));
     g.setColour(Palette::textPrimary);
-    g.drawText("PAD " + juce::String(project.getSelectedBeat() + 1), padLabelArea, juce::Justification::centred,
-               true);
+    g.drawText("PAD " + juce::String(project.getSelectedBeat() + 1), padLabelArea, juce::Justification::centred, true);
 
     g.setFont(theme::Fonts::regular(12.0f, 0.1f));
     g.setColour(Palette::textSecondary);

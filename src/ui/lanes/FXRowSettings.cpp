@@ -44,7 +44,7 @@ MenuModel makeEffectMenu(const FXRackSettings& rack, int row)
                 user = r;
         auto text = effectName(e);
         if (user >= 0 && user != row)
-            text << "  (row " << juce::String::charToString((juce::juce_wchar) ('0' + (user + 1) % 10)) << ")";
+            text << "  (row " << juce::String::charToString((juce::juce_wchar)('0' + (user + 1) % 10)) << ")";
         menu.addItem(e + 1, text, user == row || user < 0, user == row);
     }
     return menu;

@@ -7,12 +7,12 @@ namespace quillon
 // What a point of the FX rows' view is over.
 enum class FXRowArea
 {
-    none,  // outside rows 0..3
-    dot,   // the row's on/off dot
-    hold,  // its hold pin
-    pick,  // its effect-menu arrow
-    name,  // anything else of the label column
-    cells  // the step cells
+    none, // outside rows 0..3
+    dot, // the row's on/off dot
+    hold, // its hold pin
+    pick, // its effect-menu arrow
+    name, // anything else of the label column
+    cells // the step cells
 };
 
 // The geometry of the four FX rows in a view of the given size: rows 4 px from the top, 8 px

@@ -8,7 +8,8 @@ namespace quillon
 {
 // A row of labelled segments of which one is selected, in the FX preset editor. Segments share the
 // width in proportion to their labels' natural widths.
-class FXSegmentedControl : public juce::Component, public juce::SettableTooltipClient
+class FXSegmentedControl : public juce::Component,
+                           public juce::SettableTooltipClient
 {
 public:
     FXSegmentedControl();

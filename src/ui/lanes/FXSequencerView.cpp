@@ -45,8 +45,7 @@ const char* helpKeyFor(FXRowArea area, bool held)
 }
 } // namespace
 
-FXSequencerView::FXSequencerView(ProjectStateService& projectState)
-    : service(projectState), holdIcon(theme::pinIconSvg)
+FXSequencerView::FXSequencerView(ProjectStateService& projectState) : service(projectState), holdIcon(theme::pinIconSvg)
 {
     service.readFXRack(rack);
     service.addListener(this);
@@ -138,9 +137,8 @@ void FXSequencerView::showEffectMenu(ProjectStateService& service, int row, juce
     FXRackSettings current;
     service.readFXRack(current);
     const auto menu = fxrowsettings::makeEffectMenu(current, row);
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent(&target)
-                             .withTargetScreenArea(target.localAreaToGlobal(area));
+    const auto options =
+        juce::PopupMenu::Options().withTargetComponent(&target).withTargetScreenArea(target.localAreaToGlobal(area));
     showThemedMenuAsync(menu, options,
                         [weakService = juce::WeakReference<ProjectStateService>(&service),
                          weakTarget = juce::Component::SafePointer<juce::Component>(&target), row](int id) {
@@ -194,9 +192,7 @@ void FXSequencerView::mouseDown(const juce::MouseEvent& event)
     switch (l.areaAt(event.position))
     {
         case FXRowArea::dot: setRowOn(service, row, ! rack.rowOn[(size_t) row]); return;
-        case FXRowArea::hold:
-            toggleHeld(service, keys::HeldFXRows, row, kNumFXRows, ! heldRows[(size_t) row]);
-            return;
+        case FXRowArea::hold: toggleHeld(service, keys::HeldFXRows, row, kNumFXRows, ! heldRows[(size_t) row]); return;
         case FXRowArea::pick:
         case FXRowArea::name: labelClick(event, row); return;
         case FXRowArea::cells: cellClick(event, row, l.columnAt(event.position.x)); return;
@@ -282,9 +278,8 @@ void FXSequencerView::cellClick(const juce::MouseEvent& event, int row, int colu
     lastDragStep = step;
     dragAcrossLoopBars = event.mods.isCommandDown();
     dragStartRows = fxRows;
-    fxsteps::setStep(fxRows[(size_t) row], step, value, [this](int s) {
-        return stepAcrossLoopBars(service, beat, s, dragAcrossLoopBars);
-    });
+    fxsteps::setStep(fxRows[(size_t) row], step, value,
+                     [this](int s) { return stepAcrossLoopBars(service, beat, s, dragAcrossLoopBars); });
     focusRow(row);
 }
 
@@ -305,10 +300,9 @@ void FXSequencerView::mouseDrag(const juce::MouseEvent& event)
     const int step = bar * 16 + column;
     if (step == lastDragStep)
         return;
-    const bool changed = fxsteps::walk(fxRows[(size_t) dragRow], lastDragStep, step,
-                                       rowPreset[(size_t) dragRow] + 1, dragErases, [this](int s) {
-                                           return stepAcrossLoopBars(service, beat, s, dragAcrossLoopBars);
-                                       });
+    const bool changed =
+        fxsteps::walk(fxRows[(size_t) dragRow], lastDragStep, step, rowPreset[(size_t) dragRow] + 1, dragErases,
+                      [this](int s) { return stepAcrossLoopBars(service, beat, s, dragAcrossLoopBars); });
     lastDragStep = step;
     if (changed)
         repaint();
@@ -394,7 +388,9 @@ void FXSequencerView::paintRow(juce::Graphics& g, int row)
         g.setColour(Palette::accent);
         g.drawRoundedRectangle(84.5f, cy - 8.5f, 17.0f, 17.0f, 4.0f, 1.0f);
     }
-    const auto pinColour = held ? Palette::accentText : hoveredHoldRow == row ? Palette::textPrimary : Palette::textMuted;
+    const auto pinColour = held                    ? Palette::accentText
+                           : hoveredHoldRow == row ? Palette::textPrimary
+                                                   : Palette::textMuted;
     holdIcon.draw(g, pinColour, { 86.0f, cy - 7.0f, 14.0f, 14.0f });
 
     drawDropdownArrow(g, current ? Palette::textSecondary : Palette::textMuted, { 105.0f, cy - 3.0f });
@@ -421,7 +417,7 @@ void FXSequencerView::paintRow(juce::Graphics& g, int row)
             }
             g.setFont(theme::Fonts::regular(12.0f));
             g.setColour(Palette::textOnAccent.withAlpha(alphaByte));
-            g.drawText(juce::String::charToString((juce::juce_wchar) ('A' + digit - 1)), cell,
+            g.drawText(juce::String::charToString((juce::juce_wchar)('A' + digit - 1)), cell,
                        juce::Justification::centred, false);
         }
         if (k == playheadStep)

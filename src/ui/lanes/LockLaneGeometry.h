@@ -28,7 +28,10 @@ struct LockLaneGeometry
     // The column under x: -1 in the label column, else the first whose cell (plus the gap) holds x.
     int stepAtX(float x) const noexcept { return lanecolumns::columnAt(width, x); }
 
-    juce::Rectangle<float> stripCell(int column) const noexcept { return { columnX(column), 4.0f, cellWidth(), 20.0f }; }
+    juce::Rectangle<float> stripCell(int column) const noexcept
+    {
+        return { columnX(column), 4.0f, cellWidth(), 20.0f };
+    }
     // The lane at position 0..3 among four, or the zoomed lane.
     LaneBox lane(int position) const noexcept;
     LaneBox zoomedLane() const noexcept { return { 32.0f, height - 36.0f }; }

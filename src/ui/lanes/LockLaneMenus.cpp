@@ -16,10 +16,7 @@ constexpr std::array<int, 11> kOfferedParams { locks::kLockVolume, locks::kLockP
                                                locks::kLockReso,   locks::kLockCrush, locks::kLockSend1,
                                                locks::kLockSend2,  locks::kLockSend3 };
 
-juce::String paramName(int param)
-{
-    return locks::lockParameter(std::clamp(param, 0, kNumLockParameters - 1)).name;
-}
+juce::String paramName(int param) { return locks::lockParameter(std::clamp(param, 0, kNumLockParameters - 1)).name; }
 
 void append(MenuModel& to, const MenuModel& from)
 {
@@ -39,9 +36,9 @@ MenuModel buildLockSlotMenu(int track, int lane, int param, int lockCount, const
     MenuModel menu;
     menu.addSectionHeader(defaultPadNames(track) + ", lane " + juce::String(lane + 1));
     if (lockCount > 0)
-        menu.addItem(-1, "Another param clears these " + juce::String(lockCount) + " " + paramName(param)
-                             + " locks (every pad)",
-                     false);
+        menu.addItem(
+            -1, "Another param clears these " + juce::String(lockCount) + " " + paramName(param) + " locks (every pad)",
+            false);
     for (int q : kOfferedParams)
     {
         if (q == locks::kLockCrush)
@@ -76,7 +73,8 @@ MotionsMenu buildMotionsMenu(const MotionList& motions, const MotionsMenuInputs&
 
     append(menu.whole, menu.head);
     menu.whole.addSeparator();
-    addMotionMenu(menu.whole, motions.templates, inputs.scopeBars, firstMotionId, ! inputs.renderedPad, inputs.laneMask);
+    addMotionMenu(menu.whole, motions.templates, inputs.scopeBars, firstMotionId, ! inputs.renderedPad,
+                  inputs.laneMask);
     menu.whole.addSeparator();
     append(menu.whole, menu.tail);
     return menu;

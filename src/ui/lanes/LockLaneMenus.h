@@ -28,7 +28,7 @@ struct MotionsMenuInputs
 {
     juce::String trackName;
     bool wholePattern = false;
-    int scopeBars = 1;       // the scope's length / 16: motions of this length come first
+    int scopeBars = 1; // the scope's length / 16: motions of this length come first
     bool renderedPad = false;
     bool hasLocksToSave = false;
     std::vector<bool> laneMask; // 15 flags: the parameters the lanes show

@@ -5,12 +5,8 @@
 
 namespace quillon
 {
-void addMotionMenu(juce::PopupMenu& menu,
-                   const std::vector<motion::Template>& templates,
-                   int currentBars,
-                   int firstItemId,
-                   bool enabled,
-                   std::function<void(int templateIndex, bool highlighted)> onHighlight,
+void addMotionMenu(juce::PopupMenu& menu, const std::vector<motion::Template>& templates, int currentBars,
+                   int firstItemId, bool enabled, std::function<void(int templateIndex, bool highlighted)> onHighlight,
                    const std::vector<bool>& shownParams)
 {
     for (const auto& submenuModel : buildMotionMenuModel(templates, currentBars, firstItemId, enabled, shownParams))
@@ -44,12 +40,8 @@ void addMotionMenu(juce::PopupMenu& menu,
     }
 }
 
-void addMotionMenu(MenuModel& menu,
-                   const std::vector<motion::Template>& templates,
-                   int currentBars,
-                   int firstItemId,
-                   bool enabled,
-                   const std::vector<bool>& shownParams)
+void addMotionMenu(MenuModel& menu, const std::vector<motion::Template>& templates, int currentBars, int firstItemId,
+                   bool enabled, const std::vector<bool>& shownParams)
 {
     for (const auto& group : buildMotionMenuModel(templates, currentBars, firstItemId, enabled, shownParams))
     {

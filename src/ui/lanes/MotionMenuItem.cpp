@@ -19,8 +19,8 @@ std::vector<juce::Point<float>> motionPreviewPath(const motion::Template& motion
     if (points.empty())
         return path;
 
-    const auto [low, high] = std::minmax_element(points.begin(), points.end(),
-                                                 [](const auto& a, const auto& b) { return a.y < b.y; });
+    const auto [low, high] =
+        std::minmax_element(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
     const float bottom = low->y, range = high->y - low->y;
     const float length = (float) std::max(1, motion.lengthInSteps());
     auto at = [&](float x, float y) {
@@ -60,8 +60,8 @@ void MotionMenuItem::paint(juce::Graphics& g)
 
     const auto* menuItem = getItem();
     const bool active = menuItem == nullptr || menuItem->isEnabled;
-    getLookAndFeel().drawPopupMenuItem(g, getLocalBounds(), false, active, highlighted, false, false, text, {},
-                                       nullptr, nullptr);
+    getLookAndFeel().drawPopupMenuItem(g, getLocalBounds(), false, active, highlighted, false, false, text, {}, nullptr,
+                                       nullptr);
     if (preview.size() < 2)
         return;
 

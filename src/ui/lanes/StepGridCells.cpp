@@ -17,8 +17,8 @@ std::vector<juce::Rectangle<float>> mergeStepGridCells(std::vector<juce::Rectang
         if (! merged.empty())
         {
             auto& last = merged.back();
-            const bool sameColumn = std::abs(cell.getX() - last.getX()) < 0.5f
-                                 && std::abs(cell.getRight() - last.getRight()) < 0.5f;
+            const bool sameColumn =
+                std::abs(cell.getX() - last.getX()) < 0.5f && std::abs(cell.getRight() - last.getRight()) < 0.5f;
             const float gap = cell.getY() - last.getBottom();
             if (sameColumn && gap <= 0.6f * cell.getHeight())
             {

@@ -21,8 +21,9 @@ namespace quillon
 {
 namespace
 {
-constexpr const char* pinIcon = "<g fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                                "stroke-linejoin=\"round\"><path d=\"M12 17v5\"/><path d=\"M9 4h6l-1 6 3 3v2H7v-2l3-3z\"/></g>";
+constexpr const char* pinIcon =
+    "<g fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
+    "stroke-linejoin=\"round\"><path d=\"M12 17v5\"/><path d=\"M9 4h6l-1 6 3 3v2H7v-2l3-3z\"/></g>";
 constexpr const char* zoomInIconBody =
     "<g fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.75\" stroke-linecap=\"round\"><circle cx=\"10.5\" "
     "cy=\"10.5\" r=\"6.5\"/><path d=\"M15.5 15.5L21 21M10.5 7.5v6M7.5 10.5h6\"/></g>";
@@ -30,15 +31,14 @@ constexpr const char* zoomOutIconBody =
     "<g fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.75\" stroke-linecap=\"round\"><circle cx=\"10.5\" "
     "cy=\"10.5\" r=\"6.5\"/><path d=\"M15.5 15.5L21 21M7.5 10.5h6\"/></g>";
 
-bool listHas(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
+bool listHas(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 } // namespace
 
 StepLocksView::StepLocksView(QuillonAudioProcessor& owner, ProjectStateService& state)
-    : processor(owner),
-      projectState(state),
-      holdIcon(pinIcon),
-      zoomInIcon(zoomInIconBody),
-      zoomOutIcon(zoomOutIconBody)
+    : processor(owner), projectState(state), holdIcon(pinIcon), zoomInIcon(zoomInIconBody), zoomOutIcon(zoomOutIconBody)
 {
     motions = loadMotionList();
     projectState.addListener(this);
@@ -239,7 +239,7 @@ void StepLocksView::mouseMove(const juce::MouseEvent& event)
         case HeaderHit::Zoom: tip = helpText("lock.zoom"); break;
         case HeaderHit::Hold:
             tip = helpText(isLockParam(hover.headerParam) && heldParams[(size_t) hover.headerParam] ? "lock.hold.on"
-                                                                                                     : "lock.hold");
+                                                                                                    : "lock.hold");
             break;
         case HeaderHit::Pick: tip = helpText("lock.pick"); break;
         case HeaderHit::None:
@@ -310,8 +310,8 @@ void StepLocksView::mouseDown(const juce::MouseEvent& event)
             if (popup)
             {
                 const int step = bar * kStepsPerBar + c;
-                const auto range = selection.getSelectedStepRange ? selection.getSelectedStepRange()
-                                                                  : std::pair<int, int> { 0, 0 };
+                const auto range =
+                    selection.getSelectedStepRange ? selection.getSelectedStepRange() : std::pair<int, int> { 0, 0 };
                 if (isLockParam(p) && selectedParameters[(size_t) p] && step >= range.first && step < range.second
                     && selection.onSelectionMenuRequested)
                     selection.onSelectionMenuRequested();

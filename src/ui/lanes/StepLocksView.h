@@ -31,7 +31,13 @@ class StepLocksView : public juce::Component,
                       public ProjectStateService::Listener
 {
 public:
-    enum class HeaderHit { None = 0, Zoom = 1, Hold = 2, Pick = 3 };
+    enum class HeaderHit
+    {
+        None = 0,
+        Zoom = 1,
+        Hold = 2,
+        Pick = 3
+    };
 
     StepLocksView(QuillonAudioProcessor& processor, ProjectStateService& projectState);
     ~StepLocksView() override;
@@ -55,7 +61,7 @@ public:
     // Switching selection mode on ends a running stroke at once, uncommitted.
     void setSelectionMode(bool on);
     bool selectionDragPending = false; // a selection drag in the cells runs
-    int selectionAnchor = -1;          // parameter of the range anchor of label clicks, -1 none
+    int selectionAnchor = -1; // parameter of the range anchor of label clicks, -1 none
     std::array<bool, kNumLockParameters> selectedParameters {};
     int zoomedParameter = -1;
     std::array<int, 4> laneParameters { 0, 1, 2, 3 };

@@ -65,9 +65,11 @@ void StepLocksView::_showSlotMenu(int param)
     const auto layout = geometry();
     const bool zoomed = zoomedParameter == param;
     const auto box = zoomed ? layout.zoomedLane() : layout.lane(lane);
-    const auto anchor = layout.chevronAnchor(box, zoomed, laneLabelFont(param).getStringWidthFloat(locks::lockParameter(param).name));
+    const auto anchor =
+        layout.chevronAnchor(box, zoomed, laneLabelFont(param).getStringWidthFloat(locks::lockParameter(param).name));
     const juce::Rectangle<int> area((int) std::lround(anchor.x - 4.0f), (int) std::lround(anchor.y - 4.0f), 17, 14);
-    const auto options = juce::PopupMenu::Options().withTargetComponent(this).withTargetScreenArea(localAreaToGlobal(area));
+    const auto options =
+        juce::PopupMenu::Options().withTargetComponent(this).withTargetScreenArea(localAreaToGlobal(area));
 
     showThemedMenuAsync(menu, options, [safe = SafeView(this), chosenTrack = track, lane](int id) {
         if (safe == nullptr || id <= 0)
@@ -129,11 +131,12 @@ void StepLocksView::_showMotionsMenu()
             const auto scopeNow = motionScope(view.projectState, view.beat, view.bar, view.applyToWholePattern);
             StepSelection steps;
             if (ProjectStateService::isTrack(view.track))
-                for (int s = std::max(scopeNow.first, 0); s < std::min(scopeNow.first + scopeNow.length, kNumSteps); ++s)
+                for (int s = std::max(scopeNow.first, 0); s < std::min(scopeNow.first + scopeNow.length, kNumSteps);
+                     ++s)
                     steps[view.track].push_back(s);
-            view.projectState.applyLockEdit(
-                "Motion: " + juce::String::fromUTF8(motion.name.c_str()), steps,
-                motionOp(motion, loopStartStep(view.projectState, view.beat), readLockBases(view.processor.parameters)));
+            view.projectState.applyLockEdit("Motion: " + juce::String::fromUTF8(motion.name.c_str()), steps,
+                                            motionOp(motion, loopStartStep(view.projectState, view.beat),
+                                                     readLockBases(view.processor.parameters)));
         }
     });
 }

@@ -121,8 +121,8 @@ void StepLocksView::paintStrip(juce::Graphics& g, const LockLaneGeometry& layout
             continue;
         juce::Graphics::ScopedSaveState saved(g);
         g.reduceClipRegion(area.toNearestInt());
-        const auto k = Palette::laneAccentMuted.interpolatedWith(Palette::laneAccentBright,
-                                                                 juce::jlimit(0.0f, 1.0f, (float) event.velocity / 127.0f));
+        const auto k = Palette::laneAccentMuted.interpolatedWith(
+            Palette::laneAccentBright, juce::jlimit(0.0f, 1.0f, (float) event.velocity / 127.0f));
         const float shift = (float) event.offset / 24.0f * cell;
         if (shift != 0.0f)
         {
@@ -135,7 +135,8 @@ void StepLocksView::paintStrip(juce::Graphics& g, const LockLaneGeometry& layout
         {
             g.setColour(Palette::textOnAccent.withAlpha((juce::uint8) 140));
             for (int j = 1; j < event.ratchetCount; ++j)
-                g.fillRect(area.getX() + shift + (float) j * cell / (float) event.ratchetCount - 0.75f, 4.0f, 1.5f, 20.0f);
+                g.fillRect(area.getX() + shift + (float) j * cell / (float) event.ratchetCount - 0.75f, 4.0f, 1.5f,
+                           20.0f);
         }
     }
 }
@@ -160,7 +161,8 @@ void StepLocksView::paintLane(juce::Graphics& g, const LockLaneGeometry& layout,
         const auto& row = locks::lockParameter(param);
         g.setColour(Palette::textMuted.withAlpha((juce::uint8) 64));
         for (float value : { row.max, baselineOf(param), row.min })
-            g.fillRect(LockLaneGeometry::labelWidth, scale.y(value) - 0.5f, layout.width - LockLaneGeometry::labelWidth, 1.0f);
+            g.fillRect(LockLaneGeometry::labelWidth, scale.y(value) - 0.5f, layout.width - LockLaneGeometry::labelWidth,
+                       1.0f);
     }
 }
 

@@ -143,7 +143,7 @@ void StepParamsView::mouseMove(const juce::MouseEvent& event)
         repaint();
     }
     const auto tip = event.position.x < lanecolumns::labelWidth && isLane(lane) ? helpText(laneHelpKeys[(size_t) lane])
-                                                                              : juce::String();
+                                                                                : juce::String();
     if (tip != getTooltip())
         setTooltip(tip);
 }
@@ -379,7 +379,7 @@ void StepParamsView::paintLane(juce::Graphics& g, int lane)
                    juce::Justification::centredLeft, true);
     }
 
-    const auto alpha = (juce::uint8) (renderedPad ? 0x66 : 0xFF);
+    const auto alpha = (juce::uint8)(renderedPad ? 0x66 : 0xFF);
     for (int i = 0; i < 16; ++i)
     {
         const auto body = l.laneCell(lane, i);

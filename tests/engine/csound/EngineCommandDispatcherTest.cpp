@@ -12,16 +12,25 @@ struct RecordingTarget : quillon::EngineCommandDispatcher::Target
 {
     std::vector<std::string> calls;
 
-    void setTrackAudible (int track, bool audible) override { calls.push_back ("audible " + std::to_string (track) + (audible ? " on" : " off")); }
-    void resetStepStates() override { calls.push_back ("reset steps"); }
-    void cueBeat (int beat) override { calls.push_back ("cue " + std::to_string (beat)); }
-    void setBeatLength (int beat, int length) override { calls.push_back ("length " + std::to_string (beat) + " " + std::to_string (length)); }
-    void setBeatFX (quillon::EngineCommand&) override { calls.push_back ("fx"); }
-    void setTrackEvents (quillon::EngineCommand& c) override { calls.push_back ("events " + std::to_string (c.track)); }
-    void setStepEntry (const quillon::EngineCommand& c) override { calls.push_back ("step entry " + std::to_string (c.stepEntry)); }
-    void replaceSnapshot (quillon::EngineCommand&) override { calls.push_back ("snapshot"); }
-    void setPreparedBeat (quillon::EngineCommand&) override { calls.push_back ("prepared"); }
-    void setSlotAudio (quillon::EngineCommand& c) override { calls.push_back ("slot audio " + std::to_string (c.slot)); }
+    void setTrackAudible(int track, bool audible) override
+    {
+        calls.push_back("audible " + std::to_string(track) + (audible ? " on" : " off"));
+    }
+    void resetStepStates() override { calls.push_back("reset steps"); }
+    void cueBeat(int beat) override { calls.push_back("cue " + std::to_string(beat)); }
+    void setBeatLength(int beat, int length) override
+    {
+        calls.push_back("length " + std::to_string(beat) + " " + std::to_string(length));
+    }
+    void setBeatFX(quillon::EngineCommand&) override { calls.push_back("fx"); }
+    void setTrackEvents(quillon::EngineCommand& c) override { calls.push_back("events " + std::to_string(c.track)); }
+    void setStepEntry(const quillon::EngineCommand& c) override
+    {
+        calls.push_back("step entry " + std::to_string(c.stepEntry));
+    }
+    void replaceSnapshot(quillon::EngineCommand&) override { calls.push_back("snapshot"); }
+    void setPreparedBeat(quillon::EngineCommand&) override { calls.push_back("prepared"); }
+    void setSlotAudio(quillon::EngineCommand& c) override { calls.push_back("slot audio " + std::to_string(c.slot)); }
 };
 
 struct DispatcherFixture : testing::Test
@@ -34,55 +43,59 @@ struct DispatcherFixture : testing::Test
     quillon::EngineCommandDispatcher dispatcher { engine, retirer, target };
     juce::MidiBuffer midi;
 
-    void push (const quillon::EngineCommand& c) { ASSERT_TRUE (commands.tryEnqueue (c)); }
+    void push(const quillon::EngineCommand& c) { ASSERT_TRUE(commands.tryEnqueue(c)); }
 
-    static quillon::EngineCommand make (quillon::EngineCommand::Kind kind) { return quillon::EngineCommand::make (kind); }
+    static quillon::EngineCommand make(quillon::EngineCommand::Kind kind) { return quillon::EngineCommand::make(kind); }
 };
 } // namespace
 
 TEST_F(DispatcherFixture, AnUnknownKindIsReportedAndTheRestStillDrainsInOrder)
 {
-    auto audible = make (quillon::EngineCommand::SetTrackAudible);
+    auto audible = make(quillon::EngineCommand::SetTrackAudible);
     audible.track = 3;
     audible.audible = 1;
-    push (audible);
+    push(audible);
 
-    auto unknown = make (quillon::EngineCommand::CueBeat);
+    auto unknown = make(quillon::EngineCommand::CueBeat);
     unknown.kind = 25;
-    push (unknown);
+    push(unknown);
 
-    auto cue = make (quillon::EngineCommand::CueBeat);
+    auto cue = make(quillon::EngineCommand::CueBeat);
     cue.beat = 5;
-    push (cue);
+    push(cue);
 
-    auto negative = make (quillon::EngineCommand::CueBeat);
+    auto negative = make(quillon::EngineCommand::CueBeat);
     negative.kind = -3;
-    push (negative);
+    push(negative);
 
-    auto length = make (quillon::EngineCommand::SetBeatLength);
+    auto length = make(quillon::EngineCommand::SetBeatLength);
     length.beat = 2;
     length.length = 16;
-    push (length);
+    push(length);
 
     for (int reserved : { 1, 8, 9, 10, 11, 14 })
     {
-        auto c = make (quillon::EngineCommand::CueBeat);
+        auto c = make(quillon::EngineCommand::CueBeat);
         c.kind = reserved;
-        push (c);
+        push(c);
     }
 
     quillon::test::CapturedOutput output;
-    dispatcher.drain (commands, midi);
+    dispatcher.drain(commands, midi);
     output.finish();
 
-    EXPECT_EQ (output.err(), "Unhandled case\nUnhandled case\n");
-    EXPECT_EQ (target.calls, (std::vector<std::string> { "audible 3 on", "cue 5", "length 2 16" }));
-    EXPECT_EQ (commands.sizeApprox(), 0u);
+    EXPECT_EQ(output.err(), "Unhandled case\nUnhandled case\n");
+    EXPECT_EQ(target.calls, (std::vector<std::string> { "audible 3 on", "cue 5", "length 2 16" }));
+    EXPECT_EQ(commands.sizeApprox(), 0u);
 }
 
 TEST_F(DispatcherFixture, EveryTargetKindReachesItsHandler)
 {
-    struct Case { quillon::EngineCommand::Kind kind; std::string call; };
+    struct Case
+    {
+        quillon::EngineCommand::Kind kind;
+        std::string call;
+    };
     const Case cases[] = {
         { quillon::EngineCommand::ResetStepStates, "reset steps" },
         { quillon::EngineCommand::SetBeatFX, "fx" },
@@ -94,19 +107,24 @@ TEST_F(DispatcherFixture, EveryTargetKindReachesItsHandler)
     };
     for (const auto& c : cases)
     {
-        auto command = make (c.kind);
+        auto command = make(c.kind);
         command.track = 4;
         command.stepEntry = 9;
         command.slot = 16;
         target.calls.clear();
-        dispatcher.apply (command, midi);
-        EXPECT_EQ (target.calls, std::vector<std::string> { c.call });
+        dispatcher.apply(command, midi);
+        EXPECT_EQ(target.calls, std::vector<std::string> { c.call });
     }
 }
 
 TEST_F(DispatcherFixture, MidiNotesGoOutAtTheFirstSampleWithClampedChannels)
 {
-    struct Case { quillon::EngineCommand::Kind kind; int channel, note; uint8_t status, data1, data2; };
+    struct Case
+    {
+        quillon::EngineCommand::Kind kind;
+        int channel, note;
+        uint8_t status, data1, data2;
+    };
     const Case cases[] = {
         { quillon::EngineCommand::MidiNoteOn, 0, 60, 0x90, 60, 90 },
         { quillon::EngineCommand::MidiNoteOn, 17, 61, 0x9F, 61, 90 },
@@ -116,47 +134,47 @@ TEST_F(DispatcherFixture, MidiNotesGoOutAtTheFirstSampleWithClampedChannels)
     };
     for (const auto& c : cases)
     {
-        auto command = make (c.kind);
+        auto command = make(c.kind);
         command.midiChannel = c.channel;
         command.midiNote = c.note;
-        push (command);
+        push(command);
     }
 
-    dispatcher.drain (commands, midi);
+    dispatcher.drain(commands, midi);
 
     std::size_t i = 0;
     for (const auto metadata : midi)
     {
-        ASSERT_LT (i, std::size (cases));
+        ASSERT_LT(i, std::size(cases));
         const auto& c = cases[i++];
-        EXPECT_EQ (metadata.samplePosition, 0);
-        ASSERT_EQ (metadata.numBytes, 3);
-        EXPECT_EQ (metadata.data[0], c.status);
-        EXPECT_EQ (metadata.data[1], c.data1);
-        EXPECT_EQ (metadata.data[2], c.data2);
+        EXPECT_EQ(metadata.samplePosition, 0);
+        ASSERT_EQ(metadata.numBytes, 3);
+        EXPECT_EQ(metadata.data[0], c.status);
+        EXPECT_EQ(metadata.data[1], c.data1);
+        EXPECT_EQ(metadata.data[2], c.data2);
     }
-    EXPECT_EQ (i, std::size (cases));
+    EXPECT_EQ(i, std::size(cases));
 }
 
 TEST_F(DispatcherFixture, WhatAHandlerDoesNotKeepIsRetiredNotLeaked)
 {
-    auto slotAudio = make (quillon::EngineCommand::SetSlotAudio);
+    auto slotAudio = make(quillon::EngineCommand::SetSlotAudio);
     slotAudio.slot = 16;
-    slotAudio.slotAudio = new juce::AudioBuffer<float> (2, 16);
+    slotAudio.slotAudio = new juce::AudioBuffer<float>(2, 16);
     auto* buffer = slotAudio.slotAudio;
-    push (slotAudio);
+    push(slotAudio);
 
-    dispatcher.drain (commands, midi);
+    dispatcher.drain(commands, midi);
 
     quillon::EngineCommand retired;
-    ASSERT_TRUE (resourceOut.tryDequeue (retired));
-    EXPECT_EQ (retired.slotAudio, buffer);
-    quillon::freeOwnedObjects (retired);
+    ASSERT_TRUE(resourceOut.tryDequeue(retired));
+    EXPECT_EQ(retired.slotAudio, buffer);
+    quillon::freeOwnedObjects(retired);
 }
 
 TEST_F(DispatcherFixture, EngineStartedDoesNotWakeAnEngineThatNeverStarted)
 {
-    push (make (quillon::EngineCommand::EngineStarted));
-    dispatcher.drain (commands, midi);
-    EXPECT_FALSE (engine.running.load());
+    push(make(quillon::EngineCommand::EngineStarted));
+    dispatcher.drain(commands, midi);
+    EXPECT_FALSE(engine.running.load());
 }

@@ -39,8 +39,8 @@ struct ReloadClient : EngineStarter::Client
 enum class StuckIn
 {
     orchestraRead, // the template's read
-    compile,       // the orchestra includes the FIFO
-    sampleRead,    // the reading half of the sample reload
+    compile, // the orchestra includes the FIFO
+    sampleRead, // the reading half of the sample reload
 };
 } // namespace
 
@@ -70,7 +70,8 @@ TEST(EngineReloadLeftAlone, TheStarterAndItsClientGoWithinTheTimeOutAndTheReload
                 return fifo.loadFileAsString();
             const auto orchestra = EngineStarter::loadEmbeddedTemplate();
             if (where == StuckIn::compile)
-                return orchestra.replace("<CsInstruments>", "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
+                return orchestra.replace("<CsInstruments>",
+                                         "<CsInstruments>\n#include \"" + fifo.getFullPathName() + "\"\n");
             return orchestra;
         };
         auto starter = std::make_unique<EngineStarter>(std::move(engine), *client, loader);
@@ -79,10 +80,13 @@ TEST(EngineReloadLeftAlone, TheStarterAndItsClientGoWithinTheTimeOutAndTheReload
         juce::Thread::sleep(300);
         EXPECT_TRUE(starter->isReloading()) << "the reload was not stuck";
 
-        EXPECT_TRUE(returnsWithin(EngineStarter::leftAloneTimeoutMs + 2000, [&] {
-            starter.reset();
-            client.reset();
-        }, { fifo })) << "the teardown waited past its time-out";
+        EXPECT_TRUE(returnsWithin(EngineStarter::leftAloneTimeoutMs + 2000,
+                                  [&] {
+                                      starter.reset();
+                                      client.reset();
+                                  },
+                                  { fifo }))
+            << "the teardown waited past its time-out";
         EXPECT_FALSE(shared.expired()) << "the stuck reload does not share the engine";
 
         // Let go, the reload ends alone; the engine goes with it, and nothing reaches the client.
@@ -128,8 +132,8 @@ TEST(EngineReloadLeftAlone, AStopOrStartWaitsForAReloadStuckInItsCompileAtMostTh
         ASSERT_TRUE(starter.isReloading()) << "the reload was not stuck";
 
         bool done = true;
-        EXPECT_TRUE(returnsWithin(EngineStarter::leftAloneTimeoutMs + 2000, [&] { done = (starter.*c.call)(); },
-                                  { fifo }))
+        EXPECT_TRUE(
+            returnsWithin(EngineStarter::leftAloneTimeoutMs + 2000, [&] { done = (starter.*c.call)(); }, { fifo }))
             << "the call waited past its time-out";
         EXPECT_FALSE(done) << "the call went on with the engine under a reload still compiling";
 

@@ -7,12 +7,12 @@ namespace quillon::test
 {
 namespace
 {
-    void setStamps(Csound& engine, int track, std::initializer_list<int64_t> stamps)
-    {
-        int layer = 0;
-        for (auto s : stamps)
-            engine.layerFreeAt[track][layer++].store(s);
-    }
+void setStamps(Csound& engine, int track, std::initializer_list<int64_t> stamps)
+{
+    int layer = 0;
+    for (auto s : stamps)
+        engine.layerFreeAt[track][layer++].store(s);
+}
 } // namespace
 
 TEST(LayerReservations, AFreeLayerIsSoughtAfterTheCurrentOneWrappingAroundAndNeverIsTheCurrentOne)
@@ -20,11 +20,16 @@ TEST(LayerReservations, AFreeLayerIsSoughtAfterTheCurrentOneWrappingAroundAndNev
     Csound engine;
     engine.framesPerformed.store(1000);
 
-    struct Case { std::initializer_list<int64_t> stamps; int current; int found; };
+    struct Case
+    {
+        std::initializer_list<int64_t> stamps;
+        int current;
+        int found;
+    };
     const Case cases[] = {
         { { 0, 0, 0, 0, 0, 0, 0, 0 }, 0, 1 },
         { { 0, 0, 0, 0, 0, 0, 0, 0 }, 7, 0 },
-        { { 0, 2000, 2000, 1000, 0, 0, 0, 0 }, 0, 3 },          // exactly at its stamp a layer is free
+        { { 0, 2000, 2000, 1000, 0, 0, 0, 0 }, 0, 3 }, // exactly at its stamp a layer is free
         { { 0, 2000, 2000, 2000, 2000, 2000, 2000, 2000 }, 5, 0 },
         { { 0, 2000, 2000, 2000, 2000, 2000, 2000, 2000 }, 0, -1 }, // the current layer is never taken
         { { 1001, 1001, 1001, 1001, 1001, 1001, 1001, 1001 }, 3, -1 },
@@ -60,7 +65,14 @@ TEST(LayerReservations, APlayingNoteHoldsItsLayerPastItsEndAndReleasesTheOthersS
     Csound engine;
     engine.framesPerformed.store(10000);
 
-    struct Case { double seconds; int64_t otherBefore; int64_t playedBefore; int64_t played; int64_t other; };
+    struct Case
+    {
+        double seconds;
+        int64_t otherBefore;
+        int64_t playedBefore;
+        int64_t played;
+        int64_t other;
+    };
     const Case cases[] = {
         // hold = now + int((seconds / 0.125 + 0.25) * 44100) + 1: the slowest the engine plays
         { 1.0, 0, 0, 10000 + 363825 + 1, 0 },

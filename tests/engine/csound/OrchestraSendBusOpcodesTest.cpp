@@ -40,65 +40,66 @@ const juce::String levelProbe = "    chnset kOut, sprintf(\"sendlevel%d\", p4)\n
 // and each bus's level per period.
 // `level` scales the samples: a loud set drives the buses into their guard clip. `atStep` sets
 // further channels at each quarter second.
-using StepSettings = std::function<void (OrchestraRender&, int step)>;
+using StepSettings = std::function<void(OrchestraRender&, int step)>;
 // `restSeconds`: that long without hits before the fourth step (recorded too), long enough for
 // the buses to fall asleep.
 constexpr int valuesPerPeriod = 32 * 2 + 3;
-std::vector<double> render (const juce::String& orchestra, double level, const StepSettings& atStep, double restSeconds)
+std::vector<double> render(const juce::String& orchestra, double level, const StepSettings& atStep, double restSeconds)
 {
-    OrchestraRender engine ([orchestra] { return orchestra; });
-    EXPECT_TRUE (engine.started());
+    OrchestraRender engine([orchestra] { return orchestra; });
+    EXPECT_TRUE(engine.started());
     for (int t = 0; t < 3; ++t)
     {
         const double hz = 90.0 * (t + 1);
-        engine.loadTable (t + 1, t == 1 ? 2 : 1, 8000, [hz, level] (int i, int c) {
+        engine.loadTable(t + 1, t == 1 ? 2 : 1, 8000, [hz, level](int i, int c) {
             const double time = i / OrchestraRender::rate;
-            const double noise = std::sin (i * 12.9898 + c * 78.233 + std::sin (i * 0.017) * 437.0);
-            return (float) (level * std::exp (-time * 9.0) * (0.6 * std::sin (2.0 * M_PI * hz * time) + 0.3 * noise));
+            const double noise = std::sin(i * 12.9898 + c * 78.233 + std::sin(i * 0.017) * 437.0);
+            return (float) (level * std::exp(-time * 9.0) * (0.6 * std::sin(2.0 * M_PI * hz * time) + 0.3 * noise));
         });
-        const auto n = std::to_string (t + 1);
-        engine.set ("macroA" + n, 0.6);
-        engine.set ("macroB" + n, 0.5);
-        engine.set ("delay" + n, 0.7);
-        engine.set ("pan" + n, t - 1.0);
+        const auto n = std::to_string(t + 1);
+        engine.set("macroA" + n, 0.6);
+        engine.set("macroB" + n, 0.5);
+        engine.set("delay" + n, 0.7);
+        engine.set("pan" + n, t - 1.0);
     }
     // Slot B of bus 2 on, with slot A kept beside it.
-    engine.set ("sendtypeb2", 3.0);
-    engine.set ("sendkeepb2", 1.0);
+    engine.set("sendtypeb2", 3.0);
+    engine.set("sendkeepb2", 1.0);
 
     auto& csound = engine.engine();
     const int periodsPerStep = (int) (0.25 * OrchestraRender::rate / csound.ksmps);
     std::vector<double> samples;
     int stepIndex = 0;
-    const auto record = [&csound, &samples] (int periods) {
+    const auto record = [&csound, &samples](int periods) {
         for (int p = 0; p < periods; ++p)
         {
             csound.performControlCycle();
-            const MYFLT* out = csoundGetSpout (csound.instance());
-            samples.insert (samples.end(), out, out + csound.ksmps * csound.nchnls);
+            const MYFLT* out = csoundGetSpout(csound.instance());
+            samples.insert(samples.end(), out, out + csound.ksmps * csound.nchnls);
             // The buses' output levels too: they decide when a bus sleeps.
             for (int b = 0; b < 3; ++b)
-                samples.push_back (csoundGetControlChannel (csound.instance(), ("sendlevel" + std::to_string (b + 1)).c_str(), nullptr));
+                samples.push_back(
+                    csoundGetControlChannel(csound.instance(), ("sendlevel" + std::to_string(b + 1)).c_str(), nullptr));
         }
     };
     for (const auto& step : schedule)
     {
         if (stepIndex == 3)
-            record ((int) (restSeconds * OrchestraRender::rate / csound.ksmps));
+            record((int) (restSeconds * OrchestraRender::rate / csound.ksmps));
         if (atStep)
-            atStep (engine, stepIndex);
+            atStep(engine, stepIndex);
         ++stepIndex;
         for (int b = 0; b < 3; ++b)
         {
-            engine.set ("sendlc" + std::to_string (b + 1), step[b].low);
-            engine.set ("sendhc" + std::to_string (b + 1), step[b].high);
-            engine.set ("sendvol" + std::to_string (b + 1), step[b].volume);
+            engine.set("sendlc" + std::to_string(b + 1), step[b].low);
+            engine.set("sendhc" + std::to_string(b + 1), step[b].high);
+            engine.set("sendvol" + std::to_string(b + 1), step[b].volume);
         }
         for (int t = 0; t < 3; ++t)
-            engine.hit (t, t + 1, 8000 / OrchestraRender::rate, 0.9);
-        record (periodsPerStep);
+            engine.hit(t, t + 1, 8000 / OrchestraRender::rate, 0.9);
+        record(periodsPerStep);
     }
-    EXPECT_EQ (csound.ksmps * csound.nchnls + 3, valuesPerPeriod);
+    EXPECT_EQ(csound.ksmps * csound.nchnls + 3, valuesPerPeriod);
     return samples;
 }
 
@@ -110,20 +111,21 @@ struct ChannelSteps
 
     StepSettings setter() const
     {
-        return [this] (OrchestraRender& engine, int step) {
+        return [this](OrchestraRender& engine, int step) {
             for (size_t c = 0; c < names.size(); ++c)
-                engine.set (names[c], rows[(size_t) step][c]);
+                engine.set(names[c], rows[(size_t) step][c]);
         };
     }
 };
 
 // The same renders, of the orchestra as the engine runs it and of `withCsoundLines`, to the bit.
-std::vector<double> expectOrchestrasTheSame (const juce::String& orchestra, const juce::String& withCsoundLines,
-                                             double level, double atLeast, const StepSettings& atStep, double restSeconds)
+std::vector<double> expectOrchestrasTheSame(const juce::String& orchestra, const juce::String& withCsoundLines,
+                                            double level, double atLeast, const StepSettings& atStep,
+                                            double restSeconds)
 {
-    const auto native = render (orchestra, level, atStep, restSeconds);
-    const auto csound = render (withCsoundLines, level, atStep, restSeconds);
-    EXPECT_EQ (native.size(), csound.size());
+    const auto native = render(orchestra, level, atStep, restSeconds);
+    const auto csound = render(withCsoundLines, level, atStep, restSeconds);
+    EXPECT_EQ(native.size(), csound.size());
     if (native.size() != csound.size())
         return native;
 
@@ -131,36 +133,36 @@ std::vector<double> expectOrchestrasTheSame (const juce::String& orchestra, cons
     size_t differing = 0, first = native.size();
     for (size_t i = 0; i < native.size(); ++i)
     {
-        loudest = std::max (loudest, std::abs (csound[i]));
+        loudest = std::max(loudest, std::abs(csound[i]));
         if (native[i] != csound[i])
         {
             ++differing;
-            first = std::min (first, i);
+            first = std::min(first, i);
         }
     }
-    EXPECT_GT (loudest, atLeast) << "the buses were too quiet for what the test compares";
-    EXPECT_EQ (differing, 0u) << "first at sample " << first;
+    EXPECT_GT(loudest, atLeast) << "the buses were too quiet for what the test compares";
+    EXPECT_EQ(differing, 0u) << "first at sample " << first;
     return native;
 }
 
 // The orchestra as the engine runs it and with its buses in Csound's lines, both writing each
 // bus's level where the test reads it.
-std::vector<double> expectBusesTheSameToTheBit (double level, double atLeast, const StepSettings& atStep = {},
-                                                double restSeconds = 0.0)
+std::vector<double> expectBusesTheSameToTheBit(double level, double atLeast, const StepSettings& atStep = {},
+                                               double restSeconds = 0.0)
 {
     const juce::String busLine = quillon::test::busLine;
-    const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace (busLine, busLine + levelProbe);
-    const auto withCsoundLines = quillon::test::withCsoundSendBuses (EngineStarter::loadEmbeddedTemplate(), levelProbe);
-    EXPECT_TRUE (orchestra.contains (levelProbe)) << "the bus's line moved";
-    EXPECT_TRUE (withCsoundLines.contains (levelProbe));
-    return expectOrchestrasTheSame (orchestra, withCsoundLines, level, atLeast, atStep, restSeconds);
+    const auto orchestra = EngineStarter::loadEmbeddedTemplate().replace(busLine, busLine + levelProbe);
+    const auto withCsoundLines = quillon::test::withCsoundSendBuses(EngineStarter::loadEmbeddedTemplate(), levelProbe);
+    EXPECT_TRUE(orchestra.contains(levelProbe)) << "the bus's line moved";
+    EXPECT_TRUE(withCsoundLines.contains(levelProbe));
+    return expectOrchestrasTheSame(orchestra, withCsoundLines, level, atLeast, atStep, restSeconds);
 }
 } // namespace
 
-TEST (OrchestraSendCuts, GiveWhatCsoundsButterworthFiltersGaveToTheBit) { expectBusesTheSameToTheBit (1.0, 0.01); }
+TEST(OrchestraSendCuts, GiveWhatCsoundsButterworthFiltersGaveToTheBit) { expectBusesTheSameToTheBit(1.0, 0.01); }
 
 // At an ordinary level and driven far past the clip's knee (the bus level above 2).
-TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
+TEST(OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
 {
     struct Case
     {
@@ -170,8 +172,8 @@ TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
     const Case cases[] = { { "ordinary", 1.0, 0.01 }, { "hot", 12.0, 3.0 } };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
-        expectBusesTheSameToTheBit (c.level, c.atLeast);
+        SCOPED_TRACE(c.name);
+        expectBusesTheSameToTheBit(c.level, c.atLeast);
     }
 }
 
@@ -179,7 +181,7 @@ TEST (OrchestraSendOutput, GivesWhatCsoundsClipGlideAndLevelGaveToTheBit)
 // tempo, past their limits, feedback runs into its limit (and the tape's repeats into the soft
 // curve), and bus 1 switches between the two kinds (a restart clears a used line) and to another
 // effect and back.
-TEST (OrchestraSlotDelay, GivesWhatCsoundsDelayLinesGaveToTheBit)
+TEST(OrchestraSlotDelay, GivesWhatCsoundsDelayLinesGaveToTheBit)
 {
     const ChannelSteps steps { { "sendtype1", "senda1", "sendb1", "tempo", "senda3", "sendb3", "sendab2", "sendbb2" },
                                { { 4, 0.7, 0.5, 120, 0.6, 0.5, 0.7, 0.25 },
@@ -188,23 +190,23 @@ TEST (OrchestraSlotDelay, GivesWhatCsoundsDelayLinesGaveToTheBit)
                                  { 4, 1.4, 3.0, 60, -0.2, 12.0, 1.4, 6.0 },
                                  { 0, 0.9, 0.25, 140, 0.4, 0.75, 0.9, 0.375 },
                                  { 4, 0.8, 0.3, 120, 0.95, 0.5, 0.8, 0.25 } } };
-    expectBusesTheSameToTheBit (2.0, 0.01, steps.setter());
+    expectBusesTheSameToTheBit(2.0, 0.01, steps.setter());
 }
 
 // Times held for seconds, so each glide settles and the taps hold still: bus 1 at the longest time
 // (its taps reach lines not yet written all through the first seconds), bus 3 and slot B of bus 2
 // at shorter ones whose lines wrap while they hold.
-TEST (OrchestraSlotDelay, HoldsASettledTimeToTheBit)
+TEST(OrchestraSlotDelay, HoldsASettledTimeToTheBit)
 {
     const std::vector<double> held { 2, 0.9, 7.8, 120, 0.8, 0.5, 0.7, 1.5 };
     const ChannelSteps steps { { "sendtype1", "senda1", "sendb1", "tempo", "senda3", "sendb3", "sendab2", "sendbb2" },
                                { held, held, held, held, held, held } };
-    expectBusesTheSameToTheBit (2.0, 0.01, steps.setter(), 7.0);
+    expectBusesTheSameToTheBit(2.0, 0.01, steps.setter(), 7.0);
 }
 
 // Bus 1 and slot B of bus 2 switch between Chorus and Ensemble (a restart clears used lines) and
 // away and back; rates, depths and cutoffs move, past their limits.
-TEST (OrchestraSlotChorus, GivesWhatCsoundsModulatedDelaysGaveToTheBit)
+TEST(OrchestraSlotChorus, GivesWhatCsoundsModulatedDelaysGaveToTheBit)
 {
     const ChannelSteps steps { { "sendtype1", "senda1", "sendb1", "sendtypeb2", "sendab2", "sendbb2" },
                                { { 8, 0.5, 0.7, 13, 0.5, 9000 },
@@ -213,27 +215,27 @@ TEST (OrchestraSlotChorus, GivesWhatCsoundsModulatedDelaysGaveToTheBit)
                                  { 12, -1, 30000, 9, 3.0, 0.4 },
                                  { 0, 0.6, 0.7, 1, 0.6, 0.5 },
                                  { 8, 0.3, 0.2, 13, 0.7, 5000 } } };
-    expectBusesTheSameToTheBit (2.0, 0.01, steps.setter());
+    expectBusesTheSameToTheBit(2.0, 0.01, steps.setter());
 }
 
 // Slot B of each bus comes and goes (types between whole numbers too), is kept beside A or not,
 // and its volume moves past both ends while the slots' values change.
-TEST (OrchestraSendSettings, GiveWhatTheChannelReadsGaveToTheBit)
+TEST(OrchestraSendSettings, GiveWhatTheChannelReadsGaveToTheBit)
 {
-    const ChannelSteps steps { { "sendtypeb1", "sendkeepb1", "sendvolb1", "senda1", "sendtypeb2", "sendkeepb2", "sendvolb2",
-                                 "sendbb2", "sendtypeb3", "sendkeepb3", "sendvolb3", "sendab3" },
+    const ChannelSteps steps { { "sendtypeb1", "sendkeepb1", "sendvolb1", "senda1", "sendtypeb2", "sendkeepb2",
+                                 "sendvolb2", "sendbb2", "sendtypeb3", "sendkeepb3", "sendvolb3", "sendab3" },
                                { { 3, 1, 0, 0.7, 0, 0, 6, 0.5, 14.4, 0.4, -3, 0.6 },
                                  { 2.6, 0, -70, 0.9, 9, 1, 20, 9000, 3, 0.6, -12, 0.8 },
                                  { 0, 1, 12, 0.5, 9.5, 0.51, -60, 0.3, 1, 1, 0, 0.9 },
                                  { 14, 0.49, -6, 0.8, 3, 0, 3, 0.5, 0.4, 0, 15, 0.5 },
                                  { 1, 1, 30, 0.2, 0, 1, -80, 0.5, 16, 1, -1, 0.7 },
                                  { 3, 0, 2, 0.6, 2, 1, 0, 0.5, 3, 0, 9, 0.6 } } };
-    expectBusesTheSameToTheBit (1.0, 0.01, steps.setter());
+    expectBusesTheSameToTheBit(1.0, 0.01, steps.setter());
 }
 
 // Every slot fades out and in again as its effect changes, some changing again mid-fade, and
 // slot B comes and goes.
-TEST (OrchestraSlotFade, GivesWhatCsoundsRampGaveToTheBit)
+TEST(OrchestraSlotFade, GivesWhatCsoundsRampGaveToTheBit)
 {
     const ChannelSteps steps { { "sendtype1", "sendtype2", "sendtype3", "sendtypeb1", "sendtypeb2", "sendtypeb3" },
                                { { 0, 1, 2, 0, 3, 15 },
@@ -242,12 +244,12 @@ TEST (OrchestraSlotFade, GivesWhatCsoundsRampGaveToTheBit)
                                  { 5, 14, 11, 1, 12, 9 },
                                  { 15, 14, 11, 1, 12, 2 },
                                  { 0, 1, 2, 0, 3, 15 } } };
-    expectBusesTheSameToTheBit (1.0, 0.01, [&steps] (OrchestraRender& engine, int step) {
-        steps.setter() (engine, step);
+    expectBusesTheSameToTheBit(1.0, 0.01, [&steps](OrchestraRender& engine, int step) {
+        steps.setter()(engine, step);
         // A second change a few periods in, while the first still fades.
         for (int p = 0; p < 5; ++p)
             engine.engine().performControlCycle();
-        engine.set ("sendtype1", (double) ((step * 5 + 3) % 16));
+        engine.set("sendtype1", (double) ((step * 5 + 3) % 16));
     });
 }
 
@@ -255,15 +257,15 @@ TEST (OrchestraSlotFade, GivesWhatCsoundsRampGaveToTheBit)
 // "Off" as 0, so it holds the type plus one), with their values
 // moving past their limits, the tempo moving under those timed in beats, and changes of type
 // between them (also back to a type just left, and mid-fade).
-TEST (OrchestraSendSlot, EveryTypeGivesWhatCsoundsLinesGaveToTheBit)
+TEST(OrchestraSendSlot, EveryTypeGivesWhatCsoundsLinesGaveToTheBit)
 {
     struct Case
     {
         const char* name;
         ChannelSteps steps;
     };
-    const std::vector<std::string> names { "sendtype1", "senda1", "sendb1", "sendtypeb2", "sendab2",
-                                           "sendbb2",   "sendtype3", "senda3", "sendb3", "tempo" };
+    const std::vector<std::string> names { "sendtype1", "senda1",    "sendb1", "sendtypeb2", "sendab2",
+                                           "sendbb2",   "sendtype3", "senda3", "sendb3",     "tempo" };
     const Case cases[] = {
         { "Grit, Gated and Lo-fi",
           { names,
@@ -292,16 +294,17 @@ TEST (OrchestraSendSlot, EveryTypeGivesWhatCsoundsLinesGaveToTheBit)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
-        expectBusesTheSameToTheBit (2.0, 0.01, c.steps.setter());
+        SCOPED_TRACE(c.name);
+        expectBusesTheSameToTheBit(2.0, 0.01, c.steps.setter());
     }
 }
 
 // Every bus falls asleep in a silent stretch and wakes on the next hits, reading at once the
 // settings changed while it slept (slot types, values, slot B, cuts, tempo).
-TEST (OrchestraSendBus, SleepsThroughSilenceAndWakesWithItsNewSettingsToTheBit)
+TEST(OrchestraSendBus, SleepsThroughSilenceAndWakesWithItsNewSettingsToTheBit)
 {
-    const ChannelSteps steps { { "sendtype1", "senda1", "sendb1", "sendtype2", "sendtypeb2", "sendab2", "sendtype3", "senda3", "tempo" },
+    const ChannelSteps steps { { "sendtype1", "senda1", "sendb1", "sendtype2", "sendtypeb2", "sendab2", "sendtype3",
+                                 "senda3", "tempo" },
                                { { 3, 0.5, 6000, 3, 0, 0.5, 8, 0.5, 120 },
                                  { 3, 0.5, 6000, 3, 0, 0.5, 8, 0.5, 120 },
                                  { 3, 0.5, 6000, 3, 0, 0.5, 8, 0.5, 120 },
@@ -309,38 +312,39 @@ TEST (OrchestraSendBus, SleepsThroughSilenceAndWakesWithItsNewSettingsToTheBit)
                                  { 2, 0.6, 0.5, 13, 9, 0.4, 15, 300, 90 },
                                  { 2, 0.6, 0.5, 13, 9, 0.4, 15, 300, 90 } } };
     constexpr double restSeconds = 2.5;
-    const auto native = expectBusesTheSameToTheBit (1.0, 0.01, steps.setter(), restSeconds);
+    const auto native = expectBusesTheSameToTheBit(1.0, 0.01, steps.setter(), restSeconds);
 
     // Each bus's level held still (asleep) through the rest's last half second.
-    const auto restEnd = (size_t) (3 * (int) (0.25 * OrchestraRender::rate / 32) + (int) (restSeconds * OrchestraRender::rate / 32));
+    const auto restEnd =
+        (size_t) (3 * (int) (0.25 * OrchestraRender::rate / 32) + (int) (restSeconds * OrchestraRender::rate / 32));
     for (int b = 0; b < 3; ++b)
     {
-        SCOPED_TRACE (b + 1);
-        const auto levelAt = [&] (size_t period) { return native[period * valuesPerPeriod + 64 + (size_t) b]; };
-        ASSERT_GT (native.size(), restEnd * valuesPerPeriod);
+        SCOPED_TRACE(b + 1);
+        const auto levelAt = [&](size_t period) { return native[period * valuesPerPeriod + 64 + (size_t) b]; };
+        ASSERT_GT(native.size(), restEnd * valuesPerPeriod);
         const auto periods = (size_t) (0.5 * OrchestraRender::rate / 32);
-        EXPECT_LT (levelAt (restEnd - 1), 0.00001);
+        EXPECT_LT(levelAt(restEnd - 1), 0.00001);
         for (size_t p = restEnd - periods; p < restEnd; ++p)
-            EXPECT_EQ (levelAt (p), levelAt (restEnd - 1)) << "period " << p;
+            EXPECT_EQ(levelAt(p), levelAt(restEnd - 1)) << "period " << p;
     }
 }
 
 // A slot taking a type with delay lines for the first time (and every other type after it)
 // takes no memory while the engine plays: all of it was taken as the slot started.
-TEST (OrchestraSendSlot, ChangesOfTypeAllocateNothingWhilePlaying)
+TEST(OrchestraSendSlot, ChangesOfTypeAllocateNothingWhilePlaying)
 {
     OrchestraRender engine;
-    ASSERT_TRUE (engine.started());
-    engine.loadTable (1, 2, 44100, [] (int i, int c) { return quillon::test::sineAt (150.0 + 50 * c, i, 0.5f); });
+    ASSERT_TRUE(engine.started());
+    engine.loadTable(1, 2, 44100, [](int i, int c) { return quillon::test::sineAt(150.0 + 50 * c, i, 0.5f); });
     for (int b = 1; b <= 3; ++b)
     {
-        engine.set ("sendtype" + std::to_string (b), 3.0); // Grit: no lines of its own
-        engine.set ("sendtypeb" + std::to_string (b), 4.0); // slot B on with Grit too
+        engine.set("sendtype" + std::to_string(b), 3.0); // Grit: no lines of its own
+        engine.set("sendtypeb" + std::to_string(b), 4.0); // slot B on with Grit too
     }
-    engine.set ("delay1", 1.0);
-    engine.set ("macroA1", 1.0);
-    engine.set ("macroB1", 1.0);
-    engine.hit (0, 1, 1.0, 1.0);
+    engine.set("delay1", 1.0);
+    engine.set("macroA1", 1.0);
+    engine.set("macroB1", 1.0);
+    engine.hit(0, 1, 1.0, 1.0);
     auto& csound = engine.engine();
     for (int p = 0; p < 50; ++p)
         csound.performControlCycle();
@@ -350,10 +354,10 @@ TEST (OrchestraSendSlot, ChangesOfTypeAllocateNothingWhilePlaying)
     for (const int type : types)
         for (int b = 1; b <= 3; ++b)
         {
-            engine.set ("sendtype" + std::to_string (b), type);
-            engine.set ("sendtypeb" + std::to_string (b), (type + 5) % 16 + 1);
+            engine.set("sendtype" + std::to_string(b), type);
+            engine.set("sendtypeb" + std::to_string(b), (type + 5) % 16 + 1);
             for (int p = 0; p < 40; ++p)
                 csound.performControlCycle();
         }
-    EXPECT_EQ (allocations.count(), 0);
+    EXPECT_EQ(allocations.count(), 0);
 }

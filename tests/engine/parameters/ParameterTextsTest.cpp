@@ -16,7 +16,12 @@ const juce::String minusInfinity = juce::CharPointer_UTF8("-\xe2\x88\x9e dB");
 
 TEST(ParameterTexts, ValueToText)
 {
-    struct Case { const text::TextRule* rule; float value; juce::String expected; };
+    struct Case
+    {
+        const text::TextRule* rule;
+        float value;
+        juce::String expected;
+    };
     const Case cases[] = {
         { &text::masterDb, -3.5f, "-3.5 dB" },
         { &text::masterDb, 0.0f, "0.0 dB" },
@@ -72,7 +77,12 @@ TEST(ParameterTexts, ValueToText)
 
 TEST(ParameterTexts, TextToValue)
 {
-    struct Case { const text::TextRule* rule; juce::String input; float expected; };
+    struct Case
+    {
+        const text::TextRule* rule;
+        juce::String input;
+        float expected;
+    };
     const Case cases[] = {
         { &text::masterDb, "-3.5 dB", -3.5f },
         { &text::masterDb, " 2", 2.0f },
@@ -125,12 +135,15 @@ TEST(ParameterTexts, TextToValue)
 
 TEST(ParameterTexts, TextsWithoutANumberAreRefused)
 {
-    struct Case { const text::TextRule* rule; const char* input; };
+    struct Case
+    {
+        const text::TextRule* rule;
+        const char* input;
+    };
     const Case cases[] = {
-        { &text::masterDb, "loud" }, { &text::trackDb, "" },     { &text::pan, "left" },
-        { &text::pan, "L" },         { &text::pitch, "%" },      { &text::percent, "abc" },
-        { &text::swing, "on" },      { &text::filter, "LP" },    { &text::masterEq, "dB" },
-        { &text::eqGain, "+" },      { &text::frequency, "kHz" }, { &text::q, "." },
+        { &text::masterDb, "loud" }, { &text::trackDb, "" },    { &text::pan, "left" },      { &text::pan, "L" },
+        { &text::pitch, "%" },       { &text::percent, "abc" }, { &text::swing, "on" },      { &text::filter, "LP" },
+        { &text::masterEq, "dB" },   { &text::eqGain, "+" },    { &text::frequency, "kHz" }, { &text::q, "." },
     };
     for (const auto& c : cases)
         EXPECT_FALSE(c.rule->parse(c.input).has_value()) << c.input;
@@ -138,9 +151,13 @@ TEST(ParameterTexts, TextsWithoutANumberAreRefused)
 
 TEST(ParameterTexts, LeadingNumber)
 {
-    struct Case { const char* input; std::optional<float> expected; };
+    struct Case
+    {
+        const char* input;
+        std::optional<float> expected;
+    };
     const Case cases[] = {
-        { "  +3.5x", 3.5f }, { ".5", 0.5f }, { "-12 dB", -12.0f }, { "7.", 7.0f },
+        { "  +3.5x", 3.5f },   { ".5", 0.5f },         { "-12 dB", -12.0f }, { "7.", 7.0f },
         { "-", std::nullopt }, { "x3", std::nullopt }, { "", std::nullopt }, { "- 3", std::nullopt },
     };
     for (const auto& c : cases)
@@ -187,7 +204,12 @@ TEST(ParameterRanges, LinearRangesSnapAndSkew)
     EXPECT_NEAR(p.sendVolume[0]->convertFrom0to1(0.5f), -9.0f, 0.05f);
     EXPECT_NEAR(p.sendSlotVolume[2]->range.convertTo0to1(-9.0f), 0.5f, 1e-4f);
 
-    struct Case { juce::AudioParameterFloat* parameter; float in; float snapped; };
+    struct Case
+    {
+        juce::AudioParameterFloat* parameter;
+        float in;
+        float snapped;
+    };
     const Case cases[] = {
         { p.pan[0], 0.123f, 0.12f },
         { p.decay[0], 0.0f, 0.05f },
@@ -209,16 +231,21 @@ TEST(ParameterTexts, ParametersShowAndReadTheirOwnTexts)
     quillon::test::TemporaryUserFolder userFolder;
     QuillonAudioProcessor processor;
 
-    struct Case { const char* id; float plain; const char* shown; };
+    struct Case
+    {
+        const char* id;
+        float plain;
+        const char* shown;
+    };
     const Case cases[] = {
-        { "Volume0", 0.0f, "0.0 dB" },       { "Volume0", -120.0f, "-\xe2\x88\x9e dB" },
-        { "Pan1", -0.5f, "32L" },             { "Pitch2", 1.0f, "200%" },
-        { "Decay3", 1.0f, "100%" },           { "Swing", 0.5f, "62%" },
-        { "DJFilter4", -0.3f, "LP 30%" },     { "MasterHigh", 3.0f, "+3.0 dB" },
-        { "BellGain5", -2.5f, "-2.5 dB" },    { "EqxFreq1_6", 250.0f, "250 Hz" },
-        { "BellQ7", 2.0f, "2.0" },            { "MasterVolume", -3.5f, "-3.5 dB" },
-        { "LfoDepth2", 0.25f, "25%" },        { "SendVolume2", -9.0f, "-9.0" },
-        { "Choke4", 3.0f, "3" },              { "Pad", 7.0f, "7" },
+        { "Volume0", 0.0f, "0.0 dB" },     { "Volume0", -120.0f, "-\xe2\x88\x9e dB" },
+        { "Pan1", -0.5f, "32L" },          { "Pitch2", 1.0f, "200%" },
+        { "Decay3", 1.0f, "100%" },        { "Swing", 0.5f, "62%" },
+        { "DJFilter4", -0.3f, "LP 30%" },  { "MasterHigh", 3.0f, "+3.0 dB" },
+        { "BellGain5", -2.5f, "-2.5 dB" }, { "EqxFreq1_6", 250.0f, "250 Hz" },
+        { "BellQ7", 2.0f, "2.0" },         { "MasterVolume", -3.5f, "-3.5 dB" },
+        { "LfoDepth2", 0.25f, "25%" },     { "SendVolume2", -9.0f, "-9.0" },
+        { "Choke4", 3.0f, "3" },           { "Pad", 7.0f, "7" },
     };
     for (const auto& c : cases)
     {
@@ -233,23 +260,18 @@ TEST(ParameterTexts, TypedTextsSetParameters)
     quillon::test::TemporaryUserFolder userFolder;
     QuillonAudioProcessor processor;
 
-    struct Case { const char* id; const char* typed; float plain; };
+    struct Case
+    {
+        const char* id;
+        const char* typed;
+        float plain;
+    };
     const Case cases[] = {
-        { "Pan0", "32L", -0.5f },
-        { "Volume0", "-30", -120.0f },
-        { "Volume0", "-\xe2\x88\x9e dB", -120.0f },
-        { "Volume0", "-6 dB", -6.0f },
-        { "Swing", "Off", 0.0f },
-        { "Swing", "75%", 1.0f },
-        { "DJFilter0", "lp 30", -0.3f },
-        { "EqxFreq0_0", "2.5k", 2500.0f },
-        { "EqxFreq0_0", "20", 40.0f },
-        { "MasterLow", "12", 9.0f },
-        { "SendVolume1", "-9", -9.0f },
-        { "SendA1", "0.25", 0.25f },
-        { "DriveMode0", "fuzz", 2.0f },
-        { "LfoRate3", "2 bars", 5.0f },
-        { "Pad", "7", 7.0f },
+        { "Pan0", "32L", -0.5f },        { "Volume0", "-30", -120.0f },     { "Volume0", "-\xe2\x88\x9e dB", -120.0f },
+        { "Volume0", "-6 dB", -6.0f },   { "Swing", "Off", 0.0f },          { "Swing", "75%", 1.0f },
+        { "DJFilter0", "lp 30", -0.3f }, { "EqxFreq0_0", "2.5k", 2500.0f }, { "EqxFreq0_0", "20", 40.0f },
+        { "MasterLow", "12", 9.0f },     { "SendVolume1", "-9", -9.0f },    { "SendA1", "0.25", 0.25f },
+        { "DriveMode0", "fuzz", 2.0f },  { "LfoRate3", "2 bars", 5.0f },    { "Pad", "7", 7.0f },
     };
     for (const auto& c : cases)
     {
@@ -264,14 +286,17 @@ TEST(ParameterTexts, TextThatDoesNotParseLeavesTheValueUnchanged)
     quillon::test::TemporaryUserFolder userFolder;
     QuillonAudioProcessor processor;
 
-    struct Case { const char* id; float plain; const char* typed; };
+    struct Case
+    {
+        const char* id;
+        float plain;
+        const char* typed;
+    };
     const Case cases[] = {
-        { "Pan0", 0.5f, "abc" },           { "Volume0", -6.0f, "loud" },
-        { "EqxFreq0_0", 2000.0f, "high" }, { "Swing", 0.4f, "%%" },
-        { "DJFilter1", 0.2f, "LP" },       { "MasterVolume", -12.0f, "" },
-        { "SendA1", 0.3f, "?" },           { "DriveMode0", 2.0f, "Overdrive" },
-        { "Choke2", 3.0f, "none" },        { "Pad", 5.0f, "next" },
-        { "BellQ0", 4.0f, "wide" },        { "Decay0", 0.5f, "short" },
+        { "Pan0", 0.5f, "abc" }, { "Volume0", -6.0f, "loud" },        { "EqxFreq0_0", 2000.0f, "high" },
+        { "Swing", 0.4f, "%%" }, { "DJFilter1", 0.2f, "LP" },         { "MasterVolume", -12.0f, "" },
+        { "SendA1", 0.3f, "?" }, { "DriveMode0", 2.0f, "Overdrive" }, { "Choke2", 3.0f, "none" },
+        { "Pad", 5.0f, "next" }, { "BellQ0", 4.0f, "wide" },          { "Decay0", 0.5f, "short" },
     };
     for (const auto& c : cases)
     {

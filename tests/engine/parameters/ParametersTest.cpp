@@ -48,13 +48,11 @@ std::vector<std::pair<juce::AudioProcessorParameter*, juce::String>> typedPointe
 {
     std::vector<std::pair<juce::AudioProcessorParameter*, juce::String>> all;
     const auto add = [&](auto* parameter, const juce::String& id) { all.emplace_back(parameter, id); };
-    const auto perTrack = [&](const auto& family, const char* word)
-    {
+    const auto perTrack = [&](const auto& family, const char* word) {
         for (int t = 0; t < quillon::kNumTracks; ++t)
             add(family[(size_t) t], word + juce::String(t));
     };
-    const auto numbered = [&](const auto& family, const char* word)
-    {
+    const auto numbered = [&](const auto& family, const char* word) {
         for (size_t i = 0; i < family.size(); ++i)
             add(family[i], word + juce::String((int) i + 1));
     };
@@ -115,7 +113,13 @@ TEST_F(ParametersTest, HostOrderHoldsTheFixedIdsNamesAndVersions)
 {
     ASSERT_EQ(processor.getParameters().size(), 425);
 
-    struct Case { int index; const char* id; const char* name; int version; };
+    struct Case
+    {
+        int index;
+        const char* id;
+        const char* name;
+        int version;
+    };
     const Case cases[] = {
         { 0, "MasterVolume", "MASTER VOL", 1 },
         { 1, "MasterPunch", "PUNCH", 1 },
@@ -208,7 +212,12 @@ TEST_F(ParametersTest, EveryTypedPointerReachesItsOwnParameter)
 
 TEST_F(ParametersTest, FloatDefaults)
 {
-    struct Case { const char* id; float plain; float normalised; };
+    struct Case
+    {
+        const char* id;
+        float plain;
+        float normalised;
+    };
     // A normalised value of -1 is not checked.
     const Case cases[] = {
         { "MasterVolume", 0.0f, 70.0f / 76.0f },
@@ -258,14 +267,31 @@ TEST_F(ParametersTest, FloatDefaults)
 
 TEST_F(ParametersTest, ChoiceListsAndDefaults)
 {
-    struct Case { const char* id; int numChoices; const char* defaultChoice; };
+    struct Case
+    {
+        const char* id;
+        int numChoices;
+        const char* defaultChoice;
+    };
     const Case cases[] = {
-        { "Choke0", 5, "Off" },   { "Choke3", 5, "Off" },   { "Choke4", 5, "1" },
-        { "Choke5", 5, "1" },     { "Choke6", 5, "Off" },   { "Choke11", 5, "Off" },
-        { "SendEffect1", 16, "Room" }, { "SendEffect2", 16, "Reverb" }, { "SendEffect3", 16, "Delay" },
-        { "SendSlotEffect1", 17, "Off" }, { "SendSlotEffect2", 17, "Off" }, { "SendSlotEffect3", 17, "Off" },
-        { "LfoShape1", 5, "Sine" }, { "LfoRate1", 8, "1 bar" }, { "LfoTarget1", 11, "Filter" },
-        { "LfoTrack1", 13, "None" }, { "LfoRate8", 8, "1 bar" }, { "DriveMode0", 3, "Tape" },
+        { "Choke0", 5, "Off" },
+        { "Choke3", 5, "Off" },
+        { "Choke4", 5, "1" },
+        { "Choke5", 5, "1" },
+        { "Choke6", 5, "Off" },
+        { "Choke11", 5, "Off" },
+        { "SendEffect1", 16, "Room" },
+        { "SendEffect2", 16, "Reverb" },
+        { "SendEffect3", 16, "Delay" },
+        { "SendSlotEffect1", 17, "Off" },
+        { "SendSlotEffect2", 17, "Off" },
+        { "SendSlotEffect3", 17, "Off" },
+        { "LfoShape1", 5, "Sine" },
+        { "LfoRate1", 8, "1 bar" },
+        { "LfoTarget1", 11, "Filter" },
+        { "LfoTrack1", 13, "None" },
+        { "LfoRate8", 8, "1 bar" },
+        { "DriveMode0", 3, "Tape" },
     };
     for (const auto& c : cases)
     {
@@ -288,8 +314,12 @@ TEST_F(ParametersTest, ChoiceListsAndDefaults)
 
 TEST_F(ParametersTest, VersionHintsOfLaterGroups)
 {
-    struct Case { const char* id; int version; };
-    const Case cases[] = { { "LfoDepth4", 4 }, { "LfoDepth5", 8 }, { "Pad", 8 }, { "Attack11", 5 },
+    struct Case
+    {
+        const char* id;
+        int version;
+    };
+    const Case cases[] = { { "LfoDepth4", 4 },   { "LfoDepth5", 8 }, { "Pad", 8 },     { "Attack11", 5 },
                            { "SendLowCut3", 7 }, { "BellGain6", 9 }, { "EqxQ0_0", 10 } };
     for (const auto& c : cases)
         EXPECT_EQ(byId(c.id).getVersionHint(), c.version) << c.id;
@@ -323,20 +353,27 @@ TEST_F(ParametersTest, EveryHostParameterMatchesItsRowOfTheTable)
     const juce::StringArray chokeGroups { "Off", "1", "2", "3", "4" };
     const juce::StringArray lfoShapes { "Sine", "Triangle", "Saw", "Square", "Random" };
     const juce::StringArray lfoRates { "1/16", "1/8", "1/4", "1/2", "1 bar", "2 bars", "4 bars", "8 bars" };
-    const juce::StringArray lfoTracks { "None", "KICK", "RIM", "SNARE", "CLAP", "HAT", "O HAT", "L TOM",
-                                        "M TOM", "H TOM", "RIDE", "CRASH", "CABASA" };
-    const juce::StringArray lfoTargets { "Pitch", "Filter", "Reso", "Decay", "Pan", "Drive",
+    const juce::StringArray lfoTracks { "None",  "KICK",  "RIM",   "SNARE", "CLAP",  "HAT",   "O HAT",
+                                        "L TOM", "M TOM", "H TOM", "RIDE",  "CRASH", "CABASA" };
+    const juce::StringArray lfoTargets { "Pitch", "Filter", "Reso",   "Decay",  "Pan",   "Drive",
                                          "Crush", "Send 1", "Send 2", "Send 3", "Attack" };
-    const juce::StringArray sendEffects { "Room", "Reverb", "Delay", "Grit", "Tape echo", "Gated",
-                                          "Lo-fi", "Resonator", "Chorus", "Flanger", "Reverse", "Wider",
-                                          "Ensemble", "Plate", "Ducked reverb", "Ring mod" };
+    const juce::StringArray sendEffects { "Room",     "Reverb",    "Delay",         "Grit",    "Tape echo", "Gated",
+                                          "Lo-fi",    "Resonator", "Chorus",        "Flanger", "Reverse",   "Wider",
+                                          "Ensemble", "Plate",     "Ducked reverb", "Ring mod" };
     juce::StringArray slotEffects { sendEffects };
     slotEffects.insert(0, "Off");
 
     // Ranges: linear (start, end, interval, skew); the silence range of the track volumes and the
     // logarithmic EQ ranges (start and end; their mapping is checked at three points); a choice's
     // list; the integer range of the pad. The default is in plain units (a choice's as its index).
-    enum Kind { linear, silence, logarithmic, choice, integer };
+    enum Kind
+    {
+        linear,
+        silence,
+        logarithmic,
+        choice,
+        integer
+    };
     struct Row
     {
         const char* id;
@@ -631,40 +668,52 @@ TEST_F(ParametersTest, EveryHostParameterMatchesItsRowOfTheTable)
         { "BellFreq11", "CABASA Bell Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 1000.0f, nullptr, "", 9 }, // 278
         { "BellGain11", "CABASA Bell Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 9 }, // 279
         { "BellQ11", "CABASA Bell Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 9 }, // 280
-        { "EqxFreq0_0", "KICK Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 281
+        { "EqxFreq0_0", "KICK Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 281
         { "EqxGain0_0", "KICK Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 282
         { "EqxQ0_0", "KICK Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 283
-        { "EqxFreq0_1", "RIM Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 284
+        { "EqxFreq0_1", "RIM Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 284
         { "EqxGain0_1", "RIM Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 285
         { "EqxQ0_1", "RIM Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 286
-        { "EqxFreq0_2", "SNARE Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 287
+        { "EqxFreq0_2", "SNARE Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 287
         { "EqxGain0_2", "SNARE Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 288
         { "EqxQ0_2", "SNARE Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 289
-        { "EqxFreq0_3", "CLAP Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 290
+        { "EqxFreq0_3", "CLAP Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 290
         { "EqxGain0_3", "CLAP Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 291
         { "EqxQ0_3", "CLAP Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 292
-        { "EqxFreq0_4", "HAT Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 293
+        { "EqxFreq0_4", "HAT Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 293
         { "EqxGain0_4", "HAT Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 294
         { "EqxQ0_4", "HAT Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 295
-        { "EqxFreq0_5", "O HAT Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 296
+        { "EqxFreq0_5", "O HAT Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 296
         { "EqxGain0_5", "O HAT Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 297
         { "EqxQ0_5", "O HAT Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 298
-        { "EqxFreq0_6", "L TOM Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 299
+        { "EqxFreq0_6", "L TOM Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 299
         { "EqxGain0_6", "L TOM Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 300
         { "EqxQ0_6", "L TOM Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 301
-        { "EqxFreq0_7", "M TOM Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 302
+        { "EqxFreq0_7", "M TOM Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 302
         { "EqxGain0_7", "M TOM Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 303
         { "EqxQ0_7", "M TOM Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 304
-        { "EqxFreq0_8", "H TOM Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 305
+        { "EqxFreq0_8", "H TOM Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 305
         { "EqxGain0_8", "H TOM Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 306
         { "EqxQ0_8", "H TOM Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 307
-        { "EqxFreq0_9", "RIDE Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 308
+        { "EqxFreq0_9", "RIDE Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 308
         { "EqxGain0_9", "RIDE Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 309
         { "EqxQ0_9", "RIDE Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 310
-        { "EqxFreq0_10", "CRASH Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 311
+        { "EqxFreq0_10", "CRASH Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 311
         { "EqxGain0_10", "CRASH Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 312
         { "EqxQ0_10", "CRASH Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 313
-        { "EqxFreq0_11", "CABASA Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "", 10 }, // 314
+        { "EqxFreq0_11", "CABASA Low shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 100.0f, nullptr, "",
+          10 }, // 314
         { "EqxGain0_11", "CABASA Low shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 315
         { "EqxQ0_11", "CABASA Low shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 316
         { "EqxFreq1_0", "KICK Bell 1 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 250.0f, nullptr, "", 10 }, // 317
@@ -697,46 +746,60 @@ TEST_F(ParametersTest, EveryHostParameterMatchesItsRowOfTheTable)
         { "EqxFreq1_9", "RIDE Bell 1 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 250.0f, nullptr, "", 10 }, // 344
         { "EqxGain1_9", "RIDE Bell 1 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 345
         { "EqxQ1_9", "RIDE Bell 1 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 346
-        { "EqxFreq1_10", "CRASH Bell 1 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 250.0f, nullptr, "", 10 }, // 347
+        { "EqxFreq1_10", "CRASH Bell 1 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 250.0f, nullptr, "",
+          10 }, // 347
         { "EqxGain1_10", "CRASH Bell 1 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 348
         { "EqxQ1_10", "CRASH Bell 1 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 349
-        { "EqxFreq1_11", "CABASA Bell 1 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 250.0f, nullptr, "", 10 }, // 350
+        { "EqxFreq1_11", "CABASA Bell 1 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 250.0f, nullptr, "",
+          10 }, // 350
         { "EqxGain1_11", "CABASA Bell 1 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 351
         { "EqxQ1_11", "CABASA Bell 1 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 352
-        { "EqxFreq2_0", "KICK High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 353
+        { "EqxFreq2_0", "KICK High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 353
         { "EqxGain2_0", "KICK High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 354
         { "EqxQ2_0", "KICK High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 355
-        { "EqxFreq2_1", "RIM High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 356
+        { "EqxFreq2_1", "RIM High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 356
         { "EqxGain2_1", "RIM High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 357
         { "EqxQ2_1", "RIM High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 358
-        { "EqxFreq2_2", "SNARE High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 359
+        { "EqxFreq2_2", "SNARE High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 359
         { "EqxGain2_2", "SNARE High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 360
         { "EqxQ2_2", "SNARE High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 361
-        { "EqxFreq2_3", "CLAP High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 362
+        { "EqxFreq2_3", "CLAP High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 362
         { "EqxGain2_3", "CLAP High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 363
         { "EqxQ2_3", "CLAP High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 364
-        { "EqxFreq2_4", "HAT High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 365
+        { "EqxFreq2_4", "HAT High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 365
         { "EqxGain2_4", "HAT High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 366
         { "EqxQ2_4", "HAT High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 367
-        { "EqxFreq2_5", "O HAT High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 368
+        { "EqxFreq2_5", "O HAT High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 368
         { "EqxGain2_5", "O HAT High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 369
         { "EqxQ2_5", "O HAT High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 370
-        { "EqxFreq2_6", "L TOM High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 371
+        { "EqxFreq2_6", "L TOM High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 371
         { "EqxGain2_6", "L TOM High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 372
         { "EqxQ2_6", "L TOM High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 373
-        { "EqxFreq2_7", "M TOM High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 374
+        { "EqxFreq2_7", "M TOM High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 374
         { "EqxGain2_7", "M TOM High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 375
         { "EqxQ2_7", "M TOM High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 376
-        { "EqxFreq2_8", "H TOM High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 377
+        { "EqxFreq2_8", "H TOM High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 377
         { "EqxGain2_8", "H TOM High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 378
         { "EqxQ2_8", "H TOM High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 379
-        { "EqxFreq2_9", "RIDE High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 380
+        { "EqxFreq2_9", "RIDE High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 380
         { "EqxGain2_9", "RIDE High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 381
         { "EqxQ2_9", "RIDE High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 382
-        { "EqxFreq2_10", "CRASH High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 383
+        { "EqxFreq2_10", "CRASH High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 383
         { "EqxGain2_10", "CRASH High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 384
         { "EqxQ2_10", "CRASH High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 385
-        { "EqxFreq2_11", "CABASA High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "", 10 }, // 386
+        { "EqxFreq2_11", "CABASA High shelf Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 8000.0f, nullptr, "",
+          10 }, // 386
         { "EqxGain2_11", "CABASA High shelf Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 387
         { "EqxQ2_11", "CABASA High shelf Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 0.71f, nullptr, "", 10 }, // 388
         { "EqxFreq3_0", "KICK Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 389
@@ -745,7 +808,8 @@ TEST_F(ParametersTest, EveryHostParameterMatchesItsRowOfTheTable)
         { "EqxFreq3_1", "RIM Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 392
         { "EqxGain3_1", "RIM Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 393
         { "EqxQ3_1", "RIM Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 394
-        { "EqxFreq3_2", "SNARE Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 395
+        { "EqxFreq3_2", "SNARE Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "",
+          10 }, // 395
         { "EqxGain3_2", "SNARE Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 396
         { "EqxQ3_2", "SNARE Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 397
         { "EqxFreq3_3", "CLAP Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 398
@@ -754,25 +818,31 @@ TEST_F(ParametersTest, EveryHostParameterMatchesItsRowOfTheTable)
         { "EqxFreq3_4", "HAT Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 401
         { "EqxGain3_4", "HAT Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 402
         { "EqxQ3_4", "HAT Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 403
-        { "EqxFreq3_5", "O HAT Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 404
+        { "EqxFreq3_5", "O HAT Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "",
+          10 }, // 404
         { "EqxGain3_5", "O HAT Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 405
         { "EqxQ3_5", "O HAT Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 406
-        { "EqxFreq3_6", "L TOM Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 407
+        { "EqxFreq3_6", "L TOM Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "",
+          10 }, // 407
         { "EqxGain3_6", "L TOM Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 408
         { "EqxQ3_6", "L TOM Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 409
-        { "EqxFreq3_7", "M TOM Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 410
+        { "EqxFreq3_7", "M TOM Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "",
+          10 }, // 410
         { "EqxGain3_7", "M TOM Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 411
         { "EqxQ3_7", "M TOM Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 412
-        { "EqxFreq3_8", "H TOM Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 413
+        { "EqxFreq3_8", "H TOM Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "",
+          10 }, // 413
         { "EqxGain3_8", "H TOM Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 414
         { "EqxQ3_8", "H TOM Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 415
         { "EqxFreq3_9", "RIDE Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 416
         { "EqxGain3_9", "RIDE Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 417
         { "EqxQ3_9", "RIDE Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 418
-        { "EqxFreq3_10", "CRASH Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 419
+        { "EqxFreq3_10", "CRASH Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "",
+          10 }, // 419
         { "EqxGain3_10", "CRASH Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 420
         { "EqxQ3_10", "CRASH Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 421
-        { "EqxFreq3_11", "CABASA Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "", 10 }, // 422
+        { "EqxFreq3_11", "CABASA Bell 3 Freq", logarithmic, 40.0f, 16000.0f, 0.0f, 1.0f, 3500.0f, nullptr, "",
+          10 }, // 422
         { "EqxGain3_11", "CABASA Bell 3 Gain", linear, -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, nullptr, "", 10 }, // 423
         { "EqxQ3_11", "CABASA Bell 3 Q", logarithmic, 0.5f, 8.0f, 0.0f, 1.0f, 2.0f, nullptr, "", 10 }, // 424
     };
@@ -787,7 +857,8 @@ TEST_F(ParametersTest, EveryHostParameterMatchesItsRowOfTheTable)
         EXPECT_EQ(p.getName(100), row.name);
         EXPECT_EQ(p.getLabel(), row.label);
         EXPECT_EQ(p.getVersionHint(), row.version);
-        EXPECT_NEAR(p.convertFrom0to1(p.getDefaultValue()), row.defaultValue, std::abs(row.defaultValue) * 1e-5f + 1e-6f);
+        EXPECT_NEAR(p.convertFrom0to1(p.getDefaultValue()), row.defaultValue,
+                    std::abs(row.defaultValue) * 1e-5f + 1e-6f);
 
         const auto& range = p.getNormalisableRange();
         switch (row.kind)

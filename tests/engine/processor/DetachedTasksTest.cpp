@@ -44,10 +44,12 @@ TEST(DetachedTasks, AJobBlockedOnAFifoIsLeftAfterTheTimeOutAndFinishesAlone)
     ASSERT_TRUE(started->wait(5000));
     EXPECT_FALSE(tasks->waitForAll(100));
 
-    const auto destroyed = runWithin(DetachedTasks::kDefaultTimeoutMs + 2000, [&] {
-        tasks.reset();
-        return true;
-    }, { fifo });
+    const auto destroyed = runWithin(DetachedTasks::kDefaultTimeoutMs + 2000,
+                                     [&] {
+                                         tasks.reset();
+                                         return true;
+                                     },
+                                     { fifo });
     ASSERT_TRUE(destroyed.has_value()) << "the owner's destruction waited past its time-out";
     EXPECT_FALSE(finished->load());
 

@@ -67,7 +67,8 @@ TEST(GenerateAndPlay, EveryGenreRendersAnAudiblePadWithTheFactorySounds)
         project.getPrompt(project.getSelectedPrompt()).setProperty(keys::PromptGenre, genre, nullptr);
         project.setSelectedBeat(1);
         ASSERT_TRUE(processor.beatGeneration.requestGenerate());
-        ASSERT_TRUE(runMessageLoopUntil([&] { return ! processor.beatGeneration.generator->isGenerationPending(); }, 10000));
+        ASSERT_TRUE(
+            runMessageLoopUntil([&] { return ! processor.beatGeneration.generator->isGenerationPending(); }, 10000));
         drainMessages();
         processor.syncSelectedBeat();
 
@@ -78,8 +79,9 @@ TEST(GenerateAndPlay, EveryGenreRendersAnAudiblePadWithTheFactorySounds)
         host.render(8 * samplesPerBar);
 
         const auto audio = host.output();
-        const auto name = juce::String("Generate_") + juce::String(genre).retainCharacters(
-                                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-");
+        const auto name =
+            juce::String("Generate_")
+            + juce::String(genre).retainCharacters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz-");
         writeWav(folder.getChildFile(name + ".wav"), audio, rate);
 
         for (int ch = 0; ch < 2; ++ch)

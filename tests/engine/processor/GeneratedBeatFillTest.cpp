@@ -91,11 +91,14 @@ GenerationResult flagsWith(bool kickGroupTechno = false, int hatInterval = 0, bo
 BeatTracks aGeneratedBeat()
 {
     BeatTracks tracks;
-    tracks[kickTrack] = hitsOn({ 0, 4, 10, 16, 20, 28, 32, 36, 42, 48, 52, 60, 64, 68, 80, 96, 100, 112, 116, 124 }, 120);
+    tracks[kickTrack] =
+        hitsOn({ 0, 4, 10, 16, 20, 28, 32, 36, 42, 48, 52, 60, 64, 68, 80, 96, 100, 112, 116, 124 }, 120);
     tracks[rimTrack] = hitsOn({ 3, 11, 19, 27, 35, 43, 51, 59, 115, 123 }, 105);
-    tracks[snareTrack] = hitsOn({ 4, 12, 15, 20, 28, 36, 44, 47, 52, 60, 68, 76, 84, 92, 100, 108, 116, 124, 126 }, 115);
+    tracks[snareTrack] =
+        hitsOn({ 4, 12, 15, 20, 28, 36, 44, 47, 52, 60, 68, 76, 84, 92, 100, 108, 116, 124, 126 }, 115);
     tracks[clapTrack] = hitsOn({ 4, 12, 20, 28, 36, 44, 52, 60, 116, 124 }, 110);
-    tracks[hatTrack] = hitsOn({ 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 112, 114, 116, 118, 120 }, 90);
+    tracks[hatTrack] =
+        hitsOn({ 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 112, 114, 116, 118, 120 }, 90);
     tracks[openHatTrack] = hitsOn({ 7, 15, 23, 31, 39, 119, 127 }, 90);
     tracks[lowTomTrack] = hitsOn({ 30, 62, 122 }, 70);
     tracks[crashTrack] = hitsOn({ 0, 64 }, 56);
@@ -117,8 +120,10 @@ TEST(GeneratedBeatFill, EachSelectedTrackGetsAtMostOneFillWithinItsRules)
     const Case cases[] = {
         { "kick keeps its downbeats", kickTrack, flagsWith(), [](int s) { return s % 16 != 0; }, false },
         { "techno kick keeps its quarters", kickTrack, flagsWith(true), [](int s) { return s % 4 != 0; }, false },
-        { "snare keeps its backbeats", snareTrack, flagsWith(), [](int s) { return s % 16 != 4 && s % 16 != 8 && s % 16 != 12; }, true },
-        { "clap keeps its backbeats", clapTrack, flagsWith(), [](int s) { return s % 16 != 4 && s % 16 != 8 && s % 16 != 12; }, true },
+        { "snare keeps its backbeats", snareTrack, flagsWith(),
+          [](int s) { return s % 16 != 4 && s % 16 != 8 && s % 16 != 12; }, true },
+        { "clap keeps its backbeats", clapTrack, flagsWith(),
+          [](int s) { return s % 16 != 4 && s % 16 != 8 && s % 16 != 12; }, true },
         { "hat keeps its interval grid", hatTrack, flagsWith(false, 4), [](int s) { return s % 4 != 0; }, true },
         { "open hat never ratchets", openHatTrack, flagsWith(), [](int) { return true; }, false },
         { "rim", rimTrack, flagsWith(), [](int) { return true; }, true },
@@ -146,7 +151,8 @@ TEST(GeneratedBeatFill, EachSelectedTrackGetsAtMostOneFillWithinItsRules)
             const auto& after = work[(size_t) c.track];
             const auto change = changeOf(before, after);
             EXPECT_TRUE(isOneFill(change));
-            EXPECT_TRUE(std::is_sorted(after.begin(), after.end(), [](const auto& a, const auto& b) { return a.step < b.step; }));
+            EXPECT_TRUE(std::is_sorted(after.begin(), after.end(),
+                                       [](const auto& a, const auto& b) { return a.step < b.step; }));
             EXPECT_TRUE(isTrackAcceptable(c.track, after));
             for (auto s : change.removed)
                 EXPECT_TRUE(c.mayRemove(s)) << "removed " << s;
@@ -159,7 +165,8 @@ TEST(GeneratedBeatFill, EachSelectedTrackGetsAtMostOneFillWithinItsRules)
             for (auto s : change.added)
             {
                 const auto* added = findStep(after, s);
-                const bool softer = (c.track == rimTrack || c.track == snareTrack || c.track == clapTrack) && s % 4 != 0;
+                const bool softer =
+                    (c.track == rimTrack || c.track == snareTrack || c.track == clapTrack) && s % 4 != 0;
                 EXPECT_EQ(added->velocity, (int) std::lround((softer ? 0.55 : 0.75) * highestVelocity(before)));
                 EXPECT_FALSE(added->ratchet);
                 if (c.track == hatTrack)
@@ -181,7 +188,12 @@ TEST(GeneratedBeatFill, EachSelectedTrackGetsAtMostOneFillWithinItsRules)
 
 TEST(GeneratedBeatFill, TracksTheGeneratorLaidDownWholeAreLeftAlone)
 {
-    struct Case { GenerationResult flags; std::vector<int> tracks; std::vector<int> untouched; };
+    struct Case
+    {
+        GenerationResult flags;
+        std::vector<int> tracks;
+        std::vector<int> untouched;
+    };
     const Case cases[] = {
         { flagsWith(false, 0, true), { hatTrack, openHatTrack, rimTrack }, { hatTrack, openHatTrack } },
         { flagsWith(false, 0, false, true), { kickTrack, snareTrack, clapTrack }, { kickTrack, snareTrack } },
@@ -202,7 +214,11 @@ TEST(GeneratedBeatFill, TracksTheGeneratorLaidDownWholeAreLeftAlone)
 
 TEST(GeneratedBeatFill, ATrackThatNoFillSuitsStaysAsGenerated)
 {
-    struct Case { int track; BeatEventList events; };
+    struct Case
+    {
+        int track;
+        BeatEventList events;
+    };
     const Case cases[] = {
         // An open hat beside step 2 or a quarter step breaks the open-hat rules; one hit is never thinned.
         { openHatTrack, hitsOn({ 2 }) },
@@ -249,7 +265,11 @@ TEST(GeneratedBeatFill, HatsWithoutAnIntervalAreReshapedAfterAFill)
 
 TEST(GeneratedBeatFill, KicksOnABeatThreeSnareGo)
 {
-    struct Case { BeatEventList kicks, snare; std::vector<int> kept; };
+    struct Case
+    {
+        BeatEventList kicks, snare;
+        std::vector<int> kept;
+    };
     const Case cases[] = {
         { hitsOn({ 0, 20, 24 }), hitsOn({ 24 }), { 0, 20 } },
         { hitsOn({ 8, 24, 40, 56 }), hitsOn({ 8, 40 }), { 24, 56 } },

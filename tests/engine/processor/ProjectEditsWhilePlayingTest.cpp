@@ -15,77 +15,78 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr int blockSize = 512;
-    constexpr int controlPeriod = 32;
-    // Renders of the same content agree to the last bit; this only allows for float noise.
-    constexpr float sameOutput = 1.0e-6f;
+constexpr int blockSize = 512;
+constexpr int controlPeriod = 32;
+// Renders of the same content agree to the last bit; this only allows for float noise.
+constexpr float sameOutput = 1.0e-6f;
 
-    struct PadContent
+struct PadContent
+{
+    std::vector<std::pair<int, BeatEventList>> tracks;
+};
+
+// Kick on steps 0 and 8, snare on 4 and 12.
+PadContent initialContent() { return { { { 0, hitsAt({ 0, 8 }) }, { 2, hitsAt({ 4, 12 }) } } }; }
+
+void fillPadWith(QuillonAudioProcessor& processor, int pad, const PadContent& content, int bars = 1)
+{
+    setPadLoopBars(processor, pad, 0, bars - 1);
+    for (const auto& [track, events] : content.tracks)
+        editPadTrack(processor, pad, track, events);
+}
+
+// A host playing pad 0 from the first step, with the commands of its set-up applied.
+struct Playing
+{
+    explicit Playing(const PadContent& content, int bars = 1)
     {
-        std::vector<std::pair<int, BeatEventList>> tracks;
+        fillPadWith(fixture.processor, 0, content, bars);
+        startPlayingPad(fixture, 0);
+    }
+
+    PlayingHost fixture { 44100.0, blockSize };
+    HeadlessHost& host = fixture.host;
+    QuillonAudioProcessor& processor = fixture.processor;
+};
+
+StepSelection selectionOf(int track, std::vector<int> steps)
+{
+    StepSelection selection;
+    selection[track] = std::move(steps);
+    return selection;
+}
+
+bool applyStepEdit(QuillonAudioProcessor& processor, int track, int step, const stepedit::EventEdit& edit)
+{
+    return processor.projectState->applyStepEdit("Edit", selectionOf(track, { step }), edit, true, 0);
+}
+
+stepedit::EventEdit addHitOnSelectedSteps(int velocity)
+{
+    return [velocity](std::vector<BeatEventV3>& events, const std::vector<int>& steps, int) {
+        for (const int s : steps)
+            events.push_back(hit(s, velocity));
     };
+}
 
-    // Kick on steps 0 and 8, snare on 4 and 12.
-    PadContent initialContent() { return { { { 0, hitsAt({ 0, 8 }) }, { 2, hitsAt({ 4, 12 }) } } }; }
-
-    void fillPadWith(QuillonAudioProcessor& processor, int pad, const PadContent& content, int bars = 1)
-    {
-        setPadLoopBars(processor, pad, 0, bars - 1);
-        for (const auto& [track, events] : content.tracks)
-            editPadTrack(processor, pad, track, events);
-    }
-
-    // A host playing pad 0 from the first step, with the commands of its set-up applied.
-    struct Playing
-    {
-        explicit Playing(const PadContent& content, int bars = 1)
-        {
-            fillPadWith(fixture.processor, 0, content, bars);
-            startPlayingPad(fixture, 0);
-        }
-
-        PlayingHost fixture { 44100.0, blockSize };
-        HeadlessHost& host = fixture.host;
-        QuillonAudioProcessor& processor = fixture.processor;
+stepedit::EventEdit setVelocityOfSelectedSteps(int velocity)
+{
+    return [velocity](std::vector<BeatEventV3>& events, const std::vector<int>& steps, int) {
+        for (auto& e : events)
+            if (std::find(steps.begin(), steps.end(), e.step) != steps.end())
+                e.velocity = velocity;
     };
+}
 
-    StepSelection selectionOf(int track, std::vector<int> steps)
-    {
-        StepSelection selection;
-        selection[track] = std::move(steps);
-        return selection;
-    }
-
-    bool applyStepEdit(QuillonAudioProcessor& processor, int track, int step, const stepedit::EventEdit& edit)
-    {
-        return processor.projectState->applyStepEdit("Edit", selectionOf(track, { step }), edit, true, 0);
-    }
-
-    stepedit::EventEdit addHitOnSelectedSteps(int velocity)
-    {
-        return [velocity](std::vector<BeatEventV3>& events, const std::vector<int>& steps, int) {
-            for (const int s : steps)
-                events.push_back(hit(s, velocity));
-        };
-    }
-
-    stepedit::EventEdit setVelocityOfSelectedSteps(int velocity)
-    {
-        return [velocity](std::vector<BeatEventV3>& events, const std::vector<int>& steps, int) {
-            for (auto& e : events)
-                if (std::find(steps.begin(), steps.end(), e.step) != steps.end())
-                    e.velocity = velocity;
-        };
-    }
-
-    // Where a new hit of `track` on `step` first sounds: the step, the silence at the head of the
-    // track's sample, and at most a control period of the engine.
-    std::pair<int, int> onsetWindow(QuillonAudioProcessor& processor, int track, int step)
-    {
-        const int lead = firstSoundingFrame(processor.formatManager, juce::File(processor.trackSamples.layerPaths[(size_t) track][0]));
-        const int from = firstSampleOfStep(step) + lead;
-        return { from, from + controlPeriod };
-    }
+// Where a new hit of `track` on `step` first sounds: the step, the silence at the head of the
+// track's sample, and at most a control period of the engine.
+std::pair<int, int> onsetWindow(QuillonAudioProcessor& processor, int track, int step)
+{
+    const int lead =
+        firstSoundingFrame(processor.formatManager, juce::File(processor.trackSamples.layerPaths[(size_t) track][0]));
+    const int from = firstSampleOfStep(step) + lead;
+    return { from, from + controlPeriod };
+}
 
 } // namespace
 
@@ -109,24 +110,31 @@ TEST(ProjectEditsWhilePlaying, AnEditIsHeardFromTheNextStepItTouchesAsIfThePadHa
     {
         const char* name;
         std::function<void(QuillonAudioProcessor&, HeadlessHost&)> edit;
-        size_t commands;           // what the edit puts on the command queue
-        PadContent heardContent;   // what a pad that always held the edit plays
+        size_t commands; // what the edit puts on the command queue
+        PadContent heardContent; // what a pad that always held the edit plays
         int heardBars;
         int changedTrack, changedStep; // the first hit the edit changes
-        int fadeInAt = -1;             // a requested pad switch fades the sequence in over 128 samples
+        int fadeInAt = -1; // a requested pad switch fades the sequence in over 128 samples
     };
     const Case cases[] = {
         { "a hit added by replacing the track",
           [](QuillonAudioProcessor& p, HeadlessHost&) { editPadTrack(p, 0, 6, hitsAt({ 6 })); }, 28,
           withTrack(initialContent(), 6, hitsAt({ 6 })), 1, 6, 6 },
         { "a hit added by a step edit",
-          [](QuillonAudioProcessor& p, HeadlessHost&) { ASSERT_TRUE(applyStepEdit(p, 6, 6, addHitOnSelectedSteps(100))); }, 1,
-          withTrack(initialContent(), 6, hitsAt({ 6 })), 1, 6, 6 },
-        { "the snare muted", [](QuillonAudioProcessor& p, HeadlessHost&) { p.projectState->setTrackMute(2, true); }, 1,
-          { { { 0, hitsAt({ 0, 8 }) } } }, 1, 2, 4 },
+          [](QuillonAudioProcessor& p, HeadlessHost&) {
+              ASSERT_TRUE(applyStepEdit(p, 6, 6, addHitOnSelectedSteps(100)));
+          },
+          1, withTrack(initialContent(), 6, hitsAt({ 6 })), 1, 6, 6 },
+        { "the snare muted",
+          [](QuillonAudioProcessor& p, HeadlessHost&) { p.projectState->setTrackMute(2, true); },
+          1,
+          { { { 0, hitsAt({ 0, 8 }) } } },
+          1,
+          2,
+          4 },
         { "pad 2 picked by the host",
-          [](QuillonAudioProcessor& p, HeadlessHost& h) { h.setParameter(*p.parameters.pad, 2.0f); }, 0,
-          twoBars, 2, 6, 16 + 2, firstSampleOfStep(16) },
+          [](QuillonAudioProcessor& p, HeadlessHost& h) { h.setParameter(*p.parameters.pad, 2.0f); }, 0, twoBars, 2, 6,
+          16 + 2, firstSampleOfStep(16) },
     };
 
     Playing unedited(initialContent());
@@ -181,9 +189,13 @@ TEST(ProjectEditsWhilePlaying, AnEditThatChangesNothingSendsNothingAndIsNotHeard
     };
     const Case cases[] = {
         { "a step edit that leaves every event as it was", nullptr,
-          [](QuillonAudioProcessor& p, HeadlessHost&) { EXPECT_FALSE(applyStepEdit(p, 2, 4, setVelocityOfSelectedSteps(100))); } },
+          [](QuillonAudioProcessor& p, HeadlessHost&) {
+              EXPECT_FALSE(applyStepEdit(p, 2, 4, setVelocityOfSelectedSteps(100)));
+          } },
         { "a step edit of a step without events", nullptr,
-          [](QuillonAudioProcessor& p, HeadlessHost&) { EXPECT_FALSE(applyStepEdit(p, 2, 5, setVelocityOfSelectedSteps(20))); } },
+          [](QuillonAudioProcessor& p, HeadlessHost&) {
+              EXPECT_FALSE(applyStepEdit(p, 2, 5, setVelocityOfSelectedSteps(20)));
+          } },
         { "muting a soloed track", [](QuillonAudioProcessor& p) { p.projectState->setTrackSolo(2, true, false); },
           [](QuillonAudioProcessor& p, HeadlessHost&) { p.projectState->setTrackMute(2, true); } },
         { "the host picks the pad that plays", nullptr,
@@ -329,8 +341,8 @@ TEST(ProjectEditsWhilePlaying, MovingAStepAcrossThePlayPositionPlaysItOnce)
           [&](auto& p, auto& h) { setSwing(p, h, 0.5f); }, 6 },
         { "swing 0.5 to 0 before the swung step played", [&](auto& p, auto& h) { setSwing(p, h, 0.5f); },
           [&](auto& p, auto& h) { setSwing(p, h, 0.0f); }, 5 },
-        { "offset 0 to 12 after the step played", [](auto&, auto&) {},
-          [&](auto& p, auto&) { setOffsetOfStep5(p, 12); }, 6 },
+        { "offset 0 to 12 after the step played", [](auto&, auto&) {}, [&](auto& p, auto&) { setOffsetOfStep5(p, 12); },
+          6 },
         { "offset 12 to 0 before the late step played", [&](auto& p, auto&) { setOffsetOfStep5(p, 12); },
           [&](auto& p, auto&) { setOffsetOfStep5(p, 0); }, 5 },
     };

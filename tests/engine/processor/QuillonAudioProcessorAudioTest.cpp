@@ -23,83 +23,88 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr int noteOnCh10 = 0x99;
-    constexpr int noteOffCh10 = 0x89;
+constexpr int noteOnCh10 = 0x99;
+constexpr int noteOffCh10 = 0x89;
 
-    // At 120 BPM and 44.1 kHz a tick lasts 147/640 of a sample; a hit fires at the first sample
-    // whose position reaches it, a MIDI note-off one sample before its tick is reached.
-    juce::int64 firstSampleAt(juce::int64 tick) { return (tick * 147 + 639) / 640; }
+// At 120 BPM and 44.1 kHz a tick lasts 147/640 of a sample; a hit fires at the first sample
+// whose position reaches it, a MIDI note-off one sample before its tick is reached.
+juce::int64 firstSampleAt(juce::int64 tick) { return (tick * 147 + 639) / 640; }
 
-    // Hits on steps 0, 1, 3 and 5 of a one-bar loop, sent to MIDI channel 10.
-    const std::vector<int> loopSteps { 0, 1, 3, 5 };
-    constexpr juce::int64 barSamples = 88200;
-    constexpr int renderedSamples = 100000;
+// Hits on steps 0, 1, 3 and 5 of a one-bar loop, sent to MIDI channel 10.
+const std::vector<int> loopSteps { 0, 1, 3, 5 };
+constexpr juce::int64 barSamples = 88200;
+constexpr int renderedSamples = 100000;
 
-    std::vector<juce::int64> expectedNoteOns()
-    {
-        std::vector<juce::int64> samples;
-        for (juce::int64 bar = 0; bar < 2; ++bar)
-            for (const int step : loopSteps)
-                if (const auto s = bar * barSamples + firstSampleAt(step * 24000LL); s < renderedSamples)
-                    samples.push_back(s);
-        return samples;
-    }
+std::vector<juce::int64> expectedNoteOns()
+{
+    std::vector<juce::int64> samples;
+    for (juce::int64 bar = 0; bar < 2; ++bar)
+        for (const int step : loopSteps)
+            if (const auto s = bar * barSamples + firstSampleAt(step * 24000LL); s < renderedSamples)
+                samples.push_back(s);
+    return samples;
+}
 
-    std::vector<juce::int64> expectedNoteOffs()
-    {
-        std::vector<juce::int64> samples;
-        for (juce::int64 bar = 0; bar < 2; ++bar)
-            for (size_t k = 0; k < loopSteps.size(); ++k)
-            {
-                const int next = k + 1 < loopSteps.size() ? loopSteps[k + 1] : 16;
-                if (const auto s = bar * barSamples + firstSampleAt(next * 24000LL - 250) - 1; s < renderedSamples)
-                    samples.push_back(s);
-            }
-        return samples;
-    }
+std::vector<juce::int64> expectedNoteOffs()
+{
+    std::vector<juce::int64> samples;
+    for (juce::int64 bar = 0; bar < 2; ++bar)
+        for (size_t k = 0; k < loopSteps.size(); ++k)
+        {
+            const int next = k + 1 < loopSteps.size() ? loopSteps[k + 1] : 16;
+            if (const auto s = bar * barSamples + firstSampleAt(next * 24000LL - 250) - 1; s < renderedSamples)
+                samples.push_back(s);
+        }
+    return samples;
+}
 
-    void routeTrackToMidi(QuillonAudioProcessor& processor, int track, int channel)
-    {
-        processor.onDidChangeTrackMidiRouting(track, 1);
-        processor.onDidChangeTrackMidiChannel(track, channel);
-    }
+void routeTrackToMidi(QuillonAudioProcessor& processor, int track, int channel)
+{
+    processor.onDidChangeTrackMidiRouting(track, 1);
+    processor.onDidChangeTrackMidiChannel(track, channel);
+}
 
-    void prepareMidiLoop(PlayingHost& fixture)
-    {
-        routeTrackToMidi(fixture.processor, 0, 10);
-        fillPad(fixture.processor, 0, 0, loopSteps);
-        cuePad(fixture.processor, 0);
-    }
+void prepareMidiLoop(PlayingHost& fixture)
+{
+    routeTrackToMidi(fixture.processor, 0, 10);
+    fillPad(fixture.processor, 0, 0, loopSteps);
+    cuePad(fixture.processor, 0);
+}
 
-    // Gives the pad silent rendered audio of that many frames at 44.1 kHz, through the queue.
-    // Rendered audio of `pad` that holds `level` in every sample, at 44.1 kHz.
-    void installPadAudio(QuillonAudioProcessor& processor, int pad, int frames, float level)
-    {
-        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
-        command.slot = pad;
-        command.slotAudio = new juce::AudioBuffer<float>(2, frames);
-        for (int ch = 0; ch < 2; ++ch)
-            juce::FloatVectorOperations::fill(command.slotAudio->getWritePointer(ch), level, frames);
-        command.slotAudioRate = 44100.0;
-        processor.pushCommand(command);
-    }
+// Gives the pad silent rendered audio of that many frames at 44.1 kHz, through the queue.
+// Rendered audio of `pad` that holds `level` in every sample, at 44.1 kHz.
+void installPadAudio(QuillonAudioProcessor& processor, int pad, int frames, float level)
+{
+    auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+    command.slot = pad;
+    command.slotAudio = new juce::AudioBuffer<float>(2, frames);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill(command.slotAudio->getWritePointer(ch), level, frames);
+    command.slotAudioRate = 44100.0;
+    processor.pushCommand(command);
+}
 
-    void installSilentPadAudio(QuillonAudioProcessor& processor, int pad, int frames)
-    {
-        installPadAudio(processor, pad, frames, 0.0f);
-    }
+void installSilentPadAudio(QuillonAudioProcessor& processor, int pad, int frames)
+{
+    installPadAudio(processor, pad, frames, 0.0f);
+}
 
-    juce::MidiBuffer oneMessageAt(const juce::MidiMessage& message, int sample)
-    {
-        juce::MidiBuffer buffer;
-        buffer.addEvent(message, sample);
-        return buffer;
-    }
+juce::MidiBuffer oneMessageAt(const juce::MidiMessage& message, int sample)
+{
+    juce::MidiBuffer buffer;
+    buffer.addEvent(message, sample);
+    return buffer;
+}
 } // namespace
 
 TEST(QuillonAudioProcessorAudio, AFilledPadFiresItsHitsAtTheirSamplesOnTheHostAndTheInternalClock)
 {
-    struct Case { const char* name; bool hostTransport; int blockSize; };
+    struct Case
+    {
+        const char* name;
+        bool hostTransport;
+        int blockSize;
+    };
     const Case cases[] = {
         { "host transport", true, 512 },
         { "host transport, odd blocks", true, 333 },
@@ -131,13 +136,17 @@ TEST(QuillonAudioProcessorAudio, AFilledPadFiresItsHitsAtTheirSamplesOnTheHostAn
 
 TEST(QuillonAudioProcessorAudio, MidiRoutedTracksUseTheirPitchAndAClampedChannel)
 {
-    struct Case { int channel; int pitch; int noteOn; int noteOff; int note; };
+    struct Case
+    {
+        int channel;
+        int pitch;
+        int noteOn;
+        int noteOff;
+        int note;
+    };
     const Case cases[] = {
-        { 1, 40, 0x90, 0x80, 40 },
-        { 16, 127, 0x9F, 0x8F, 127 },
-        { 99, 60, 0x9F, 0x8F, 60 },
-        { 0, 200, 0x90, 0x80, 127 },
-        { -5, -3, 0x90, 0x80, 0 },
+        { 1, 40, 0x90, 0x80, 40 },   { 16, 127, 0x9F, 0x8F, 127 }, { 99, 60, 0x9F, 0x8F, 60 },
+        { 0, 200, 0x90, 0x80, 127 }, { -5, -3, 0x90, 0x80, 0 },
     };
     for (const auto& c : cases)
     {
@@ -219,7 +228,13 @@ TEST(QuillonAudioProcessorAudio, TheEngineKeepsItsSpeedAtEveryHostRate)
 
 TEST(QuillonAudioProcessorAudio, ThePadSwitchRampsTheSequenceGainBy1Over128PerSample)
 {
-    struct Case { const char* name; bool padHasRenderedAudio; float from; float to; };
+    struct Case
+    {
+        const char* name;
+        bool padHasRenderedAudio;
+        float from;
+        float to;
+    };
     const Case cases[] = {
         { "a sequenced pad fades in", false, 0.0f, 1.0f },
         { "a pad with rendered audio fades the sequence out", true, 1.0f, 0.0f },
@@ -287,7 +302,11 @@ TEST(QuillonAudioProcessorAudio, ARequestedPadsRenderedAudioStartsAtItsBarLineAf
 
 TEST(QuillonAudioProcessorAudio, HostsThatReportAPositionOnlySometimesPlayAsIfTheyAlwaysDid)
 {
-    struct Case { const char* name; int reportEvery; };
+    struct Case
+    {
+        const char* name;
+        int reportEvery;
+    };
     const Case cases[] = {
         { "every block", 1 },
         { "only the first block", 1000000 },
@@ -403,8 +422,7 @@ TEST(QuillonAudioProcessorAudio, ATempoDropToLessThanHalfInsideABlockPlaysEachHi
 
         host.render(40 * blockSize);
         const double lastPlayed = transport.ppqPosition * ticksPerQuarter - ticksPerSample(slower);
-        EXPECT_EQ(midiSamples(host, noteOnCh10).size(), (size_t) (lastPlayed / 24000.0) + 1)
-            << "each hit once";
+        EXPECT_EQ(midiSamples(host, noteOnCh10).size(), (size_t) (lastPlayed / 24000.0) + 1) << "each hit once";
         // The held note ends at its own note-off tick, 250 ticks before the next step.
         const auto offs = midiSamples(host, noteOffCh10);
         ASSERT_GE(offs.size(), onsBefore);
@@ -421,17 +439,28 @@ TEST(QuillonAudioProcessorAudio, MidiInputSelectsPadsAndEchoesNotesWhileAPitchIs
         bool midiMode;
         int pitchListen;
         juce::MidiMessage in;
-        int expectedBeat;              // playing after the block
-        std::vector<juce::uint8> out;  // bytes sent, in order, all at sample 17
+        int expectedBeat; // playing after the block
+        std::vector<juce::uint8> out; // bytes sent, in order, all at sample 17
         int lastNoteOn;
     };
     const Case cases[] = {
-        { "a pad's note on any channel cues it", true, 0, juce::MidiMessage::noteOn(7, 38, (juce::uint8) 100), 2, {}, 38 },
+        { "a pad's note on any channel cues it",
+          true,
+          0,
+          juce::MidiMessage::noteOn(7, 38, (juce::uint8) 100),
+          2,
+          {},
+          38 },
         { "two pads on one note: the higher", true, 0, juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 9, {}, 60 },
         { "velocity 0 is a note-off", true, 0, juce::MidiMessage::noteOn(1, 38, (juce::uint8) 0), 0, {}, -1 },
         { "not in MIDI mode", false, 0, juce::MidiMessage::noteOn(1, 38, (juce::uint8) 100), 0, {}, 38 },
-        { "picking a pitch for track 3 echoes on its channel", true, 0x103,
-          juce::MidiMessage::noteOn(1, 38, (juce::uint8) 99), 0, { 0x89, 40, 0, 0x99, 38, 99 }, 38 },
+        { "picking a pitch for track 3 echoes on its channel",
+          true,
+          0x103,
+          juce::MidiMessage::noteOn(1, 38, (juce::uint8) 99),
+          0,
+          { 0x89, 40, 0, 0x99, 38, 99 },
+          38 },
         { "busy: no echo, no pad", true, 1, juce::MidiMessage::noteOn(1, 38, (juce::uint8) 99), 0, {}, 38 },
     };
     for (const auto& c : cases)
@@ -482,9 +511,17 @@ TEST(QuillonAudioProcessorAudio, MidiPadNotesSwitchAtTheSameBarLinesWhateverTheB
     };
     const Case cases[] = {
         { "20 ms after a bar line", { { 1, bar + ms20 } }, false, { 0, bar }, { 2 * bar, 3 * bar }, {} },
-        { "two pads either side of a bar line", { { 1, bar - ms20 }, { 2, bar + ms20 } }, false, { 0 }, { bar },
+        { "two pads either side of a bar line",
+          { { 1, bar - ms20 }, { 2, bar + ms20 } },
+          false,
+          { 0 },
+          { bar },
           { 2 * bar, 3 * bar } },
-        { "the first of them with rendered audio", { { 1, bar - ms20 }, { 2, bar + ms20 } }, true, { 0 }, {},
+        { "the first of them with rendered audio",
+          { { 1, bar - ms20 }, { 2, bar + ms20 } },
+          true,
+          { 0 },
+          {},
           { 2 * bar, 3 * bar } },
     };
     for (const auto& c : cases)
@@ -628,24 +665,31 @@ namespace quillon::test
 {
 namespace
 {
-    void installConstantPadAudio(QuillonAudioProcessor& processor, int pad, float value)
-    {
-        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
-        command.slot = pad;
-        command.slotAudio = new juce::AudioBuffer<float>(1, 2000);
-        for (int i = 0; i < 2000; ++i)
-            command.slotAudio->setSample(0, i, value);
-        command.slotAudioRate = 44100.0;
-        processor.pushCommand(command);
-    }
+void installConstantPadAudio(QuillonAudioProcessor& processor, int pad, float value)
+{
+    auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+    command.slot = pad;
+    command.slotAudio = new juce::AudioBuffer<float>(1, 2000);
+    for (int i = 0; i < 2000; ++i)
+        command.slotAudio->setSample(0, i, value);
+    command.slotAudioRate = 44100.0;
+    processor.pushCommand(command);
+}
 } // namespace
 
 TEST(QuillonAudioProcessorAudio, RenderedPadAudioFadesInAndCrossfadesToTheNextPad)
 {
-    struct Case { const char* name; int nextPad; std::function<float(int)> expected; };
+    struct Case
+    {
+        const char* name;
+        int nextPad;
+        std::function<float(int)> expected;
+    };
     const Case cases[] = {
         { "to another pad with rendered audio: in over 128 samples, out over 512", 2,
-          [](int i) { return 0.5f * juce::jmin(1.0f, (i + 1) / 128.0f) + 0.25f * juce::jmax(0.0f, 1.0f - (i + 1) / 512.0f); } },
+          [](int i) {
+              return 0.5f * juce::jmin(1.0f, (i + 1) / 128.0f) + 0.25f * juce::jmax(0.0f, 1.0f - (i + 1) / 512.0f);
+          } },
         { "to a sequenced pad: the rendered audio stops at once", 5, [](int) { return 0.0f; } },
     };
     for (const auto& c : cases)
@@ -667,7 +711,8 @@ TEST(QuillonAudioProcessorAudio, RenderedPadAudioFadesInAndCrossfadesToTheNextPa
         host.clearOutput();
         host.render(512);
         for (int i = 0; i < 512; ++i)
-            ASSERT_NEAR(host.channel(1)[(size_t) i], 0.25f * juce::jmin(1.0f, (i + 1) / 256.0f), 1e-5f) << c.name << " " << i;
+            ASSERT_NEAR(host.channel(1)[(size_t) i], 0.25f * juce::jmin(1.0f, (i + 1) / 256.0f), 1e-5f)
+                << c.name << " " << i;
 
         // Just after the bar line the new pad takes over in the same block.
         host.setParameter(*processor.parameters.pad, (float) c.nextPad + 1.0f);
@@ -684,71 +729,75 @@ namespace quillon::test
 {
 namespace
 {
-    // Renders `total` samples in blocks that cycle through `sizes`, empty blocks included.
-    void renderInBlocks(HeadlessHost& host, int total, const std::vector<int>& sizes)
+// Renders `total` samples in blocks that cycle through `sizes`, empty blocks included.
+void renderInBlocks(HeadlessHost& host, int total, const std::vector<int>& sizes)
+{
+    for (size_t k = 0; total > 0; k = (k + 1) % sizes.size())
     {
-        for (size_t k = 0; total > 0; k = (k + 1) % sizes.size())
-        {
-            const int n = juce::jmin(sizes[k], total);
-            host.processBlock(n);
-            total -= n;
-        }
+        const int n = juce::jmin(sizes[k], total);
+        host.processBlock(n);
+        total -= n;
     }
+}
 
-    int largest(const std::vector<int>& sizes) { return juce::jmax(1, *std::max_element(sizes.begin(), sizes.end())); }
+int largest(const std::vector<int>& sizes) { return juce::jmax(1, *std::max_element(sizes.begin(), sizes.end())); }
 
-    // Pad 2's rendered audio: a loud mono tone, so the saturation shows.
-    void installTonePadAudio(QuillonAudioProcessor& processor)
+// Pad 2's rendered audio: a loud mono tone, so the saturation shows.
+void installTonePadAudio(QuillonAudioProcessor& processor)
+{
+    auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
+    command.slot = 1;
+    command.slotAudio = new juce::AudioBuffer<float>(1, 4410);
+    for (int i = 0; i < 4410; ++i)
+        command.slotAudio->setSample(
+            0, i, 0.9f * (float) std::sin(2.0 * juce::MathConstants<double>::pi * 300.0 * i / 44100.0));
+    command.slotAudioRate = 44100.0;
+    processor.pushCommand(command);
+}
+
+struct MasterValues
+{
+    float low, mid, high, punch, volume;
+};
+
+// The same pad audio through two hosts fed the same blocks: one with the master bus bypassed
+// (the bus's input) and one with it on (its output). Gains settle over `warmUp` silent samples
+// before the transport starts.
+struct MasterRun
+{
+    std::vector<float> input[2];
+    std::vector<float> output[2];
+};
+
+MasterRun renderThroughTheMasterBus(double rate, const std::vector<int>& sizes, const MasterValues& values, int warmUp,
+                                    int length)
+{
+    MasterRun run;
+    for (const bool bypassed : { true, false })
     {
-        auto command = EngineCommand::make(EngineCommand::SetSlotAudio);
-        command.slot = 1;
-        command.slotAudio = new juce::AudioBuffer<float>(1, 4410);
-        for (int i = 0; i < 4410; ++i)
-            command.slotAudio->setSample(0, i, 0.9f * (float) std::sin(2.0 * juce::MathConstants<double>::pi * 300.0 * i / 44100.0));
-        command.slotAudioRate = 44100.0;
-        processor.pushCommand(command);
+        PlayingHost fixture(rate, largest(sizes));
+        auto& processor = fixture.processor;
+        auto& host = fixture.host;
+        processor.masterBusBypassed.store(bypassed);
+        host.setParameter(*processor.parameters.masterLow, values.low);
+        host.setParameter(*processor.parameters.masterMid, values.mid);
+        host.setParameter(*processor.parameters.masterHigh, values.high);
+        host.setParameter(*processor.parameters.masterPunch, values.punch);
+        host.setParameter(*processor.parameters.masterVolume, values.volume);
+        installTonePadAudio(processor);
+        host.setParameter(*processor.parameters.pad, 2.0f);
+        renderInBlocks(host, warmUp, sizes);
+        EXPECT_EQ(processor.padAudio.slotAudioMode, 1);
+        EXPECT_EQ(host.peak(), 0.0f) << "silent until the transport starts";
+
+        host.clearOutput();
+        host.transport().playing = true;
+        renderInBlocks(host, length, sizes);
+        for (int ch = 0; ch < 2; ++ch)
+            (bypassed ? run.input : run.output)[ch] = host.channel(ch);
     }
-
-    struct MasterValues { float low, mid, high, punch, volume; };
-
-    // The same pad audio through two hosts fed the same blocks: one with the master bus bypassed
-    // (the bus's input) and one with it on (its output). Gains settle over `warmUp` silent samples
-    // before the transport starts.
-    struct MasterRun
-    {
-        std::vector<float> input[2];
-        std::vector<float> output[2];
-    };
-
-    MasterRun renderThroughTheMasterBus(double rate, const std::vector<int>& sizes, const MasterValues& values, int warmUp,
-                                        int length)
-    {
-        MasterRun run;
-        for (const bool bypassed : { true, false })
-        {
-            PlayingHost fixture(rate, largest(sizes));
-            auto& processor = fixture.processor;
-            auto& host = fixture.host;
-            processor.masterBusBypassed.store(bypassed);
-            host.setParameter(*processor.parameters.masterLow, values.low);
-            host.setParameter(*processor.parameters.masterMid, values.mid);
-            host.setParameter(*processor.parameters.masterHigh, values.high);
-            host.setParameter(*processor.parameters.masterPunch, values.punch);
-            host.setParameter(*processor.parameters.masterVolume, values.volume);
-            installTonePadAudio(processor);
-            host.setParameter(*processor.parameters.pad, 2.0f);
-            renderInBlocks(host, warmUp, sizes);
-            EXPECT_EQ(processor.padAudio.slotAudioMode, 1);
-            EXPECT_EQ(host.peak(), 0.0f) << "silent until the transport starts";
-
-            host.clearOutput();
-            host.transport().playing = true;
-            renderInBlocks(host, length, sizes);
-            for (int ch = 0; ch < 2; ++ch)
-                (bypassed ? run.input : run.output)[ch] = host.channel(ch);
-        }
-        return run;
-    }
+    return run;
+}
 } // namespace
 
 TEST(QuillonAudioProcessorAudio, AnEmptyBlockStillAppliesTheQueuedCommandsAndSendsTheChannels)
@@ -798,24 +847,25 @@ TEST(QuillonAudioProcessorAudio, TrackAutomationLandsInTheBlockItArrivesInWhileT
     EXPECT_LT(tail, 0.3f) << "the pan reached the engine at the block's start";
 
     // Every family of per-track value, one per block, held by the engine right after its block.
-    struct Case { juce::RangedAudioParameter* parameter; float value; const char* channel; };
+    struct Case
+    {
+        juce::RangedAudioParameter* parameter;
+        float value;
+        const char* channel;
+    };
     const Case cases[] = {
-        { p.volume[3], -6.0f, "volume4" },
-        { p.send3[0], 0.5f, "delay1" },
-        { p.drive[5], 0.25f, "pitch6" },
-        { p.send2[2], 0.75f, "macroB3" },
-        { p.pitch[11], -0.5f, "macroC12" },
-        { p.djFilter[7], -0.3f, "djfilter8" },
-        { p.driveMode[1], 2.0f, "driveMode2" },
-        { p.bellQ[9], 2.0f, "bellq10" },
-        { p.eqBands[2].gain[4], 3.0f, "hsgain5" },
-        { p.eqBands[3].q[0], 4.0f, "phq1" },
+        { p.volume[3], -6.0f, "volume4" },         { p.send3[0], 0.5f, "delay1" },
+        { p.drive[5], 0.25f, "pitch6" },           { p.send2[2], 0.75f, "macroB3" },
+        { p.pitch[11], -0.5f, "macroC12" },        { p.djFilter[7], -0.3f, "djfilter8" },
+        { p.driveMode[1], 2.0f, "driveMode2" },    { p.bellQ[9], 2.0f, "bellq10" },
+        { p.eqBands[2].gain[4], 3.0f, "hsgain5" }, { p.eqBands[3].q[0], 4.0f, "phq1" },
     };
     for (const auto& c : cases)
     {
         fixture.host.setParameter(*c.parameter, c.value);
         fixture.host.processBlock(64);
-        EXPECT_FLOAT_EQ((float) engineChannel(processor, c.channel), c.parameter->convertFrom0to1(c.parameter->getValue()))
+        EXPECT_FLOAT_EQ((float) engineChannel(processor, c.channel),
+                        c.parameter->convertFrom0to1(c.parameter->getValue()))
             << c.channel;
     }
 
@@ -831,7 +881,12 @@ TEST(QuillonAudioProcessorAudio, TrackAutomationLandsInTheBlockItArrivesInWhileT
 
 TEST(QuillonAudioProcessorAudio, AtZeroDecibelsAndNoPunchTheMasterBusIsTheDelayedSaturationTimesTheVolume)
 {
-    struct Case { double rate; std::vector<int> sizes; float volume; };
+    struct Case
+    {
+        double rate;
+        std::vector<int> sizes;
+        float volume;
+    };
     const Case cases[] = {
         { 44100.0, { 512 }, 0.0f },
         { 44100.0, { 1 }, -6.0f },
@@ -842,7 +897,8 @@ TEST(QuillonAudioProcessorAudio, AtZeroDecibelsAndNoPunchTheMasterBusIsTheDelaye
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.sizes.front() << ", " << c.volume << " dB");
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, first block " << c.sizes.front() << ", " << c.volume
+                                        << " dB");
         const auto run = renderThroughTheMasterBus(c.rate, c.sizes, { 0.0f, 0.0f, 0.0f, 0.0f, c.volume }, 2000, 8000);
         const float gain = std::pow(10.0f, c.volume / 20.0f);
         float loudest = 0.0f;
@@ -863,7 +919,12 @@ TEST(QuillonAudioProcessorAudio, AtZeroDecibelsAndNoPunchTheMasterBusIsTheDelaye
 
 TEST(QuillonAudioProcessorAudio, TheOfflineMasterPassIsTheLivePassShiftedBackByItsLatency)
 {
-    struct Case { double rate; std::vector<int> sizes; MasterValues values; };
+    struct Case
+    {
+        double rate;
+        std::vector<int> sizes;
+        MasterValues values;
+    };
     const Case cases[] = {
         { 44100.0, { 256 }, { 6.0f, -3.0f, 2.0f, 0.75f, 0.0f } },
         { 48000.0, { 4096, 0, 31 }, { -9.0f, 4.0f, 9.0f, 1.0f, -3.0f } },
@@ -895,13 +956,15 @@ TEST(QuillonAudioProcessorAudio, TheOfflineMasterPassIsTheLivePassShiftedBackByI
 
 TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteBecomeSilenceAtEveryRateAndBlockSize)
 {
-    struct Case { double rate; std::vector<int> sizes; bool masterBypassed; };
+    struct Case
+    {
+        double rate;
+        std::vector<int> sizes;
+        bool masterBypassed;
+    };
     const Case cases[] = {
-        { 44100.0, { 4096, 0 }, false },
-        { 48000.0, { 1 }, true },
-        { 48000.0, { 333, 0, 17 }, false },
-        { 96000.0, { 64 }, false },
-        { 96000.0, { 2048, 0 }, true },
+        { 44100.0, { 4096, 0 }, false }, { 48000.0, { 1 }, true },       { 48000.0, { 333, 0, 17 }, false },
+        { 96000.0, { 64 }, false },      { 96000.0, { 2048, 0 }, true },
     };
     for (const auto& c : cases)
     {
@@ -914,9 +977,11 @@ TEST(QuillonAudioProcessorAudio, SamplesThatAreNotFiniteBecomeSilenceAtEveryRate
         command.slotAudio = new juce::AudioBuffer<float>(2, 1000);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 1000; ++i)
-                command.slotAudio->setSample(ch, i, i % 97 == 5 ? std::numeric_limits<float>::quiet_NaN()
-                                                    : i % 89 == 7 ? (ch == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity()
-                                                                  : 0.5f);
+                command.slotAudio->setSample(ch, i,
+                                             i % 97 == 5 ? std::numeric_limits<float>::quiet_NaN()
+                                             : i % 89 == 7
+                                                 ? (ch == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::infinity()
+                                                 : 0.5f);
         command.slotAudioRate = 44100.0;
         processor.pushCommand(command);
         fixture.host.setParameter(*processor.parameters.pad, 4.0f);
@@ -1005,7 +1070,8 @@ TEST(QuillonAudioProcessorAudio, AStateLoadedRightBeforeTheTransportStartsPlaysI
         SCOPED_TRACE(preparedBeforeTheLoad ? "engine running at the load" : "engine started after the load");
         CapturedOutput quiet;
         HeadlessHost host(rate, blockSize,
-                          preparedBeforeTheLoad ? HeadlessHost::Preparation::prepared : HeadlessHost::Preparation::none);
+                          preparedBeforeTheLoad ? HeadlessHost::Preparation::prepared
+                                                : HeadlessHost::Preparation::none);
         if (preparedBeforeTheLoad)
             host.processBlock(blockSize);
         host.processor().setStateInformation(state.getData(), (int) state.getSize());
@@ -1029,7 +1095,12 @@ TEST(QuillonAudioProcessorAudio, AStateLoadedRightBeforeTheTransportStartsPlaysI
 
 TEST(QuillonAudioProcessorAudio, AfterWarmUpTheCallbackAllocatesNothingWhileADenseProjectPlays)
 {
-    struct Case { double rate; int blockSize; bool hostTransport; };
+    struct Case
+    {
+        double rate;
+        int blockSize;
+        bool hostTransport;
+    };
     const Case cases[] = {
         { 44100.0, 128, true },
         { 48000.0, 512, false },

@@ -215,8 +215,8 @@ bool sameEngineEvents(const engine::EventList& a, const engine::EventList& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
         return x.flags == y.flags && x.startTick == y.startTick && x.noteOffTick == y.noteOffTick
-            && x.endTick == y.endTick && x.velocity == y.velocity
-            && std::equal(std::begin(x.locks), std::end(x.locks), std::begin(y.locks));
+               && x.endTick == y.endTick && x.velocity == y.velocity
+               && std::equal(std::begin(x.locks), std::end(x.locks), std::begin(y.locks));
     });
 }
 } // namespace
@@ -248,7 +248,11 @@ TEST(QuillonAudioProcessorGenerate, TheEngineGetsThePadOnceAsCommitted)
 
 TEST(QuillonAudioProcessorGenerate, TheLayerMaskChoosesWhatIsRegenerated)
 {
-    struct Case { int layers; bool notes, locks, fx; };
+    struct Case
+    {
+        int layers;
+        bool notes, locks, fx;
+    };
     const Case cases[] = {
         { 1, true, false, false }, { 2, false, true, false }, { 3, true, true, false }, { 4, false, false, true },
         { 5, true, false, true },  { 6, false, true, true },  { 7, true, true, true },
@@ -312,7 +316,12 @@ TEST(QuillonAudioProcessorGenerate, ARenderedPadKeepsItsFXRowsAndLocks)
     const auto folder = juce::File::createTempFile("");
     ASSERT_TRUE(folder.createDirectory());
 
-    struct Case { int layers; juce::String path; bool keeps; };
+    struct Case
+    {
+        int layers;
+        juce::String path;
+        bool keeps;
+    };
     const Case cases[] = {
         { 6, rendered.getFullPathName(), true },
         { 7, rendered.getFullPathName(), true },
@@ -400,18 +409,25 @@ TEST(QuillonAudioProcessorGenerate, AResultForAProjectReplacedMeanwhileIsDropped
         juce::String status;
     };
     const Case cases[] = {
-        { "preset load", {}, loadDefault, { "Load preset Default" },
+        { "preset load",
+          {},
+          loadDefault,
+          { "Load preset Default" },
           withPlatformKeyNames("Loaded Default. Cmd+Z brings back your project") },
-        { "host state load", {},
+        { "host state load",
+          {},
           [](QuillonAudioProcessor& processor, const juce::MemoryBlock& saved) {
               processor.setStateInformation(saved.getData(), (int) saved.getSize());
           },
-          {}, "" },
-        { "undo of a preset load", loadDefault,
+          {},
+          "" },
+        { "undo of a preset load",
+          loadDefault,
           [](QuillonAudioProcessor& processor, const juce::MemoryBlock&) {
               ASSERT_TRUE(processor.projectState->undoManager.undo());
           },
-          {}, "Project brought back" },
+          {},
+          "Project brought back" },
     };
 
     for (const auto& c : cases)
@@ -453,7 +469,8 @@ TEST(QuillonAudioProcessorGenerate, AResultForAProjectReplacedMeanwhileIsDropped
 TEST(QuillonAudioProcessorGenerate, AMissingLibraryOnlySaysSo)
 {
     auto processor = makeQuietProcessor();
-    processor->beatGeneration.generator = std::make_unique<EventGeneratorService>(static_cast<juce::AsyncUpdater&>(*processor), "");
+    processor->beatGeneration.generator =
+        std::make_unique<EventGeneratorService>(static_cast<juce::AsyncUpdater&>(*processor), "");
     auto& project = projectOf(*processor);
     setHighLockAndFXLevels(project);
     fillPadOnEveryLayer(project, 0);
@@ -475,7 +492,12 @@ TEST(QuillonAudioProcessorGenerate, AMissingLibraryOnlySaysSo)
 
 TEST(QuillonAudioProcessorGenerate, SelectedTracksAreTheOnlyOnesWritten)
 {
-    struct Case { std::vector<int> selected; std::vector<int> held; const char* status; };
+    struct Case
+    {
+        std::vector<int> selected;
+        std::vector<int> held;
+        const char* status;
+    };
     const Case cases[] = {
         { { kickTrack, snareTrack, hatTrack }, {}, "Generating 3 tracks..." },
         { { rideTrack }, {}, "Generating 1 track..." },

@@ -16,34 +16,34 @@ namespace quillon::test
 {
 namespace
 {
-    struct GenerationFixture : KitProcessorFixture
+struct GenerationFixture : KitProcessorFixture
+{
+    GenerationFixture() { kitRandom().setSeed(20261216); }
+
+    // Fills the pool as a finished scan would, with the sound folder pointing at a real folder.
+    void setPool(const FolderPool& pool)
     {
-        GenerationFixture() { kitRandom().setSeed(20261216); }
-
-        // Fills the pool as a finished scan would, with the sound folder pointing at a real folder.
-        void setPool(const FolderPool& pool)
-        {
-            const auto folder = root.root().getChildFile("Sounds");
-            folder.createDirectory();
-            processor().kitActions.setKitFolder(folder.getFullPathName());
-            const std::lock_guard<std::recursive_mutex> lock(processor().kitActions.kitFolderService.poolMutex);
-            processor().kitActions.kitFolderService.pool = pool;
-            processor().kitActions.kitFolderService.pool.ready = true;
-        }
-
-        int undoSteps()
-        {
-            int steps = 0;
-            while (undo().canUndo() && undo().undo())
-                ++steps;
-            return steps;
-        }
-    };
-
-    FolderPoolEntry poolSound(const juce::String& path, int pack = 0, double tone = 0.0)
-    {
-        return { path.toStdString(), pack, true, tone };
+        const auto folder = root.root().getChildFile("Sounds");
+        folder.createDirectory();
+        processor().kitActions.setKitFolder(folder.getFullPathName());
+        const std::lock_guard<std::recursive_mutex> lock(processor().kitActions.kitFolderService.poolMutex);
+        processor().kitActions.kitFolderService.pool = pool;
+        processor().kitActions.kitFolderService.pool.ready = true;
     }
+
+    int undoSteps()
+    {
+        int steps = 0;
+        while (undo().canUndo() && undo().undo())
+            ++steps;
+        return steps;
+    }
+};
+
+FolderPoolEntry poolSound(const juce::String& path, int pack = 0, double tone = 0.0)
+{
+    return { path.toStdString(), pack, true, tone };
+}
 } // namespace
 
 TEST_F(GenerationFixture, ReRollNeverRepeatsTheCurrentFactorySampleWhenThereAreOthers)
@@ -164,17 +164,20 @@ TEST_F(GenerationFixture, FromOnePackAPoolPickNeverBecomesAFactorySample)
     pool.packCount = 2;
     for (int c = 0; c < 12; ++c)
         for (int pack = 0; pack < 2; ++pack)
-            pool.lists[(size_t) c].push_back(poolSound("/sounds/p" + juce::String(pack) + "/" + juce::String(c) + ".wav", pack));
+            pool.lists[(size_t) c].push_back(
+                poolSound("/sounds/p" + juce::String(pack) + "/" + juce::String(c) + ".wav", pack));
     setPool(pool);
 
     for (int run = 0; run < 50; ++run)
     {
         p.generateKit({});
-        const auto pack = p.trackSamples.customKitPath[0].fromFirstOccurrenceOf("/sounds/", false, false).substring(0, 2);
+        const auto pack =
+            p.trackSamples.customKitPath[0].fromFirstOccurrenceOf("/sounds/", false, false).substring(0, 2);
         for (int t = 0; t < kNumTracks; ++t)
         {
             ASSERT_EQ(p.trackSamples.customKitOption[(size_t) t], 0) << t;
-            EXPECT_TRUE(p.trackSamples.customKitPath[(size_t) t].startsWith("/sounds/" + pack)) << p.trackSamples.customKitPath[(size_t) t];
+            EXPECT_TRUE(p.trackSamples.customKitPath[(size_t) t].startsWith("/sounds/" + pack))
+                << p.trackSamples.customKitPath[(size_t) t];
         }
     }
 

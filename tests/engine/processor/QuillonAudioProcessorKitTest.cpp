@@ -15,37 +15,37 @@ namespace quillon::test
 {
 namespace
 {
-    struct KitFixture : KitProcessorFixture
+struct KitFixture : KitProcessorFixture
+{
+    void apply(const juce::String& xml, bool skipLocked = false, bool regions = true)
     {
-        void apply(const juce::String& xml, bool skipLocked = false, bool regions = true)
-        {
-            const auto kit = juce::parseXML(xml);
-            ASSERT_NE(kit, nullptr);
-            processor().applyKitXml(*kit, skipLocked, regions);
-        }
+        const auto kit = juce::parseXML(xml);
+        ASSERT_NE(kit, nullptr);
+        processor().applyKitXml(*kit, skipLocked, regions);
+    }
 
-        juce::File userSample(const juce::String& name)
-        {
-            const auto file = root.root().getChildFile(name);
-            file.replaceWithText("not really audio");
-            return file;
-        }
+    juce::File userSample(const juce::String& name)
+    {
+        const auto file = root.root().getChildFile(name);
+        file.replaceWithText("not really audio");
+        return file;
+    }
 
-        // A kit that differs from the start in every part: samples, settings, region, sends.
-        void editEverything()
-        {
-            auto& p = processor();
-            p.selectKitSample(0, 3);
-            p.kitActions.selectKitUserSample(1, userSample("rim.wav").getFullPathName());
-            host->setParameter(*params().volume[2], -6.5f);
-            host->setParameter(*params().pitch[3], 0.25f);
-            host->setParameter(*params().eqBands[1].gain[4], 4.0f);
-            host->setParameter(*params().choke[7], 3.0f);
-            host->setParameter(*params().sendVolume[1], -12.0f);
-            host->setParameter(*params().sendEffect[2], 5.0f);
-            p.projectState->setSampleRegion(5, { 0.25f, 0.75f, true, false }, false);
-        }
-    };
+    // A kit that differs from the start in every part: samples, settings, region, sends.
+    void editEverything()
+    {
+        auto& p = processor();
+        p.selectKitSample(0, 3);
+        p.kitActions.selectKitUserSample(1, userSample("rim.wav").getFullPathName());
+        host->setParameter(*params().volume[2], -6.5f);
+        host->setParameter(*params().pitch[3], 0.25f);
+        host->setParameter(*params().eqBands[1].gain[4], 4.0f);
+        host->setParameter(*params().choke[7], 3.0f);
+        host->setParameter(*params().sendVolume[1], -12.0f);
+        host->setParameter(*params().sendEffect[2], 5.0f);
+        p.projectState->setSampleRegion(5, { 0.25f, 0.75f, true, false }, false);
+    }
+};
 
 } // namespace
 
@@ -62,7 +62,8 @@ TEST_F(KitFixture, ASnapshotAppliedToAnotherInstanceGivesTheSameSnapshot)
     EXPECT_EQ(track0->getStringAttribute("sample"), "Kick 03 808 Short");
     EXPECT_FALSE(track0->hasAttribute("path"));
     EXPECT_FALSE(track0->hasAttribute("region"));
-    EXPECT_EQ(kit->getChildElement(1)->getStringAttribute("path"), root.root().getChildFile("rim.wav").getFullPathName());
+    EXPECT_EQ(kit->getChildElement(1)->getStringAttribute("path"),
+              root.root().getChildFile("rim.wav").getFullPathName());
     EXPECT_EQ(kit->getChildElement(5)->getStringAttribute("region"), "0.250000 0.750000 1 0");
     EXPECT_EQ(kit->getChildElement(12)->getTagName(), "SendBuses");
     EXPECT_EQ(track0->getAttributeName(0), "index");
@@ -186,8 +187,9 @@ TEST_F(KitFixture, TrackElementsThatCannotBeUsedLeaveTheTrackAlone)
 
     // '~' is the home folder.
     apply("<KorvantaKit><Track index='1' path='~/Drums/rim.wav'/></KorvantaKit>");
-    EXPECT_EQ(processor().trackSamples.customKitPath[1],
-              juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Drums/rim.wav").getFullPathName());
+    EXPECT_EQ(
+        processor().trackSamples.customKitPath[1],
+        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Drums/rim.wav").getFullPathName());
 }
 
 TEST_F(KitFixture, LockedTracksKeepSampleSettingsAndRegion)
@@ -219,7 +221,8 @@ TEST_F(KitFixture, AnEditThatChangesNothingAddsNoUndoStepButStillBroadcasts)
 {
     broadcasts();
     undo().clearUndoHistory();
-    processor().applyKitChange("Nothing", [this] { processor().selectKitSample(0, processor().trackSamples.customKitOption[0]); });
+    processor().applyKitChange("Nothing",
+                               [this] { processor().selectKitSample(0, processor().trackSamples.customKitOption[0]); });
     EXPECT_FALSE(undo().canUndo());
     EXPECT_GE(broadcasts(), 1);
 
@@ -277,7 +280,8 @@ TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTh
           [this](juce::XmlElement& kit) {
               ASSERT_TRUE(processor().kitActions.loadKit({ "Mine", false, saveKitFile(kit, "Mine"), {} }));
           } },
-        { "Import Pack", "Before", [this](juce::XmlElement& kit) { processor().kitActions.applyImportedKit(kit, "Import Pack"); } },
+        { "Import Pack", "Before",
+          [this](juce::XmlElement& kit) { processor().kitActions.applyImportedKit(kit, "Import Pack"); } },
         { "Re-roll KICK", "Before",
           [this](juce::XmlElement&) {
               processor().applyKitChange("Re-roll KICK", [this] {
@@ -343,9 +347,10 @@ TEST_F(KitFixture, UndoOfAKitChangeTakesBackOnlyWhatItChangedAndRedoBringsBackTh
 
 TEST_F(KitFixture, LoadingAKitWithRegionsIsOneStepThatOneUndoRemovesWhole)
 {
-    auto kit = *juce::parseXML("<KorvantaKit><Track index='0' sample='Kick 04 Distorted' volume='-3' region='0.1 0.9 1 0'/>"
-                               "<Track index='6' path='Samples/x.wav' region='0.5 0.6 0 1'/>"
-                               "<SendBuses send2Effect='6'/></KorvantaKit>");
+    auto kit =
+        *juce::parseXML("<KorvantaKit><Track index='0' sample='Kick 04 Distorted' volume='-3' region='0.1 0.9 1 0'/>"
+                        "<Track index='6' path='Samples/x.wav' region='0.5 0.6 0 1'/>"
+                        "<SendBuses send2Effect='6'/></KorvantaKit>");
     const auto file = saveKitFile(kit, "Regions");
     ASSERT_TRUE(file.existsAsFile());
 
@@ -396,7 +401,8 @@ TEST_F(KitFixture, AnUnreadableKitChangesNeitherTheKitNorTheUndoHistory)
     folder.createDirectory();
     folder.getChildFile("garbage.kvkit").replaceWithText("garbage");
     folder.getChildFile("wrong.kvkit").replaceWithText("<Kit><Track index='0' volume='-20'/></Kit>");
-    ASSERT_TRUE(writeOversizedFile(folder.getChildFile("huge.kvkit"), "<KorvantaKit>", 100 * 1024 * 1024, "</KorvantaKit>"));
+    ASSERT_TRUE(
+        writeOversizedFile(folder.getChildFile("huge.kvkit"), "<KorvantaKit>", 100 * 1024 * 1024, "</KorvantaKit>"));
 
     for (const auto* name : { "garbage.kvkit", "wrong.kvkit", "huge.kvkit", "missing.kvkit" })
     {
@@ -429,7 +435,8 @@ TEST_F(KitFixture, SelectingAFactorySampleStoresTheOptionAndPlaysItsFileBeyondTh
 
     p.selectKitSample(12, 1);
     p.selectKitSample(-1, 1);
-    EXPECT_EQ(p.trackSamples.customKitOption[2], p.trackSamples.factorySampleCount[2] + 1) << "tracks outside 0..11 change nothing";
+    EXPECT_EQ(p.trackSamples.customKitOption[2], p.trackSamples.factorySampleCount[2] + 1)
+        << "tracks outside 0..11 change nothing";
 }
 
 } // namespace quillon::test

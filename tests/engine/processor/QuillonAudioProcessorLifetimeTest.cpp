@@ -26,32 +26,32 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr int samplesPerQuarter = 22050; // 120 BPM at 44.1 kHz
-    constexpr int quarters = 4;
+constexpr int samplesPerQuarter = 22050; // 120 BPM at 44.1 kHz
+constexpr int quarters = 4;
 
-    std::unique_ptr<HeadlessHost> makeKickHost()
-    {
-        auto host = std::make_unique<HeadlessHost>(44100.0, 512);
-        fillPad(host->processor(), 0, 0, { 0, 4, 8, 12 });
-        cuePad(host->processor(), 0);
-        host->processBlock(512);
-        host->clearOutput();
-        host->transport().playing = true;
-        return host;
-    }
+std::unique_ptr<HeadlessHost> makeKickHost()
+{
+    auto host = std::make_unique<HeadlessHost>(44100.0, 512);
+    fillPad(host->processor(), 0, 0, { 0, 4, 8, 12 });
+    cuePad(host->processor(), 0);
+    host->processBlock(512);
+    host->clearOutput();
+    host->transport().playing = true;
+    return host;
+}
 
-    std::vector<int> kickOnsets(const HeadlessHost& host)
-    {
-        return repeatedOnsets(host.channel(0), samplesPerQuarter, quarters);
-    }
+std::vector<int> kickOnsets(const HeadlessHost& host)
+{
+    return repeatedOnsets(host.channel(0), samplesPerQuarter, quarters);
+}
 
-    // True when a call posted now still runs on the message thread.
-    bool messageThreadRunsPostedCalls()
-    {
-        auto ran = std::make_shared<std::atomic<bool>>(false);
-        juce::MessageManager::callAsync([ran] { ran->store(true); });
-        return runMessageLoopUntil([ran] { return ran->load(); }, 3000);
-    }
+// True when a call posted now still runs on the message thread.
+bool messageThreadRunsPostedCalls()
+{
+    auto ran = std::make_shared<std::atomic<bool>>(false);
+    juce::MessageManager::callAsync([ran] { ran->store(true); });
+    return runMessageLoopUntil([ran] { return ran->load(); }, 3000);
+}
 } // namespace
 
 TEST(QuillonAudioProcessorLifetime, InstancesOneAfterAnotherAndSideBySidePlayAlike)
@@ -145,7 +145,8 @@ TEST(QuillonAudioProcessorLifetime, DestroyedOnAHostThreadWhileTheMessageThreadR
             host->transport().playing = true;
             const auto moveSomeParameters = [&] {
                 for (int i = 0; i < 8; ++i)
-                    parameters[(int) (unit(random) * (float) (parameters.size() - 1))]->setValueNotifyingHost(unit(random));
+                    parameters[(int) (unit(random) * (float) (parameters.size() - 1))]->setValueNotifyingHost(
+                        unit(random));
             };
 
             // The message thread takes this instance's moved parameters into its tree.

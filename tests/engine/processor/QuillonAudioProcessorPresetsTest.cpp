@@ -195,8 +195,8 @@ TEST(QuillonAudioProcessorPresets, ASavedPresetLeavesOutTheEditingSession)
     ASSERT_TRUE(presets.savePreset("Session").wasOk());
     const auto text = presets.presetsFolder.getChildFile("Session.kvtpreset").loadFileAsString();
     ASSERT_TRUE(text.startsWith("<?xml"));
-    for (const auto* key : { "SelectedGeneratedBeatSlotID", "IsInSoloMode", "IsTrackMute", "IsTrackSolo",
-                             "IsTrackSelected" })
+    for (const auto* key :
+         { "SelectedGeneratedBeatSlotID", "IsInSoloMode", "IsTrackMute", "IsTrackSolo", "IsTrackSelected" })
         EXPECT_FALSE(text.contains(key)) << key;
     // What the preset is made of stays: the pads, their names and the sounds beside the tree.
     EXPECT_TRUE(text.contains("presetName=\"Session\""));
@@ -236,8 +236,8 @@ TEST(QuillonAudioProcessorPresets, EveryFactoryPresetLoadsAndPlaysItsPads)
         presets.loadPreset(index, names[index]);
         ASSERT_TRUE(presets.presetLoaded);
         EXPECT_EQ(presets.presetName.getValue().toString(), names[index]);
-        const auto genre = names[index] == "Default" ? juce::String("Hip-Hop")
-                                                     : names[index].upToFirstOccurrenceOf(" ", false, false);
+        const auto genre =
+            names[index] == "Default" ? juce::String("Hip-Hop") : names[index].upToFirstOccurrenceOf(" ", false, false);
         EXPECT_EQ(project.getPromptGenre(0), genre);
         for (int pad = 0; pad < kNumPads; ++pad)
         {

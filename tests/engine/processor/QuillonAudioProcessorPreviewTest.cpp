@@ -17,54 +17,60 @@ namespace quillon::test
 {
 namespace
 {
-    std::unique_ptr<preview::Clip> makeClip(int length, double rate, float left, float right, float slope = 0.0f)
+std::unique_ptr<preview::Clip> makeClip(int length, double rate, float left, float right, float slope = 0.0f)
+{
+    auto clip = std::make_unique<preview::Clip>();
+    clip->sampleRate = rate;
+    for (int k = 0; k < length; ++k)
     {
-        auto clip = std::make_unique<preview::Clip>();
-        clip->sampleRate = rate;
-        for (int k = 0; k < length; ++k)
-        {
-            clip->left.push_back(left + slope * (float) k);
-            clip->right.push_back(right - slope * (float) k);
-        }
-        return clip;
+        clip->left.push_back(left + slope * (float) k);
+        clip->right.push_back(right - slope * (float) k);
     }
+    return clip;
+}
 
-    preview::Clip* send(QuillonAudioProcessor& processor, std::unique_ptr<preview::Clip> clip)
+preview::Clip* send(QuillonAudioProcessor& processor, std::unique_ptr<preview::Clip> clip)
+{
+    auto* raw = clip.get();
+    processor.playPreviewClip(clip);
+    EXPECT_EQ(clip, nullptr) << "the queue took the clip";
+    return raw;
+}
+
+// What the message thread gets back, in order; the clips are freed.
+std::vector<preview::Clip*> takeReturned(QuillonAudioProcessor& processor)
+{
+    std::vector<preview::Clip*> returned;
+    preview::Clip* clip = nullptr;
+    while (processor.previewPlayer.retiredClipQueue.tryDequeue(clip))
     {
-        auto* raw = clip.get();
-        processor.playPreviewClip(clip);
-        EXPECT_EQ(clip, nullptr) << "the queue took the clip";
-        return raw;
+        returned.push_back(clip);
+        std::unique_ptr<preview::Clip> owned(clip);
     }
+    return returned;
+}
 
-    // What the message thread gets back, in order; the clips are freed.
-    std::vector<preview::Clip*> takeReturned(QuillonAudioProcessor& processor)
-    {
-        std::vector<preview::Clip*> returned;
-        preview::Clip* clip = nullptr;
-        while (processor.previewPlayer.retiredClipQueue.tryDequeue(clip))
-        {
-            returned.push_back(clip);
-            std::unique_ptr<preview::Clip> owned(clip);
-        }
-        return returned;
-    }
+void stopPreview(QuillonAudioProcessor& processor) { processor.previewPlayer.previewStopCount.fetch_add(1); }
 
-    void stopPreview(QuillonAudioProcessor& processor) { processor.previewPlayer.previewStopCount.fetch_add(1); }
-
-    int fadeLengthAt(double rate) { return (int) (rate * 0.005); }
+int fadeLengthAt(double rate) { return (int) (rate * 0.005); }
 } // namespace
 
 TEST(QuillonAudioProcessorPreview, AClipPlaysOnceAtItsOwnRateAfterTheMasterBusAndOutsideTheMeters)
 {
-    struct Case { double hostRate; int blockSize; double clipRate; };
+    struct Case
+    {
+        double hostRate;
+        int blockSize;
+        double clipRate;
+    };
     const Case cases[] = {
-        { 44100.0, 64, 44100.0 },  { 44100.0, 333, 22050.0 }, { 48000.0, 512, 44100.0 },
+        { 44100.0, 64, 44100.0 },   { 44100.0, 333, 22050.0 }, { 48000.0, 512, 44100.0 },
         { 48000.0, 4096, 96000.0 }, { 96000.0, 1, 48000.0 },   { 96000.0, 1000, 44100.0 },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.hostRate << " Hz, blocks of " << c.blockSize << ", clip at " << c.clipRate);
+        SCOPED_TRACE(testing::Message() << c.hostRate << " Hz, blocks of " << c.blockSize << ", clip at "
+                                        << c.clipRate);
         PlayingHost fixture(c.hostRate, c.blockSize);
         auto& processor = fixture.processor;
         auto& host = fixture.host;
@@ -94,7 +100,13 @@ TEST(QuillonAudioProcessorPreview, AClipPlaysOnceAtItsOwnRateAfterTheMasterBusAn
 
 TEST(QuillonAudioProcessorPreview, StoppingOrReplacingAPreviewFadesItOutOver5Milliseconds)
 {
-    struct Case { const char* name; double rate; int blockSize; bool replaced; };
+    struct Case
+    {
+        const char* name;
+        double rate;
+        int blockSize;
+        bool replaced;
+    };
     const Case cases[] = {
         { "stopped at 44.1 kHz: 220 samples", 44100.0, 100, false },
         { "stopped at 48 kHz", 48000.0, 4096, false },
@@ -127,7 +139,8 @@ TEST(QuillonAudioProcessorPreview, StoppingOrReplacingAPreviewFadesItOutOver5Mil
         {
             const float fading = i < fadeLength ? (float) (fadeLength - i) / (float) fadeLength : 0.0f;
             ASSERT_NEAR(host.channel(0)[(size_t) i], 0.5f * fading + after, 1e-6f) << "sample " << i;
-            ASSERT_NEAR(host.channel(1)[(size_t) i], 0.25f * fading + (c.replaced ? 0.125f : 0.0f), 1e-6f) << "sample " << i;
+            ASSERT_NEAR(host.channel(1)[(size_t) i], 0.25f * fading + (c.replaced ? 0.125f : 0.0f), 1e-6f)
+                << "sample " << i;
         }
         EXPECT_EQ(takeReturned(processor), std::vector<preview::Clip*> { first }) << "back once faded";
         EXPECT_EQ(processor.previewPlayer.previewActive.load(), c.replaced);
@@ -227,7 +240,8 @@ TEST(QuillonAudioProcessorPreview, NotFiniteClipSamplesNeverReachTheHost)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 4000; ++i)
             {
-                const bool bad = (ch == 0 && (i == 99 || i == 100)) || (ch == 1 && (i == 199 || i == 200 || i == 299 || i == 300));
+                const bool bad =
+                    (ch == 0 && (i == 99 || i == 100)) || (ch == 1 && (i == 199 || i == 200 || i == 299 || i == 300));
                 ASSERT_EQ(fixture.host.channel(ch)[(size_t) i], bad ? 0.0f : 0.5f) << ch << ":" << i;
             }
     }

@@ -22,89 +22,89 @@ namespace quillon::test
 {
 namespace
 {
-    int lineCount(const std::string& text) { return (int) std::count(text.begin(), text.end(), '\n'); }
+int lineCount(const std::string& text) { return (int) std::count(text.begin(), text.end(), '\n'); }
 
-    // A retried load is read on a worker and handed to the engine at a later tick.
-    void tickUntilRetriesSettle(QuillonAudioProcessor& p)
+// A retried load is read on a worker and handed to the engine at a later tick.
+void tickUntilRetriesSettle(QuillonAudioProcessor& p)
+{
+    for (int i = 0; i < 3; ++i)
     {
-        for (int i = 0; i < 3; ++i)
-        {
-            p.timerCallback();
-            p.preloadTasks.waitForAll(10000);
-        }
+        p.timerCallback();
+        p.preloadTasks.waitForAll(10000);
+    }
+}
+
+// The bytes the calling thread has read from files (and pipes) so far.
+juce::int64 bytesReadOnThisThread()
+{
+    std::ifstream io("/proc/thread-self/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.rfind("rchar:", 0) == 0)
+            return juce::String(line).fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue();
+    return -1;
+}
+
+std::vector<juce::String> takeScoreStrings(Csound& engine)
+{
+    std::vector<juce::String> out;
+    Csound::ScoreString s;
+    while (engine.takeScoreString(s))
+        out.push_back(juce::String::fromUTF8(s.text));
+    return out;
+}
+
+juce::String withNoLocks(juce::String text)
+{
+    for (int i = 0; i < 15; ++i)
+        text << " 0";
+    return text;
+}
+
+// A processor run by a host without hardware, its start-up lines kept out of the test output.
+struct HostFixture : testing::Test
+{
+    TemporaryUserFolder root;
+    std::unique_ptr<HeadlessHost> host;
+
+    void start(HeadlessHost::Preparation preparation = HeadlessHost::Preparation::prepared)
+    {
+        CapturedOutput quiet;
+        host = std::make_unique<HeadlessHost>(44100.0, 256, preparation);
     }
 
-    // The bytes the calling thread has read from files (and pipes) so far.
-    juce::int64 bytesReadOnThisThread()
+    // A machine where the factory sounds could not be written: every track starts empty.
+    void startWithoutFactorySounds()
     {
-        std::ifstream io("/proc/thread-self/io");
-        for (std::string line; std::getline(io, line);)
-            if (line.rfind("rchar:", 0) == 0)
-                return juce::String(line).fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue();
-        return -1;
+        const auto factory = quillon::paths::factorySamplesFolder();
+        EXPECT_TRUE(factory.getParentDirectory().createDirectory());
+        EXPECT_TRUE(factory.replaceWithText("in the way"));
+        start();
     }
 
-    std::vector<juce::String> takeScoreStrings(Csound& engine)
+    QuillonAudioProcessor& processor() { return host->processor(); }
+
+    juce::File sample(const juce::String& name, int frames = 4410, double rate = 44100.0, int channels = 2)
     {
-        std::vector<juce::String> out;
-        Csound::ScoreString s;
-        while (engine.takeScoreString(s))
-            out.push_back(juce::String::fromUTF8(s.text));
-        return out;
+        const auto file = root.root().getChildFile("samples").getChildFile(name);
+        EXPECT_TRUE(file.getParentDirectory().createDirectory());
+        EXPECT_TRUE(writeSineWav(file, rate, channels, frames, 441.0));
+        return file;
     }
 
-    juce::String withNoLocks(juce::String text)
+    // Renders quietly; what the engine printed is nobody's business here.
+    void render(int frames)
     {
-        for (int i = 0; i < 15; ++i)
-            text << " 0";
-        return text;
+        host->clearOutput();
+        host->render(frames);
     }
 
-    // A processor run by a host without hardware, its start-up lines kept out of the test output.
-    struct HostFixture : testing::Test
+    std::string loadCapturingErrors(int track, const juce::String& path)
     {
-        TemporaryUserFolder root;
-        std::unique_ptr<HeadlessHost> host;
-
-        void start(HeadlessHost::Preparation preparation = HeadlessHost::Preparation::prepared)
-        {
-            CapturedOutput quiet;
-            host = std::make_unique<HeadlessHost>(44100.0, 256, preparation);
-        }
-
-        // A machine where the factory sounds could not be written: every track starts empty.
-        void startWithoutFactorySounds()
-        {
-            const auto factory = quillon::paths::factorySamplesFolder();
-            EXPECT_TRUE(factory.getParentDirectory().createDirectory());
-            EXPECT_TRUE(factory.replaceWithText("in the way"));
-            start();
-        }
-
-        QuillonAudioProcessor& processor() { return host->processor(); }
-
-        juce::File sample(const juce::String& name, int frames = 4410, double rate = 44100.0, int channels = 2)
-        {
-            const auto file = root.root().getChildFile("samples").getChildFile(name);
-            EXPECT_TRUE(file.getParentDirectory().createDirectory());
-            EXPECT_TRUE(writeSineWav(file, rate, channels, frames, 441.0));
-            return file;
-        }
-
-        // Renders quietly; what the engine printed is nobody's business here.
-        void render(int frames)
-        {
-            host->clearOutput();
-            host->render(frames);
-        }
-
-        std::string loadCapturingErrors(int track, const juce::String& path)
-        {
-            CapturedOutput captured;
-            processor().loadTrackSample(track, path);
-            return captured.err();
-        }
-    };
+        CapturedOutput captured;
+        processor().loadTrackSample(track, path);
+        return captured.err();
+    }
+};
 } // namespace
 
 TEST_F(HostFixture, EightQuickLoadsFillLayersOneToSevenAndTheEighthWaitsForLayerZerosHold)
@@ -160,7 +160,11 @@ TEST_F(HostFixture, TheTimerHandsOverARetriedLoadReadOnAWorkerAndNeverReadsTheFi
     const auto fifo = root.root().getChildFile("samples/stuck.wav");
     ASSERT_TRUE(makeHostileFile(HostileKind::fifo, fifo));
 
-    struct Case { juce::File file; int frames; };
+    struct Case
+    {
+        juce::File file;
+        int frames;
+    };
     const Case cases[] = { { big, 441000 }, { fifo, 0 } };
     for (const auto& c : cases)
     {
@@ -177,22 +181,26 @@ TEST_F(HostFixture, TheTimerHandsOverARetriedLoadReadOnAWorkerAndNeverReadsTheFi
         // The ticks run on a thread of their own, standing for the message thread.
         CapturedOutput quiet;
         juce::int64 readByTicks = -1;
-        const auto settled = runWithin(10000, [&] {
-            const auto before = bytesReadOnThisThread();
-            for (int i = 0; i < 1000 && p.trackSamples.pendingSamples[5].has_value(); ++i)
-            {
-                p.timerCallback();
-                juce::Thread::sleep(2);
-            }
-            readByTicks = bytesReadOnThisThread() - before;
-            return ! p.trackSamples.pendingSamples[5].has_value();
-        }, { c.file });
+        const auto settled =
+            runWithin(10000,
+                      [&] {
+                          const auto before = bytesReadOnThisThread();
+                          for (int i = 0; i < 1000 && p.trackSamples.pendingSamples[5].has_value(); ++i)
+                          {
+                              p.timerCallback();
+                              juce::Thread::sleep(2);
+                          }
+                          readByTicks = bytesReadOnThisThread() - before;
+                          return ! p.trackSamples.pendingSamples[5].has_value();
+                      },
+                      { c.file });
         ASSERT_TRUE(settled.has_value()) << "a timer tick waited on the file";
         EXPECT_TRUE(*settled);
         EXPECT_GE(readByTicks, 0);
         EXPECT_LT(readByTicks, 64 * 1024) << "the timer's thread read the file";
         EXPECT_EQ(p.engineHost.liveEngine.tableFrames[5][p.trackSamples.trackLayer[5]], c.frames);
-        EXPECT_EQ(p.trackSamples.layerPaths[5][(size_t) p.trackSamples.trackLayer[5]], c.frames > 0 ? c.file.getFullPathName() : juce::String());
+        EXPECT_EQ(p.trackSamples.layerPaths[5][(size_t) p.trackSamples.trackLayer[5]],
+                  c.frames > 0 ? c.file.getFullPathName() : juce::String());
     }
 }
 
@@ -236,7 +244,8 @@ TEST_F(HostFixture, TheAuditionSilencesTheTrackAndPlaysItsLayerOnceWithTwentyFiv
     const auto strings = takeScoreStrings(p.engineHost.liveEngine);
     ASSERT_EQ(strings.size(), 1u) << "the note cuts its track itself";
     EXPECT_EQ(strings[0], withNoLocks("i 3 0 0.500000 1.0 9 0 0 0 0 0.000000"));
-    EXPECT_EQ(p.engineHost.liveEngine.layerFreeAt[1][0].load(), 187425 + 1) << "held for the sound at its slowest and a quarter second";
+    EXPECT_EQ(p.engineHost.liveEngine.layerFreeAt[1][0].load(), 187425 + 1)
+        << "held for the sound at its slowest and a quarter second";
 }
 
 TEST_F(HostFixture, AnEmptyTableIsAuditionedForOneSecondInSilence)
@@ -277,7 +286,7 @@ TEST_F(HostFixture, AGoodSampleAtAnUnsafePathSoundsAndABadOneLeavesTheTrackSilen
     ASSERT_TRUE(in.getChildFile("new\nline.wav").replaceWithText("no audio here"));
 
     const juce::File bad[] = {
-        in.getChildFile("missing.wav"),   in.getChildFile("a folder.wav"), in.getChildFile("text.wav"),
+        in.getChildFile("missing.wav"),   in.getChildFile("a folder.wav"),  in.getChildFile("text.wav"),
         in.getChildFile("empty.wav"),     in.getChildFile("no frames.wav"), in.getChildFile("quote\".wav"),
         in.getChildFile("new\nline.wav"), in.getChildFile("gone\".wav"),
     };
@@ -327,7 +336,14 @@ TEST_F(HostFixture, TheEngineStartPutsEachTracksSampleBackIntoLayerZero)
     const auto folder = root.root().getChildFile("samples/a folder");
     ASSERT_TRUE(folder.createDirectory());
 
-    struct Case { int option; juce::String path; juce::Array<juce::File> factory; int count; int frames; };
+    struct Case
+    {
+        int option;
+        juce::String path;
+        juce::Array<juce::File> factory;
+        int count;
+        int frames;
+    };
     const Case cases[] = {
         { 0, own.getFullPathName(), {}, 0, 1000 },
         { 0, root.root().getChildFile("samples/missing.wav").getFullPathName(), {}, 0, 123 },
@@ -414,7 +430,8 @@ TEST_F(HostFixture, ConvertedSamplesGoToThePrivateFolderWhichGoesWithTheProcesso
     EXPECT_FALSE(folder.exists()) << "created by its first use";
 
     EXPECT_EQ(loadCapturingErrors(4, sample("mono.wav", 4800, 48000.0, 1).getFullPathName()), "");
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ(::lstat(folder.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, 0700u);
@@ -423,7 +440,9 @@ TEST_F(HostFixture, ConvertedSamplesGoToThePrivateFolderWhichGoesWithTheProcesso
 
     const auto precious = root.root().getChildFile("precious.wav");
     ASSERT_TRUE(precious.replaceWithText("keep me"));
-    ASSERT_EQ(::symlink(root.root().getFullPathName().toRawUTF8(), folder.getChildFile("link").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(
+        ::symlink(root.root().getFullPathName().toRawUTF8(), folder.getChildFile("link").getFullPathName().toRawUTF8()),
+        0);
 
     {
         CapturedOutput quiet;
@@ -516,7 +535,13 @@ TEST_F(HostFixture, APadsRenderedAudioIsReadOnAWorkerAndInstalledByTheAudioThrea
     const auto rendered = sample("pad.wav", 4800, 48000.0, 2);
     const auto mono = sample("pad mono.wav", 2205, 22050.0, 1);
 
-    struct Case { int slot; juce::File file; int samples; double rate; };
+    struct Case
+    {
+        int slot;
+        juce::File file;
+        int samples;
+        double rate;
+    };
     const Case cases[] = {
         { 3, rendered, 4800, 48000.0 },
         { 15, mono, 2205, 22050.0 },
@@ -568,7 +593,10 @@ TEST_F(HostFixture, APreviewClipChangesHandsOnlyWhenItCanBePlayed)
     p.playPreviewClip(none);
     EXPECT_FALSE(p.previewPlayer.previewActive.load());
 
-    struct Case { size_t left, right; };
+    struct Case
+    {
+        size_t left, right;
+    };
     for (const auto& c : { Case { 0, 100 }, Case { 100, 0 }, Case { 0, 0 } })
     {
         auto clip = makeClip(c.left, c.right);

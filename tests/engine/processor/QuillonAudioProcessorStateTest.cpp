@@ -140,7 +140,11 @@ TEST(StateBlockOfProcessor, AWholeProjectSurvivesASaveIntoAnotherInstance)
 TEST(StateBlockOfProcessor, SaveLoadSaveGivesTheSameBytes)
 {
     TemporaryUserFolder userFolder;
-    struct Case { const char* name; std::function<void(QuillonAudioProcessor&)> make; };
+    struct Case
+    {
+        const char* name;
+        std::function<void(QuillonAudioProcessor&)> make;
+    };
     const Case cases[] = {
         { "the default project", [](QuillonAudioProcessor&) {} },
         { "a filled project", [](QuillonAudioProcessor& p) { fillWholeProject(p); } },
@@ -307,8 +311,8 @@ TEST(StateBlockOfProcessor, ProjectUuidIsKeptOrMadeNew)
     auto processor = makeProcessor();
     const auto withUuid = savedText(*processor);
     const auto uuid = processor->projectState->getProjectState()[keys::projectUUID].toString();
-    const auto withoutUuid = juce::String(std::regex_replace(withUuid.toStdString(),
-                                                             std::regex("projectUUID=\"[0-9a-f]*\""), "x=\"\""));
+    const auto withoutUuid =
+        juce::String(std::regex_replace(withUuid.toStdString(), std::regex("projectUUID=\"[0-9a-f]*\""), "x=\"\""));
 
     loadText(*processor, withoutUuid);
     const auto first = processor->projectState->getProjectState()[keys::projectUUID].toString();
@@ -332,8 +336,7 @@ TEST(StateBlockOfProcessor, OutOfRangeValuesAreClampedOnLoad)
     };
     const Case cases[] = {
         { "SelectedGeneratedBeatSlotID=\"0\"", "SelectedGeneratedBeatSlotID=\"99\"",
-          [](QuillonAudioProcessor& p)
-          {
+          [](QuillonAudioProcessor& p) {
               EXPECT_EQ(p.projectState->getSelectedBeat(), 15);
               EXPECT_EQ(p.parameters.pad->get(), 16);
           } },
@@ -343,18 +346,19 @@ TEST(StateBlockOfProcessor, OutOfRangeValuesAreClampedOnLoad)
           [](QuillonAudioProcessor& p) { EXPECT_EQ(p.parameters.masterVolume->get(), 6.0f); } },
         { "lfo3Track=\"-1\"", "lfo3Track=\"-2147483648\"",
           [](QuillonAudioProcessor& p) { EXPECT_EQ(p.parameters.lfoTrack[2]->getIndex(), 0); } },
-        { "</ProjectState>", "<InstrumentSnapshots><Instrument index=\"4\" volume=\"nan\" choke=\"77\"/>"
-                             "<Instrument index=\"12\" volume=\"1\"/></InstrumentSnapshots></ProjectState>",
-          [](QuillonAudioProcessor& p)
-          {
+        { "</ProjectState>",
+          "<InstrumentSnapshots><Instrument index=\"4\" volume=\"nan\" choke=\"77\"/>"
+          "<Instrument index=\"12\" volume=\"1\"/></InstrumentSnapshots></ProjectState>",
+          [](QuillonAudioProcessor& p) {
               EXPECT_EQ(p.parameters.choke[4]->getIndex(), 4);
               EXPECT_TRUE(std::isfinite(p.parameters.volume[4]->get()));
           } },
         // Pad notes come back from the pads themselves when the engine is re-synchronised; the
         // mappings still carry the locks, and a missing flag reads as unlocked.
-        { "<Beats>", "<BeatMappingsKey><beat midiPitch=\"7\" isLocked=\"1\"/><beat isLocked=\"maybe\"/><beat/></BeatMappingsKey><Beats>",
-          [](QuillonAudioProcessor& p)
-          {
+        { "<Beats>",
+          "<BeatMappingsKey><beat midiPitch=\"7\" isLocked=\"1\"/><beat "
+          "isLocked=\"maybe\"/><beat/></BeatMappingsKey><Beats>",
+          [](QuillonAudioProcessor& p) {
               EXPECT_EQ(p.engineMirror.padNotes[0].load(), 36);
               EXPECT_EQ(p.engineMirror.padNotes[1].load(), 37);
               EXPECT_TRUE(p.getBeatLocks()[0]);
@@ -376,7 +380,9 @@ TEST(StateBlockOfProcessor, CustomKitSamplesWaitForTheEngineAndComeOnce)
 {
     TemporaryUserFolder userFolder;
     ASSERT_TRUE(userFolder.root().getChildFile("kit").createDirectory());
-    const auto kitFile = [&](size_t t) { return userFolder.root().getChildFile("kit").getChildFile(juce::String((int) t) + ".wav"); };
+    const auto kitFile = [&](size_t t) {
+        return userFolder.root().getChildFile("kit").getChildFile(juce::String((int) t) + ".wav");
+    };
     for (size_t t = 0; t < (size_t) kNumTracks; ++t)
         ASSERT_TRUE(test::writeSineWav(kitFile(t), 44100.0, 2, 441));
 
@@ -424,7 +430,8 @@ TEST(StateBlockOfProcessor, CustomKitSamplesWaitForTheEngineAndComeOnce)
     processor->trackSamples.customKitOption[0] = 1;
     loadText(*processor, block);
     EXPECT_FALSE(processor->customKitPending);
-    EXPECT_NE(processor->trackSamples.trackLayer[0].load(), layersAfterKit[0]) << "track 0 took its kit sample into a new layer";
+    EXPECT_NE(processor->trackSamples.trackLayer[0].load(), layersAfterKit[0])
+        << "track 0 took its kit sample into a new layer";
 }
 
 TEST(StateBlockOfProcessor, AFactorySoundIsFoundByItsFileNameAfterTheFolderChanged)
@@ -443,7 +450,8 @@ TEST(StateBlockOfProcessor, AFactorySoundIsFoundByItsFileNameAfterTheFolderChang
     const auto loaded = [](const juce::String& text) {
         auto processor = makeProcessor();
         loadText(*processor, text);
-        return std::make_pair(processor->trackSamples.customKitOption, processor->trackSamples.customKitSample(0).value_or(""));
+        return std::make_pair(processor->trackSamples.customKitOption,
+                              processor->trackSamples.customKitSample(0).value_or(""));
     };
 
     const auto [options, kick] = loaded(block);
@@ -507,8 +515,9 @@ TEST(StateBlockOfProcessor, MutatedBlocksNeverCrashAndLeaveASaneInstance)
     fillWholeProject(*source);
     const auto base = savedText(*source).toStdString();
 
-    const char* const junk[] = { "-1", "1e309", "-1e309", "nan", "inf", "999999999999", "-2147483649", "x", "",
-                                 "0x1F", "&amp;", "0.5 0.5 1 1 1", "\xc3\xa9", "16", "-0" };
+    const char* const junk[] = { "-1",           "1e309",         "-1e309",   "nan", "inf",
+                                 "999999999999", "-2147483649",   "x",        "",    "0x1F",
+                                 "&amp;",        "0.5 0.5 1 1 1", "\xc3\xa9", "16",  "-0" };
 
     std::mt19937 random(20240611);
     auto processor = makeProcessor();

@@ -20,65 +20,65 @@ namespace quillon::test
 {
 namespace
 {
-    // The test thread stands in for the audio thread: nothing else reads the queue here.
-    std::vector<EngineCommand> takeCommands(QuillonAudioProcessor& processor)
+// The test thread stands in for the audio thread: nothing else reads the queue here.
+std::vector<EngineCommand> takeCommands(QuillonAudioProcessor& processor)
+{
+    std::vector<EngineCommand> commands;
+    EngineCommand command;
+    while (processor.engineHost.commandQueue.tryDequeue(command))
+        commands.push_back(command);
+    return commands;
+}
+
+struct UnpreparedHost
+{
+    TemporaryUserFolder userFolder;
+    CapturedOutput quiet;
+    HeadlessHost host { 44100.0, 64, HeadlessHost::Preparation::none };
+    QuillonAudioProcessor& processor = host.processor();
+};
+
+struct PreparedHost
+{
+    TemporaryUserFolder userFolder;
+    CapturedOutput quiet;
+    HeadlessHost host { 44100.0, 64 };
+    QuillonAudioProcessor& processor = host.processor();
+};
+
+// A command as "kind beat track", INT_MAX fields left out.
+std::string describe(const EngineCommand& c)
+{
+    std::string text = std::to_string(c.kind);
+    if (c.beat != INT_MAX)
+        text += " b" + std::to_string(c.beat);
+    if (c.track != INT_MAX)
+        text += " t" + std::to_string(c.track);
+    if (c.kind == EngineCommand::SetBeatLength)
+        text += " len" + std::to_string(c.length);
+    return text;
+}
+
+// Describes and frees what the commands carry: the test stands in for the freeing thread too.
+std::vector<std::string> takeDescribed(QuillonAudioProcessor& processor)
+{
+    std::vector<std::string> described;
+    for (auto& c : takeCommands(processor))
     {
-        std::vector<EngineCommand> commands;
-        EngineCommand command;
-        while (processor.engineHost.commandQueue.tryDequeue(command))
-            commands.push_back(command);
-        return commands;
+        described.push_back(describe(c));
+        freeOwnedObjects(c);
     }
+    return described;
+}
 
-    struct UnpreparedHost
-    {
-        TemporaryUserFolder userFolder;
-        CapturedOutput quiet;
-        HeadlessHost host { 44100.0, 64, HeadlessHost::Preparation::none };
-        QuillonAudioProcessor& processor = host.processor();
-    };
-
-    struct PreparedHost
-    {
-        TemporaryUserFolder userFolder;
-        CapturedOutput quiet;
-        HeadlessHost host { 44100.0, 64 };
-        QuillonAudioProcessor& processor = host.processor();
-    };
-
-    // A command as "kind beat track", INT_MAX fields left out.
-    std::string describe(const EngineCommand& c)
-    {
-        std::string text = std::to_string(c.kind);
-        if (c.beat != INT_MAX)
-            text += " b" + std::to_string(c.beat);
-        if (c.track != INT_MAX)
-            text += " t" + std::to_string(c.track);
-        if (c.kind == EngineCommand::SetBeatLength)
-            text += " len" + std::to_string(c.length);
-        return text;
-    }
-
-    // Describes and frees what the commands carry: the test stands in for the freeing thread too.
-    std::vector<std::string> takeDescribed(QuillonAudioProcessor& processor)
-    {
-        std::vector<std::string> described;
-        for (auto& c : takeCommands(processor))
-        {
-            described.push_back(describe(c));
-            freeOwnedObjects(c);
-        }
-        return described;
-    }
-
-    std::vector<std::string> wholePad(int beat, int quarterNotes)
-    {
-        std::vector<std::string> expected { "4 b" + std::to_string(beat) + " len" + std::to_string(quarterNotes),
-                                            "5 b" + std::to_string(beat) };
-        for (int t = 0; t < kNumTracks; ++t)
-            expected.push_back("6 b" + std::to_string(beat) + " t" + std::to_string(t));
-        return expected;
-    }
+std::vector<std::string> wholePad(int beat, int quarterNotes)
+{
+    std::vector<std::string> expected { "4 b" + std::to_string(beat) + " len" + std::to_string(quarterNotes),
+                                        "5 b" + std::to_string(beat) };
+    for (int t = 0; t < kNumTracks; ++t)
+        expected.push_back("6 b" + std::to_string(beat) + " t" + std::to_string(t));
+    return expected;
+}
 } // namespace
 
 TEST(QuillonAudioProcessorSync, MutingATrackQueuesItsAudibleFlag)
@@ -86,13 +86,28 @@ TEST(QuillonAudioProcessorSync, MutingATrackQueuesItsAudibleFlag)
     UnpreparedHost fixture;
     auto& processor = fixture.processor;
 
-    struct Case { std::function<void()> call; std::vector<std::pair<int, int>> trackAndAudible; };
+    struct Case
+    {
+        std::function<void()> call;
+        std::vector<std::pair<int, int>> trackAndAudible;
+    };
     const Case cases[] = {
         { [&] { processor.setTrackMuted(3, true); }, { { 3, 0 } } },
         { [&] { processor.setTrackMuted(11, false); }, { { 11, 1 } } },
         { [&] { processor.setTrackAudible(0, true); }, { { 0, 0 } } },
         { [&] { processor.muteAllTracks(); },
-          { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 }, { 5, 0 }, { 6, 0 }, { 7, 0 }, { 8, 0 }, { 9, 0 }, { 10, 0 }, { 11, 0 } } },
+          { { 0, 0 },
+            { 1, 0 },
+            { 2, 0 },
+            { 3, 0 },
+            { 4, 0 },
+            { 5, 0 },
+            { 6, 0 },
+            { 7, 0 },
+            { 8, 0 },
+            { 9, 0 },
+            { 10, 0 },
+            { 11, 0 } } },
     };
     for (const auto& c : cases)
     {
@@ -122,7 +137,7 @@ TEST(QuillonAudioProcessorSync, KeepsPadNotesLocksSyncAndTempo)
 
     processor.setBeatMidiPitch(0, 60);
     processor.setBeatMidiPitch(15, 127);
-    processor.setBeatMidiPitch(16, 10);  // not a pad: refused
+    processor.setBeatMidiPitch(16, 10); // not a pad: refused
     processor.setBeatMidiPitch(-1, 10);
     processor.setBeatLocked(4, true);
     processor.setBeatLocked(16, true);
@@ -150,12 +165,18 @@ TEST(QuillonAudioProcessorSync, SyncingTheSelectedPadFollowsItWithTheHostParamet
     UnpreparedHost fixture;
     auto& processor = fixture.processor;
 
-    struct Case { int selected; int padBefore; int padAfter; int expectedPad; };
+    struct Case
+    {
+        int selected;
+        int padBefore;
+        int padAfter;
+        int expectedPad;
+    };
     const Case cases[] = {
-        { 4, 5, 5, -1 },   // "Pad" already shows pad 4
+        { 4, 5, 5, -1 }, // "Pad" already shows pad 4
         { 6, 1, 7, 6 },
         { 0, 16, 1, 0 },
-        { 20, 3, 3, -1 },  // not a pad: the parameter stays, the cue still goes out
+        { 20, 3, 3, -1 }, // not a pad: the parameter stays, the cue still goes out
     };
     for (const auto& c : cases)
     {
@@ -184,11 +205,18 @@ TEST(QuillonAudioProcessorSync, ProjectNotificationsUpdateTheEnginesCopies)
         .setProperty(regionKey(2), "0.25 0.75 1 1", nullptr);
     project.getProjectState().setProperty(keys::MidiModeKey, true, nullptr);
 
-    struct Case { std::function<void()> notify; std::function<bool()> took; };
+    struct Case
+    {
+        std::function<void()> notify;
+        std::function<bool()> took;
+    };
     const Case cases[] = {
-        { [&] { project.notifyTrackPitchChanged(3, 50); }, [&] { return processor.engineMirror.trackPitch[3].load() == 50; } },
-        { [&] { project.notifyTrackMidiRoutingChanged(7, 1); }, [&] { return processor.engineMirror.trackMidiRouting[7].load() == 1; } },
-        { [&] { project.notifyTrackMidiChannelChanged(11, 16); }, [&] { return processor.engineMirror.trackMidiChannel[11].load() == 16; } },
+        { [&] { project.notifyTrackPitchChanged(3, 50); },
+          [&] { return processor.engineMirror.trackPitch[3].load() == 50; } },
+        { [&] { project.notifyTrackMidiRoutingChanged(7, 1); },
+          [&] { return processor.engineMirror.trackMidiRouting[7].load() == 1; } },
+        { [&] { project.notifyTrackMidiChannelChanged(11, 16); },
+          [&] { return processor.engineMirror.trackMidiChannel[11].load() == 16; } },
         { [&] { project.notifyMidiModeChanged(); }, [&] { return processor.midiMode.load(); } },
         { [&] { project.notifySampleRegionChanged(2); },
           [&] {
@@ -236,7 +264,12 @@ TEST(QuillonAudioProcessorSync, EachProjectNotificationSendsItsCommands)
     project.getBeat(6).setProperty(keys::EndBeatKey, 3, nullptr);
 
     using Commands = std::vector<std::string>;
-    struct Case { const char* name; std::function<void()> notify; Commands expected; };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> notify;
+        Commands expected;
+    };
     const Case cases[] = {
         { "project set", [&] { project.notifyDidSetProjectState(); }, { "15" } },
         { "swing", [&] { project.notifySwingChanged(); }, { "15" } },
@@ -345,16 +378,17 @@ TEST(QuillonAudioProcessorSync, ParameterChangesReachTheEngineChannels)
     EXPECT_FLOAT_EQ((float) engineChannel(processor, "bellfreq1"), p.bellFreq[0]->get());
     EXPECT_FLOAT_EQ((float) engineChannel(processor, "decay12"), p.decay[11]->get());
 
-    struct Case { juce::RangedAudioParameter* parameter; float value; const char* channel; };
+    struct Case
+    {
+        juce::RangedAudioParameter* parameter;
+        float value;
+        const char* channel;
+    };
     const Case cases[] = {
-        { p.volume[3], -6.0f, "volume4" },
-        { p.send3[0], 0.5f, "delay1" },
-        { p.drive[5], 0.25f, "pitch6" },
-        { p.send1[2], 0.75f, "macroA3" },
-        { p.pitch[11], -0.5f, "macroC12" },
-        { p.driveMode[1], 2.0f, "driveMode2" },
-        { p.eqBands[2].gain[4], 3.0f, "hsgain5" },
-        { p.eqBands[3].q[0], 4.0f, "phq1" },
+        { p.volume[3], -6.0f, "volume4" },         { p.send3[0], 0.5f, "delay1" },
+        { p.drive[5], 0.25f, "pitch6" },           { p.send1[2], 0.75f, "macroA3" },
+        { p.pitch[11], -0.5f, "macroC12" },        { p.driveMode[1], 2.0f, "driveMode2" },
+        { p.eqBands[2].gain[4], 3.0f, "hsgain5" }, { p.eqBands[3].q[0], 4.0f, "phq1" },
     };
     for (const auto& c : cases)
     {

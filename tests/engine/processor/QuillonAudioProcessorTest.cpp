@@ -17,56 +17,53 @@ namespace quillon::test
 {
 namespace
 {
-    bool allFinite(const HeadlessHost& host)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (const auto s : host.channel(ch))
-                if (! std::isfinite(s))
-                    return false;
-        return true;
-    }
+bool allFinite(const HeadlessHost& host)
+{
+    for (int ch = 0; ch < 2; ++ch)
+        for (const auto s : host.channel(ch))
+            if (! std::isfinite(s))
+                return false;
+    return true;
+}
 
-    int threadsOfThisProcess()
-    {
-        return juce::File("/proc/self/task").getNumberOfChildFiles(juce::File::findDirectories);
-    }
+int threadsOfThisProcess() { return juce::File("/proc/self/task").getNumberOfChildFiles(juce::File::findDirectories); }
 
-    // The kernel still lists a thread for a moment after it has been joined, and threads that
-    // earlier tests stopped may still be winding down: the count once it has held still for a
-    // while (within a few seconds).
-    int settledThreadsOfThisProcess()
+// The kernel still lists a thread for a moment after it has been joined, and threads that
+// earlier tests stopped may still be winding down: the count once it has held still for a
+// while (within a few seconds).
+int settledThreadsOfThisProcess()
+{
+    int last = threadsOfThisProcess();
+    for (int unchanged = 0, tries = 0; unchanged < 10 && tries < 2000; ++tries)
     {
-        int last = threadsOfThisProcess();
-        for (int unchanged = 0, tries = 0; unchanged < 10 && tries < 2000; ++tries)
-        {
-            juce::Thread::sleep(2);
-            const int now = threadsOfThisProcess();
-            unchanged = now == last ? unchanged + 1 : 0;
-            last = now;
-        }
-        return last;
+        juce::Thread::sleep(2);
+        const int now = threadsOfThisProcess();
+        unchanged = now == last ? unchanged + 1 : 0;
+        last = now;
     }
+    return last;
+}
 
-    // Whether the count comes to `expected` within a few seconds.
-    bool threadsComeTo(int expected)
-    {
-        for (int tries = 0; tries < 2000; ++tries, juce::Thread::sleep(2))
-            if (threadsOfThisProcess() == expected)
-                return true;
-        return false;
-    }
+// Whether the count comes to `expected` within a few seconds.
+bool threadsComeTo(int expected)
+{
+    for (int tries = 0; tries < 2000; ++tries, juce::Thread::sleep(2))
+        if (threadsOfThisProcess() == expected)
+            return true;
+    return false;
+}
 
-    void writeFile(const juce::File& file, const juce::String& text)
-    {
-        ASSERT_TRUE(file.getParentDirectory().createDirectory());
-        ASSERT_TRUE(file.replaceWithText(text));
-    }
+void writeFile(const juce::File& file, const juce::String& text)
+{
+    ASSERT_TRUE(file.getParentDirectory().createDirectory());
+    ASSERT_TRUE(file.replaceWithText(text));
+}
 
-    std::unique_ptr<QuillonAudioProcessor> makeQuietly()
-    {
-        CapturedOutput quiet;
-        return std::make_unique<QuillonAudioProcessor>();
-    }
+std::unique_ptr<QuillonAudioProcessor> makeQuietly()
+{
+    CapturedOutput quiet;
+    return std::make_unique<QuillonAudioProcessor>();
+}
 } // namespace
 
 TEST(QuillonAudioProcessor, AcceptsOnlyOneStereoOutputAndNoInput)
@@ -75,7 +72,11 @@ TEST(QuillonAudioProcessor, AcceptsOnlyOneStereoOutputAndNoInput)
     QuillonAudioProcessor processor;
     using Set = juce::AudioChannelSet;
 
-    struct Case { juce::Array<Set> inputs, outputs; bool supported; };
+    struct Case
+    {
+        juce::Array<Set> inputs, outputs;
+        bool supported;
+    };
     const Case cases[] = {
         { {}, { Set::stereo() }, true },
         { {}, { Set::mono() }, false },
@@ -106,7 +107,12 @@ TEST(QuillonAudioProcessor, OnlyTheMainOutputDecidesTheLayout)
     QuillonAudioProcessor processor;
     using Set = juce::AudioChannelSet;
 
-    struct Case { juce::Array<Set> inputs; Set output; bool supported; };
+    struct Case
+    {
+        juce::Array<Set> inputs;
+        Set output;
+        bool supported;
+    };
     const Case cases[] = {
         { {}, Set::stereo(), true },
         { { Set::mono() }, Set::stereo(), true },
@@ -185,7 +191,11 @@ TEST(QuillonAudioProcessor, PrepareWritesTheSampleRateLineFirst)
     TemporaryUserFolder userFolder;
     auto processor = makeQuietly();
 
-    struct Case { double rate; const char* line; };
+    struct Case
+    {
+        double rate;
+        const char* line;
+    };
     const Case cases[] = {
         { 44100.0, "The sample rate is 44100.000000\n" },
         { 88200.5, "The sample rate is 88200.500000\n" },
@@ -205,7 +215,13 @@ TEST(QuillonAudioProcessor, PrepareReportsLatencyAndKeepsTheGivenRate)
     auto processor = makeQuietly();
     EXPECT_EQ(processor->getLatencySamples(), 0);
 
-    struct Case { double rate; double slotRate; double engineRate; double step; };
+    struct Case
+    {
+        double rate;
+        double slotRate;
+        double engineRate;
+        double step;
+    };
     const Case cases[] = {
         { 48000.0, 48000.0, 48000.0, 44100.0 / 48000.0 },
         { 44100.0, 44100.0, 44100.0, 1.0 },
@@ -257,7 +273,13 @@ TEST(QuillonAudioProcessor, BlocksBeforeAndAfterPrepareGiveFiniteOutput)
     TemporaryUserFolder userFolder;
 
     // One engine frame per output sample, in control periods of 32 frames.
-    struct Case { int blockSize; int samples; int64_t framesPerformed; int frameInPeriod; };
+    struct Case
+    {
+        int blockSize;
+        int samples;
+        int64_t framesPerformed;
+        int frameInPeriod;
+    };
     const Case cases[] = {
         { 512, 1000, 1024, 8 },
         { 1, 70, 96, 6 },
@@ -356,7 +378,8 @@ TEST(QuillonAudioProcessor, EachInstanceNamesItsOwnConversionFolderWithoutCreati
     {
         const auto& folder = processor->conversionFolder;
         EXPECT_EQ(folder.getParentDirectory(), temp);
-        EXPECT_TRUE(std::regex_match(folder.getFileName().toStdString(), std::regex("QuillonMachine_conv_[0-9a-f]{32}")))
+        EXPECT_TRUE(
+            std::regex_match(folder.getFileName().toStdString(), std::regex("QuillonMachine_conv_[0-9a-f]{32}")))
             << folder.getFileName();
         EXPECT_FALSE(folder.exists());
     }

@@ -12,19 +12,19 @@ namespace quillon::test
 {
 namespace
 {
-    juce::MidiBuffer noteOn(int note)
-    {
-        juce::MidiBuffer buffer;
-        buffer.addEvent(juce::MidiMessage::noteOn(1, note, (juce::uint8) 100), 0);
-        return buffer;
-    }
+juce::MidiBuffer noteOn(int note)
+{
+    juce::MidiBuffer buffer;
+    buffer.addEvent(juce::MidiMessage::noteOn(1, note, (juce::uint8) 100), 0);
+    return buffer;
+}
 
-    struct PadChange
-    {
-        int pad;
-        bool hasRenderedBeat;
-        bool operator==(const PadChange& o) const { return pad == o.pad && hasRenderedBeat == o.hasRenderedBeat; }
-    };
+struct PadChange
+{
+    int pad;
+    bool hasRenderedBeat;
+    bool operator==(const PadChange& o) const { return pad == o.pad && hasRenderedBeat == o.hasRenderedBeat; }
+};
 } // namespace
 
 TEST(QuillonAudioProcessorTimer, TheHostParameterAndTheSelectedPadFollowThePlayingPad)
@@ -39,14 +39,30 @@ TEST(QuillonAudioProcessorTimer, TheHostParameterAndTheSelectedPadFollowThePlayi
         std::vector<PadChange> reported;
     };
     const Case cases[] = {
-        { "the host picks pad 3", [](PlayingHost& f) { f.host.setParameter(*f.processor.parameters.pad, 3.0f); },
-          2, 0, false, { { 2, false } } },
-        { "a MIDI note picks pad 4", [](PlayingHost& f) { f.host.processBlock(64, noteOn(40)); }, 4, 1, false,
+        { "the host picks pad 3",
+          [](PlayingHost& f) { f.host.setParameter(*f.processor.parameters.pad, 3.0f); },
+          2,
+          0,
+          false,
+          { { 2, false } } },
+        { "a MIDI note picks pad 4",
+          [](PlayingHost& f) { f.host.processBlock(64, noteOn(40)); },
+          4,
+          1,
+          false,
           { { 4, false } } },
-        { "a pad with its rendered audio on disk", [](PlayingHost& f) { f.host.processBlock(64, noteOn(40)); }, 4, 1,
-          true, { { 4, true } } },
-        { "the pad that is already selected", [](PlayingHost& f) { f.host.processBlock(64, noteOn(36)); }, 0, 0,
-          false, {} },
+        { "a pad with its rendered audio on disk",
+          [](PlayingHost& f) { f.host.processBlock(64, noteOn(40)); },
+          4,
+          1,
+          true,
+          { { 4, true } } },
+        { "the pad that is already selected",
+          [](PlayingHost& f) { f.host.processBlock(64, noteOn(36)); },
+          0,
+          0,
+          false,
+          {} },
     };
     for (const auto& c : cases)
     {
@@ -105,7 +121,12 @@ TEST(QuillonAudioProcessorTimer, TheSwingParameterReachesTheProjectOnlyWhenItCha
     auto& project = *processor.projectState;
     RecordingProjectListener listener(project);
 
-    struct Case { float parameter; double projectSwing; int notifications; };
+    struct Case
+    {
+        float parameter;
+        double projectSwing;
+        int notifications;
+    };
     const Case cases[] = {
         { 0.3f, 0.3, 1 },
         { 0.3f, 0.3, 0 },

@@ -21,128 +21,128 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr int pad = 5;
+constexpr int pad = 5;
 
-    // No audio thread drains the queue here: the test takes the commands itself.
-    struct UnpreparedHostWithFilledPad
+// No audio thread drains the queue here: the test takes the commands itself.
+struct UnpreparedHostWithFilledPad
+{
+    TemporaryUserFolder userFolder;
+    CapturedOutput quiet;
+    HeadlessHost host { 44100.0, 64, HeadlessHost::Preparation::none };
+    QuillonAudioProcessor& processor = host.processor();
+
+    UnpreparedHostWithFilledPad()
     {
-        TemporaryUserFolder userFolder;
-        CapturedOutput quiet;
-        HeadlessHost host { 44100.0, 64, HeadlessHost::Preparation::none };
-        QuillonAudioProcessor& processor = host.processor();
+        auto& project = *processor.projectState;
+        BeatTracks tracks;
+        for (int t = 0; t < kNumTracks; ++t)
+            tracks[(size_t) t] = hitsAt({ 32 + t % 4, 40, 44, 52, 56, 60, 62 }, 90);
+        std::vector<int> all;
+        for (int t = 0; t < kNumTracks; ++t)
+            all.push_back(t);
+        project.setBeatTracks(pad, 32, all, {}, tracks, {});
 
-        UnpreparedHostWithFilledPad()
-        {
-            auto& project = *processor.projectState;
-            BeatTracks tracks;
-            for (int t = 0; t < kNumTracks; ++t)
-                tracks[(size_t) t] = hitsAt({ 32 + t % 4, 40, 44, 52, 56, 60, 62 }, 90);
-            std::vector<int> all;
-            for (int t = 0; t < kNumTracks; ++t)
-                all.push_back(t);
-            project.setBeatTracks(pad, 32, all, {}, tracks, {});
+        LockSlotTable slots {};
+        project.readLockSlots(slots);
+        std::vector<LockChange> changes;
+        for (int t = 0; t < kNumTracks; ++t)
+            for (auto p : slots[(size_t) t])
+                for (int s = 40; s < 64; s += 4)
+                    changes.push_back({ t, p, s, (uint8_t) (60 + 10 * t) });
+        project.applyLockChanges(pad, changes, "locks", true);
 
-            LockSlotTable slots {};
-            project.readLockSlots(slots);
-            std::vector<LockChange> changes;
-            for (int t = 0; t < kNumTracks; ++t)
-                for (auto p : slots[(size_t) t])
-                    for (int s = 40; s < 64; s += 4)
-                        changes.push_back({ t, p, s, (uint8_t) (60 + 10 * t) });
-            project.applyLockChanges(pad, changes, "locks", true);
+        BeatFXRows rows {};
+        for (int s = 36; s < 40; ++s)
+            rows[0][(size_t) s] = 2;
+        rows[2][50] = rows[2][51] = 1;
+        project.writeBeatFXLanes(pad, {}, rows, "fx", true);
 
-            BeatFXRows rows {};
-            for (int s = 36; s < 40; ++s)
-                rows[0][(size_t) s] = 2;
-            rows[2][50] = rows[2][51] = 1;
-            project.writeBeatFXLanes(pad, {}, rows, "fx", true);
+        project.getBeat(pad).setProperty(keys::StartBeatKey, 2, nullptr);
+        project.getBeat(pad).setProperty(keys::EndBeatKey, 3, nullptr);
+        drain();
+        // A fixed seed, so that a failure shows again on the next run; the processor seeds
+        // itself from the system otherwise.
+        processor.beatGeneration.rng.seed(20240611u);
+        // Only the start-up is kept quiet: test failures must still be seen.
+        quiet.finish();
+    }
 
-            project.getBeat(pad).setProperty(keys::StartBeatKey, 2, nullptr);
-            project.getBeat(pad).setProperty(keys::EndBeatKey, 3, nullptr);
-            drain();
-            // A fixed seed, so that a failure shows again on the next run; the processor seeds
-            // itself from the system otherwise.
-            processor.beatGeneration.rng.seed(20240611u);
-            // Only the start-up is kept quiet: test failures must still be seen.
-            quiet.finish();
-        }
-
-        void setLevels(bool notesOff, int locksLevel, int fxLevel)
-        {
-            auto& temporary = processor.projectState->temporaryState;
-            temporary.setProperty(keys::MutateNotesOff, notesOff, nullptr);
-            temporary.setProperty(keys::MutateLocksLevel, locksLevel, nullptr);
-            temporary.setProperty(keys::MutateFXLevel, fxLevel, nullptr);
-        }
-
-        // Frees whatever the queue holds; the test stands in for the freeing thread too.
-        void drain()
-        {
-            EngineCommand command;
-            while (processor.engineHost.commandQueue.tryDequeue(command))
-                freeOwnedObjects(command);
-        }
-
-        // The one prepared record the last preparation queued, owned by the caller.
-        std::unique_ptr<engine::BeatRecord> takePrepared(int expectedLength = 32)
-        {
-            std::unique_ptr<engine::BeatRecord> record;
-            EngineCommand command;
-            while (processor.engineHost.commandQueue.tryDequeue(command))
-            {
-                EXPECT_EQ(command.kind, EngineCommand::SetPreparedBeat);
-                EXPECT_EQ(command.beat, pad);
-                EXPECT_EQ(command.length, expectedLength);
-                EXPECT_EQ(command.track, INT_MAX);
-                record.reset(command.beatRecord);
-                command.beatRecord = nullptr;
-                freeOwnedObjects(command);
-            }
-            return record;
-        }
-
-        // The pad's own engine lists, as the project sends them.
-        std::vector<engine::EventList> ownLists()
-        {
-            processor.sendBeatToEngine(pad);
-            std::vector<engine::EventList> lists;
-            EngineCommand command;
-            while (processor.engineHost.commandQueue.tryDequeue(command))
-            {
-                if (command.kind == EngineCommand::SetTrackEvents)
-                    lists.push_back(*command.events);
-                freeOwnedObjects(command);
-            }
-            return lists;
-        }
-    };
-
-    bool sameVariedEvents(const engine::EventList& a, const engine::EventList& b)
+    void setLevels(bool notesOff, int locksLevel, int fxLevel)
     {
-        if (a.size() != b.size())
+        auto& temporary = processor.projectState->temporaryState;
+        temporary.setProperty(keys::MutateNotesOff, notesOff, nullptr);
+        temporary.setProperty(keys::MutateLocksLevel, locksLevel, nullptr);
+        temporary.setProperty(keys::MutateFXLevel, fxLevel, nullptr);
+    }
+
+    // Frees whatever the queue holds; the test stands in for the freeing thread too.
+    void drain()
+    {
+        EngineCommand command;
+        while (processor.engineHost.commandQueue.tryDequeue(command))
+            freeOwnedObjects(command);
+    }
+
+    // The one prepared record the last preparation queued, owned by the caller.
+    std::unique_ptr<engine::BeatRecord> takePrepared(int expectedLength = 32)
+    {
+        std::unique_ptr<engine::BeatRecord> record;
+        EngineCommand command;
+        while (processor.engineHost.commandQueue.tryDequeue(command))
+        {
+            EXPECT_EQ(command.kind, EngineCommand::SetPreparedBeat);
+            EXPECT_EQ(command.beat, pad);
+            EXPECT_EQ(command.length, expectedLength);
+            EXPECT_EQ(command.track, INT_MAX);
+            record.reset(command.beatRecord);
+            command.beatRecord = nullptr;
+            freeOwnedObjects(command);
+        }
+        return record;
+    }
+
+    // The pad's own engine lists, as the project sends them.
+    std::vector<engine::EventList> ownLists()
+    {
+        processor.sendBeatToEngine(pad);
+        std::vector<engine::EventList> lists;
+        EngineCommand command;
+        while (processor.engineHost.commandQueue.tryDequeue(command))
+        {
+            if (command.kind == EngineCommand::SetTrackEvents)
+                lists.push_back(*command.events);
+            freeOwnedObjects(command);
+        }
+        return lists;
+    }
+};
+
+bool sameVariedEvents(const engine::EventList& a, const engine::EventList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].startTick != b[i].startTick || a[i].endTick != b[i].endTick || a[i].velocity != b[i].velocity
+            || a[i].trackNote != b[i].trackNote || std::memcmp(a[i].locks, b[i].locks, sizeof(a[i].locks)) != 0)
             return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].startTick != b[i].startTick || a[i].endTick != b[i].endTick || a[i].velocity != b[i].velocity
-                || a[i].trackNote != b[i].trackNote || std::memcmp(a[i].locks, b[i].locks, sizeof(a[i].locks)) != 0)
-                return false;
-        return true;
-    }
+    return true;
+}
 
-    bool sameRecord(const engine::BeatRecord& a, const engine::BeatRecord& b)
-    {
-        for (size_t t = 0; t < (size_t) kNumTracks; ++t)
-            if (! sameVariedEvents(*a.tracks[t].events, *b.tracks[t].events))
-                return false;
-        return a.fxRowsVaried == b.fxRowsVaried && a.fxBlock.steps == b.fxBlock.steps;
-    }
+bool sameRecord(const engine::BeatRecord& a, const engine::BeatRecord& b)
+{
+    for (size_t t = 0; t < (size_t) kNumTracks; ++t)
+        if (! sameVariedEvents(*a.tracks[t].events, *b.tracks[t].events))
+            return false;
+    return a.fxRowsVaried == b.fxRowsVaried && a.fxBlock.steps == b.fxBlock.steps;
+}
 
-    bool playsOwnLists(const engine::BeatRecord& record, const std::vector<engine::EventList>& own)
-    {
-        for (size_t t = 0; t < (size_t) kNumTracks; ++t)
-            if (! sameVariedEvents(*record.tracks[t].events, own[t]))
-                return false;
-        return true;
-    }
+bool playsOwnLists(const engine::BeatRecord& record, const std::vector<engine::EventList>& own)
+{
+    for (size_t t = 0; t < (size_t) kNumTracks; ++t)
+        if (! sameVariedEvents(*record.tracks[t].events, own[t]))
+            return false;
+    return true;
+}
 } // namespace
 
 TEST(QuillonAudioProcessorVariation, WithEveryControlAtZeroTheCopyIsTheStoredPad)
@@ -283,10 +283,12 @@ TEST(QuillonAudioProcessorVariation, ThePlayersRequestAndSwitchingTheRandomiserO
         bool prepares;
     };
     const Step steps[] {
-        { "the player asks for a copy", [&] {
+        { "the player asks for a copy",
+          [&] {
               processor.engineHost.playerEventQueue.tryEnqueue({ PlayerEvent::VariationWanted, pad });
               processor.timerCallback();
-          }, true },
+          },
+          true },
         { "the randomiser goes on", [&] { processor.setRandomiserCycles(2); }, true },
         { "another cycle count while on", [&] { processor.setRandomiserCycles(4); }, false },
         { "the randomiser goes off", [&] { processor.setRandomiserCycles(0); }, false },

@@ -60,8 +60,8 @@ TEST(SettingsStore, AChangeIsSavedAfterADelayAndKeysKeepTheirCase)
         EXPECT_EQ(settings.getValue("UITHEME", "none"), "none");
     });
 
-    ASSERT_TRUE(quillon::test::runMessageLoopUntil([] { return quillon::paths::settingsFile().existsAsFile(); },
-                                                   10000));
+    ASSERT_TRUE(
+        quillon::test::runMessageLoopUntil([] { return quillon::paths::settingsFile().existsAsFile(); }, 10000));
     EXPECT_EQ(storedValue("uiTheme"), "light");
     EXPECT_EQ(storedValue("sampleBrowserFolder"), "/music/drums");
 }
@@ -146,11 +146,15 @@ TEST(SettingsStore, AnUnreadableFileIsKeptAsideAndItsReadableValuesAreKept)
         std::vector<const char*> kept;
     };
     const Case cases[] = {
-        { "a stray character", header + pins + "\n  <" + folder + "\n  " + theme + "\n</PROPERTIES>\n",
+        { "a stray character",
+          header + pins + "\n  <" + folder + "\n  " + theme + "\n</PROPERTIES>\n",
           { "sampleBrowserPins", "sampleBrowserFolder", "uiTheme" } },
-        { "cut off in a value", header + pins + "\n  " + folder + "\n  " + theme.substring(0, 20),
+        { "cut off in a value",
+          header + pins + "\n  " + folder + "\n  " + theme.substring(0, 20),
           { "sampleBrowserPins", "sampleBrowserFolder" } },
-        { "a damaged value", header + pins.replace("/a;", "/a\";") + "\n  " + theme + "\n</PROPERTIES>\n", { "uiTheme" } },
+        { "a damaged value",
+          header + pins.replace("/a;", "/a\";") + "\n  " + theme + "\n</PROPERTIES>\n",
+          { "uiTheme" } },
         { "another document", "<OTHER>" + theme + "</OTHER>", { "uiTheme" } },
         { "no XML at all", "this is not xml <<<", {} },
     };

@@ -13,18 +13,19 @@ namespace quillon::test
 {
 namespace
 {
-    mode_t modeOf(const juce::File& file)
-    {
-        struct stat info {};
-        return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode : 0;
-    }
+mode_t modeOf(const juce::File& file)
+{
+    struct stat info
+    {};
+    return ::lstat(file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode : 0;
+}
 
-    bool isLink(const juce::File& file) { return S_ISLNK(modeOf(file)); }
+bool isLink(const juce::File& file) { return S_ISLNK(modeOf(file)); }
 
-    bool makeLink(const juce::File& target, const juce::File& link)
-    {
-        return ::symlink(target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
-    }
+bool makeLink(const juce::File& target, const juce::File& link)
+{
+    return ::symlink(target.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
+}
 } // namespace
 
 TEST(ConversionFolder, IsCreatedPrivateAndAcceptedAgainOnceItIsThere)
@@ -62,7 +63,9 @@ TEST(ConversionFolder, AnythingElseAtItsNameIsRefusedAndOnlyThisUsersFolderIsRem
         { "a link to a folder", [&](const juce::File& f) { return makeLink(outside, f); }, false },
         { "a dangling link", [&](const juce::File& f) { return makeLink(outside.getChildFile("none"), f); }, false },
         { "a folder others can read",
-          [](const juce::File& f) { return f.createDirectory() && ::chmod(f.getFullPathName().toRawUTF8(), 0755) == 0; },
+          [](const juce::File& f) {
+              return f.createDirectory() && ::chmod(f.getFullPathName().toRawUTF8(), 0755) == 0;
+          },
           true },
     };
     // Only root can give a folder away.
@@ -70,7 +73,7 @@ TEST(ConversionFolder, AnythingElseAtItsNameIsRefusedAndOnlyThisUsersFolderIsRem
         cases.push_back({ "someone else's folder",
                           [](const juce::File& f) {
                               return ::mkdir(f.getFullPathName().toRawUTF8(), 0700) == 0
-                                  && ::chown(f.getFullPathName().toRawUTF8(), 65534, 65534) == 0;
+                                     && ::chown(f.getFullPathName().toRawUTF8(), 65534, 65534) == 0;
                           },
                           false });
 

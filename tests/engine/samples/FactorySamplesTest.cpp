@@ -8,7 +8,11 @@ namespace quillon::test
 {
 TEST(FactorySamples, ListsWavFilesOfTheFolderInCaseBlindPathOrder)
 {
-    struct Case { juce::StringArray files; juce::StringArray listed; };
+    struct Case
+    {
+        juce::StringArray files;
+        juce::StringArray listed;
+    };
     const Case cases[] = {
         { { "b.wav", "A.wav", "c.WAV", "d.aif" }, { "A.wav", "b.wav", "c.WAV" } },
         { { "Kick 10.wav", "kick 1.Wav", "KICK 2.wav" }, { "kick 1.Wav", "Kick 10.wav", "KICK 2.wav" } },
@@ -51,7 +55,8 @@ TEST(FactorySamples, AMissingFolderOrAFileListsNothing)
 
 TEST(FactorySamples, TrackFolderNames)
 {
-    const char* names[] = { "KICK", "RIM", "SNARE", "CLAP", "HAT", "O_HAT", "L_TOM", "M_TOM", "H_TOM", "RIDE", "CRASH", "CABASA" };
+    const char* names[] = { "KICK",  "RIM",   "SNARE", "CLAP", "HAT",   "O_HAT",
+                            "L_TOM", "M_TOM", "H_TOM", "RIDE", "CRASH", "CABASA" };
     for (int t = 0; t < 12; ++t)
         EXPECT_STREQ(factoryTrackFolderName(t), names[t]);
     EXPECT_STREQ(factoryTrackFolderName(12), "");

@@ -12,56 +12,61 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr int controlPeriod = 32;
-    // -40 dBFS: a hit quieter than this is lost in a mix.
-    constexpr float audibleLevel = 0.01f;
+constexpr int controlPeriod = 32;
+// -40 dBFS: a hit quieter than this is lost in a mix.
+constexpr float audibleLevel = 0.01f;
 
-    // Track t plays once, at full velocity, on step t of a one-bar loop of pad 0.
-    void fillEveryTrackOnce(QuillonAudioProcessor& processor)
-    {
-        setPadLoopBars(processor, 0, 0, 0);
-        for (int t = 0; t < kNumTracks; ++t)
-            editPadTrack(processor, 0, t, { hit(t, 127) });
-    }
+// Track t plays once, at full velocity, on step t of a one-bar loop of pad 0.
+void fillEveryTrackOnce(QuillonAudioProcessor& processor)
+{
+    setPadLoopBars(processor, 0, 0, 0);
+    for (int t = 0; t < kNumTracks; ++t)
+        editPadTrack(processor, 0, t, { hit(t, 127) });
+}
 
-    // Plays the bar once from the start and lets its sounds ring out.
-    void renderOneBarAndTail(PlayingHost& fixture)
-    {
-        startPlayingPad(fixture, 0);
-        fixture.host.render(samplesPerBarAt120);
-        fixture.host.transport().playing = false;
-        fixture.host.renderSeconds(3.0);
-    }
+// Plays the bar once from the start and lets its sounds ring out.
+void renderOneBarAndTail(PlayingHost& fixture)
+{
+    startPlayingPad(fixture, 0);
+    fixture.host.render(samplesPerBarAt120);
+    fixture.host.transport().playing = false;
+    fixture.host.renderSeconds(3.0);
+}
 
-    // Waits, stopped, until the engine is silent, so the next render starts from silence.
-    bool ringOut(PlayingHost& fixture)
+// Waits, stopped, until the engine is silent, so the next render starts from silence.
+bool ringOut(PlayingHost& fixture)
+{
+    fixture.host.transport().playing = false;
+    for (int i = 0; i < 40; ++i)
     {
-        fixture.host.transport().playing = false;
-        for (int i = 0; i < 40; ++i)
-        {
-            fixture.host.clearOutput();
-            fixture.host.renderSeconds(0.25);
-            if (fixture.host.peak() == 0.0f)
-                return true;
-        }
-        return false;
+        fixture.host.clearOutput();
+        fixture.host.renderSeconds(0.25);
+        if (fixture.host.peak() == 0.0f)
+            return true;
     }
+    return false;
+}
 
-    void soloThroughTheProject(QuillonAudioProcessor& processor, int solo)
-    {
-        for (int t = 0; t < kNumTracks; ++t)
-            processor.projectState->setTrackMute(t, t != solo);
-    }
+void soloThroughTheProject(QuillonAudioProcessor& processor, int solo)
+{
+    for (int t = 0; t < kNumTracks; ++t)
+        processor.projectState->setTrackMute(t, t != solo);
+}
 
-    // Where the hit of `track` must first sound: its step, plus the silence at the head of its
-    // sample, plus a fixed delay; the engine may start it anywhere inside the control period.
-    struct Window { int from; int to; };
-    Window onsetWindow(QuillonAudioProcessor& processor, int track, int step, int delay)
-    {
-        const int lead = firstSoundingFrame(processor.formatManager, juce::File(processor.trackSamples.layerPaths[(size_t) track][0]));
-        const int from = firstSampleOfStep(step) + delay + lead;
-        return { from, from + controlPeriod };
-    }
+// Where the hit of `track` must first sound: its step, plus the silence at the head of its
+// sample, plus a fixed delay; the engine may start it anywhere inside the control period.
+struct Window
+{
+    int from;
+    int to;
+};
+Window onsetWindow(QuillonAudioProcessor& processor, int track, int step, int delay)
+{
+    const int lead =
+        firstSoundingFrame(processor.formatManager, juce::File(processor.trackSamples.layerPaths[(size_t) track][0]));
+    const int from = firstSampleOfStep(step) + delay + lead;
+    return { from, from + controlPeriod };
+}
 } // namespace
 
 TEST(FactorySoundRender, EveryTrackIsHeardOnItsStepWithinAControlPeriodAndNoSampleGoesPastFullScale)
@@ -73,7 +78,8 @@ TEST(FactorySoundRender, EveryTrackIsHeardOnItsStepWithinAControlPeriodAndNoSamp
 
     for (int t = 0; t < kNumTracks; ++t)
     {
-        SCOPED_TRACE("track " + std::to_string(t + 1) + ", " + processor.trackSamples.layerPaths[(size_t) t][0].toStdString());
+        SCOPED_TRACE("track " + std::to_string(t + 1) + ", "
+                     + processor.trackSamples.layerPaths[(size_t) t][0].toStdString());
         ASSERT_TRUE(ringOut(fixture));
         soloThroughTheProject(processor, t);
         renderOneBarAndTail(fixture);

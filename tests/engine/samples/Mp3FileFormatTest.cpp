@@ -74,6 +74,7 @@ TEST(Mp3FileFormat, AFileNamedMp3ThatHoldsNoMpegAudioIsNotRead)
     ASSERT_TRUE(test::writeSineWav(written, 44100.0, 2, 4410));
     ASSERT_TRUE(written.moveFileTo(wav));
     for (const auto& file : { text, wav })
-        EXPECT_EQ(std::unique_ptr<juce::AudioFormatReader>(formats.createReaderFor(file)), nullptr) << file.getFileName();
+        EXPECT_EQ(std::unique_ptr<juce::AudioFormatReader>(formats.createReaderFor(file)), nullptr)
+            << file.getFileName();
 }
 } // namespace quillon::sample

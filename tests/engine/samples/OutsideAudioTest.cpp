@@ -10,19 +10,19 @@ namespace quillon::sample
 {
 namespace
 {
-    bool writeBytes(const juce::File& file, const juce::MemoryBlock& bytes)
-    {
-        return file.replaceWithData(bytes.getData(), bytes.getSize());
-    }
+bool writeBytes(const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    return file.replaceWithData(bytes.getData(), bytes.getSize());
+}
 
-    // A real file whose data was cut short after it was written: its header still claims it all.
-    bool writeCutWav(const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        if (! test::writeSineWav(file, 44100.0, 2, 44100) || ! file.loadFileAsData(bytes))
-            return false;
-        return file.replaceWithData(bytes.getData(), bytes.getSize() / 2);
-    }
+// A real file whose data was cut short after it was written: its header still claims it all.
+bool writeCutWav(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    if (! test::writeSineWav(file, 44100.0, 2, 44100) || ! file.loadFileAsData(bytes))
+        return false;
+    return file.replaceWithData(bytes.getData(), bytes.getSize() / 2);
+}
 } // namespace
 
 TEST(OutsideAudio, AHeaderIsTrustedOnlyAsFarAsTheFileCanHoldWhatItPromises)
@@ -41,7 +41,8 @@ TEST(OutsideAudio, AHeaderIsTrustedOnlyAsFarAsTheFileCanHoldWhatItPromises)
     };
     const Case cases[] = {
         { "a real WAV", "real.wav", [](const juce::File& f) { return test::writeSineWav(f, 48000.0, 2, 4800); }, true },
-        { "a real 24-bit AIFF", "real.aif", [](const juce::File& f) { return test::writeSineWav(f, 96000.0, 1, 960, 1000.0, 24); }, true },
+        { "a real 24-bit AIFF", "real.aif",
+          [](const juce::File& f) { return test::writeSineWav(f, 96000.0, 1, 960, 1000.0, 24); }, true },
         { "a real FLAC", "real.flac",
           [](const juce::File& f) {
               juce::AudioBuffer<float> silence(2, 44100);
@@ -49,7 +50,8 @@ TEST(OutsideAudio, AHeaderIsTrustedOnlyAsFarAsTheFileCanHoldWhatItPromises)
               return test::writeAudioFile(f, silence, 44100.0, 16);
           },
           true },
-        { "a WAV of no frames", "empty.wav", [](const juce::File& f) { return test::writeSineWav(f, 44100.0, 1, 0); }, true },
+        { "a WAV of no frames", "empty.wav", [](const juce::File& f) { return test::writeSineWav(f, 44100.0, 1, 0); },
+          true },
         { "a WAV claiming 1e9 Hz and 2e9 frames", "forged.wav",
           [](const juce::File& f) { return writeBytes(f, test::forgedWavBytes(1.0e9, 2000000000u)); }, false },
         { "a WAV claiming more audio bytes than the whole file has", "short.wav",
@@ -59,7 +61,8 @@ TEST(OutsideAudio, AHeaderIsTrustedOnlyAsFarAsTheFileCanHoldWhatItPromises)
         { "an AIFF claiming 1e9 Hz and 2e9 frames", "forged.aif",
           [](const juce::File& f) { return writeBytes(f, test::forgedAiffBytes(1.0e9, 2000000000u)); }, false },
         { "a WAV cut short after it was written", "cut.wav", writeCutWav, false },
-        { "a FIFO", "pipe.wav", [](const juce::File& f) { return makeHostileFile(test::HostileKind::fifo, f); }, false },
+        { "a FIFO", "pipe.wav", [](const juce::File& f) { return makeHostileFile(test::HostileKind::fifo, f); },
+          false },
         { "a link to /dev/zero", "zero.wav",
           [](const juce::File& f) { return makeHostileFile(test::HostileKind::linkToDevZero, f); }, false },
     };

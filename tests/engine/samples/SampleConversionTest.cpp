@@ -14,24 +14,29 @@ namespace quillon::test
 {
 namespace
 {
-    std::unique_ptr<juce::AudioFormatReader> open(const juce::File& file)
-    {
-        juce::AudioFormatManager formats;
-        quillon::sample::registerSoundFormats(formats);
-        return std::unique_ptr<juce::AudioFormatReader>(formats.createReaderFor(file));
-    }
+std::unique_ptr<juce::AudioFormatReader> open(const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    quillon::sample::registerSoundFormats(formats);
+    return std::unique_ptr<juce::AudioFormatReader>(formats.createReaderFor(file));
+}
 
-    juce::String linkTarget(const juce::File& link)
-    {
-        char buffer[4096] = {};
-        const auto n = ::readlink(link.getFullPathName().toRawUTF8(), buffer, sizeof(buffer) - 1);
-        return n > 0 ? juce::String::fromUTF8(buffer, (int) n) : juce::String();
-    }
+juce::String linkTarget(const juce::File& link)
+{
+    char buffer[4096] = {};
+    const auto n = ::readlink(link.getFullPathName().toRawUTF8(), buffer, sizeof(buffer) - 1);
+    return n > 0 ? juce::String::fromUTF8(buffer, (int) n) : juce::String();
+}
 } // namespace
 
 TEST(SampleConversion, ConvertedLengthRoundsHalvesToEven)
 {
-    struct Case { juce::int64 frames; double rate; juce::int64 length; };
+    struct Case
+    {
+        juce::int64 frames;
+        double rate;
+        juce::int64 length;
+    };
     const Case cases[] = {
         { 48000, 48000.0, 44100 }, { 11025, 22050.0, 22050 }, { 1000, 44100.0, 1000 },
         { 1, 88200.0, 0 },         { 3, 88200.0, 2 },         { 5, 88200.0, 2 },
@@ -46,9 +51,17 @@ TEST(SampleConversion, OnlyFilesAt44100WithTwoOrMoreChannelsAreTakenAsTheyAre)
     TemporaryUserFolder root;
     // An MP3 is always converted: decoders differ in how much of the encoder's padding they keep,
     // and the engine's table and an export's must hold the same frames.
-    struct Case { double rate; int channels; bool ready; const char* name; };
-    const Case cases[] = { { 44100.0, 2, true, "ready.wav" },  { 44100.0, 4, true, "ready.wav" },
-                           { 44100.0, 1, false, "ready.wav" }, { 48000.0, 2, false, "ready.wav" },
+    struct Case
+    {
+        double rate;
+        int channels;
+        bool ready;
+        const char* name;
+    };
+    const Case cases[] = { { 44100.0, 2, true, "ready.wav" },
+                           { 44100.0, 4, true, "ready.wav" },
+                           { 44100.0, 1, false, "ready.wav" },
+                           { 48000.0, 2, false, "ready.wav" },
                            { 44100.0, 2, false, "ready.mp3" } };
     for (const auto& c : cases)
     {
@@ -63,7 +76,13 @@ TEST(SampleConversion, OnlyFilesAt44100WithTwoOrMoreChannelsAreTakenAsTheyAre)
 TEST(SampleConversion, WritesA16BitStereoFileAt44100KeepingPitchAndLevel)
 {
     TemporaryUserFolder root;
-    struct Case { double rate; int channels; int frames; int expectedFrames; };
+    struct Case
+    {
+        double rate;
+        int channels;
+        int frames;
+        int expectedFrames;
+    };
     const Case cases[] = {
         { 48000.0, 1, 48000, 44100 },
         { 22050.0, 2, 11025, 22050 },
@@ -109,7 +128,11 @@ TEST(SampleConversion, AFileThatCannotBeWrittenLeavesNothingBehind)
     const auto source = root.root().getChildFile("source.wav");
     ASSERT_TRUE(writeSineWav(source, 48000.0, 1, 480));
 
-    struct Case { const char* name; juce::File target; };
+    struct Case
+    {
+        const char* name;
+        juce::File target;
+    };
     const Case cases[] = {
         { "missing folder", root.root().getChildFile("no/such/folder/t0_s1_x_conv.wav") },
         { "a folder in the way", root.root().getChildFile("busy_conv.wav") },
@@ -143,7 +166,9 @@ TEST(SampleConversion, AStandInIsALinkToTheSourceWhateverSatAtItsName)
         { "nothing", [](const juce::File&) {} },
         { "an old copy", [](const juce::File& f) { f.replaceWithText("old"); } },
         { "a link elsewhere",
-          [&](const juce::File& f) { ::symlink(elsewhere.getFullPathName().toRawUTF8(), f.getFullPathName().toRawUTF8()); } },
+          [&](const juce::File& f) {
+              ::symlink(elsewhere.getFullPathName().toRawUTF8(), f.getFullPathName().toRawUTF8());
+          } },
         { "an empty folder", [](const juce::File& f) { f.createDirectory(); } },
     };
 

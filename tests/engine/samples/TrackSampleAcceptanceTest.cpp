@@ -22,16 +22,11 @@ TEST(TrackSampleAcceptance, RealFilesPassOnlyInTheFormatsATrackPlays)
         bool accepted;
     };
     const Case cases[] = {
-        { "stereo 48k 12s.wav", 48000.0, 2, 12.0, true },
-        { "mono 44k exactly 30s.wav", 44100.0, 1, 30.0, true },
-        { "KICK 96k.WAV", 96000.0, 2, 0.5, true },
-        { "hat 88k.aiff", 88200.0, 1, 0.5, true },
-        { "snare.aif", 44100.0, 2, 0.5, true },
-        { "22k.wav", 22050.0, 1, 1.0, false },
-        { "three channels.wav", 44100.0, 3, 1.0, false },
-        { "31s.wav", 44100.0, 1, 31.0, false },
-        { "empty.wav", 44100.0, 1, 0.0, false },
-        { "right format, wrong name.flac", 44100.0, 1, 0.5, false },
+        { "stereo 48k 12s.wav", 48000.0, 2, 12.0, true }, { "mono 44k exactly 30s.wav", 44100.0, 1, 30.0, true },
+        { "KICK 96k.WAV", 96000.0, 2, 0.5, true },        { "hat 88k.aiff", 88200.0, 1, 0.5, true },
+        { "snare.aif", 44100.0, 2, 0.5, true },           { "22k.wav", 22050.0, 1, 1.0, false },
+        { "three channels.wav", 44100.0, 3, 1.0, false }, { "31s.wav", 44100.0, 1, 31.0, false },
+        { "empty.wav", 44100.0, 1, 0.0, false },          { "right format, wrong name.flac", 44100.0, 1, 0.5, false },
     };
     for (const auto& c : cases)
     {

@@ -18,65 +18,65 @@ namespace quillon::test
 {
 namespace
 {
-    struct LoaderFixture : testing::Test
+struct LoaderFixture : testing::Test
+{
+    TemporaryUserFolder root;
+    Csound live, offline;
+    juce::AudioFormatManager formats;
+    juce::File folder = root.root().getChildFile("QuillonMachine_conv_fixture");
+    std::string errors;
+
+    LoaderFixture() { quillon::sample::registerSoundFormats(formats); }
+
+    TrackSampleLoader::Outcome load(int track, int layer, const juce::String& path)
     {
-        TemporaryUserFolder root;
-        Csound live, offline;
-        juce::AudioFormatManager formats;
-        juce::File folder = root.root().getChildFile("QuillonMachine_conv_fixture");
-        std::string errors;
+        CapturedOutput captured;
+        TrackSampleLoader loader(live, offline, formats, folder);
+        const auto outcome = loader.load(track, layer, path);
+        errors = captured.err();
+        return outcome;
+    }
 
-        LoaderFixture() { quillon::sample::registerSoundFormats(formats); }
-
-        TrackSampleLoader::Outcome load(int track, int layer, const juce::String& path)
-        {
-            CapturedOutput captured;
-            TrackSampleLoader loader(live, offline, formats, folder);
-            const auto outcome = loader.load(track, layer, path);
-            errors = captured.err();
-            return outcome;
-        }
-
-        // A table handed to the engine, by its slot number.
-        struct Handed
-        {
-            int number = 0;
-            std::unique_ptr<SampleTable> table;
-        };
-
-        // Every table waiting for the engine, oldest first; nothing else may wait.
-        std::vector<Handed> takeTables()
-        {
-            std::vector<Handed> out;
-            Csound::ScoreString s;
-            while (live.takeScoreString(s))
-            {
-                EXPECT_NE(s.tableNumber, 0) << "a score string: " << s.text;
-                out.push_back({ s.tableNumber, std::unique_ptr<SampleTable>(s.table) });
-            }
-            return out;
-        }
-
-        // The one table handed, which must be empty, by its number (0 when it was not so).
-        int emptiedTable()
-        {
-            auto handed = takeTables();
-            if (handed.size() != 1 || handed[0].table == nullptr || handed[0].table->frames != 0
-                || ! handed[0].table->data.empty())
-                return 0;
-            return handed[0].number;
-        }
-
-        juce::File sample(const juce::String& name, double rate = 44100.0, int channels = 2, int frames = 441)
-        {
-            const auto file = root.root().getChildFile("in").getChildFile(name);
-            EXPECT_TRUE(file.getParentDirectory().createDirectory());
-            EXPECT_TRUE(writeSineWav(file, rate, channels, frames));
-            return file;
-        }
+    // A table handed to the engine, by its slot number.
+    struct Handed
+    {
+        int number = 0;
+        std::unique_ptr<SampleTable> table;
     };
 
-    int lineCount(const std::string& text) { return (int) std::count(text.begin(), text.end(), '\n'); }
+    // Every table waiting for the engine, oldest first; nothing else may wait.
+    std::vector<Handed> takeTables()
+    {
+        std::vector<Handed> out;
+        Csound::ScoreString s;
+        while (live.takeScoreString(s))
+        {
+            EXPECT_NE(s.tableNumber, 0) << "a score string: " << s.text;
+            out.push_back({ s.tableNumber, std::unique_ptr<SampleTable>(s.table) });
+        }
+        return out;
+    }
+
+    // The one table handed, which must be empty, by its number (0 when it was not so).
+    int emptiedTable()
+    {
+        auto handed = takeTables();
+        if (handed.size() != 1 || handed[0].table == nullptr || handed[0].table->frames != 0
+            || ! handed[0].table->data.empty())
+            return 0;
+        return handed[0].number;
+    }
+
+    juce::File sample(const juce::String& name, double rate = 44100.0, int channels = 2, int frames = 441)
+    {
+        const auto file = root.root().getChildFile("in").getChildFile(name);
+        EXPECT_TRUE(file.getParentDirectory().createDirectory());
+        EXPECT_TRUE(writeSineWav(file, rate, channels, frames));
+        return file;
+    }
+};
+
+int lineCount(const std::string& text) { return (int) std::count(text.begin(), text.end(), '\n'); }
 } // namespace
 
 TEST_F(LoaderFixture, A48kMonoFileBecomesA44kStereoCopyNamedForItsTrackAndLayerAndIsReadFromIt)
@@ -204,7 +204,8 @@ TEST_F(LoaderFixture, AFileOverwrittenInPlaceWithItsOldModificationTimeIsReadAfr
     const auto first = takeTables();
     ASSERT_EQ(first.size(), 1u);
 
-    struct stat before {};
+    struct stat before
+    {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
     juce::MemoryBlock bytes;
     ASSERT_TRUE(louder.loadFileAsData(bytes));
@@ -215,7 +216,8 @@ TEST_F(LoaderFixture, AFileOverwrittenInPlaceWithItsOldModificationTimeIsReadAfr
     ASSERT_EQ(written, bytes.getSize());
     const timespec times[2] = { before.st_atim, before.st_mtim };
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    struct stat after {};
+    struct stat after
+    {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     ASSERT_EQ(after.st_ino, before.st_ino);
     ASSERT_EQ(after.st_size, before.st_size);
@@ -239,8 +241,8 @@ TEST_F(LoaderFixture, AnyPathIsReadStraightIntoTheTableWithoutAStandIn)
     const auto longPath = deep.getChildFile("long.wav");
     ASSERT_TRUE(writeSineWav(longPath, 44100.0, 2, 441));
 
-    const juce::String names[] = { "say \"hi\".wav", "line\nfeed.wav", "carriage\rreturn.aiff", "kick (1).wav",
-                                   "two  spaces.wav", juce::String::fromUTF8("caf\xc3\xa9.wav") };
+    const juce::String names[] = { "say \"hi\".wav", "line\nfeed.wav",  "carriage\rreturn.aiff",
+                                   "kick (1).wav",   "two  spaces.wav", juce::String::fromUTF8("caf\xc3\xa9.wav") };
     std::vector<juce::File> files { longPath };
     for (const auto& name : names)
         files.push_back(sample(name));
@@ -298,7 +300,12 @@ TEST_F(LoaderFixture, AFileWithoutUsableAudioEmptiesTheLayerWithOneLineOnStandar
     ASSERT_TRUE(in.getChildFile("quote\" text.wav").replaceWithText("not audio"));
     ASSERT_TRUE(in.getChildFile("new\nline.wav").replaceWithText("not audio"));
 
-    struct Case { juce::String path; const char* reason; const char* printed; };
+    struct Case
+    {
+        juce::String path;
+        const char* reason;
+        const char* printed;
+    };
     const Case cases[] = {
         { in.getChildFile("missing.wav").getFullPathName(), "cannot read the file", "missing.wav" },
         { in.getChildFile("folder.wav").getFullPathName(), "cannot read the file", "folder.wav" },
@@ -321,8 +328,8 @@ TEST_F(LoaderFixture, AFileWithoutUsableAudioEmptiesTheLayerWithOneLineOnStandar
         EXPECT_EQ(live.tableFrames[8][4], 0);
         EXPECT_EQ(offline.tableFrames[8][4], 0);
         EXPECT_EQ(lineCount(errors), 1) << errors;
-        EXPECT_EQ(errors, std::string("Sample not loaded on track 9 (") + c.reason + "): "
-                              + in.getFullPathName().toStdString() + "/" + c.printed + "\n");
+        EXPECT_EQ(errors, std::string("Sample not loaded on track 9 (") + c.reason
+                              + "): " + in.getFullPathName().toStdString() + "/" + c.printed + "\n");
     }
 }
 
@@ -338,7 +345,13 @@ TEST_F(LoaderFixture, AnEmptyPathEmptiesTheLayerQuietly)
 
 TEST_F(LoaderFixture, AFullScoreQueueChangesNothingAndSaysNothingUntilTheRetryGetsThrough)
 {
-    struct Case { juce::String path; TrackSampleLoader::Outcome then; int frames; int lines; };
+    struct Case
+    {
+        juce::String path;
+        TrackSampleLoader::Outcome then;
+        int frames;
+        int lines;
+    };
     const Case cases[] = {
         { sample("snare.wav").getFullPathName(), TrackSampleLoader::Outcome::loaded, 441, 0 },
         { root.root().getChildFile("missing.wav").getFullPathName(), TrackSampleLoader::Outcome::emptied, 0, 1 },
@@ -347,7 +360,9 @@ TEST_F(LoaderFixture, AFullScoreQueueChangesNothingAndSaysNothingUntilTheRetryGe
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.path);
-        while (live.queueScoreEvent("i 1 0 0.01 2")) {}
+        while (live.queueScoreEvent("i 1 0 0.01 2"))
+        {
+        }
         ASSERT_EQ(live.waitingScoreStrings(), 511u);
         live.tableFrames[4][5] = offline.tableFrames[4][5] = 77;
 

@@ -11,52 +11,52 @@ namespace quillon::test
 {
 namespace
 {
-    struct Hit
-    {
-        double start;
-        double nextStart;
-        double length;
-        int velocity;
-        int step;
-        int repeat;
-    };
+struct Hit
+{
+    double start;
+    double nextStart;
+    double length;
+    int velocity;
+    int step;
+    int repeat;
+};
 
-    void expectHits(const std::vector<engine::TimedHit>& actual, const std::vector<Hit>& expected, const char* name)
+void expectHits(const std::vector<engine::TimedHit>& actual, const std::vector<Hit>& expected, const char* name)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << name;
+    for (size_t i = 0; i < actual.size(); ++i)
     {
-        ASSERT_EQ(actual.size(), expected.size()) << name;
-        for (size_t i = 0; i < actual.size(); ++i)
-        {
-            EXPECT_NEAR(actual[i].start, expected[i].start, 1e-9) << name << " hit " << i;
-            EXPECT_NEAR(actual[i].nextStart, expected[i].nextStart, 1e-9) << name << " hit " << i;
-            EXPECT_NEAR(actual[i].length, expected[i].length, 1e-9) << name << " hit " << i;
-            EXPECT_EQ(actual[i].velocity, expected[i].velocity) << name << " hit " << i;
-            EXPECT_EQ(actual[i].step, expected[i].step) << name << " hit " << i;
-            EXPECT_EQ(actual[i].repeat, expected[i].repeat) << name << " hit " << i;
-        }
+        EXPECT_NEAR(actual[i].start, expected[i].start, 1e-9) << name << " hit " << i;
+        EXPECT_NEAR(actual[i].nextStart, expected[i].nextStart, 1e-9) << name << " hit " << i;
+        EXPECT_NEAR(actual[i].length, expected[i].length, 1e-9) << name << " hit " << i;
+        EXPECT_EQ(actual[i].velocity, expected[i].velocity) << name << " hit " << i;
+        EXPECT_EQ(actual[i].step, expected[i].step) << name << " hit " << i;
+        EXPECT_EQ(actual[i].repeat, expected[i].repeat) << name << " hit " << i;
     }
+}
 
-    // The lock window of a pad, zeroed; large, so kept off the stack.
-    struct LockWindow
-    {
-        locks::Lane lanes {};
-    };
+// The lock window of a pad, zeroed; large, so kept off the stack.
+struct LockWindow
+{
+    locks::Lane lanes {};
+};
 
-    struct NoteTicks
-    {
-        int64_t start;
-        int64_t noteOff;
-        int64_t end;
-        int velocity;
-    };
+struct NoteTicks
+{
+    int64_t start;
+    int64_t noteOff;
+    int64_t end;
+    int velocity;
+};
 
-    std::array<engine::EventList, kNumTracks> notesOf(const BeatTracks& tracks, int startBar, int endBar,
-                                                       const SwingSettings& swing, const locks::Lane& lanes)
-    {
-        std::array<int, kNumTracks> pitches {};
-        for (int t = 0; t < kNumTracks; ++t)
-            pitches[(size_t) t] = 40 + t;
-        return makeTrackNoteEvents(MidiFileSettings {}, pitches, tracks, startBar, endBar, swing, lanes);
-    }
+std::array<engine::EventList, kNumTracks> notesOf(const BeatTracks& tracks, int startBar, int endBar,
+                                                  const SwingSettings& swing, const locks::Lane& lanes)
+{
+    std::array<int, kNumTracks> pitches {};
+    for (int t = 0; t < kNumTracks; ++t)
+        pitches[(size_t) t] = 40 + t;
+    return makeTrackNoteEvents(MidiFileSettings {}, pitches, tracks, startBar, endBar, swing, lanes);
+}
 } // namespace
 
 TEST(EngineSync, ExpandsStepsIntoHitsWithSwingOffsetsAndRatchets)
@@ -71,21 +71,61 @@ TEST(EngineSync, ExpandsStepsIntoHitsWithSwingOffsetsAndRatchets)
         std::vector<Hit> expected;
     };
     const Case cases[] = {
-        { "ratchet of three on relative step 2", { hit(2, 100, 0, true, 3) }, 0, 15, 0.0, false,
+        { "ratchet of three on relative step 2",
+          { hit(2, 100, 0, true, 3) },
+          0,
+          15,
+          0.0,
+          false,
           { { 48, 56, 8, 100, 2, 0 }, { 56, 64, 8, 85, 2, 1 }, { 64, 384, 8, 85, 2, 2 } } },
-        { "swing delays odd steps and ignores offsets", { hit(0, 90, 7), hit(1, 80, 20) }, 0, 15, 4.8, true,
+        { "swing delays odd steps and ignores offsets",
+          { hit(0, 90, 7), hit(1, 80, 20) },
+          0,
+          15,
+          4.8,
+          true,
           { { 0, 28.8, 24, 90, 0, 0 }, { 28.8, 384, 19.2, 80, 1, 0 } } },
-        { "without swing the offsets apply", { hit(0, 90, 7), hit(1, 80, 20) }, 0, 15, 0.0, false,
+        { "without swing the offsets apply",
+          { hit(0, 90, 7), hit(1, 80, 20) },
+          0,
+          15,
+          0.0,
+          false,
           { { 7, 44, 24, 90, 0, 0 }, { 44, 384, 24, 80, 1, 0 } } },
-        { "swung ratchets share what is left of the step", { hit(1, 100, 0, true, 2) }, 0, 15, 4.8, true,
+        { "swung ratchets share what is left of the step",
+          { hit(1, 100, 0, true, 2) },
+          0,
+          15,
+          4.8,
+          true,
           { { 28.8, 38.4, 9.6, 100, 1, 0 }, { 38.4, 384, 9.6, 85, 1, 1 } } },
-        { "ratchet counts clamp to two and four", { hit(0, 127, 0, true, 0), hit(4, 1, 0, true, 1), hit(8, 10, 0, true, 7) }, 0, 15, 0.0, false,
-          { { 0, 12, 12, 127, 0, 0 }, { 12, 96, 12, 107, 0, 1 },
-            { 96, 108, 12, 1, 4, 0 }, { 108, 192, 12, 0, 4, 1 },
-            { 192, 198, 6, 10, 8, 0 }, { 198, 204, 6, 8, 8, 1 }, { 204, 210, 6, 8, 8, 2 }, { 210, 384, 6, 8, 8, 3 } } },
-        { "a late ratchet hit sorts after the next step and is cut short", { hit(0, 100, 20, true, 2), hit(1, 70) }, 0, 15, 0.0, false,
+        { "ratchet counts clamp to two and four",
+          { hit(0, 127, 0, true, 0), hit(4, 1, 0, true, 1), hit(8, 10, 0, true, 7) },
+          0,
+          15,
+          0.0,
+          false,
+          { { 0, 12, 12, 127, 0, 0 },
+            { 12, 96, 12, 107, 0, 1 },
+            { 96, 108, 12, 1, 4, 0 },
+            { 108, 192, 12, 0, 4, 1 },
+            { 192, 198, 6, 10, 8, 0 },
+            { 198, 204, 6, 8, 8, 1 },
+            { 204, 210, 6, 8, 8, 2 },
+            { 210, 384, 6, 8, 8, 3 } } },
+        { "a late ratchet hit sorts after the next step and is cut short",
+          { hit(0, 100, 20, true, 2), hit(1, 70) },
+          0,
+          15,
+          0.0,
+          false,
           { { 20, 24, 4, 100, 0, 0 }, { 24, 32, 8, 70, 1, 0 }, { 32, 384, 12, 85, 0, 1 } } },
-        { "only steps of the window, counted from its start", { hit(31, 50), hit(32, 60), hit(63, 70), hit(64, 80) }, 32, 63, 0.0, false,
+        { "only steps of the window, counted from its start",
+          { hit(31, 50), hit(32, 60), hit(63, 70), hit(64, 80) },
+          32,
+          63,
+          0.0,
+          false,
           { { 0, 744, 24, 60, 0, 0 }, { 744, 768, 24, 70, 31, 0 } } },
         { "an empty window", { hit(0) }, 16, 15, 0.0, false, {} },
     };
@@ -108,19 +148,56 @@ TEST(EngineSync, TurnsHitsIntoNoteTicks)
         std::vector<NoteTicks> expected;
     };
     const Case cases[] = {
-        { "ratchet of three", { hit(2, 100, 0, true, 3) }, 0, 0, 0.0, true,
+        { "ratchet of three",
+          { hit(2, 100, 0, true, 3) },
+          0,
+          0,
+          0.0,
+          true,
           { { 48000, 55750, 72000, 100 }, { 56000, 63750, 64000, 85 }, { 64000, 383750, 72000, 85 } } },
         { "swing 0.4 on an odd step", { hit(1, 100, 15) }, 0, 0, 0.4, true, { { 28800, 383750, 52800, 100 } } },
         { "swing above 1 delays by half a step", { hit(1, 100) }, 0, 0, 1.5, true, { { 36000, 383750, 60000, 100 } } },
-        { "a track without swing keeps its offset", { hit(1, 100, 20) }, 0, 0, 0.4, false, { { 44000, 383750, 68000, 100 } } },
-        { "no swing amount keeps the offset of a swinging track", { hit(1, 100, 20) }, 0, 0, 0.0, true,
+        { "a track without swing keeps its offset",
+          { hit(1, 100, 20) },
+          0,
+          0,
+          0.4,
+          false,
           { { 44000, 383750, 68000, 100 } } },
-        { "a negative swing amount is no swing", { hit(1, 100, 20) }, 0, 0, -0.3, true, { { 44000, 383750, 68000, 100 } } },
-        { "swing leaves even steps on the step and ignores their offset", { hit(2, 100, 10), hit(3, 90, 10) }, 0, 0, 0.5, true,
+        { "no swing amount keeps the offset of a swinging track",
+          { hit(1, 100, 20) },
+          0,
+          0,
+          0.0,
+          true,
+          { { 44000, 383750, 68000, 100 } } },
+        { "a negative swing amount is no swing",
+          { hit(1, 100, 20) },
+          0,
+          0,
+          -0.3,
+          true,
+          { { 44000, 383750, 68000, 100 } } },
+        { "swing leaves even steps on the step and ignores their offset",
+          { hit(2, 100, 10), hit(3, 90, 10) },
+          0,
+          0,
+          0.5,
+          true,
           { { 48000, 77750, 72000, 100 }, { 78000, 383750, 102000, 90 } } },
-        { "the last step ends 250 ticks before the window end", { hit(15, 100) }, 0, 0, 0.0, true,
+        { "the last step ends 250 ticks before the window end",
+          { hit(15, 100) },
+          0,
+          0,
+          0.0,
+          true,
           { { 360000, 383750, 384000, 100 } } },
-        { "bars 2 to 3 start at step 32", { hit(31), hit(32), hit(63), hit(64) }, 2, 3, 0.0, true,
+        { "bars 2 to 3 start at step 32",
+          { hit(31), hit(32), hit(63), hit(64) },
+          2,
+          3,
+          0.0,
+          true,
           { { 0, 743750, 24000, 100 }, { 744000, 767750, 768000, 100 } } },
     };
     for (const auto& c : cases)
@@ -180,7 +257,12 @@ TEST(EngineSync, AStoredLoopRangeThatMakesNoSenseSendsNothingOutsideThePad)
     BeatTracks tracks;
     tracks[0] = hitsAt({ 0, 64, 127 });
 
-    struct Case { const char* name; int startBar, endBar; size_t expected; };
+    struct Case
+    {
+        const char* name;
+        int startBar, endBar;
+        size_t expected;
+    };
     const Case cases[] = {
         { "end before start", 3, 1, 0 },
         { "far past the pad", 1000000, 1000001, 0 },
@@ -188,6 +270,7 @@ TEST(EngineSync, AStoredLoopRangeThatMakesNoSenseSendsNothingOutsideThePad)
         { "a negative start reaches the pad only from its step 0", -4, 3, 1 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(notesOf(tracks, c.startBar, c.endBar, SwingSettings {}, window->lanes)[0].size(), c.expected) << c.name;
+        EXPECT_EQ(notesOf(tracks, c.startBar, c.endBar, SwingSettings {}, window->lanes)[0].size(), c.expected)
+            << c.name;
 }
 } // namespace quillon::test

@@ -11,7 +11,7 @@ namespace
 {
 constexpr double rate = 44100.0;
 
-HostPosition playingAt (double ppq, double bpm)
+HostPosition playingAt(double ppq, double bpm)
 {
     HostPosition p;
     p.ppq = ppq;
@@ -21,39 +21,39 @@ HostPosition playingAt (double ppq, double bpm)
 }
 
 // The host gives `given` once, then the blocks go on without a position.
-double ppqAfter (const HostPosition& given, const std::vector<uint32_t>& blocks)
+double ppqAfter(const HostPosition& given, const std::vector<uint32_t>& blocks)
 {
     HostPositionFollower follower;
     bool first = true;
     for (const auto n : blocks)
     {
-        follower.played (first ? given : follower.current (rate), first, n);
+        follower.played(first ? given : follower.current(rate), first, n);
         first = false;
     }
-    return follower.current (rate).ppq;
+    return follower.current(rate).ppq;
 }
 } // namespace
 
 TEST(HostPositionFollower, WithoutAPositionFromTheHostNothingIsKnown)
 {
     HostPositionFollower follower;
-    EXPECT_FALSE (follower.current (rate).known);
-    follower.played (playingAt (4.0, 120.0), true, 512);
-    EXPECT_TRUE (follower.current (rate).known);
+    EXPECT_FALSE(follower.current(rate).known);
+    follower.played(playingAt(4.0, 120.0), true, 512);
+    EXPECT_TRUE(follower.current(rate).known);
     follower.reset();
-    EXPECT_FALSE (follower.current (rate).known);
+    EXPECT_FALSE(follower.current(rate).known);
 }
 
 TEST(HostPositionFollower, TheFramesSinceTheHostsPositionGiveTheSamePlaceHoweverTheyWereCut)
 {
     // 174.3 BPM: a block's length in quarter notes is not a round binary number, so adding block
     // after block would round differently from counting frames.
-    const auto given = playingAt (1.0 / 3.0, 174.3);
+    const auto given = playingAt(1.0 / 3.0, 174.3);
     constexpr uint32_t blocks = 19000;
-    const std::vector<uint32_t> cut (blocks, 4096);
+    const std::vector<uint32_t> cut(blocks, 4096);
     std::vector<uint32_t> whole { 4096, 4096 * (blocks - 1) };
-    EXPECT_EQ (ppqAfter (given, cut), ppqAfter (given, whole));
-    EXPECT_DOUBLE_EQ (ppqAfter (given, { 44100 }), 1.0 / 3.0 + 174.3 / 60.0);
+    EXPECT_EQ(ppqAfter(given, cut), ppqAfter(given, whole));
+    EXPECT_DOUBLE_EQ(ppqAfter(given, { 44100 }), 1.0 / 3.0 + 174.3 / 60.0);
 }
 
 TEST(HostPositionFollower, AStoppedHostStaysALoopingOneWrapsAndANewPositionCountsAfresh)
@@ -65,9 +65,9 @@ TEST(HostPositionFollower, AStoppedHostStaysALoopingOneWrapsAndANewPositionCount
         std::vector<uint32_t> blocks;
         double ppq;
     };
-    auto stopped = playingAt (6.0, 120.0);
+    auto stopped = playingAt(6.0, 120.0);
     stopped.playing = false;
-    auto looping = playingAt (11.5, 120.0);
+    auto looping = playingAt(11.5, 120.0);
     looping.looping = true;
     looping.loopStartPpq = 8.0;
     looping.loopEndPpq = 12.0;
@@ -81,13 +81,13 @@ TEST(HostPositionFollower, AStoppedHostStaysALoopingOneWrapsAndANewPositionCount
         { "loop points but not looping", notLooping, { 22050, 22050 }, 13.5 },
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ (ppqAfter (c.given, c.blocks), c.ppq) << c.name;
+        EXPECT_DOUBLE_EQ(ppqAfter(c.given, c.blocks), c.ppq) << c.name;
 
     // A position from the host replaces the count since the last one.
     HostPositionFollower follower;
-    follower.played (playingAt (2.0, 120.0), true, 22050);
-    follower.played (follower.current (rate), false, 22050);
-    follower.played (playingAt (40.0, 60.0), true, 44100);
-    EXPECT_DOUBLE_EQ (follower.current (rate).ppq, 41.0);
-    EXPECT_EQ (follower.current (rate).bpm, 60.0);
+    follower.played(playingAt(2.0, 120.0), true, 22050);
+    follower.played(follower.current(rate), false, 22050);
+    follower.played(playingAt(40.0, 60.0), true, 44100);
+    EXPECT_DOUBLE_EQ(follower.current(rate).ppq, 41.0);
+    EXPECT_EQ(follower.current(rate).bpm, 60.0);
 }

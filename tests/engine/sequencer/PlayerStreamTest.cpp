@@ -26,7 +26,7 @@ constexpr int64_t stepTicks = 24000;
 constexpr int64_t barTicks = 16 * stepTicks;
 
 // `count` hits spread over one step from `startTick`, ratchet style: each note-off before the next.
-void addRatchet (std::vector<NoteEvent>& events, int64_t startTick, int count, int velocity)
+void addRatchet(std::vector<NoteEvent>& events, int64_t startTick, int count, int velocity)
 {
     const int64_t spacing = stepTicks / count;
     for (int k = 0; k < count; ++k)
@@ -37,13 +37,13 @@ void addRatchet (std::vector<NoteEvent>& events, int64_t startTick, int count, i
         e.endTick = e.startTick + spacing;
         e.velocity = velocity - 9 * k;
         e.locks[0] = (uint8_t) (k == 0 ? 0 : 120 + k);
-        events.push_back (e);
+        events.push_back(e);
     }
 }
 
 // A pattern over `bars` bars: a hit every `every` steps from `first`, shifted by `offset` ticks,
 // with a three-hit ratchet on each `ratchetEvery`-th hit (0: none).
-std::vector<NoteEvent> pattern (int bars, int first, int every, int64_t offset, int ratchetEvery, int velocity)
+std::vector<NoteEvent> pattern(int bars, int first, int every, int64_t offset, int ratchetEvery, int velocity)
 {
     std::vector<NoteEvent> events;
     int n = 0;
@@ -52,19 +52,19 @@ std::vector<NoteEvent> pattern (int bars, int first, int every, int64_t offset, 
         const int64_t at = s * stepTicks + offset;
         if (ratchetEvery > 0 && n % ratchetEvery == ratchetEvery - 1)
         {
-            addRatchet (events, at, 3, velocity);
+            addRatchet(events, at, 3, velocity);
             continue;
         }
-        auto e = quillon::test::noteAt (at, velocity - (n % 5) * 6);
+        auto e = quillon::test::noteAt(at, velocity - (n % 5) * 6);
         e.locks[1] = (uint8_t) (n % 4 == 0 ? 64 : 0);
-        events.push_back (e);
+        events.push_back(e);
     }
     return events;
 }
 
-void setFXRows (SequencerRig& rig, int beat, int firstStep)
+void setFXRows(SequencerRig& rig, int beat, int firstStep)
 {
-    auto command = quillon::EngineCommand::make (quillon::EngineCommand::SetBeatFX);
+    auto command = quillon::EngineCommand::make(quillon::EngineCommand::SetBeatFX);
     command.beat = beat;
     command.fxBlock = new quillon::BeatFXBlock();
     command.fxBlock->length = 32;
@@ -72,8 +72,8 @@ void setFXRows (SequencerRig& rig, int beat, int firstStep)
         command.fxBlock->steps[0][(size_t) s] = 2;
     command.fxBlock->steps[2][(size_t) firstStep + 8] = 1;
     command.fxBlock->steps[2][(size_t) firstStep + 9] = 1;
-    rig.target.setBeatFX (command);
-    rig.retirer.retire (command);
+    rig.target.setBeatFX(command);
+    rig.retirer.retire(command);
 }
 
 // Drives the rig like a host and the message thread would, and writes down everything that comes out.
@@ -82,7 +82,8 @@ struct Session
     // What each line holds.
     static constexpr const char* header =
         "# B <samples done> <playing beat> <pending switch> <loop progress> <block start progress> <beat position>\n"
-        "#   <loop beats> <playhead> <randomiser progress> <sounding tracks, bits> <pending note-offs> <transport ppq>\n"
+        "#   <loop beats> <playhead> <randomiser progress> <sounding tracks, bits> <pending note-offs> <transport "
+        "ppq>\n"
         "# E <sample> <score event>\n"
         "# M <sample> <status> <data 1> <data 2>\n";
 
@@ -95,7 +96,7 @@ struct Session
     // Hosts cut time in many ways: the block sizes cycle through these.
     static constexpr int blockSizes[] { 1024, 8192, 441, 37, 2048, 1, 6000, 777, 512, 4096 };
 
-    int nextBlockSize() { return blockSizes[(std::size_t) (blockTurn++ % (int) std::size (blockSizes))]; }
+    int nextBlockSize() { return blockSizes[(std::size_t)(blockTurn++ % (int) std::size(blockSizes))]; }
 
     void record()
     {
@@ -105,13 +106,14 @@ struct Session
         for (int t = 0; t < quillon::kNumTracks; ++t)
         {
             soundingMask |= p.sounding[(std::size_t) t].load() ? 1 << t : 0;
-            pendingOffs += p.pendingNoteOffCount (t);
+            pendingOffs += p.pendingNoteOffCount(t);
         }
         char line[400];
-        std::snprintf (line, sizeof (line), "B %" PRId64 " %d %d %.9g %.9g %.17g %.17g %d %.9g %x %zu %.17g\n",
-                       rig.samplesDone, p.playingBeat.load(), p.pendingSwitch.load(), (double) p.loopProgress.load(),
-                       (double) p.blockStartProgress.load(), p.beatPosition.load(), p.loopBeats.load(), p.playhead.load(),
-                       (double) p.randomiserProgress.load(), soundingMask, pendingOffs, rig.transport.positionPpq);
+        std::snprintf(line, sizeof(line), "B %" PRId64 " %d %d %.9g %.9g %.17g %.17g %d %.9g %x %zu %.17g\n",
+                      rig.samplesDone, p.playingBeat.load(), p.pendingSwitch.load(), (double) p.loopProgress.load(),
+                      (double) p.blockStartProgress.load(), p.beatPosition.load(), p.loopBeats.load(),
+                      p.playhead.load(), (double) p.randomiserProgress.load(), soundingMask, pendingOffs,
+                      rig.transport.positionPpq);
         out << line;
 
         for (; engineSeen < rig.engine.events.size(); ++engineSeen)
@@ -131,22 +133,22 @@ struct Session
     void answerVariations()
     {
         quillon::PlayerEvent event;
-        while (rig.playerEvents.tryDequeue (event))
+        while (rig.playerEvents.tryDequeue(event))
         {
             if (event.kind != quillon::PlayerEvent::VariationWanted)
                 continue;
-            const auto* own = rig.store.record (event.beat);
+            const auto* own = rig.store.record(event.beat);
             if (own == nullptr)
                 continue;
             auto* variation = new quillon::engine::BeatRecord();
             variation->beat = own->beat;
             variation->variationOf = event.beat;
-            variation->setLoopLength (own->loopLength);
+            variation->setLoopLength(own->loopLength);
             variation->fxBlock = own->fxBlock;
             variation->fxRowsVaried = variationsMade % 2 == 1;
             // Every other variation counts its steps on another grid than the pad's effects.
             variation->tracks[0].stepTicks = variationsMade % 2 == 1 ? 16000 : own->tracks[0].stepTicks;
-            variation->fxBlock.steps[0][(std::size_t) (variationsMade % 8)] = 3;
+            variation->fxBlock.steps[0][(std::size_t)(variationsMade % 8)] = 3;
             for (std::size_t t = 0; t < own->tracks.size(); ++t)
             {
                 if (own->tracks[t].events == nullptr)
@@ -158,15 +160,15 @@ struct Session
                     if (k++ % 3 == variationsMade % 3)
                         continue;
                     e.velocity = 20 + (e.velocity + 13 * variationsMade) % 100;
-                    events->push_back (e);
+                    events->push_back(e);
                 }
-                variation->tracks[t].events = std::move (events);
+                variation->tracks[t].events = std::move(events);
             }
             ++variationsMade;
-            auto command = quillon::EngineCommand::make (quillon::EngineCommand::SetPreparedBeat);
+            auto command = quillon::EngineCommand::make(quillon::EngineCommand::SetPreparedBeat);
             command.beatRecord = variation;
-            rig.target.setPreparedBeat (command);
-            rig.retirer.retire (command);
+            rig.target.setPreparedBeat(command);
+            rig.retirer.retire(command);
         }
         rig.freeRetired();
     }
@@ -178,12 +180,12 @@ struct Session
         return t.lastBlockPpq == DBL_MAX ? 0.0 : (t.lastBlockPpq + t.lastBlockBeats) * 96000.0;
     }
 
-    void play (int64_t samples, bool playing = true)
+    void play(int64_t samples, bool playing = true)
     {
         for (int64_t done = 0; done < samples;)
         {
-            const auto n = (int) std::min<int64_t> (nextBlockSize(), samples - done);
-            rig.runBlock (n, playing);
+            const auto n = (int) std::min<int64_t>(nextBlockSize(), samples - done);
+            rig.runBlock(n, playing);
             done += n;
             record();
             answerVariations();
@@ -191,24 +193,24 @@ struct Session
     }
 
     // Plays on until the internal clock reaches `tick` (to the sample).
-    void playToTick (double tick)
+    void playToTick(double tick)
     {
         const double remaining = (tick - positionTicks()) / rig.ticksPerSample();
         if (remaining > 0.0)
-            play ((int64_t) std::ceil (remaining));
+            play((int64_t) std::ceil(remaining));
     }
 
-    void playBars (double bars) { play ((int64_t) std::llround (bars * (double) barTicks / rig.ticksPerSample())); }
+    void playBars(double bars) { play((int64_t) std::llround(bars * (double) barTicks / rig.ticksPerSample())); }
 
     // A host looping quarter notes loopStart..loopEnd from `startPpq`, reporting the wrapped
     // position in the block after each wrap.
-    void hostPlay (int blocks, double startPpq, double loopStart, double loopEnd)
+    void hostPlay(int blocks, double startPpq, double loopStart, double loopEnd)
     {
         double ppq = startPpq;
         for (int b = 0; b < blocks; ++b)
         {
             const int n = nextBlockSize();
-            rig.runHostBlock (n, ppq, true, loopStart, loopEnd);
+            rig.runHostBlock(n, ppq, true, loopStart, loopEnd);
             record();
             answerVariations();
             ppq += n * rig.transport.bpm / (60.0 * rig.transport.sampleRate);
@@ -225,26 +227,26 @@ std::string busySessionStream()
     auto& rig = s.rig;
 
     // Pad 0: one bar on engine tracks and two MIDI tracks, with ratchets, swing and a choke pair.
-    rig.setLoopLength (0, 4);
-    rig.setTrack (0, 0, pattern (1, 0, 4, 0, 3, 120));
-    rig.setTrack (0, 1, pattern (1, 4, 8, 0, 2, 110));
-    rig.setTrack (0, 4, pattern (1, 0, 4, 0, 0, 90));
-    rig.setTrack (0, 5, pattern (1, 1, 4, 4800, 0, 80));
-    rig.setTrack (0, 6, pattern (1, 2, 3, 3000, 2, 100));
-    rig.setTrack (0, 7, pattern (1, 1, 2, 4800, 4, 70));
-    rig.setTrack (0, 11, pattern (1, 3, 5, 7000, 0, 60));
-    setFXRows (rig, 0, 4);
+    rig.setLoopLength(0, 4);
+    rig.setTrack(0, 0, pattern(1, 0, 4, 0, 3, 120));
+    rig.setTrack(0, 1, pattern(1, 4, 8, 0, 2, 110));
+    rig.setTrack(0, 4, pattern(1, 0, 4, 0, 0, 90));
+    rig.setTrack(0, 5, pattern(1, 1, 4, 4800, 0, 80));
+    rig.setTrack(0, 6, pattern(1, 2, 3, 3000, 2, 100));
+    rig.setTrack(0, 7, pattern(1, 1, 2, 4800, 4, 70));
+    rig.setTrack(0, 11, pattern(1, 3, 5, 7000, 0, 60));
+    setFXRows(rig, 0, 4);
     // Pad 1: one bar, another groove.
-    rig.setLoopLength (1, 4);
-    rig.setTrack (1, 0, pattern (1, 0, 3, 0, 2, 115));
-    rig.setTrack (1, 2, pattern (1, 4, 8, 2000, 0, 105));
-    rig.setTrack (1, 6, pattern (1, 0, 2, 0, 5, 90));
+    rig.setLoopLength(1, 4);
+    rig.setTrack(1, 0, pattern(1, 0, 3, 0, 2, 115));
+    rig.setTrack(1, 2, pattern(1, 4, 8, 2000, 0, 105));
+    rig.setTrack(1, 6, pattern(1, 0, 2, 0, 5, 90));
     // Pad 2: four bars, sparse and late.
-    rig.setLoopLength (2, 16);
-    rig.setTrack (2, 3, pattern (4, 2, 7, 11000, 2, 100));
-    rig.setTrack (2, 7, pattern (4, 0, 4, 0, 3, 95));
-    rig.setTrack (2, 9, pattern (4, 5, 6, 0, 0, 85));
-    setFXRows (rig, 2, 9);
+    rig.setLoopLength(2, 16);
+    rig.setTrack(2, 3, pattern(4, 2, 7, 11000, 2, 100));
+    rig.setTrack(2, 7, pattern(4, 0, 4, 0, 3, 95));
+    rig.setTrack(2, 9, pattern(4, 5, 6, 0, 0, 85));
+    setFXRows(rig, 2, 9);
 
     auto& settings = rig.settings;
     settings.trackMidiRouting[6] = settings.trackMidiRouting[7] = 1;
@@ -257,94 +259,94 @@ std::string busySessionStream()
     settings.sampleRegions[11].loop = true;
     rig.engine.frames[9][0] = 0; // a track without a sample sends nothing but still sounds
 
-    rig.cue (0);
-    s.playBars (1.3);
+    rig.cue(0);
+    s.playBars(1.3);
 
     // A track muted and unmuted mid-pattern.
-    rig.target.setTrackAudible (6, false);
-    rig.target.setTrackAudible (1, false);
-    s.playBars (0.45);
-    rig.target.setTrackAudible (6, true);
-    rig.target.setTrackAudible (1, true);
-    s.playBars (0.6);
+    rig.target.setTrackAudible(6, false);
+    rig.target.setTrackAudible(1, false);
+    s.playBars(0.45);
+    rig.target.setTrackAudible(6, true);
+    rig.target.setTrackAudible(1, true);
+    s.playBars(0.6);
 
     // A bar jump on the internal clock.
-    rig.player.requestNextBar (1);
-    s.playBars (1.2);
+    rig.player.requestNextBar(1);
+    s.playBars(1.2);
 
     // The randomiser on: variations every cycle, then every second one.
-    rig.player.setRandomiserCycles (1);
-    s.playBars (2.2);
-    rig.player.setRandomiserCycles (2);
-    s.playBars (2.1);
+    rig.player.setRandomiserCycles(1);
+    s.playBars(2.2);
+    rig.player.setRandomiserCycles(2);
+    s.playBars(2.1);
     // A locked pad plays its own events, whatever variation is ready.
-    rig.player.setBeatLocked (0, true);
-    s.playBars (1.2);
-    rig.player.setBeatLocked (0, false);
-    s.playBars (0.9);
+    rig.player.setBeatLocked(0, true);
+    s.playBars(1.2);
+    rig.player.setBeatLocked(0, false);
+    s.playBars(0.9);
 
     // A cue while playing switches at the next bar line; the variation goes with it.
-    rig.cue (1);
-    s.playBars (1.7);
+    rig.cue(1);
+    s.playBars(1.7);
 
     // The "Pad" parameter just after a bar line switches at once; later in the bar it waits.
-    s.playToTick (std::ceil (s.positionTicks() / (double) barTicks) * (double) barTicks + 3000.0);
-    rig.player.cueBeat (2, true);
-    s.playBars (2.5);
-    s.playToTick (std::floor (s.positionTicks() / (double) barTicks) * (double) barTicks + (double) barTicks + 30000.0);
-    rig.player.cueBeat (0, true);
-    s.playBars (1.6);
+    s.playToTick(std::ceil(s.positionTicks() / (double) barTicks) * (double) barTicks + 3000.0);
+    rig.player.cueBeat(2, true);
+    s.playBars(2.5);
+    s.playToTick(std::floor(s.positionTicks() / (double) barTicks) * (double) barTicks + (double) barTicks + 30000.0);
+    rig.player.cueBeat(0, true);
+    s.playBars(1.6);
 
     // Edits of the playing pad: a new list, a new loop length, a new tempo.
-    rig.player.setRandomiserCycles (0);
-    rig.setTrack (0, 4, pattern (1, 1, 2, 1200, 3, 88));
-    s.playBars (0.8);
-    rig.setLoopLength (0, 8);
-    s.playBars (1.3);
+    rig.player.setRandomiserCycles(0);
+    rig.setTrack(0, 4, pattern(1, 1, 2, 1200, 3, 88));
+    s.playBars(0.8);
+    rig.setLoopLength(0, 8);
+    s.playBars(1.3);
     rig.transport.bpm = 133.7;
-    s.playBars (1.4);
+    s.playBars(1.4);
 
     // The pad's rendered audio plays for a while, then the engine is away for a moment.
     rig.slotAudioMode = 1;
-    s.playBars (0.5);
+    s.playBars(0.5);
     rig.slotAudioMode = 0;
-    s.playBars (0.4);
+    s.playBars(0.4);
     rig.engineRunning = false;
-    s.playBars (0.3);
+    s.playBars(0.3);
     rig.engineRunning = true;
-    s.playBars (0.3);
+    s.playBars(0.3);
 
     // A sparse pad: nothing else happens between a track's unmuting and its one hit, and the
     // hit of a muted track is never heard.
-    rig.setLoopLength (3, 4);
-    rig.setTrack (3, 2, { quillon::test::noteAt (0, 100), quillon::test::noteAt (4 * stepTicks, 100) });
-    rig.setTrack (3, 10, { quillon::test::noteAt (8 * stepTicks, 90), quillon::test::noteAt (13 * stepTicks, 80) });
-    rig.cue (3);
-    s.playToTick (std::ceil (s.positionTicks() / (double) barTicks) * (double) barTicks + 0.5 * stepTicks);
-    rig.target.setTrackAudible (10, false);
-    s.playToTick (std::floor (s.positionTicks() / (double) barTicks) * (double) barTicks + 7.5 * stepTicks);
-    rig.target.setTrackAudible (10, true);
-    s.playToTick (std::floor (s.positionTicks() / (double) barTicks) * (double) barTicks + 12.5 * stepTicks);
-    rig.target.setTrackAudible (10, false);
-    s.playBars (0.5);
-    rig.target.setTrackAudible (10, true);
-    rig.cue (0);
-    s.playBars (0.3);
+    rig.setLoopLength(3, 4);
+    rig.setTrack(3, 2, { quillon::test::noteAt(0, 100), quillon::test::noteAt(4 * stepTicks, 100) });
+    rig.setTrack(3, 10, { quillon::test::noteAt(8 * stepTicks, 90), quillon::test::noteAt(13 * stepTicks, 80) });
+    rig.cue(3);
+    s.playToTick(std::ceil(s.positionTicks() / (double) barTicks) * (double) barTicks + 0.5 * stepTicks);
+    rig.target.setTrackAudible(10, false);
+    s.playToTick(std::floor(s.positionTicks() / (double) barTicks) * (double) barTicks + 7.5 * stepTicks);
+    rig.target.setTrackAudible(10, true);
+    s.playToTick(std::floor(s.positionTicks() / (double) barTicks) * (double) barTicks + 12.5 * stepTicks);
+    rig.target.setTrackAudible(10, false);
+    s.playBars(0.5);
+    rig.target.setTrackAudible(10, true);
+    rig.cue(0);
+    s.playBars(0.3);
 
     // Stop, and start again from the top.
-    s.play (3000, false);
-    s.play (2000, false);
-    s.playBars (1.1);
+    s.play(3000, false);
+    s.play(2000, false);
+    s.playBars(1.1);
 
     // A host looping quarter notes 1..3.37 (off the step grid), entered at 3.1, wrapping inside its
     // blocks; then a loop over a bar without hits.
     rig.transport.bpm = 141.0;
-    s.hostPlay (40, 3.1, 1.0, 3.37);
-    s.hostPlay (20, 6.9, 4.0, 8.0);
+    s.hostPlay(40, 3.1, 1.0, 3.37);
+    s.hostPlay(20, 6.9, 4.0, 8.0);
     // The host's loop moves to quarter notes 2..5 with the randomiser on.
-    rig.player.setRandomiserCycles (1);
-    s.hostPlay (50, 4.6, 2.0, 5.0);
-    s.play (1000, false);
+    rig.player.setRandomiserCycles(1);
+    s.hostPlay(50, 4.6, 2.0, 5.0);
+    s.play(1000, false);
 
     return s.out.str();
 }
@@ -353,25 +355,25 @@ std::string busySessionStream()
 TEST(PlayerStream, ABusySessionSendsTheRecordedStream)
 {
     const auto stream = busySessionStream();
-    const auto golden = juce::File (KORVANTA_SOURCE_DIR).getChildFile ("tests/engine/sequencer/PlayerStream.txt");
-    if (juce::SystemStats::getEnvironmentVariable ("KORVANTA_UPDATE_GOLDEN", {}) == "1")
+    const auto golden = juce::File(KORVANTA_SOURCE_DIR).getChildFile("tests/engine/sequencer/PlayerStream.txt");
+    if (juce::SystemStats::getEnvironmentVariable("KORVANTA_UPDATE_GOLDEN", {}) == "1")
     {
-        ASSERT_TRUE (golden.replaceWithData (stream.data(), stream.size()));
+        ASSERT_TRUE(golden.replaceWithData(stream.data(), stream.size()));
     }
 
-    ASSERT_TRUE (golden.existsAsFile()) << golden.getFullPathName();
+    ASSERT_TRUE(golden.existsAsFile()) << golden.getFullPathName();
     juce::StringArray expected;
-    golden.readLines (expected);
+    golden.readLines(expected);
     juce::StringArray actual;
-    actual.addLines (juce::String (stream));
+    actual.addLines(juce::String(stream));
     expected.removeEmptyStrings();
     actual.removeEmptyStrings();
 
     // The first differing line says where the stream went another way.
-    const int common = std::min (expected.size(), actual.size());
+    const int common = std::min(expected.size(), actual.size());
     for (int k = 0; k < common; ++k)
-        ASSERT_EQ (actual[k].toStdString(), expected[k].toStdString()) << "line " << k + 1;
-    EXPECT_EQ (actual.size(), expected.size());
+        ASSERT_EQ(actual[k].toStdString(), expected[k].toStdString()) << "line " << k + 1;
+    EXPECT_EQ(actual.size(), expected.size());
 }
 
 TEST(PlayerStream, TheRecordedSessionRunsThroughEveryKindOfOutput)
@@ -379,14 +381,14 @@ TEST(PlayerStream, TheRecordedSessionRunsThroughEveryKindOfOutput)
     // The recorded stream only proves something if the session does what it claims: every pad
     // plays, a switch waits for its bar line, the randomiser runs, the host loop wraps, and
     // engine notes, cuts, step effects, stops and MIDI on both channels go out.
-    std::istringstream lines (busySessionStream());
+    std::istringstream lines(busySessionStream());
     std::set<int> beats;
     bool waitedForSwitch = false, randomised = false, hostWrapped = false;
     double lastPpq = 0.0;
     std::set<std::string> eventKinds;
-    for (std::string line; std::getline (lines, line);)
+    for (std::string line; std::getline(lines, line);)
     {
-        std::istringstream fields (line);
+        std::istringstream fields(line);
         std::string kind;
         fields >> kind;
         if (kind == "B")
@@ -400,7 +402,7 @@ TEST(PlayerStream, TheRecordedSessionRunsThroughEveryKindOfOutput)
                 >> randomiser;
             std::string sounding, offs;
             fields >> sounding >> offs >> ppq;
-            beats.insert (beat);
+            beats.insert(beat);
             waitedForSwitch |= pending != -1;
             randomised |= randomiser > 0.0f;
             hostWrapped |= ppq < lastPpq && ppq > 1.0;
@@ -410,20 +412,20 @@ TEST(PlayerStream, TheRecordedSessionRunsThroughEveryKindOfOutput)
         {
             std::string sample, i, instrument;
             fields >> sample >> i >> instrument;
-            eventKinds.insert ("i" + instrument);
+            eventKinds.insert("i" + instrument);
         }
         else if (kind == "M")
         {
             std::string sample, status, note;
             fields >> sample >> status >> note;
-            eventKinds.insert ("m" + status + "/" + note);
+            eventKinds.insert("m" + status + "/" + note);
         }
     }
 
-    EXPECT_EQ (beats, (std::set<int> { 0, 1, 2, 3 }));
-    EXPECT_TRUE (waitedForSwitch);
-    EXPECT_TRUE (randomised);
-    EXPECT_TRUE (hostWrapped);
+    EXPECT_EQ(beats, (std::set<int> { 0, 1, 2, 3 }));
+    EXPECT_TRUE(waitedForSwitch);
+    EXPECT_TRUE(randomised);
+    EXPECT_TRUE(hostWrapped);
 
     struct Case
     {
@@ -443,6 +445,6 @@ TEST(PlayerStream, TheRecordedSessionRunsThroughEveryKindOfOutput)
         { "m129/50", "a note-off on channel 2" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (eventKinds.count (c.kind), 1u) << c.what;
-    EXPECT_EQ (eventKinds.count ("i11"), 0u) << "track 9 has no sample";
+        EXPECT_EQ(eventKinds.count(c.kind), 1u) << c.what;
+    EXPECT_EQ(eventKinds.count("i11"), 0u) << "track 9 has no sample";
 }

@@ -18,146 +18,145 @@ namespace quillon::test
 {
 namespace
 {
-    constexpr int pad = 0;
-    constexpr int blockSize = 512;
-    constexpr int cycleSamples = samplesPerBarAt120; // a one-bar loop at 120 BPM
-    constexpr int midiChannel = 10;
+constexpr int pad = 0;
+constexpr int blockSize = 512;
+constexpr int cycleSamples = samplesPerBarAt120; // a one-bar loop at 120 BPM
+constexpr int midiChannel = 10;
 
-    // A one-bar groove on most tracks, and two step effects; `midiTracks` are heard as MIDI.
-    void fillGroove(QuillonAudioProcessor& processor, const std::vector<int>& midiTracks)
-    {
-        const std::pair<int, BeatEventList> groove[] {
-            { 0, hitsAt({ 0, 6, 8, 10 }, 110) },
-            { 1, hitsAt({ 3, 11 }, 80) },
-            { 2, hitsAt({ 4, 12 }, 105) },
-            { 3, hitsAt({ 12 }, 90) },
-            { 4, hitsAt({ 0, 2, 4, 6, 8, 10, 12 }, 85) },
-            { 5, hitsAt({ 14 }, 80) },
-            { 6, hitsAt({ 13, 15 }, 70) },
-            { 9, hitsAt({ 0, 4, 8, 12 }, 50) },
-            { 11, hitsAt({ 1, 5, 9, 13 }, 60) },
-        };
-        setPadLoopBars(processor, pad, 0, 0);
-        for (const auto& [track, events] : groove)
-            editPadTrack(processor, pad, track, events);
-
-        auto& project = *processor.projectState;
-        BeatFXRows rows {};
-        for (int s = 4; s < 8; ++s)
-            rows[0][(size_t) s] = 2;
-        rows[2][10] = rows[2][11] = 1;
-        project.writeBeatFXLanes(pad, {}, rows, "fx", true);
-
-        for (const int t : midiTracks)
-        {
-            project.setTrackMidiRouted(t, true);
-            project.setTrackMidiChannel(t, midiChannel);
-        }
-    }
-
-    // The strongest levels of all three kinds of change.
-    void setStrongestLevels(QuillonAudioProcessor& processor)
-    {
-        auto& temporary = processor.projectState->temporaryState;
-        temporary.setProperty(keys::MutateNotesOff, false, nullptr);
-        temporary.setProperty(keys::RandomiserAmountKey, 0.2, nullptr);
-        temporary.setProperty(keys::MutateLocksLevel, 4, nullptr);
-        temporary.setProperty(keys::MutateFXLevel, 4, nullptr);
-    }
-
-    // Lets the processor's timer answer whatever the player reported (a varied copy is prepared
-    // there), as a host's message thread does between audio blocks.
-    bool followPlayer(QuillonAudioProcessor& processor)
-    {
-        return runMessageLoopUntil([&] { return processor.engineHost.playerEventQueue.sizeApprox() == 0; });
-    }
-
-    // A host playing the groove from the first step, its start followed on the message thread.
-    struct GrooveHost
-    {
-        GrooveHost(int randomiserCycles, const std::vector<int>& midiTracks)
-        {
-            // A fixed seed, so that a failure shows again on the next run.
-            processor.beatGeneration.rng.seed(7u);
-            fillGroove(processor, midiTracks);
-            setStrongestLevels(processor);
-            processor.setRandomiserCycles(randomiserCycles);
-            startPlayingPad(fixture, pad);
-            EXPECT_TRUE(followPlayer(processor));
-        }
-
-        // Plays `cycles` loop cycles block by block, the message thread running between blocks.
-        void play(int cycles)
-        {
-            const int end = host.numCollected() + cycles * cycleSamples;
-            while (host.numCollected() < end)
-            {
-                host.processBlock(std::min(blockSize, end - host.numCollected()));
-                ASSERT_TRUE(followPlayer(processor)) << "the timer never answered the player";
-            }
-        }
-
-        // Stops the transport and plays one more block, so that every note still on is ended.
-        void stop()
-        {
-            host.transport().playing = false;
-            host.processBlock(blockSize);
-        }
-
-        PlayingHost fixture { 44100.0, blockSize };
-        HeadlessHost& host = fixture.host;
-        QuillonAudioProcessor& processor = fixture.processor;
+// A one-bar groove on most tracks, and two step effects; `midiTracks` are heard as MIDI.
+void fillGroove(QuillonAudioProcessor& processor, const std::vector<int>& midiTracks)
+{
+    const std::pair<int, BeatEventList> groove[] {
+        { 0, hitsAt({ 0, 6, 8, 10 }, 110) },
+        { 1, hitsAt({ 3, 11 }, 80) },
+        { 2, hitsAt({ 4, 12 }, 105) },
+        { 3, hitsAt({ 12 }, 90) },
+        { 4, hitsAt({ 0, 2, 4, 6, 8, 10, 12 }, 85) },
+        { 5, hitsAt({ 14 }, 80) },
+        { 6, hitsAt({ 13, 15 }, 70) },
+        { 9, hitsAt({ 0, 4, 8, 12 }, 50) },
+        { 11, hitsAt({ 1, 5, 9, 13 }, 60) },
     };
+    setPadLoopBars(processor, pad, 0, 0);
+    for (const auto& [track, events] : groove)
+        editPadTrack(processor, pad, track, events);
 
-    // One MIDI note-on as heard: where in its loop cycle, which note, how loud.
-    using Note = std::tuple<int, int, int>;
+    auto& project = *processor.projectState;
+    BeatFXRows rows {};
+    for (int s = 4; s < 8; ++s)
+        rows[0][(size_t) s] = 2;
+    rows[2][10] = rows[2][11] = 1;
+    project.writeBeatFXLanes(pad, {}, rows, "fx", true);
 
-    // The note-ons of each loop cycle, in order.
-    std::vector<std::vector<Note>> notesPerCycle(const HeadlessHost& host, int cycles)
+    for (const int t : midiTracks)
     {
-        std::vector<std::vector<Note>> perCycle((size_t) cycles);
-        for (const auto& m : host.midiOutput())
-        {
-            if (! m.message.isNoteOn())
-                continue;
-            const auto cycle = (size_t) (m.samplePosition / cycleSamples);
-            if (cycle < perCycle.size())
-                perCycle[cycle].emplace_back((int) (m.samplePosition % cycleSamples), m.message.getNoteNumber(),
-                                             (int) m.message.getVelocity());
-        }
-        for (auto& notes : perCycle)
-            std::sort(notes.begin(), notes.end());
-        return perCycle;
+        project.setTrackMidiRouted(t, true);
+        project.setTrackMidiChannel(t, midiChannel);
+    }
+}
+
+// The strongest levels of all three kinds of change.
+void setStrongestLevels(QuillonAudioProcessor& processor)
+{
+    auto& temporary = processor.projectState->temporaryState;
+    temporary.setProperty(keys::MutateNotesOff, false, nullptr);
+    temporary.setProperty(keys::RandomiserAmountKey, 0.2, nullptr);
+    temporary.setProperty(keys::MutateLocksLevel, 4, nullptr);
+    temporary.setProperty(keys::MutateFXLevel, 4, nullptr);
+}
+
+// Lets the processor's timer answer whatever the player reported (a varied copy is prepared
+// there), as a host's message thread does between audio blocks.
+bool followPlayer(QuillonAudioProcessor& processor)
+{
+    return runMessageLoopUntil([&] { return processor.engineHost.playerEventQueue.sizeApprox() == 0; });
+}
+
+// A host playing the groove from the first step, its start followed on the message thread.
+struct GrooveHost
+{
+    GrooveHost(int randomiserCycles, const std::vector<int>& midiTracks)
+    {
+        // A fixed seed, so that a failure shows again on the next run.
+        processor.beatGeneration.rng.seed(7u);
+        fillGroove(processor, midiTracks);
+        setStrongestLevels(processor);
+        processor.setRandomiserCycles(randomiserCycles);
+        startPlayingPad(fixture, pad);
+        EXPECT_TRUE(followPlayer(processor));
     }
 
-    // Note-ons minus note-offs of every note, all channels; zero when nothing is left on.
-    int notesLeftOn(const HeadlessHost& host)
+    // Plays `cycles` loop cycles block by block, the message thread running between blocks.
+    void play(int cycles)
     {
-        int open = 0;
-        for (const auto& m : host.midiOutput())
-            open += m.message.isNoteOn() ? 1 : m.message.isNoteOff() ? -1 : 0;
-        return open;
+        const int end = host.numCollected() + cycles * cycleSamples;
+        while (host.numCollected() < end)
+        {
+            host.processBlock(std::min(blockSize, end - host.numCollected()));
+            ASSERT_TRUE(followPlayer(processor)) << "the timer never answered the player";
+        }
     }
 
-    struct ProjectRecord
+    // Stops the transport and plays one more block, so that every note still on is ended.
+    void stop()
     {
-        juce::String tree;
-        juce::StringArray undo, redo;
-        int inTransaction;
+        host.transport().playing = false;
+        host.processBlock(blockSize);
+    }
 
-        explicit ProjectRecord(ProjectStateService& project)
-            : tree(project.stateTree.toXmlString()),
-              undo(project.undoManager.getUndoDescriptions()),
-              redo(project.undoManager.getRedoDescriptions()),
-              inTransaction(project.undoManager.getNumActionsInCurrentTransaction())
-        {
-        }
+    PlayingHost fixture { 44100.0, blockSize };
+    HeadlessHost& host = fixture.host;
+    QuillonAudioProcessor& processor = fixture.processor;
+};
 
-        bool operator==(const ProjectRecord& o) const
-        {
-            return tree == o.tree && undo == o.undo && redo == o.redo && inTransaction == o.inTransaction;
-        }
-    };
+// One MIDI note-on as heard: where in its loop cycle, which note, how loud.
+using Note = std::tuple<int, int, int>;
+
+// The note-ons of each loop cycle, in order.
+std::vector<std::vector<Note>> notesPerCycle(const HeadlessHost& host, int cycles)
+{
+    std::vector<std::vector<Note>> perCycle((size_t) cycles);
+    for (const auto& m : host.midiOutput())
+    {
+        if (! m.message.isNoteOn())
+            continue;
+        const auto cycle = (size_t) (m.samplePosition / cycleSamples);
+        if (cycle < perCycle.size())
+            perCycle[cycle].emplace_back((int) (m.samplePosition % cycleSamples), m.message.getNoteNumber(),
+                                         (int) m.message.getVelocity());
+    }
+    for (auto& notes : perCycle)
+        std::sort(notes.begin(), notes.end());
+    return perCycle;
+}
+
+// Note-ons minus note-offs of every note, all channels; zero when nothing is left on.
+int notesLeftOn(const HeadlessHost& host)
+{
+    int open = 0;
+    for (const auto& m : host.midiOutput())
+        open += m.message.isNoteOn() ? 1 : m.message.isNoteOff() ? -1 : 0;
+    return open;
+}
+
+struct ProjectRecord
+{
+    juce::String tree;
+    juce::StringArray undo, redo;
+    int inTransaction;
+
+    explicit ProjectRecord(ProjectStateService& project)
+        : tree(project.stateTree.toXmlString()), undo(project.undoManager.getUndoDescriptions()),
+          redo(project.undoManager.getRedoDescriptions()),
+          inTransaction(project.undoManager.getNumActionsInCurrentTransaction())
+    {
+    }
+
+    bool operator==(const ProjectRecord& o) const
+    {
+        return tree == o.tree && undo == o.undo && redo == o.redo && inTransaction == o.inTransaction;
+    }
+};
 } // namespace
 
 TEST(RandomiserPlayback, ThePlayingPadVariesFromCycleToCycleWhileTheProjectStaysAsItWas)

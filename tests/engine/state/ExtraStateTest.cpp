@@ -35,14 +35,20 @@ TEST(ExtraState, LegacyAndAbsentSendSettings)
     };
     const Case cases[] = {
         { "", { 0, 1, 2 }, { 0.5882353f, 0.8775510f, 0.7894737f }, { 0.7f, 0.830482f, 0.6f } },
-        { "<GlobalFX revSize=\"2\" longDecay=\"0.745\" delayFb=\"0.475\" delayDiv=\"3\"/>", { 0, 1, 2 },
-          { 1.0f, 0.5f, 0.5f }, { 0.7f, 0.830482f, 0.6f } },
-        { "<GlobalFX revSize=\"0.1\" longDecay=\"-3\" delayFb=\"9\" delayDiv=\"9\"/>", { 0, 1, 2 },
-          { 0.0f, 0.0f, 1.0f }, { 0.7f, 0.830482f, 1.0f } },
+        { "<GlobalFX revSize=\"2\" longDecay=\"0.745\" delayFb=\"0.475\" delayDiv=\"3\"/>",
+          { 0, 1, 2 },
+          { 1.0f, 0.5f, 0.5f },
+          { 0.7f, 0.830482f, 0.6f } },
+        { "<GlobalFX revSize=\"0.1\" longDecay=\"-3\" delayFb=\"9\" delayDiv=\"9\"/>",
+          { 0, 1, 2 },
+          { 0.0f, 0.0f, 1.0f },
+          { 0.7f, 0.830482f, 1.0f } },
         // Present A and B win over the older settings.
         { "<GlobalFX revSize=\"2\" send1A=\"0.25\" send1B=\"0.125\" send3B=\"0.75\" delayDiv=\"0\" send2Effect=\"99\""
           " send3Effect=\"-5\"/>",
-          { 0, 0, 0 }, { 0.25f, 0.8775510f, 0.7894737f }, { 0.125f, 0.830482f, 0.75f } },
+          { 0, 0, 0 },
+          { 0.25f, 0.8775510f, 0.7894737f },
+          { 0.125f, 0.830482f, 0.75f } },
     };
     for (const auto& c : cases)
     {
@@ -53,8 +59,11 @@ TEST(ExtraState, LegacyAndAbsentSendSettings)
         readGlobalFX(element.get(), set.p);
 
         // The effect index beyond the list is clamped to its last choice.
-        const auto expectedEffect = [&](int bus)
-        { return juce::String(c.globalFX).contains("send2Effect") && bus == 1 ? set.p.sendEffect[1]->choices.size() - 1 : c.effects[(size_t) bus]; };
+        const auto expectedEffect = [&](int bus) {
+            return juce::String(c.globalFX).contains("send2Effect") && bus == 1
+                       ? set.p.sendEffect[1]->choices.size() - 1
+                       : c.effects[(size_t) bus];
+        };
         for (int bus = 0; bus < 3; ++bus)
         {
             const auto n = (size_t) bus;
@@ -286,14 +295,17 @@ TEST(ExtraState, FactoryOptionsFollowTheStoredFileName)
     const juce::File folder("/samples/KICK");
     const juce::Array<juce::File> list { folder.getChildFile("A.wav"), folder.getChildFile("B.wav"),
                                          folder.getChildFile("C.wav") };
-    struct Case { const char* name; int stored, expected; };
+    struct Case
+    {
+        const char* name;
+        int stored, expected;
+    };
     const Case cases[] = {
-        { "C.wav", 1, 3 },  // moved by a file added before it
-        { "A.wav", 3, 1 },  // moved by files removed before it
-        { "", 2, 2 },       // saved without a name
-        { "gone.wav", 2, 2 },
-        { "c.wav", 2, 2 },  // names match exactly, as the file system does
-        { "B.wav", 0, 0 },  // the track's own file
+        { "C.wav", 1, 3 }, // moved by a file added before it
+        { "A.wav", 3, 1 }, // moved by files removed before it
+        { "", 2, 2 }, // saved without a name
+        { "gone.wav", 2, 2 }, { "c.wav", 2, 2 }, // names match exactly, as the file system does
+        { "B.wav", 0, 0 }, // the track's own file
         { "B.wav", -1, -1 },
     };
     for (const auto& c : cases)
@@ -318,8 +330,9 @@ TEST(ExtraState, WrittenPartsReadBackAndKitInfoNeedsAName)
 {
     ParameterSet source;
 
-    const std::function<void(juce::RangedAudioParameter*, float)> set = [](auto* p, float v)
-    { p->setValueNotifyingHost(v); };
+    const std::function<void(juce::RangedAudioParameter*, float)> set = [](auto* p, float v) {
+        p->setValueNotifyingHost(v);
+    };
     for (size_t t = 0; t < (size_t) kNumTracks; ++t)
     {
         set(source.p.volume[t], 0.1f + 0.05f * (float) t);

@@ -25,16 +25,20 @@ std::string fileRef(const std::string& path, const std::string& dirs = {}, const
         if (dir.isNotEmpty())
             relative += "<RelativePathElement Dir=\"" + dir.toStdString() + "\"/>";
     relative += "</RelativePath>";
-    return "<FileRef>" + value("Path", path) + relative + value("Name", name) + value("LivePackName", pack) + "</FileRef>";
+    return "<FileRef>" + value("Path", path) + relative + value("Name", name) + value("LivePackName", pack)
+           + "</FileRef>";
 }
 
 std::string pad(int receivingNote, const std::string& name, const std::string& body, double mixerGain = 1.0,
                 int choke = 0)
 {
-    return "<DrumBranchPreset>" + value("Name", name) + "<ZoneSettings>" + value("ReceivingNote", std::to_string(receivingNote))
-           + value("ChokeGroup", std::to_string(choke)) + "</ZoneSettings>" + body
+    return "<DrumBranchPreset>" + value("Name", name) + "<ZoneSettings>"
+           + value("ReceivingNote", std::to_string(receivingNote)) + value("ChokeGroup", std::to_string(choke))
+           + "</ZoneSettings>" + body
            + "<MixerPreset><AbletonDevicePreset><Device><AudioBranchMixerDevice>"
-             "<Volume><Manual Value=\"" + std::to_string(mixerGain) + "\"/></Volume>"
+             "<Volume><Manual Value=\""
+           + std::to_string(mixerGain)
+           + "\"/></Volume>"
              "</AudioBranchMixerDevice></Device></AbletonDevicePreset></MixerPreset></DrumBranchPreset>\n";
 }
 
@@ -44,8 +48,8 @@ std::string drumCell(const std::string& ref, const std::string& settings)
            + "</SampleRef></DrumCell></Device></AbletonDevicePreset></DevicePresets>";
 }
 
-std::string samplePart(const std::string& name, const std::string& ref, int velMin, int velMax, const std::string& start,
-                       const std::string& end)
+std::string samplePart(const std::string& name, const std::string& ref, int velMin, int velMax,
+                       const std::string& start, const std::string& end)
 {
     return "<MultiSamplePart>" + value("Name", name) + "<SampleRef>" + ref + "</SampleRef><VelocityRange>"
            + value("Min", std::to_string(velMin)) + value("Max", std::to_string(velMax)) + "</VelocityRange>"
@@ -135,7 +139,9 @@ TEST_F(AbletonDrumRackReaderTest, SamplePartsTakeTheDeviceSettings)
                         + "</Pitch><Player>" + value("Reverse", "true") + "</Player></OriginalSimpler>";
     const auto parts = samplePart("Soft", fileRef("/none/a.wav"), 0, 63, "10", "44099")
                        + samplePart("Hard", fileRef("/none/b.wav"), 64, 127, "", "0");
-    const auto zones = read(pad(90, "", device + parts, 0.5) + pad(89, "Bare", samplePart("", fileRef("/none/c.wav"), 0, 127, "0", "")) + pad(88, "Empty", ""));
+    const auto zones =
+        read(pad(90, "", device + parts, 0.5) + pad(89, "Bare", samplePart("", fileRef("/none/c.wav"), 0, 127, "0", ""))
+             + pad(88, "Empty", ""));
     ASSERT_EQ(zones.size(), 4u);
     EXPECT_EQ(zones[0].name, "Soft");
     EXPECT_EQ(zones[0].velocityHigh, 63);
@@ -160,8 +166,9 @@ TEST_F(AbletonDrumRackReaderTest, NestedRacksLowerCaseTagsAndPadsWithoutNotes)
     const auto inner = pad(80, "Inner", drumCell(fileRef("/x/inner.wav"), ""));
     const auto outer = "<DrumBranchPreset>" + value("Name", "Outer") + "<ZoneSettings>" + value("ReceivingNote", "92")
                        + "</ZoneSettings><BranchPresets>" + inner + "</BranchPresets></DrumBranchPreset>";
-    const auto lower = "<drumbranchpreset><name value=\"lower\"/><zonesettings><receivingnote Value=\"70\"/></zonesettings>"
-                       "<drumcell><sampleref><fileref><path Value=\"/x/l.wav\"/></fileref></sampleref></drumcell></drumbranchpreset>";
+    const auto lower =
+        "<drumbranchpreset><name value=\"lower\"/><zonesettings><receivingnote Value=\"70\"/></zonesettings>"
+        "<drumcell><sampleref><fileref><path Value=\"/x/l.wav\"/></fileref></sampleref></drumcell></drumbranchpreset>";
     const auto noNote = "<DrumBranchPreset>" + value("Name", "NoNote") + "</DrumBranchPreset>";
     const auto zones = read(outer + lower + noNote);
     ASSERT_EQ(zones.size(), 3u);
@@ -210,16 +217,18 @@ TEST_F(AbletonDrumRackReaderTest, Failures)
     EXPECT_EQ(failure(whole.substr(0, whole.size() / 2)), "not an Ableton preset") << "truncated";
 
     kitimport::JobContext context;
-    EXPECT_EQ(parseFailure([&] { kitimport::parseAbletonDrumRack(folder.root().getChildFile("missing.adg"), context); }),
-              "could not be opened");
+    EXPECT_EQ(
+        parseFailure([&] { kitimport::parseAbletonDrumRack(folder.root().getChildFile("missing.adg"), context); }),
+        "could not be opened");
 }
 
 TEST(AbletonXml, ValuesAndDescendants)
 {
-    const auto xml = kitimport::parseOutsideXml(
-        "<Root><A Value=\"\"><Manual Value=\"m\"/></A><B><Manual Value=\"m\"/></B><C/><x><a Value=\"deep\"/></x></Root>");
+    const auto xml = kitimport::parseOutsideXml("<Root><A Value=\"\"><Manual Value=\"m\"/></A><B><Manual "
+                                                "Value=\"m\"/></B><C/><x><a Value=\"deep\"/></x></Root>");
     ASSERT_NE(xml, nullptr);
-    EXPECT_EQ(kitimport::elementValue(kitimport::childOf(xml.get(), "A"), "d"), "d") << "an empty Value wins over Manual";
+    EXPECT_EQ(kitimport::elementValue(kitimport::childOf(xml.get(), "A"), "d"), "d")
+        << "an empty Value wins over Manual";
     EXPECT_EQ(kitimport::elementValue(kitimport::childOf(xml.get(), "B")), "m");
     EXPECT_EQ(kitimport::elementValue(kitimport::childOf(xml.get(), "C"), "d"), "d");
     EXPECT_EQ(kitimport::elementValue(nullptr, "d"), "d");
@@ -230,7 +239,11 @@ TEST(AbletonXml, ValuesAndDescendants)
 
 TEST(AbletonXml, RefusesWhatTheParserShouldNotSee)
 {
-    struct Case { std::string text; const char* error; };
+    struct Case
+    {
+        std::string text;
+        const char* error;
+    };
     std::string deep, wide = "<r>";
     for (int i = 0; i < 300; ++i)
         deep += "<d>";

@@ -20,7 +20,12 @@ namespace
 using kitimport::ParseError;
 using kitimport::Zone;
 
-enum class Kind { exs, sfz, adg };
+enum class Kind
+{
+    exs,
+    sfz,
+    adg
+};
 
 struct Outcome
 {
@@ -59,7 +64,7 @@ std::string damaged(std::string bytes, std::mt19937& random)
 {
     auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(random); };
     const auto edits = 1 + pick(7);
-    for (std::size_t e = 0; e < edits && !bytes.empty(); ++e)
+    for (std::size_t e = 0; e < edits && ! bytes.empty(); ++e)
     {
         switch (pick(4))
         {
@@ -81,33 +86,48 @@ std::string exsFixture()
     snare.sample = 1;
     snare.group = 0;
     snare.flags = 0x0e;
-    return ExsWriter().zone(kick).zone(snare).group(-3, 1).sample("k.wav", "/S", "k.wav").sample("s.wav", "S", "").bytes();
+    return ExsWriter()
+        .zone(kick)
+        .zone(snare)
+        .group(-3, 1)
+        .sample("k.wav", "/S", "k.wav")
+        .sample("s.wav", "S", "")
+        .bytes();
 }
 
 std::string sfzFixture()
 {
-    return "// kit\n#define $DIR Drums\n<control> default_path=Samples/\n<global> volume=-3\n<group> lovel=0 hivel=100 off_by=1 group=2\n"
-           "<region> sample=$DIR/kick 01.wav key=c1 end=999\n<region> sample=$DIR/snare.wav lokey=d1 hikey=e1 pitch_keycenter=d#1 "
+    return "// kit\n#define $DIR Drums\n<control> default_path=Samples/\n<global> volume=-3\n<group> lovel=0 hivel=100 "
+           "off_by=1 group=2\n"
+           "<region> sample=$DIR/kick 01.wav key=c1 end=999\n<region> sample=$DIR/snare.wav lokey=d1 hikey=e1 "
+           "pitch_keycenter=d#1 "
            "tune=-20 pan=30 trigger=attack direction=reverse\n";
 }
 
 std::string rackXml()
 {
-    return drumRackXml("<DrumBranchPreset><Name Value=\"Kick\"/><ZoneSettings><ReceivingNote Value=\"92\"/></ZoneSettings>"
-                       "<DrumCell><Volume Value=\"-3\"/><SampleRef><FileRef><Path Value=\"/x/k.wav\"/><RelativePath>"
-                       "<RelativePathElement Dir=\"S\"/></RelativePath><Name Value=\"k.wav\"/></FileRef></SampleRef></DrumCell>"
-                       "<MixerPreset><AudioBranchMixerDevice><Volume><Manual Value=\"0.5\"/></Volume></AudioBranchMixerDevice></MixerPreset>"
-                       "</DrumBranchPreset><DrumBranchPreset><ZoneSettings><ReceivingNote Value=\"91\"/></ZoneSettings>"
-                       "<OriginalSimpler><Player><Reverse Value=\"true\"/></Player></OriginalSimpler><MultiSamplePart><Name Value=\"s\"/>"
-                       "<SampleRef><FileRef><Path Value=\"/x/s.wav\"/></FileRef></SampleRef><SampleEnd Value=\"99\"/></MultiSamplePart>"
-                       "</DrumBranchPreset>");
+    return drumRackXml(
+        "<DrumBranchPreset><Name Value=\"Kick\"/><ZoneSettings><ReceivingNote Value=\"92\"/></ZoneSettings>"
+        "<DrumCell><Volume Value=\"-3\"/><SampleRef><FileRef><Path Value=\"/x/k.wav\"/><RelativePath>"
+        "<RelativePathElement Dir=\"S\"/></RelativePath><Name Value=\"k.wav\"/></FileRef></SampleRef></DrumCell>"
+        "<MixerPreset><AudioBranchMixerDevice><Volume><Manual "
+        "Value=\"0.5\"/></Volume></AudioBranchMixerDevice></MixerPreset>"
+        "</DrumBranchPreset><DrumBranchPreset><ZoneSettings><ReceivingNote Value=\"91\"/></ZoneSettings>"
+        "<OriginalSimpler><Player><Reverse Value=\"true\"/></Player></OriginalSimpler><MultiSamplePart><Name "
+        "Value=\"s\"/>"
+        "<SampleRef><FileRef><Path Value=\"/x/s.wav\"/></FileRef></SampleRef><SampleEnd "
+        "Value=\"99\"/></MultiSamplePart>"
+        "</DrumBranchPreset>");
 }
 
 class DamagedPresetTest : public ::testing::Test
 {
 protected:
     // Below the fake home, so a search by name never walks the machine's own folders.
-    juce::File file(const char* name) const { return paths::userHomeFolder().getChildFile("presets/kit").getChildFile(name); }
+    juce::File file(const char* name) const
+    {
+        return paths::userHomeFolder().getChildFile("presets/kit").getChildFile(name);
+    }
 
     TemporaryUserFolder folder;
 };
@@ -115,7 +135,13 @@ protected:
 
 TEST_F(DamagedPresetTest, ThousandsOfDamagedFilesPerReaderNeverCrash)
 {
-    struct Case { Kind kind; const char* name; std::string fixture; bool compressText; };
+    struct Case
+    {
+        Kind kind;
+        const char* name;
+        std::string fixture;
+        bool compressText;
+    };
     const Case cases[] = {
         { Kind::exs, "kit.exs", exsFixture(), false },
         { Kind::sfz, "kit.sfz", sfzFixture(), false },
@@ -127,7 +153,8 @@ TEST_F(DamagedPresetTest, ThousandsOfDamagedFilesPerReaderNeverCrash)
     {
         SCOPED_TRACE(c.name);
         const auto target = file(c.name);
-        ASSERT_TRUE(writeBytes(target, c.fixture.empty() ? std::string() : (c.compressText ? gzipped(c.fixture) : c.fixture)));
+        ASSERT_TRUE(
+            writeBytes(target, c.fixture.empty() ? std::string() : (c.compressText ? gzipped(c.fixture) : c.fixture)));
         EXPECT_FALSE(readAs(c.kind, target).threw) << "the undamaged fixture reads";
 
         int threw = 0;
@@ -179,7 +206,8 @@ TEST_F(DamagedPresetTest, RandomBytesAndTruncationsGiveShortReasons)
 TEST_F(DamagedPresetTest, FilesPastTheCapsAreRefusedQuickly)
 {
     const auto started = std::chrono::steady_clock::now();
-    for (const auto& [kind, name] : { std::pair { Kind::exs, "big.exs" }, { Kind::sfz, "big.sfz" }, { Kind::adg, "big.adg" } })
+    for (const auto& [kind, name] :
+         { std::pair { Kind::exs, "big.exs" }, { Kind::sfz, "big.sfz" }, { Kind::adg, "big.adg" } })
     {
         const auto sparse = file(name);
         ASSERT_TRUE(writeBytes(sparse, "TBOS"));
@@ -209,6 +237,7 @@ TEST_F(DamagedPresetTest, FilesPastTheCapsAreRefusedQuickly)
     ASSERT_TRUE(writeBytes(crowded, manyZones));
     EXPECT_EQ(readAs(Kind::sfz, crowded).message, "too many zones");
 
-    RecordProperty("seconds", static_cast<int>(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));
+    RecordProperty("seconds",
+                   static_cast<int>(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()));
 }
 } // namespace quillon::test

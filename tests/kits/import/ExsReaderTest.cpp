@@ -94,7 +94,11 @@ TEST_F(ExsReaderTest, BigEndianTwinGivesTheSameZones)
     {
         SCOPED_TRACE(magic);
         const auto little = read(fullInstrument(false));
-        const auto bigBytes = ExsWriter(true, magic).zone(fullZone()).group(-3, 2).sample("Snare.wav", "/Samples/Drums", "Snare.wav").bytes();
+        const auto bigBytes = ExsWriter(true, magic)
+                                  .zone(fullZone())
+                                  .group(-3, 2)
+                                  .sample("Snare.wav", "/Samples/Drums", "Snare.wav")
+                                  .bytes();
         const auto big = read(bigBytes);
         ASSERT_EQ(big.size(), little.size());
         EXPECT_EQ(big[0].samplePath, little[0].samplePath);
@@ -125,7 +129,8 @@ TEST_F(ExsReaderTest, FieldCases)
         { "pan 120 clamps", with([](auto& z) { z.pan = 120; }), 1.0, 0.0, 0, 127, -1, 1.0 },
         { "pan -30", with([](auto& z) { z.pan = -30; }), -0.3, 0.0, 0, 127, -1, 1.0 },
         { "coarse 2 fine -50", with([](auto& z) { z.coarse = 2, z.fineCents = -50; }), 0.0, 1.5, 0, 127, -1, 1.0 },
-        { "velocity without its flag", with([](auto& z) { z.lowVelocity = 10, z.highVelocity = 20; }), 0.0, 0.0, 0, 127, -1, 1.0 },
+        { "velocity without its flag", with([](auto& z) { z.lowVelocity = 10, z.highVelocity = 20; }), 0.0, 0.0, 0, 127,
+          -1, 1.0 },
         { "negative end", with([](auto& z) { z.end = -5; }), 0.0, 0.0, 0, 127, -1, 1.0 },
     };
     for (const auto& c : cases)
@@ -188,7 +193,8 @@ TEST_F(ExsReaderTest, ChunkGrid)
     // is too short and the next chunk starts right after those 16 bytes.
     ExsWriter::ZoneChunk after;
     after.name = "After";
-    const auto masked = ExsWriter().chunk(0x81, 32784, std::string(16, '\0')).zone(after).sample("a.wav", "", "a.wav").bytes();
+    const auto masked =
+        ExsWriter().chunk(0x81, 32784, std::string(16, '\0')).zone(after).sample("a.wav", "", "a.wav").bytes();
     const auto zones = read(masked);
     ASSERT_EQ(zones.size(), 1u);
     EXPECT_EQ(zones[0].name, "After");
@@ -211,7 +217,12 @@ TEST_F(ExsReaderTest, MissingFileAndFolderCannotBeOpened)
 
 TEST(ExsResolvePath, Normalises)
 {
-    struct Case { const char* base; const char* path; const char* expected; };
+    struct Case
+    {
+        const char* base;
+        const char* path;
+        const char* expected;
+    };
     const Case cases[] = {
         { "/a/b", "../c/./d.wav", "/a/c/d.wav" },
         { "/any", "/x//y/../z", "/x/z" },

@@ -50,7 +50,14 @@ TEST(ImportClassification, GeneralMidiTables)
 
 TEST(ImportClassification, DecisionByNameThenNote)
 {
-    struct Case { const char* name; NameVerdict file, sound; int note; int category, source; bool analyse; };
+    struct Case
+    {
+        const char* name;
+        NameVerdict file, sound;
+        int note;
+        int category, source;
+        bool analyse;
+    };
     const Case cases[] = {
         { "kick_01.wav on note 38: the file name wins", decided(0), undecided, 38, 0, 1, false },
         { "sound name next", undecided, decided(2), 36, 2, 2, false },
@@ -121,7 +128,7 @@ TEST(ImportClassification, ClassifiesReadSoundsByFileNameSoundNameNoteAndAudio)
         file.getParentDirectory().createDirectory();
         juce::AudioBuffer<float> audio(1, 4410);
         audio.clear();
-        if (!silent)
+        if (! silent)
             for (int i = 0; i < 4410; ++i)
                 audio.setSample(0, i, 0.5f * std::exp(-i / 400.0f) * std::sin(0.02f * i));
         EXPECT_TRUE(writeAudioFile(file, audio, 44100.0));

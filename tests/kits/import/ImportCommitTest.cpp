@@ -118,8 +118,13 @@ TEST_F(ImportCommitTest, AFileWithoutItsSourceRecordIsNeverReused)
 
 TEST_F(ImportCommitTest, NamesFromThePresetStayInsideImportedSamples)
 {
-    struct Case { const char* name; const char* expected; };
-    const Case cases[] = { { "", "Stand" }, { ".", "Stand" }, { "..", "Stand" }, { "a/b", "ab" }, { " x ", "x" }, { "../..", "...." } };
+    struct Case
+    {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = { { "", "Stand" }, { ".", "Stand" }, { "..", "Stand" },
+                           { "a/b", "ab" }, { " x ", "x" },   { "../..", "...." } };
     for (const auto& c : cases)
         EXPECT_EQ(ImportedSampleFiles::safeName(c.name, "Stand"), c.expected) << c.name;
 
@@ -190,7 +195,10 @@ TEST_F(ImportCommitTest, KitTracksTakeFileRegionAndLevels)
 
 TEST(ImportCommit, PitchValues)
 {
-    struct Case { double tuning, pitch; };
+    struct Case
+    {
+        double tuning, pitch;
+    };
     const Case cases[] = { { 12, 1.0 }, { 7, 0.49831 }, { 0, 0.0 }, { -12, -1.0 }, { -24, -1.0 }, { 30, 1.0 } };
     for (const auto& c : cases)
         EXPECT_NEAR(kitimport::pitchValueOf(c.tuning), c.pitch, 1e-5) << c.tuning;

@@ -45,8 +45,9 @@ protected:
 
     Result parse(const juce::File& file, std::function<bool()> cancel = {})
     {
-        return kitimport::parsePreset(file, cancel ? cancel : [] { return false; },
-                                      [this](const juce::String& text) { progress.add(text); }, categoryFromFileName);
+        return kitimport::parsePreset(
+            file, cancel ? cancel : [] { return false; }, [this](const juce::String& text) { progress.add(text); },
+            categoryFromFileName);
     }
 
     TemporaryUserFolder folder;
@@ -59,8 +60,9 @@ TEST_F(ImportJobTest, ReadsSearchesMergesAndSuggests)
     sample("0 kick.wav");
     sample("sub/2 snare.aif");
     sample("deep/er/4 hat.flac");
-    const auto result = parse(preset("<region> sample=0 kick.wav key=36\n<region> sample=elsewhere/2 snare.aif key=38\n"
-                                     "<region> sample=/gone/4 hat.flac key=42 offset=100 end=299\n<region> sample=*noise key=50\n"));
+    const auto result =
+        parse(preset("<region> sample=0 kick.wav key=36\n<region> sample=elsewhere/2 snare.aif key=38\n"
+                     "<region> sample=/gone/4 hat.flac key=42 offset=100 end=299\n<region> sample=*noise key=50\n"));
     ASSERT_FALSE(result.failed);
     EXPECT_EQ(result.presetName, "Mine");
     ASSERT_EQ(result.sounds.size(), 3u);
@@ -86,8 +88,9 @@ TEST_F(ImportJobTest, LengthsAndRegions)
     sample("fine.wav", 29.0, 1000.0);
     sample("tiny.wav", 15.0 / 8000.0);
     sample("ten.wav", 10000.0 / 8000.0);
-    const auto result = parse(preset("<region> sample=long.wav key=36\n<region> sample=fine.wav key=37\n"
-                                     "<region> sample=tiny.wav key=38\n<region> sample=ten.wav key=39 offset=1000 end=999\n"));
+    const auto result =
+        parse(preset("<region> sample=long.wav key=36\n<region> sample=fine.wav key=37\n"
+                     "<region> sample=tiny.wav key=38\n<region> sample=ten.wav key=39 offset=1000 end=999\n"));
     ASSERT_EQ(result.sounds.size(), 2u);
     EXPECT_TRUE(result.sounds[0].foundPath.endsWith("fine.wav"));
     EXPECT_TRUE(result.sounds[1].foundPath.endsWith("ten.wav"));
@@ -97,7 +100,12 @@ TEST_F(ImportJobTest, LengthsAndRegions)
 
 TEST_F(ImportJobTest, FailuresGiveAFailedResultWithNoSounds)
 {
-    struct Case { const char* name; const char* file; std::string text; };
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        std::string text;
+    };
     const Case cases[] = {
         { "unknown extension", "Mine.txt", "<region> sample=a.wav" },
         { "every sample missing", "Mine.sfz", "<region> sample=gone.wav" },

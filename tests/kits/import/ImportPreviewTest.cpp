@@ -59,7 +59,8 @@ TEST(ImportPreview, AClipHoldsTheRegionOnBothChannelsReversedWhenTheSoundIs)
         ASSERT_EQ(clip->left.size(), 10u);
         EXPECT_EQ(clip->left, clip->right) << "a mono file fills both channels";
         for (int i = 0; i < 10; ++i)
-            EXPECT_NEAR(clip->left[static_cast<std::size_t>(i)], static_cast<float>(reverse ? 19 - i : 10 + i) / 128.0f, 1e-6f);
+            EXPECT_NEAR(clip->left[static_cast<std::size_t>(i)], static_cast<float>(reverse ? 19 - i : 10 + i) / 128.0f,
+                        1e-6f);
     }
 
     const auto text = folder.root().getChildFile("notes.wav");

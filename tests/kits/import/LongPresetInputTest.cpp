@@ -27,7 +27,7 @@ constexpr int kParseTimeoutMs = 8000;
 // Processor time the calling thread has used, in milliseconds.
 double threadProcessorMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
@@ -46,8 +46,9 @@ std::string drumRackPad(const std::string& samplePath)
 {
     return "<DrumBranchPreset><Name Value=\"p\"/><ZoneSettings><ReceivingNote Value=\"92\"/></ZoneSettings>"
            "<DevicePresets><AbletonDevicePreset><Device><DrumCell><SampleRef><FileRef><Path Value=\""
-           + samplePath + "\"/><RelativePath/><Name Value=\"Kick.wav\"/></FileRef></SampleRef></DrumCell>"
-           "</Device></AbletonDevicePreset></DevicePresets></DrumBranchPreset>";
+           + samplePath
+           + "\"/><RelativePath/><Name Value=\"Kick.wav\"/></FileRef></SampleRef></DrumCell>"
+             "</Device></AbletonDevicePreset></DevicePresets></DrumBranchPreset>";
 }
 
 struct PresetCase
@@ -114,10 +115,12 @@ TEST(LongPresetInput, ASamplePathOfMegabytesGivesAnUnplayableZoneAndARefusedImpo
         const auto preset = user.root().getChildFile("a/b/c/d/Presets").getChildFile(c.name);
         ASSERT_TRUE(writeBytes(preset, c.bytes("/" + hugePath(), 1)));
 
-        const auto zones = runWithin(kParseTimeoutMs, [&] {
-            const auto read = c.read(preset, {});
-            return read.size() == 1 && read[0].unplayable;
-        }, {});
+        const auto zones = runWithin(kParseTimeoutMs,
+                                     [&] {
+                                         const auto read = c.read(preset, {});
+                                         return read.size() == 1 && read[0].unplayable;
+                                     },
+                                     {});
         ASSERT_TRUE(zones.has_value()) << "still reading after " << kParseTimeoutMs << " ms";
         // The EXS format holds at most 256 bytes of folder: its zone is an ordinary miss.
         if (juce::String(c.name) != "preset.exs")
@@ -125,10 +128,13 @@ TEST(LongPresetInput, ASamplePathOfMegabytesGivesAnUnplayableZoneAndARefusedImpo
             EXPECT_TRUE(*zones) << "the zone must be unplayable";
         }
 
-        const auto refused = runWithin(kParseTimeoutMs, [&] {
-            const auto result = kitimport::parsePreset(preset, [] { return false; }, [](const juce::String&) {});
-            return result.failed && result.sounds.empty();
-        }, {});
+        const auto refused = runWithin(kParseTimeoutMs,
+                                       [&] {
+                                           const auto result = kitimport::parsePreset(
+                                               preset, [] { return false; }, [](const juce::String&) {});
+                                           return result.failed && result.sounds.empty();
+                                       },
+                                       {});
         ASSERT_TRUE(refused.has_value()) << "still importing after " << kParseTimeoutMs << " ms";
         EXPECT_TRUE(*refused);
     }
@@ -142,9 +148,12 @@ TEST(LongPresetInput, JoiningAPathOfMegabytesIsLinearAndKeepsItsMeaning)
         expected += "/dir";
     expected += "/Snare.wav";
 
-    const auto joined = runWithin(kParseTimeoutMs, [&] {
-        return kitimport::resolvePath("/base", juce::String(path) + "/./../../Snare.wav").toStdString() == expected;
-    }, {});
+    const auto joined = runWithin(
+        kParseTimeoutMs,
+        [&] {
+            return kitimport::resolvePath("/base", juce::String(path) + "/./../../Snare.wav").toStdString() == expected;
+        },
+        {});
     ASSERT_TRUE(joined.has_value()) << "still joining after " << kParseTimeoutMs << " ms";
     EXPECT_TRUE(*joined);
 }
@@ -157,8 +166,9 @@ TEST(LongPresetInput, ADrumRackOfTensOfMegabytesStopsSoonAfterItsJobIsCancelledM
     const std::string name(1200, 'n');
     std::string pads;
     while (pads.size() < 60000000)
-        pads += "<DrumBranchPreset><Name Value=\"" + name + "\"/><ZoneSettings><ReceivingNote Value=\"92\"/>"
-                "</ZoneSettings></DrumBranchPreset>";
+        pads += "<DrumBranchPreset><Name Value=\"" + name
+                + "\"/><ZoneSettings><ReceivingNote Value=\"92\"/>"
+                  "</ZoneSettings></DrumBranchPreset>";
     const auto document = drumRackXml(pads);
     const auto preset = user.root().getChildFile("Presets/big.adg");
     ASSERT_TRUE(writeBytes(preset, gzipped(document)));
@@ -184,12 +194,14 @@ TEST(LongPresetInput, ADrumRackOfTensOfMegabytesStopsSoonAfterItsJobIsCancelledM
     };
 
     std::string failure;
-    const auto ended = runWithin(60000, [&] {
-        last = threadProcessorMs();
-        failure = parseFailure([&] { kitimport::parseAbletonDrumRack(preset, context); });
-        gapSinceLast();
-        return true;
-    }, {});
+    const auto ended = runWithin(60000,
+                                 [&] {
+                                     last = threadProcessorMs();
+                                     failure = parseFailure([&] { kitimport::parseAbletonDrumRack(preset, context); });
+                                     gapSinceLast();
+                                     return true;
+                                 },
+                                 {});
     ASSERT_TRUE(ended.has_value());
     EXPECT_EQ(failure, "cancelled");
     // Under a sanitizer every memory access of the unpacking costs many times more.
@@ -199,7 +211,7 @@ TEST(LongPresetInput, ADrumRackOfTensOfMegabytesStopsSoonAfterItsJobIsCancelledM
     constexpr double boundMs = 100.0;
 #endif
     EXPECT_LT(longestGapMs, boundMs) << "the job worked " << longestGapMs
-                                   << " ms without looking at its cancel predicate";
+                                     << " ms without looking at its cancel predicate";
 }
 
 TEST(LongPresetInput, EveryReaderStopsFromInsideItsLoopsOnceTheJobIsCancelled)

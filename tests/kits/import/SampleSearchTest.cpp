@@ -55,9 +55,11 @@ TEST_F(SampleSearchTest, CaseInsensitiveResolve)
     const auto snare = touch("Kit/snare.wav");
     touch("Kit/Sub/SNARE.WAV.txt");
     EXPECT_EQ(kitimport::resolveCaseInsensitive(snare.getFullPathName()), snare.getFullPathName());
-    EXPECT_EQ(kitimport::resolveCaseInsensitive(home().getChildFile("Kit/Snare.WAV").getFullPathName()), snare.getFullPathName());
+    EXPECT_EQ(kitimport::resolveCaseInsensitive(home().getChildFile("Kit/Snare.WAV").getFullPathName()),
+              snare.getFullPathName());
     EXPECT_EQ(kitimport::resolveCaseInsensitive("~/Kit/SNARE.wav"), snare.getFullPathName());
-    EXPECT_EQ(kitimport::resolveCaseInsensitive(home().getChildFile("Kit/Sub").getFullPathName()), "") << "a folder is no sample";
+    EXPECT_EQ(kitimport::resolveCaseInsensitive(home().getChildFile("Kit/Sub").getFullPathName()), "")
+        << "a folder is no sample";
     EXPECT_EQ(kitimport::resolveCaseInsensitive(home().getChildFile("None/snare.wav").getFullPathName()), "");
     EXPECT_EQ(kitimport::resolveCaseInsensitive(""), "");
     EXPECT_EQ(kitimport::resolveCaseInsensitive("relative/snare.wav"), "");
@@ -70,7 +72,8 @@ TEST_F(SampleSearchTest, FolderIndexFirstMatchWinsAndOnlySoundFilesCount)
     touch("Lib/c/tom.aifc");
     const auto caf = touch("Lib/c/RIDE.Caf");
     auto c = context();
-    const juce::StringArray folders(home().getChildFile("Missing").getFullPathName(), home().getChildFile("Lib").getFullPathName());
+    const juce::StringArray folders(home().getChildFile("Missing").getFullPathName(),
+                                    home().getChildFile("Lib").getFullPathName());
 
     EXPECT_EQ(kitimport::findSamplesInFolder("kick.wav", c, folders), first.getFullPathName());
     EXPECT_EQ(kitimport::findSamplesInFolder("KICK.WAV", c, folders), first.getFullPathName());
@@ -86,7 +89,9 @@ TEST_F(SampleSearchTest, ALinkedFolderIsWalkedOnce)
     touch("Lib/a/kick.wav");
     ASSERT_TRUE(home().getChildFile("Lib").createSymbolicLink(home().getChildFile("Lib/a/loop"), true));
     auto c = context();
-    EXPECT_NE(kitimport::findSamplesInFolder("kick.wav", c, juce::StringArray(home().getChildFile("Lib").getFullPathName())), "");
+    EXPECT_NE(
+        kitimport::findSamplesInFolder("kick.wav", c, juce::StringArray(home().getChildFile("Lib").getFullPathName())),
+        "");
 }
 
 TEST_F(SampleSearchTest, ZonesNamingOneSampleAreSearchedOnce)
@@ -106,7 +111,8 @@ TEST_F(SampleSearchTest, ZonesNamingOneSampleAreSearchedOnce)
     EXPECT_TRUE(kitimport::findZoneSample(again, c, folders, cache, "Finding the samples: 2 of 3"));
     EXPECT_FALSE(kitimport::findZoneSample(unplayable, c, folders, cache, "Finding the samples: 3 of 3"));
     EXPECT_EQ(again.foundPath, "");
-    EXPECT_EQ(progress, juce::StringArray("Finding the samples: 1 of 3", "Searching the folder \"Lib\" for the samples..."))
+    EXPECT_EQ(progress,
+              juce::StringArray("Finding the samples: 1 of 3", "Searching the folder \"Lib\" for the samples..."))
         << "the second zone is answered by the cache, a miss included";
 
     kitimport::Zone byPath;

@@ -163,8 +163,14 @@ TEST_F(SfzReaderTest, NoteNames)
     EXPECT_EQ(kitimport::parseNoteName("-"), 0);
     EXPECT_EQ(kitimport::parseNoteName("1e30"), INT_MAX) << "saturates";
 
-    struct Case { const char* value; const char* error; };
-    const Case failures[] = { { "h4", "note 'h4'" }, { "c", "note 'c'" }, { "", "an empty note" }, { "  ", "an empty note" } };
+    struct Case
+    {
+        const char* value;
+        const char* error;
+    };
+    const Case failures[] = {
+        { "h4", "note 'h4'" }, { "c", "note 'c'" }, { "", "an empty note" }, { "  ", "an empty note" }
+    };
     for (const auto& c : failures)
         EXPECT_EQ(parseFailure([&] { kitimport::parseNoteName(c.value); }), c.error);
     EXPECT_EQ(failure("<region> sample=a.wav key=h4"), "note 'h4'");

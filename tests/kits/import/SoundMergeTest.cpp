@@ -21,13 +21,16 @@ Zone zone(const char* path, int low, int high, int root = 60)
 
 TEST(SoundMerge, NotesAndTuning)
 {
-    struct Case { int low, high, root; double keyTrack, pitch; int note; double tuning; };
+    struct Case
+    {
+        int low, high, root;
+        double keyTrack, pitch;
+        int note;
+        double tuning;
+    };
     const Case cases[] = {
-        { 40, 50, 60, 1.0, 0.0, 50, -10.0 },
-        { 40, 50, 30, 1.0, 0.0, 40, 10.0 },
-        { 40, 50, 45, 1.0, 0.5, 45, 0.5 },
-        { 36, 36, 60, 1.0, 0.0, 36, -24.0 },
-        { 40, 50, 60, 0.0, -1.0, 50, -1.0 },
+        { 40, 50, 60, 1.0, 0.0, 50, -10.0 }, { 40, 50, 30, 1.0, 0.0, 40, 10.0 },  { 40, 50, 45, 1.0, 0.5, 45, 0.5 },
+        { 36, 36, 60, 1.0, 0.0, 36, -24.0 }, { 40, 50, 60, 0.0, -1.0, 50, -1.0 },
     };
     for (const auto& c : cases)
     {

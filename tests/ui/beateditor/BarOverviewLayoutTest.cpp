@@ -33,8 +33,8 @@ TEST(BarOverviewLayout, BarsAndQuartersUnderThePointer)
         int x, bar, quarterIndex;
     };
     const Case cases[] = {
-        { 0, 0, 0 }, { 8, 0, 0 }, { 23, 0, 1 }, { 67, 0, 3 }, { 70, 1, 4 }, { 74, 1, 4 }, { 500, 7, 30 }, { 529, 7, 31 },
-        { 900, 7, 31 },
+        { 0, 0, 0 },  { 8, 0, 0 },    { 23, 0, 1 },   { 67, 0, 3 },   { 70, 1, 4 },
+        { 74, 1, 4 }, { 500, 7, 30 }, { 529, 7, 31 }, { 900, 7, 31 },
     };
     for (const auto& c : cases)
     {

@@ -302,7 +302,9 @@ TEST_F(BeatEditorContainerViewTest, AParamDragKeepsItsBarWhileThePlayheadMovesOn
     // Points in the Velocity lane over the first column, at a height 0 (bottom) .. 1 (top).
     const auto l = lanes.layout();
     const float x = l.laneCell(0, 0).getCentreX();
-    const auto at = [&](float height) { return juce::Point<float>(x, l.laneTop(0) + (1.0f - height) * l.laneHeight()); };
+    const auto at = [&](float height) {
+        return juce::Point<float>(x, l.laneTop(0) + (1.0f - height) * l.laneHeight());
+    };
     const auto velocityOf = [&](int step) {
         for (const auto& e : state.getBeatSlot(3).tracks[2])
             if (e.step == step)
@@ -350,8 +352,8 @@ TEST_F(BeatEditorContainerViewTest, AGestureInAnyTabKeepsItsBarUntilTheRelease)
         view->marquee.mouseDown(e);
     };
     const auto releaseRow = [&] {
-        const auto e = test::mouseEventAt(rowButton(2), overStep(5), juce::ModifierKeys::leftButtonModifier, 1,
-                                          overStep(2), true);
+        const auto e =
+            test::mouseEventAt(rowButton(2), overStep(5), juce::ModifierKeys::leftButtonModifier, 1, overStep(2), true);
         rowOf(track).mouseUp(e);
         view->marquee.mouseUp(e);
         rowOf(track).stepClicked(2); // the button's own click at the release
@@ -395,22 +397,48 @@ TEST_F(BeatEditorContainerViewTest, AGestureInAnyTabKeepsItsBarUntilTheRelease)
         juce::StringArray undoNames;
     };
     const std::vector<Case> cases {
-        { "a STEP drag", BeatEditorTab::step, false, [&] { pressRow(); dragRowTo(3); }, [&] { dragRowTo(5); },
-          releaseRow, stepsOfTrack, { 2, 3, 4, 5 }, { "Drag toggle steps" } },
-        { "a STEP marquee", BeatEditorTab::step, true, pressRow, [&] { dragRowTo(4); }, releaseRow,
+        { "a STEP drag",
+          BeatEditorTab::step,
+          false,
+          [&] {
+              pressRow();
+              dragRowTo(3);
+          },
+          [&] { dragRowTo(5); },
+          releaseRow,
+          stepsOfTrack,
+          { 2, 3, 4, 5 },
+          { "Drag toggle steps" } },
+        { "a STEP marquee",
+          BeatEditorTab::step,
+          true,
+          pressRow,
+          [&] { dragRowTo(4); },
+          releaseRow,
           [this] {
               const auto [first, end] = view->getSelectedStepRange();
               return std::vector<int> { first, end };
           },
-          { 2, 5 }, {} },
-        { "a LOCK stroke", BeatEditorTab::lock, false,
+          { 2, 5 },
+          {} },
+        { "a LOCK stroke",
+          BeatEditorTab::lock,
+          false,
           [&] { test::ViewClicks { view->stepLocksView }.press(lockCell(0)); },
           [&] { test::ViewClicks { view->stepLocksView }.drag(lockCell(1)); },
-          [&] { test::ViewClicks { view->stepLocksView }.release(lockCell(1)); }, lockedSteps, { 0, 1 },
+          [&] { test::ViewClicks { view->stepLocksView }.release(lockCell(1)); },
+          lockedSteps,
+          { 0, 1 },
           { "Draw locks" } },
-        { "an FX drag", BeatEditorTab::fx, false, [&] { test::ViewClicks { view->fxView }.press(fxCell(0)); },
+        { "an FX drag",
+          BeatEditorTab::fx,
+          false,
+          [&] { test::ViewClicks { view->fxView }.press(fxCell(0)); },
           [&] { test::ViewClicks { view->fxView }.drag(fxCell(2)); },
-          [&] { test::ViewClicks { view->fxView }.release(fxCell(2)); }, fxSteps, { 0, 1, 2 }, { "Edit FX steps" } },
+          [&] { test::ViewClicks { view->fxView }.release(fxCell(2)); },
+          fxSteps,
+          { 0, 1, 2 },
+          { "Edit FX steps" } },
     };
 
     setLoop(3, 0, 1);

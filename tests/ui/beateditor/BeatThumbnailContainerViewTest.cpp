@@ -74,7 +74,10 @@ struct BeatThumbnailContainerViewTest : ::testing::Test
         view.mouseDown(test::mouseEventAt(view, at, mods));
     }
     void pressBody(int index) { press(index, { 30.0f, 15.0f }); }
-    void pressLock(int index) { press(index, { (float) pad(index).getWidth() - 15.0f, (float) pad(index).getHeight() - 12.0f }); }
+    void pressLock(int index)
+    {
+        press(index, { (float) pad(index).getWidth() - 15.0f, (float) pad(index).getHeight() - 12.0f });
+    }
     void pressBadge(int index) { press(index, { 12.0f, (float) pad(index).getHeight() - 15.0f }); }
 
     void setMidiMode(bool on) { quillon::setMidiMode(state, on); }
@@ -270,8 +273,8 @@ TEST_F(BeatThumbnailContainerViewTest, AnExportDimsTheStripAndBlocksEveryClick)
 {
     strip->onDidStartExport();
     EXPECT_FLOAT_EQ(strip->getAlpha(), 0.4f);
-    EXPECT_EQ(strip->getComponentAt(30, 210), nullptr);  // a pad
-    EXPECT_EQ(strip->getComponentAt(30, 300), nullptr);  // the side panel
+    EXPECT_EQ(strip->getComponentAt(30, 210), nullptr); // a pad
+    EXPECT_EQ(strip->getComponentAt(30, 300), nullptr); // the side panel
 
     strip->onDidFinishExport();
     EXPECT_FLOAT_EQ(strip->getAlpha(), 1.0f);
@@ -404,11 +407,11 @@ TEST_F(BeatThumbnailContainerViewTest, DraggingAPadOntoAnotherCopiesItAndSelects
 TEST_F(BeatThumbnailContainerViewTest, OnlyThisStripsPadsAreDropped)
 {
     juce::Label text;
-    EXPECT_FALSE(pad(7).isInterestedInDragSource(dragOf("2", &text)));       // a text drag
-    EXPECT_FALSE(pad(7).isInterestedInDragSource(dragOf("3", &pad(2))));    // a description not its own
+    EXPECT_FALSE(pad(7).isInterestedInDragSource(dragOf("2", &text))); // a text drag
+    EXPECT_FALSE(pad(7).isInterestedInDragSource(dragOf("3", &pad(2)))); // a description not its own
     EXPECT_FALSE(pad(7).isInterestedInDragSource(dragOf("2", nullptr)));
     BeatThumbnailViewV2 stranger(2, nullptr);
-    EXPECT_FALSE(pad(7).isInterestedInDragSource(dragOf("2", &stranger)));  // another strip's pad
+    EXPECT_FALSE(pad(7).isInterestedInDragSource(dragOf("2", &stranger))); // another strip's pad
 
     // A drop the target refuses never reaches the strip.
     pad(7).itemDropped(dragOf("2", &text));
@@ -448,8 +451,8 @@ TEST_F(BeatThumbnailContainerViewTest, RenameCommitsOnReturnAndFocusLossAndCance
     auto* editor = pad(4).renameEditor.get();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->getName(), "padName");
-    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(pad(4).getNameArea().getX() - 4, 5,
-                                                        pad(4).getNameArea().getWidth() + 4, 19));
+    EXPECT_EQ(editor->getBounds(),
+              juce::Rectangle<int>(pad(4).getNameArea().getX() - 4, 5, pad(4).getNameArea().getWidth() + 4, 19));
     editor->setText("  Intro  ");
     editor->onReturnKey();
     editor->onFocusLost(); // a second end while the first is posted does nothing

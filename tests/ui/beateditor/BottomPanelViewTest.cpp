@@ -46,7 +46,8 @@ struct BottomPanelViewTest : ::testing::Test
 
     static float barCentre(int bar) { return 8.0f + 66.0f * (float) bar + 30.0f; }
 
-    void drag(float fromX, float toX, juce::ModifierKeys mods = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier))
+    void drag(float fromX, float toX,
+              juce::ModifierKeys mods = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier))
     {
         const juce::Point<float> from { fromX, 40.0f }, to { toX, 40.0f };
         view->mouseDown(test::mouseEventAt(*view, from, mods));
@@ -161,7 +162,8 @@ TEST_F(BottomPanelViewTest, PaintsBarsLoopShadingAQueuedBarAndARegionInBothTheme
         test::ScopedTheme theme(mode);
         view->thumbnails[0]->dotColour = theme::Palette::textSecondary;
         const auto image = test::paintImage(538, 70, [&](juce::Graphics& g) { view->paintEntireComponent(g, false); });
-        EXPECT_TRUE(test::pixelIs(image, 8 + 66 * 3 + 30, 18 + 42 + 5, theme::Palette::accent, 40)) << "the queued bar's line";
+        EXPECT_TRUE(test::pixelIs(image, 8 + 66 * 3 + 30, 18 + 42 + 5, theme::Palette::accent, 40))
+            << "the queued bar's line";
         EXPECT_GT(test::countPixels(image, theme::Palette::accent, 30), 200) << "strip, handles and shown-bar outline";
     }
 }

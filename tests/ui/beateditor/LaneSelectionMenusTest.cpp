@@ -57,7 +57,11 @@ struct LaneSelectionMenus : ::testing::Test
 
 TEST(StepMenuLabels, FormatStepLengthUsesTheLargestUnit)
 {
-    struct Case { int steps; const char* text; };
+    struct Case
+    {
+        int steps;
+        const char* text;
+    };
     for (const auto& c : { Case { 16, "1 bar" }, Case { 32, "2 bars" }, Case { 4, "1 beat" }, Case { 12, "3 beats" },
                            Case { 5, "5 steps" }, Case { 1, "1 step" }, Case { 0, "0 bars" }, Case { -8, "-2 beats" } })
         EXPECT_EQ(formatStepLength(c.steps), c.text) << c.steps;
@@ -105,11 +109,18 @@ TEST_F(LaneSelectionMenus, ParamSetAllOnlyForOneLaneAndOneStepWithAnEvent)
         << "every event of the track, whatever the range";
     EXPECT_EQ(service.undoManager.getUndoDescriptions(), juce::StringArray("Set all Velocity"));
 
-    struct Case { std::vector<int> lanes; int first, end; bool offered; };
+    struct Case
+    {
+        std::vector<int> lanes;
+        int first, end;
+        bool offered;
+    };
     for (const auto& c : { Case { { 1 }, 8, 9, true }, Case { { 1 }, 20, 21, false }, Case { { 2 }, 20, 21, true },
                            Case { { 0 }, 5, 6, false }, Case { { 0 }, 4, 6, false }, Case { { 0, 1 }, 4, 5, false } })
-        EXPECT_EQ(buildParamSelectionMenu(service, kSnare, c.lanes, c.first, c.end, 1).menu.findItem("Set all") != nullptr,
-                  c.offered) << c.lanes.size() << " lanes at " << c.first;
+        EXPECT_EQ(buildParamSelectionMenu(service, kSnare, c.lanes, c.first, c.end, 1).menu.findItem("Set all")
+                      != nullptr,
+                  c.offered)
+            << c.lanes.size() << " lanes at " << c.first;
 
     // Two lanes: two submenus, ids running on across them.
     built = buildParamSelectionMenu(service, kSnare, { 2, 0 }, -1, -1, 1);

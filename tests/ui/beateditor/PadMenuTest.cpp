@@ -23,8 +23,8 @@ struct Line
 
 std::ostream& operator<<(std::ostream& os, const Line& line)
 {
-    return os << (int) line.kind << " " << line.id << " '" << line.text << "' " << line.enabled << " '"
-              << line.shortcut << "'";
+    return os << (int) line.kind << " " << line.id << " '" << line.text << "' " << line.enabled << " '" << line.shortcut
+              << "'";
 }
 
 std::vector<Line> linesOf(const MenuModel& menu)
@@ -52,8 +52,8 @@ TEST(PadMenu, APadWithEventsAndNoName)
     EXPECT_EQ(linesOf(menu), expected);
     const auto& vary = *menu.entries[5].subMenu;
     EXPECT_EQ(linesOf(vary), (std::vector<Line> { { Kind::item, 5, "Subtle", true, "" },
-                                                   { Kind::item, 6, "Medium", true, "" },
-                                                   { Kind::item, 7, "Strong", true, "" } }));
+                                                  { Kind::item, 6, "Medium", true, "" },
+                                                  { Kind::item, 7, "Strong", true, "" } }));
 }
 
 TEST(PadMenu, NameClipboardSelectionAndEmptinessChangeTheirLines)
@@ -75,7 +75,7 @@ TEST(PadMenu, NameClipboardSelectionAndEmptinessChangeTheirLines)
     for (int id : { 5, 6, 7 })
         EXPECT_FALSE(menu.findItem(id)->enabled) << id;
 
-    // The prefix follows the platform's command key.
+        // The prefix follows the platform's command key.
 #if JUCE_MAC
     EXPECT_EQ(padmenu::shortcutPrefix(), "Cmd+");
 #else

@@ -51,9 +51,9 @@ TEST(PadStripRules, CountdownAndBlinkOverTheBar)
         bool blink;
     };
     const Case cases[] = {
-        { 0.0, 4, true },   { 0.2, 4, true },  { 0.25, 4, false }, { 0.9, 4, false }, { 1.0, 3, true },
-        { 1.5, 3, false },  { 2.1, 2, true },  { 3.0, 1, true },   { 3.99, 1, false }, { 4.0, 4, true },
-        { 13.24, 3, true }, { -0.5, 0, false }, { -4.0, 0, true }, { -2.5, 0, false },
+        { 0.0, 4, true },   { 0.2, 4, true },   { 0.25, 4, false }, { 0.9, 4, false },  { 1.0, 3, true },
+        { 1.5, 3, false },  { 2.1, 2, true },   { 3.0, 1, true },   { 3.99, 1, false }, { 4.0, 4, true },
+        { 13.24, 3, true }, { -0.5, 0, false }, { -4.0, 0, true },  { -2.5, 0, false },
     };
     for (const auto& c : cases)
     {
@@ -91,8 +91,8 @@ TEST(PadStripRules, OnlyPlainPadNumbersAreDragDescriptions)
         int pad;
     };
     const Case cases[] = {
-        { "0", 0 },   { "7", 7 },     { "15", 15 },  { "16", -1 }, { "-1", -1 },    { "07", -1 }, { " 3", -1 },
-        { "3 ", -1 }, { "1e1", -1 },  { "", -1 },    { "abc", -1 }, { "100", -1 },  { 3, -1 },    { juce::var(), -1 },
+        { "0", 0 },   { "7", 7 },    { "15", 15 }, { "16", -1 },  { "-1", -1 },  { "07", -1 }, { " 3", -1 },
+        { "3 ", -1 }, { "1e1", -1 }, { "", -1 },   { "abc", -1 }, { "100", -1 }, { 3, -1 },    { juce::var(), -1 },
     };
     for (const auto& c : cases)
     {

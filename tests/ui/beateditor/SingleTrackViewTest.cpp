@@ -25,7 +25,10 @@ struct Calls : SingleTrackViewDelegate
 {
     void onDidRightClickTrack(int track) override { calls.add("rightTrack " + juce::String(track)); }
     void onDidClickTrack(int track, juce::ModifierKeys) override { calls.add("track " + juce::String(track)); }
-    void onDidRightClickStep(int track, int step) override { calls.add("rightStep " + juce::String(track) + " " + juce::String(step)); }
+    void onDidRightClickStep(int track, int step) override
+    {
+        calls.add("rightStep " + juce::String(track) + " " + juce::String(step));
+    }
     juce::StringArray calls;
 };
 
@@ -218,8 +221,11 @@ TEST_F(SingleTrackViewTest, HeaderButtonsFollowTheProject)
 
 TEST_F(SingleTrackViewTest, AChangeFromAnotherThreadAfterTheRowDiedIsDropped)
 {
-    std::thread([&] { state.temporaryState.getChildWithName(keys::Tracks).getChild(kTrack).setProperty(keys::IsTrackSelected, true, nullptr); })
-        .join();
+    std::thread([&] {
+        state.temporaryState.getChildWithName(keys::Tracks)
+            .getChild(kTrack)
+            .setProperty(keys::IsTrackSelected, true, nullptr);
+    }).join();
     row.reset();
     test::drainMessages();
     SUCCEED() << "the posted refresh found no row";
@@ -236,9 +242,12 @@ TEST_F(SingleTrackViewTest, PaintsVelocityOffsetAndRatchetsInBothThemes)
         test::ScopedTheme theme(mode);
         const auto image = test::paintImage(456, 18, [&](juce::Graphics& g) { row->paintEntireComponent(g, false); });
         EXPECT_TRUE(test::pixelIs(image, 131 + 8, 9, theme::Palette::laneAccentBright, 20)) << "full velocity";
-        EXPECT_TRUE(test::pixelIs(image, 150 + 3, 9, theme::Palette::surface.interpolatedWith(
-                                                        theme::Palette::laneAccentMuted.interpolatedWith(
-                                                            theme::Palette::laneAccentBright, 60.0f / 127.0f), 0.4f), 20))
+        EXPECT_TRUE(test::pixelIs(
+            image, 150 + 3, 9,
+            theme::Palette::surface.interpolatedWith(
+                theme::Palette::laneAccentMuted.interpolatedWith(theme::Palette::laneAccentBright, 60.0f / 127.0f),
+                0.4f),
+            20))
             << "the step's place behind a late hit";
         EXPECT_FALSE(test::isBlank(image));
     }

@@ -27,7 +27,8 @@ constexpr int kKick = 0, kRim = 1, kSnare = 2;
 struct HoldingPresenter : test::HoldingPresenter
 {
     std::vector<juce::Component*> targets;
-    void show(const MenuModel& menu, const juce::PopupMenu::Options& options, std::function<void(int)> callback) override
+    void show(const MenuModel& menu, const juce::PopupMenu::Options& options,
+              std::function<void(int)> callback) override
     {
         test::HoldingPresenter::show(menu, options, std::move(callback));
         targets.push_back(options.getTargetComponent());
@@ -77,7 +78,10 @@ struct StepMenuDispatch : ::testing::Test
         state.writeBeatsToState();
         state.undoManager.clearUndoHistory();
     }
-    std::vector<int> steps(int pad, int track) const { return test::stepsOf(state.getBeatSlot(pad).tracks[(size_t) track]); }
+    std::vector<int> steps(int pad, int track) const
+    {
+        return test::stepsOf(state.getBeatSlot(pad).tracks[(size_t) track]);
+    }
     // Opens the STEP menu with only this track selected and the range (first < 0: none).
     void openStepMenu(int track, int first = -1, int end = -1)
     {

@@ -37,7 +37,11 @@ const MenuModel::Entry* subMenu(const MenuModel& menu, const juce::String& text)
 
 TEST(StepMenuLabels, RangesPositionsTracksAndPasteTexts)
 {
-    struct Range { int first, end; const char* text; };
+    struct Range
+    {
+        int first, end;
+        const char* text;
+    };
     for (const auto& c : { Range { 16, 32, "Bars 2.1 - 2.4" }, Range { 18, 22, "Bars 2.1.3 - 2.2.2" },
                            Range { 0, 4, "Bars 1.1 - 1.1" }, Range { 0, 128, "Bars 1.1 - 8.4" } })
         EXPECT_EQ(barRangeLabel(c.first, c.end), c.text) << c.first;

@@ -30,8 +30,8 @@ TEST(TrackRowLayout, ThePointerFindsAColumnOnlyOverAStep)
         int column;
     };
     const Case cases[] = {
-        { 131.0f, 0 }, { 147.4f, 0 }, { 148.0f, -1 }, { 149.6f, 1 }, { 207.0f, -1 }, { 213.0f, 4 },
-        { 454.4f, 15 }, { 454.6f, -1 }, { 60.0f, -1 }, { 600.0f, -1 },
+        { 131.0f, 0 }, { 147.4f, 0 },  { 148.0f, -1 }, { 149.6f, 1 }, { 207.0f, -1 },
+        { 213.0f, 4 }, { 454.4f, 15 }, { 454.6f, -1 }, { 60.0f, -1 }, { 600.0f, -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(stepColumnAt(steps, c.x), c.column) << c.x;

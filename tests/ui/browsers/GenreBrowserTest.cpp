@@ -28,8 +28,9 @@ struct GenreRig : BrowserRig
 
     juce::Component root;
     int closes = 0;
-    GenreBrowserContainerView container { project, { 24, 382, 142, GenreBrowserContainerView::contentHeight },
-                                          [this] { ++closes; } };
+    GenreBrowserContainerView container { project, { 24, 382, 142, GenreBrowserContainerView::contentHeight }, [this] {
+                                             ++closes;
+                                         } };
 };
 } // namespace
 

@@ -13,7 +13,7 @@ TEST(HoverableListBox, TheRowUnderThePointer)
         int x, y, scrollY, rows, expected;
     };
     const Case cases[] = {
-        { 10, 0, 0, 10, 0 },  { 10, 18, 0, 10, 0 },   { 10, 19, 0, 10, 1 },   { 10, 0, 57, 10, 3 },
+        { 10, 0, 0, 10, 0 },    { 10, 18, 0, 10, 0 },  { 10, 19, 0, 10, 1 },   { 10, 0, 57, 10, 3 },
         { 10, 190, 0, 10, -1 }, { 195, 40, 0, 10, 2 }, { 200, 40, 0, 10, -1 }, { -1, 40, 0, 10, -1 },
     };
     for (const auto& c : cases)

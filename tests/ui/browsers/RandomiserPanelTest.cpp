@@ -189,7 +189,7 @@ TEST(RandomiserPanel, TheRingShowsTheProgressOverFourLoops)
     RandomiserView view(processor, *processor.projectState);
     for (int i = 0; i < 4; ++i)
         view.loopCounterUp.triggerClick();
-        drainMessages();
+    drainMessages();
     ASSERT_EQ(view.cycleLabel.getText(), "4");
     startPlayingPad(fixture, 2);
 

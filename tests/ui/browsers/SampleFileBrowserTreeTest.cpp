@@ -17,41 +17,38 @@ namespace quillon::test
 {
 namespace
 {
-    using Item = SampleFileBrowserView::FolderItem;
+using Item = SampleFileBrowserView::FolderItem;
 
-    Item* topItem(SampleFileBrowserView& view, int index)
-    {
-        return dynamic_cast<Item*>(view.rootItem->getSubItem(index));
-    }
+Item* topItem(SampleFileBrowserView& view, int index) { return dynamic_cast<Item*>(view.rootItem->getSubItem(index)); }
 
-    juce::StringArray topNames(SampleFileBrowserView& view)
-    {
-        juce::StringArray names;
-        for (int i = 0; i < view.rootItem->getNumSubItems(); ++i)
-            names.add(topItem(view, i)->name);
-        return names;
-    }
+juce::StringArray topNames(SampleFileBrowserView& view)
+{
+    juce::StringArray names;
+    for (int i = 0; i < view.rootItem->getNumSubItems(); ++i)
+        names.add(topItem(view, i)->name);
+    return names;
+}
 
-    juce::StringArray childNames(juce::TreeViewItem& item)
-    {
-        juce::StringArray names;
-        for (int i = 0; i < item.getNumSubItems(); ++i)
-            names.add(static_cast<Item*>(item.getSubItem(i))->name);
-        return names;
-    }
+juce::StringArray childNames(juce::TreeViewItem& item)
+{
+    juce::StringArray names;
+    for (int i = 0; i < item.getNumSubItems(); ++i)
+        names.add(static_cast<Item*>(item.getSubItem(i))->name);
+    return names;
+}
 
-    Item* childNamed(juce::TreeViewItem& item, const juce::String& name)
-    {
-        for (int i = 0; i < item.getNumSubItems(); ++i)
-            if (auto* child = static_cast<Item*>(item.getSubItem(i)); child->name == name)
-                return child;
-        return nullptr;
-    }
+Item* childNamed(juce::TreeViewItem& item, const juce::String& name)
+{
+    for (int i = 0; i < item.getNumSubItems(); ++i)
+        if (auto* child = static_cast<Item*>(item.getSubItem(i)); child->name == name)
+            return child;
+    return nullptr;
+}
 
-    juce::String pins(QuillonAudioProcessor& processor)
-    {
-        return samplebrowser::readSetting(processor.settings, settingskeys::sampleBrowserPins, {});
-    }
+juce::String pins(QuillonAudioProcessor& processor)
+{
+    return samplebrowser::readSetting(processor.settings, settingskeys::sampleBrowserPins, {});
+}
 } // namespace
 
 TEST(SampleFileBrowserTree, StartsWithHomeAndVolumesAndListsSubfoldersOnceWhenFirstOpened)
@@ -127,7 +124,8 @@ TEST(SampleFileBrowserTree, PinningTheShownFolderAndUnpinningEveryCopyOfIt)
 TEST(SampleFileBrowserTree, TheStoredFolderIsRevealedLevelByLevelAndALongerPinWinsOverHome)
 {
     const auto openDown = [](SampleBrowserFixture& fixture, const juce::File& target) -> SampleFileBrowserView& {
-        samplebrowser::writeSetting(fixture.processor.settings, settingskeys::sampleBrowserFolder, target.getFullPathName());
+        samplebrowser::writeSetting(fixture.processor.settings, settingskeys::sampleBrowserFolder,
+                                    target.getFullPathName());
         auto& view = fixture.open(0, {});
         EXPECT_TRUE(runMessageLoopUntil([&] { return view.pendingReveal == juce::File(); }, 10000));
         return view;
@@ -171,7 +169,8 @@ TEST(SampleFileBrowserTree, TheStoredFolderIsRevealedLevelByLevelAndALongerPinWi
         const auto pinned = paths::userHomeFolder().getChildFile("Samples/Drums");
         const auto deep = pinned.getChildFile("Kicks");
         ASSERT_TRUE(deep.createDirectory());
-        samplebrowser::writeSetting(fixture.processor.settings, settingskeys::sampleBrowserPins, pinned.getFullPathName());
+        samplebrowser::writeSetting(fixture.processor.settings, settingskeys::sampleBrowserPins,
+                                    pinned.getFullPathName());
         auto& view = openDown(fixture, deep);
         ASSERT_EQ(topNames(view), juce::StringArray({ "Drums", "Home", "Volumes" }));
         EXPECT_TRUE(topItem(view, 0)->isOpen());
@@ -194,8 +193,8 @@ TEST(SampleFileBrowserTree, ARightClickOpensTheFolderMenuAndAPlainClickShowsTheF
     auto* item = topItem(view, 0);
     ASSERT_EQ(item->folder, kicks);
 
-    item->itemClicked(mouseEventAt(view.tree, { 10.0f, 10.0f },
-                                   juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)));
+    item->itemClicked(
+        mouseEventAt(view.tree, { 10.0f, 10.0f }, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)));
     EXPECT_EQ(view.currentFolder, juce::File()) << "the menu, not the folder";
     ASSERT_EQ(menus.shown.size(), 1u);
     EXPECT_EQ(menus.shown[0].itemIds(), (std::vector<int> { 1, 2 }));
@@ -212,8 +211,8 @@ TEST(SampleFileBrowserTree, ARightClickOpensTheFolderMenuAndAPlainClickShowsTheF
     EXPECT_EQ(topNames(view), juce::StringArray({ "Home", "Volumes" }));
 
     // On an unpinned folder the first item pins it.
-    topItem(view, 0)->itemClicked(mouseEventAt(view.tree, { 10.0f, 10.0f },
-                                               juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)));
+    topItem(view, 0)->itemClicked(
+        mouseEventAt(view.tree, { 10.0f, 10.0f }, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)));
     ASSERT_EQ(menus.shown.size(), 2u);
     EXPECT_EQ(menus.shown[1].findItem(1)->text, "Pin folder");
 

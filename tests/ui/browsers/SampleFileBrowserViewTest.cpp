@@ -18,29 +18,29 @@ namespace quillon::test
 {
 namespace
 {
-    juce::String storedSetting(QuillonAudioProcessor& processor, const char* key)
-    {
-        return samplebrowser::readSetting(processor.settings, key, "<none>");
-    }
+juce::String storedSetting(QuillonAudioProcessor& processor, const char* key)
+{
+    return samplebrowser::readSetting(processor.settings, key, "<none>");
+}
 
-    // The clips handed to the audio thread so far, taken off its queue as the audio thread would,
-    // which then has nothing playing.
-    std::vector<std::unique_ptr<preview::Clip>> takeQueuedClips(QuillonAudioProcessor& processor)
-    {
-        std::vector<std::unique_ptr<preview::Clip>> clips;
-        preview::Clip* clip = nullptr;
-        while (processor.previewPlayer.previewClipQueue.tryDequeue(clip))
-            clips.emplace_back(clip);
-        processor.previewPlayer.previewActive.store(false);
-        return clips;
-    }
+// The clips handed to the audio thread so far, taken off its queue as the audio thread would,
+// which then has nothing playing.
+std::vector<std::unique_ptr<preview::Clip>> takeQueuedClips(QuillonAudioProcessor& processor)
+{
+    std::vector<std::unique_ptr<preview::Clip>> clips;
+    preview::Clip* clip = nullptr;
+    while (processor.previewPlayer.previewClipQueue.tryDequeue(clip))
+        clips.emplace_back(clip);
+    processor.previewPlayer.previewActive.store(false);
+    return clips;
+}
 
-    // Lets the preview worker finish; its results were posted before it went idle.
-    void settlePreviews(SampleFileBrowserView& view)
-    {
-        EXPECT_TRUE(runMessageLoopUntil([&] { return view.previewWorker.isIdle(); }, 20000));
-        drainMessages();
-    }
+// Lets the preview worker finish; its results were posted before it went idle.
+void settlePreviews(SampleFileBrowserView& view)
+{
+    EXPECT_TRUE(runMessageLoopUntil([&] { return view.previewWorker.isIdle(); }, 20000));
+    drainMessages();
+}
 } // namespace
 
 TEST(SampleFileBrowserView, SampleModeListsTheStartFolderRemembersItAndTheStoredFolderWinsNextTime)
@@ -298,7 +298,8 @@ TEST(SampleFileBrowserView, SelectionPreviewsOnceWithPreviewOnAndTheRowStatusSho
     view.list.selectRow(1);
     view.listBoxItemClicked(1, mouseEventAt(view.list, { 5.0f, 25.0f }));
     EXPECT_EQ(view.previewGeneration->load(), before + 1) << "the click just after the selection adds none";
-    EXPECT_EQ(view.statusText, juce::String::fromUTF8("Snare.wav  \xc2\xb7  12.0 s  \xc2\xb7  48.0 kHz  \xc2\xb7  stereo"));
+    EXPECT_EQ(view.statusText,
+              juce::String::fromUTF8("Snare.wav  \xc2\xb7  12.0 s  \xc2\xb7  48.0 kHz  \xc2\xb7  stereo"));
     settlePreviews(view);
     auto clips = takeQueuedClips(fixture.processor);
     ASSERT_EQ(clips.size(), 1u);
@@ -306,8 +307,8 @@ TEST(SampleFileBrowserView, SelectionPreviewsOnceWithPreviewOnAndTheRowStatusSho
 
     // A right click plays nothing; a later click on the selected row plays it again.
     view.lastSelectionTime -= 200;
-    view.listBoxItemClicked(1, mouseEventAt(view.list, { 5.0f, 25.0f },
-                                            juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)));
+    view.listBoxItemClicked(
+        1, mouseEventAt(view.list, { 5.0f, 25.0f }, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)));
     EXPECT_EQ(view.previewGeneration->load(), before + 1);
     view.listBoxItemClicked(1, mouseEventAt(view.list, { 5.0f, 25.0f }));
     EXPECT_EQ(view.previewGeneration->load(), before + 2);

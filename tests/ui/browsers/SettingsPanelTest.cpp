@@ -26,8 +26,8 @@ struct SettingsRig : BrowserRig
 {
     SettingsRig()
     {
-        container = std::make_unique<SettingsContainerView>(
-            std::make_unique<AboutComponent>(project, processor.settings, [this] { ++reloads; }, [this] { ++closes; }));
+        container = std::make_unique<SettingsContainerView>(std::make_unique<AboutComponent>(
+            project, processor.settings, [this] { ++reloads; }, [this] { ++closes; }));
         container->about->launcher = &launcher;
         root.setSize(1074, 563);
         container->setBounds(root.getLocalBounds());
@@ -151,7 +151,8 @@ TEST(SettingsPanel, TheThemeSwitchWritesTheSettingAtOnceAndAnnouncesIt)
     drainMessages();
     EXPECT_EQ(listener.calls, 1);
 
-    SettingsContainerView again(std::make_unique<AboutComponent>(rig.project, rig.processor.settings, nullptr, nullptr));
+    SettingsContainerView again(
+        std::make_unique<AboutComponent>(rig.project, rig.processor.settings, nullptr, nullptr));
     EXPECT_EQ(again.about->themeButton.getButtonText(), "Theme: Light");
     again.about->themeButton.triggerClick();
     drainMessages();
@@ -170,10 +171,10 @@ TEST(SettingsPanel, LinksWithoutAnAddressAreHiddenAndAPressOpensNothing)
         juce::TextButton* button;
         platform::WebLink link;
     };
-    for (const auto& c : { Case { &card.manualButton, platform::WebLink::manual },
-                           Case { &card.supportButton, platform::WebLink::support },
-                           Case { &card.rateButton, platform::WebLink::rating },
-                           Case { &card.aboutButton, platform::WebLink::about } })
+    for (const auto& c :
+         { Case { &card.manualButton, platform::WebLink::manual },
+           Case { &card.supportButton, platform::WebLink::support },
+           Case { &card.rateButton, platform::WebLink::rating }, Case { &card.aboutButton, platform::WebLink::about } })
     {
         SCOPED_TRACE(c.button->getButtonText());
         EXPECT_TRUE(platform::webLinkAddress(c.link).isEmpty()) << "no page exists yet";

@@ -13,17 +13,16 @@ TEST(EditorSizing, StoredSizeRule)
     quillon::test::TemporaryUserFolder userFolder;
     QuillonAudioProcessor processor;
 
-    struct Case { const char* width; const char* height; int expectedWidth, expectedHeight; };
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        int expectedWidth, expectedHeight;
+    };
     const Case cases[] = {
-        { nullptr, nullptr, 1074, 563 },
-        { "1500", nullptr, 1074, 563 },
-        { nullptr, "786", 1074, 563 },
-        { "1500", "786", 1500, 786 },
-        { "0", "786", 1074, 563 },
-        { "-5", "-5", 1074, 563 },
-        { "wide", "786", 1074, 563 },
-        { "600", "314", 600, 314 },
-        { "100000", "50000", 3222, 1689 },
+        { nullptr, nullptr, 1074, 563 }, { "1500", nullptr, 1074, 563 }, { nullptr, "786", 1074, 563 },
+        { "1500", "786", 1500, 786 },    { "0", "786", 1074, 563 },      { "-5", "-5", 1074, 563 },
+        { "wide", "786", 1074, 563 },    { "600", "314", 600, 314 },     { "100000", "50000", 3222, 1689 },
         { "10", "10", 537, 281 },
     };
     for (const auto& c : cases)
@@ -81,13 +80,23 @@ TEST(EditorSizing, AHostRequestLandsWhereTheVst3WrapperPutsIt)
         juce::Rectangle<int> asked, landed;
     };
     const Case cases[] {
-        { { 1200, 563 }, { 1074, 563 } },  { { 1074, 563 }, { 1074, 563 } },  { { 800, 600 }, { 800, 420 } },
-        { { 1600, 700 }, { 1336, 700 } },  { { 700, 300 }, { 573, 300 } },   { { 2000, 1200 }, { 2000, 1049 } },
-        { { 600, 500 }, { 600, 315 } },    { { 900, 900 }, { 900, 472 } },   { { 537, 281 }, { 537, 282 } },
-        { { 3000, 1700 }, { 3000, 1573 } }, { { 1111, 600 }, { 1111, 583 } }, { { 640, 480 }, { 640, 336 } },
-        { { 1920, 1080 }, { 1920, 1007 } }, { { 1280, 700 }, { 1280, 671 } },
+        { { 1200, 563 }, { 1074, 563 } },
+        { { 1074, 563 }, { 1074, 563 } },
+        { { 800, 600 }, { 800, 420 } },
+        { { 1600, 700 }, { 1336, 700 } },
+        { { 700, 300 }, { 573, 300 } },
+        { { 2000, 1200 }, { 2000, 1049 } },
+        { { 600, 500 }, { 600, 315 } },
+        { { 900, 900 }, { 900, 472 } },
+        { { 537, 281 }, { 537, 282 } },
+        { { 3000, 1700 }, { 3000, 1573 } },
+        { { 1111, 600 }, { 1111, 583 } },
+        { { 640, 480 }, { 640, 336 } },
+        { { 1920, 1080 }, { 1920, 1007 } },
+        { { 1280, 700 }, { 1280, 671 } },
         // Outside the limits: held to them first, the other side following.
-        { { 400, 200 }, { 537, 282 } },    { { 4000, 1000 }, { 1908, 1000 } },
+        { { 400, 200 }, { 537, 282 } },
+        { { 4000, 1000 }, { 1908, 1000 } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(sizing::sizeForHostRequest(c.asked.getWidth(), c.asked.getHeight()), c.landed) << c.asked.toString();

@@ -22,7 +22,8 @@ TEST(QuillonAudioProcessorLifetime, AnEditorIsDeletedOnAHostThreadWhileTheMessag
 
     runOnHostThread([&] {
         for (int i = 0; i < 200; ++i)
-            processor.getParameters()[i % processor.getParameters().size()]->setValueNotifyingHost((float) (i % 7) / 6.0f);
+            processor.getParameters()[i % processor.getParameters().size()]->setValueNotifyingHost((float) (i % 7)
+                                                                                                   / 6.0f);
         editor.reset();
     });
     quiet.finish();

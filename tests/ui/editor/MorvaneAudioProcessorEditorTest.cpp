@@ -18,8 +18,7 @@ namespace
 {
 struct EditorRig
 {
-    explicit EditorRig(juce::AudioProcessor::WrapperType type = juce::AudioProcessor::wrapperType_VST3)
-        : wrapper(type)
+    explicit EditorRig(juce::AudioProcessor::WrapperType type = juce::AudioProcessor::wrapperType_VST3) : wrapper(type)
     {
     }
 
@@ -57,7 +56,7 @@ TEST(MorvaneAudioProcessorEditor, HostSizesAreKeptToTheAspect)
         int w, h, expectedW, expectedH;
     };
     const Case cases[] {
-        { 1200, 563, 1074, 563 }, { 800, 800, 800, 419 }, { 4000, 1000, 1907, 1000 },
+        { 1200, 563, 1074, 563 },   { 800, 800, 800, 419 }, { 4000, 1000, 1907, 1000 },
         { 3500, 1835, 3500, 1835 }, { 500, 262, 500, 262 }, { 1074, 563, 1074, 563 },
     };
     EditorRig rig;
@@ -149,7 +148,7 @@ TEST(MorvaneAudioProcessorEditor, PlugInsSaveTheirSizeTheStandaloneDoesNot)
 {
     using W = juce::AudioProcessor;
     for (const auto& [type, saves] : { std::pair { W::wrapperType_VST3, true }, std::pair { W::wrapperType_LV2, true },
-                                      std::pair { W::wrapperType_Standalone, false } })
+                                       std::pair { W::wrapperType_Standalone, false } })
     {
         EditorRig rig(type);
         rig.userSettings().removeValue(settingskeys::editorWidth);

@@ -147,9 +147,12 @@ TEST(MorvaneAudioProcessorEditorWindow, ClosingAnOverlayGivesTheKeyboardBackToTh
     };
     const Case cases[] = {
         { "kit overlay, backdrop press", openKits,
-          [](RootViewV2& root) { ViewClicks { *root._drumKitView }.press({ 5.0f, 300.0f }); }, kitClosed },
-        { "kit overlay, Done", openKits,
-          [](RootViewV2& root) { root._drumKitView->kitView.doneButton.triggerClick(); }, kitClosed },
+          [](RootViewV2& root) {
+              ViewClicks { *root._drumKitView }.press({ 5.0f, 300.0f });
+          },
+          kitClosed },
+        { "kit overlay, Done", openKits, [](RootViewV2& root) { root._drumKitView->kitView.doneButton.triggerClick(); },
+          kitClosed },
         { "EQ editor, DONE",
           [](RootViewV2& root) -> juce::Component* {
               root._showEqEditor(2);

@@ -31,7 +31,10 @@ struct CurveRig
     juce::AudioParameterFloat& parameter(int band, EqKind kind) { return *curve.bandParameter(band, kind); }
     float value(int band, EqKind kind) { return parameter(band, kind).get(); }
     void set(int band, EqKind kind, float plain) { test::HostParameters::set(&parameter(band, kind), plain); }
-    juce::Point<float> handle(int band) { return curve.geometry().handleCentre(readEqBand(host.parameters, kTrack, band)); }
+    juce::Point<float> handle(int band)
+    {
+        return curve.geometry().handleCentre(readEqBand(host.parameters, kTrack, band));
+    }
 
     void drag(juce::Point<float> from, juce::Point<float> by, juce::ModifierKeys mods = {})
     {
@@ -122,10 +125,12 @@ TEST(EqCurveView, AltDragWheelAndDoubleClickEditQAndGainInsideGestures)
     EXPECT_EQ(gestures.ended, 3);
 
     const auto at = rig.handle(3);
-    rig.curve.mouseWheelMove(test::mouseEventAt(rig.curve, at), juce::MouseWheelDetails { 0.0f, 0.25f, false, false, false });
+    rig.curve.mouseWheelMove(test::mouseEventAt(rig.curve, at),
+                             juce::MouseWheelDetails { 0.0f, 0.25f, false, false, false });
     EXPECT_NEAR(rig.value(3, EqKind::q), 4.0f * std::sqrt(2.0f), 1e-3f);
     EXPECT_EQ(rig.curve.hoveredBand, 3);
-    rig.curve.mouseWheelMove(test::mouseEventAt(rig.curve, at), juce::MouseWheelDetails { 0.0f, 3.0f, false, false, false });
+    rig.curve.mouseWheelMove(test::mouseEventAt(rig.curve, at),
+                             juce::MouseWheelDetails { 0.0f, 3.0f, false, false, false });
     EXPECT_EQ(rig.value(3, EqKind::q), 8.0f) << "held at the top of the range";
 
     rig.curve.mouseDoubleClick(test::mouseEventAt(rig.curve, rig.handle(3)));
@@ -198,9 +203,7 @@ TEST(EqCurveView, BypassDrawsTheCurveFaintWithoutFillOrFilledHandles)
         CurveRig rig;
         rig.set(1, EqKind::gain, 9.0f);
         rig.set(4, EqKind::gain, -6.0f);
-        const auto paint = [&] {
-            return test::paintImage(1020, 300, [&](juce::Graphics& g) { rig.curve.paint(g); });
-        };
+        const auto paint = [&] { return test::paintImage(1020, 300, [&](juce::Graphics& g) { rig.curve.paint(g); }); };
         const auto normal = paint();
         rig.curve.setBypassed(true);
         const auto bypassed = paint();

@@ -310,7 +310,8 @@ TEST(EqEditorView, TheRealEngineTapShowsAPlayingSineAndLetsItFallOnceMovedAway)
     test::loadTrackTable(processor, 2, 44100, "9 1000 1 0");
     test::playLoopingNote(processor, 2, 30.0);
 
-    EqEditorView editor(processor, *processor.projectState, 2, [] {}, [](int) {});
+    EqEditorView editor(
+        processor, *processor.projectState, 2, [] {}, [](int) {});
     fixture.host.renderSeconds(0.25);
     editor.curve.analyser.tick();
     const auto& spectrum = editor.curve.analyser.spectrum();

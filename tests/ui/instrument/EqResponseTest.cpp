@@ -14,9 +14,12 @@ TEST(EqResponse, EachShapeReachesItsGainWhereItShould)
     };
     // A bell at its centre, a low shelf at DC and a high shelf at Nyquist, boosts and cuts alike.
     const Case cases[] = {
-        { EqShape::bell, { 1000.0f, 6.0f, 2.0f }, 1000.0 },   { EqShape::bell, { 250.0f, -9.5f, 0.5f }, 250.0 },
-        { EqShape::bell, { 12000.0f, 12.0f, 8.0f }, 12000.0 }, { EqShape::lowShelf, { 100.0f, 7.0f, 0.71f }, 0.0 },
-        { EqShape::lowShelf, { 40.0f, -12.0f, 0.71f }, 0.0 },  { EqShape::highShelf, { 8000.0f, 5.0f, 0.71f }, 22050.0 },
+        { EqShape::bell, { 1000.0f, 6.0f, 2.0f }, 1000.0 },
+        { EqShape::bell, { 250.0f, -9.5f, 0.5f }, 250.0 },
+        { EqShape::bell, { 12000.0f, 12.0f, 8.0f }, 12000.0 },
+        { EqShape::lowShelf, { 100.0f, 7.0f, 0.71f }, 0.0 },
+        { EqShape::lowShelf, { 40.0f, -12.0f, 0.71f }, 0.0 },
+        { EqShape::highShelf, { 8000.0f, 5.0f, 0.71f }, 22050.0 },
         { EqShape::highShelf, { 16000.0f, -3.0f, 2.0f }, 22050.0 },
     };
     for (const auto& c : cases)

@@ -34,7 +34,10 @@ struct GlobalFXPanelViewTest : test::PanelOnProcessor<GlobalFXPanelView>
         presenter.callbacks.back()(result);
         return presenter.shown.back();
     }
-    static juce::String shownText(ParameterSliderView& knob) { return knob.slider.getTextFromValue(knob.slider.getValue()); }
+    static juce::String shownText(ParameterSliderView& knob)
+    {
+        return knob.slider.getTextFromValue(knob.slider.getValue());
+    }
 };
 } // namespace
 
@@ -42,7 +45,8 @@ TEST_F(GlobalFXPanelViewTest, TapeEchoInTheSecondSlotOfTheThirdBus)
 {
     auto& s = slot(2, true);
     EXPECT_EQ(s.effectButton.getButtonText(), "Off");
-    test::GestureCounter effect(*parameters.sendSlotEffect[2]), a(*parameters.sendSlotA[2]), b(*parameters.sendSlotB[2]);
+    test::GestureCounter effect(*parameters.sendSlotEffect[2]), a(*parameters.sendSlotA[2]),
+        b(*parameters.sendSlotB[2]);
 
     const auto& menu = choose(s, 4 + 2);
     EXPECT_EQ(menu.entries[0].text, "Off");

@@ -51,7 +51,8 @@ struct InstrumentAreaRig
     juce::String playingFile(int track)
     {
         const std::lock_guard<RecursivePriorityMutex> lock(processor.trackSamples.layerPathLock);
-        return processor.trackSamples.layerPaths[(size_t) track][(size_t) processor.trackSamples.trackLayer[(size_t) track]];
+        return processor.trackSamples
+            .layerPaths[(size_t) track][(size_t) processor.trackSamples.trackLayer[(size_t) track]];
     }
 
     PlayingHost playing;

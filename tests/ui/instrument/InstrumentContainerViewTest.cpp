@@ -48,13 +48,20 @@ TEST(InstrumentContainerView, HeaderStripEditorAndSampleRowSitWhereTheLayoutSays
     InstrumentAreaRig rig;
     auto& a = *rig.area;
     const std::vector<std::pair<juce::Component*, Rect>> expected {
-        { &a.allAudioButton, { 0, 4, 72, 20 } },   { &a.allMidiButton, { 76, 4, 72, 20 } },
-        { &a.auditionButton, { 158, 4, 26, 20 } }, { &a.drumKitsButton, { 228, 4, 72, 20 } },
-        { &a.lfoButton, { 304, 4, 72, 20 } },      { &a.sendsButton, { 380, 4, 72, 20 } },
-        { &a.thumbnails, { 0, 36, 452, 126 } },    { &a.editView, { 0, 162, 452, 182 } },
-        { &a.sendsPanel, { 0, 36, 452, 308 } },    { &a.lfoPanel, { 0, 36, 452, 308 } },
-        { &a.previousSampleButton, { 76, 166, 22, 16 } }, { &a.sampleLabel, { 102, 166, 202, 16 } },
-        { &a.nextSampleButton, { 308, 166, 22, 16 } },    { &a.importButton, { 340, 166, 52, 16 } },
+        { &a.allAudioButton, { 0, 4, 72, 20 } },
+        { &a.allMidiButton, { 76, 4, 72, 20 } },
+        { &a.auditionButton, { 158, 4, 26, 20 } },
+        { &a.drumKitsButton, { 228, 4, 72, 20 } },
+        { &a.lfoButton, { 304, 4, 72, 20 } },
+        { &a.sendsButton, { 380, 4, 72, 20 } },
+        { &a.thumbnails, { 0, 36, 452, 126 } },
+        { &a.editView, { 0, 162, 452, 182 } },
+        { &a.sendsPanel, { 0, 36, 452, 308 } },
+        { &a.lfoPanel, { 0, 36, 452, 308 } },
+        { &a.previousSampleButton, { 76, 166, 22, 16 } },
+        { &a.sampleLabel, { 102, 166, 202, 16 } },
+        { &a.nextSampleButton, { 308, 166, 22, 16 } },
+        { &a.importButton, { 340, 166, 52, 16 } },
         { &a.midiModeButton, { 396, 166, 52, 16 } },
     };
     for (const auto& [component, rect] : expected)
@@ -469,8 +476,8 @@ TEST(InstrumentContainerView, ChosenFilesBecomeTheTracksOwnOnlyWhenATrackCanPlay
     ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto folder = rig.samples.getChildFile("folder.wav");
     folder.createDirectory();
-    for (const auto& refused : { rig.wav("low rate.wav", 22050.0), folder, fifo,
-                                 rig.wav("three.wav", 44100.0, 3), rig.wav("long.wav", 44100.0, 1, 31.0) })
+    for (const auto& refused : { rig.wav("low rate.wav", 22050.0), folder, fifo, rig.wav("three.wav", 44100.0, 3),
+                                 rig.wav("long.wav", 44100.0, 1, 31.0) })
     {
         SCOPED_TRACE(refused.getFileName());
         const int before = rig.refusals;

@@ -81,12 +81,12 @@ TEST(InstrumentEditView, EachKnobDrivesItsFamilysParameterOfTheShownTrack)
         float value; // a plain value within the range
     };
     const Case cases[] = {
-        { sk::volume, "Volume3", "Volume", -6.0f },  { sk::pan, "Pan3", "Pan", -0.5f },
-        { sk::pitch, "Pitch3", "Pitch", 0.25f },     { sk::attack, "Attack3", "Attack", 0.2f },
-        { sk::decay, "Decay3", "Decay", 0.6f },      { sk::filter, "DJFilter3", "Filter", 0.4f },
-        { sk::reso, "Resonance3", "Reso", 0.3f },    { sk::drive, "MacroA3", "Tape Drive", 0.7f },
-        { sk::crush, "Crush3", "Crush", 0.2f },      { sk::send1, "MacroB3", "Send 1", 0.3f },
-        { sk::send2, "MacroC3", "Send 2", 0.4f },    { sk::send3, "Filter3", "Send 3", 0.5f },
+        { sk::volume, "Volume3", "Volume", -6.0f }, { sk::pan, "Pan3", "Pan", -0.5f },
+        { sk::pitch, "Pitch3", "Pitch", 0.25f },    { sk::attack, "Attack3", "Attack", 0.2f },
+        { sk::decay, "Decay3", "Decay", 0.6f },     { sk::filter, "DJFilter3", "Filter", 0.4f },
+        { sk::reso, "Resonance3", "Reso", 0.3f },   { sk::drive, "MacroA3", "Tape Drive", 0.7f },
+        { sk::crush, "Crush3", "Crush", 0.2f },     { sk::send1, "MacroB3", "Send 1", 0.3f },
+        { sk::send2, "MacroC3", "Send 2", 0.4f },   { sk::send3, "Filter3", "Send 3", 0.5f },
         { sk::choke, "Choke3", "Choke", 2.0f },
     };
     for (const auto& c : cases)
@@ -196,9 +196,9 @@ TEST(InstrumentEditView, RevAndLoopAreOneUndoStepEachAndTheButtonsFollowTheRegio
     EXPECT_FLOAT_EQ(rig.project.getSampleRegion(1).start, 0.21f);
     wave.mouseDoubleClick(mouseEventAt(wave, { 30.0f, 30.0f }, juce::ModifierKeys::leftButtonModifier, 2));
     EXPECT_EQ(rig.project.getSampleRegion(1), (sample::Region { 0.0f, 1.0f, true, true }));
-    EXPECT_EQ(undoAllNames(rig.project.undoManager),
-              (juce::StringArray { "Edit sample region", "Edit sample region", "Edit sample region",
-                                   "Edit sample region" }));
+    EXPECT_EQ(
+        undoAllNames(rig.project.undoManager),
+        (juce::StringArray { "Edit sample region", "Edit sample region", "Edit sample region", "Edit sample region" }));
     EXPECT_EQ(rig.project.getSampleRegion(1), sample::Region {});
     EXPECT_FALSE(rig.editor->revButton.getToggleState()) << "the undo reached the buttons";
 
@@ -263,8 +263,10 @@ TEST(InstrumentEditView, BadgesShowWhichLfosDriveTheShownTracksKnobs)
     rig.show(2);
     const auto assign = [&](int lfo, int trackValue, int target) {
         auto& p = rig.parameters();
-        p.lfoTrack[(size_t) lfo - 1]->setValueNotifyingHost(p.lfoTrack[(size_t) lfo - 1]->convertTo0to1((float) trackValue));
-        p.lfoTarget[(size_t) lfo - 1]->setValueNotifyingHost(p.lfoTarget[(size_t) lfo - 1]->convertTo0to1((float) target));
+        p.lfoTrack[(size_t) lfo - 1]->setValueNotifyingHost(
+            p.lfoTrack[(size_t) lfo - 1]->convertTo0to1((float) trackValue));
+        p.lfoTarget[(size_t) lfo - 1]->setValueNotifyingHost(
+            p.lfoTarget[(size_t) lfo - 1]->convertTo0to1((float) target));
     };
     assign(1, 3, 4); // Pan of track 2
     assign(3, 3, 4); // Pan of track 2
@@ -281,7 +283,8 @@ TEST(InstrumentEditView, BadgesShowWhichLfosDriveTheShownTracksKnobs)
     // Each badge is an accent disc with its number in the middle: look just off the centre.
     const auto isBadge = [&](int lfo) {
         const auto c = badgeCentre(lfo);
-        return pixelIs(image, c.x - 3, c.y, theme::Palette::accent, 30) && pixelIs(image, c.x + 3, c.y + 2, theme::Palette::accent, 30);
+        return pixelIs(image, c.x - 3, c.y, theme::Palette::accent, 30)
+               && pixelIs(image, c.x + 3, c.y + 2, theme::Palette::accent, 30);
     };
     EXPECT_TRUE(isBadge(1));
     EXPECT_TRUE(isBadge(3));
@@ -297,7 +300,8 @@ TEST(InstrumentEditView, BadgesShowWhichLfosDriveTheShownTracksKnobs)
     const auto outlineChanged = [&](sk::Knob k) {
         const auto b = rig.knob(k).getBounds();
         return colourDistance(image.getPixelAt(b.getX() + 1, b.getCentreY()),
-                              assigning.getPixelAt(b.getX() + 1, b.getCentreY())) > 20;
+                              assigning.getPixelAt(b.getX() + 1, b.getCentreY()))
+               > 20;
     };
     EXPECT_TRUE(outlineChanged(sk::pan));
     EXPECT_TRUE(outlineChanged(sk::drive));
@@ -327,9 +331,10 @@ TEST(InstrumentEditView, ARoutedTrackShowsOnlyItsNameAndMidiSettingsAndEndsAssig
     EXPECT_TRUE(rig.editor->midiSettings.isVisible());
     EXPECT_EQ(rig.editor->midiSettings.getTrack(), 7);
     EXPECT_EQ(rig.editor->midiSettings.getBounds(), juce::Rectangle<int>(4, 24, 444, 154));
-    for (juce::Component* c : { (juce::Component*) &rig.editor->waveform, (juce::Component*) &rig.editor->revButton,
-                                (juce::Component*) &rig.editor->loopButton, (juce::Component*) &rig.editor->eqButton,
-                                (juce::Component*) &rig.editor->pageAButton, (juce::Component*) &rig.editor->pageBButton })
+    for (juce::Component* c :
+         { (juce::Component*) &rig.editor->waveform, (juce::Component*) &rig.editor->revButton,
+           (juce::Component*) &rig.editor->loopButton, (juce::Component*) &rig.editor->eqButton,
+           (juce::Component*) &rig.editor->pageAButton, (juce::Component*) &rig.editor->pageBButton })
         EXPECT_FALSE(c->isVisible());
     for (const auto& k : sk::table())
         EXPECT_FALSE(rig.knob(k.knob).isVisible()) << k.caption;

@@ -51,8 +51,8 @@ TEST(InstrumentThumbnailContainerView, AClickSelectsAndStoresTheTrackARightClick
     EXPECT_EQ(rig.processor().selectedInstrument, 2);
 
     // Ctrl is the command key here: a Ctrl-click is a plain click, never the menu.
-    ViewClicks { ride }.press({ 10.0f, 10.0f },
-                              juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
+    ViewClicks { ride }.press({ 10.0f, 10.0f }, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier
+                                                                   | juce::ModifierKeys::ctrlModifier));
     EXPECT_EQ(rig.menus.size(), 1u);
     EXPECT_EQ(rig.selected.back(), 9);
 }

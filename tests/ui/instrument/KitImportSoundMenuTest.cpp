@@ -13,8 +13,9 @@ std::vector<juce::String> lines(const MenuModel& menu)
 {
     std::vector<juce::String> out;
     for (const auto& entry : menu.entries)
-        out.push_back(entry.kind == Kind::sectionHeader ? "# " + entry.text
-                                                        : entry.text + " [" + juce::String(entry.id) + "]" + (entry.ticked ? "*" : ""));
+        out.push_back(entry.kind == Kind::sectionHeader
+                          ? "# " + entry.text
+                          : entry.text + " [" + juce::String(entry.id) + "]" + (entry.ticked ? "*" : ""));
     return out;
 }
 
@@ -45,11 +46,15 @@ TEST(KitImportSoundMenu, EveryTomTrackListsAllTomsUnderItsOwnHeaderAndTheRestBel
     ModelWithSounds f({ 0, 6, 12, 2, 8, 7 });
     auto& model = f.model;
     const std::vector<juce::String> others { "# Other sounds", "c0-0 [2]", "c2-3 [5]" };
-    const std::pair<int, const char*> toms[] = { { 6, "# Suits L TOM" }, { 7, "# Suits M TOM" }, { 8, "# Suits H TOM" } };
+    const std::pair<int, const char*> toms[] = { { 6, "# Suits L TOM" },
+                                                 { 7, "# Suits M TOM" },
+                                                 { 8, "# Suits H TOM" } };
     for (const auto& [track, header] : toms)
     {
         SCOPED_TRACE(header);
-        std::vector<juce::String> expected { "No sound for this track [1]*", header, "c6-1 [3]", "c12-2 [4]", "c8-4 [6]", "c7-5 [7]" };
+        std::vector<juce::String> expected {
+            "No sound for this track [1]*", header, "c6-1 [3]", "c12-2 [4]", "c8-4 [6]", "c7-5 [7]"
+        };
         expected.insert(expected.end(), others.begin(), others.end());
         EXPECT_EQ(lines(makeImportSoundMenu(model, track)), expected);
     }
@@ -64,10 +69,12 @@ TEST(KitImportSoundMenu, OnlyTheSameCategorySuitsOtherTracksAndTheChoiceIsTicked
               (std::vector<juce::String> { "No sound for this track [1]", "# Suits KICK", "c0-1 [3]", "# Other sounds",
                                            "c12-0 [2]", "c2-2 [4]*" }));
     EXPECT_EQ(lines(makeImportSoundMenu(model, 11)),
-              (std::vector<juce::String> { "No sound for this track [1]*", "# Other sounds", "c12-0 [2]", "c0-1 [3]", "c2-2 [4]" }))
+              (std::vector<juce::String> { "No sound for this track [1]*", "# Other sounds", "c12-0 [2]", "c0-1 [3]",
+                                           "c2-2 [4]" }))
         << "no header for an empty section";
 
     ModelWithSounds empty({});
-    EXPECT_EQ(lines(makeImportSoundMenu(empty.model, 3)), (std::vector<juce::String> { "No sound for this track [1]*" }));
+    EXPECT_EQ(lines(makeImportSoundMenu(empty.model, 3)),
+              (std::vector<juce::String> { "No sound for this track [1]*" }));
 }
 } // namespace quillon::test

@@ -84,7 +84,8 @@ struct KitImportViewTest : KitProcessorFixture
         return view;
     }
 
-    static kitimport::Sound soundOf(const juce::File& file, double startNorm = 0.0, double endNorm = 1.0, bool reverse = false)
+    static kitimport::Sound soundOf(const juce::File& file, double startNorm = 0.0, double endNorm = 1.0,
+                                    bool reverse = false)
     {
         kitimport::Sound sound;
         sound.foundPath = file.getFullPathName();
@@ -242,7 +243,8 @@ TEST_F(KitImportViewTest, UndoingAnImportGivesEveryTrackItsOwnSampleSlotBack)
     }
 
     undo().redo();
-    EXPECT_EQ(p.trackSamples.customKitPath[(size_t) kick], folder().getChildFile("Kick.wav").getFullPathName()) << "redo";
+    EXPECT_EQ(p.trackSamples.customKitPath[(size_t) kick], folder().getChildFile("Kick.wav").getFullPathName())
+        << "redo";
 }
 
 TEST_F(KitImportViewTest, PickingFromTheSoundMenu)
@@ -372,7 +374,8 @@ TEST_F(KitImportViewTest, OfTwoQuickAuditionsOnlyTheSecondPlaysAndClosingStopsIt
     host->clearOutput();
     host->render(4410);
     EXPECT_EQ(host->peak(), 0.0f);
-    EXPECT_EQ(static_cast<float>(processor().previewPlayer.previewGain), 0.5f) << "the gain stays for the sample browser";
+    EXPECT_EQ(static_cast<float>(processor().previewPlayer.previewGain), 0.5f)
+        << "the gain stays for the sample browser";
 }
 
 TEST_F(KitImportViewTest, AViewClosedDuringItsWorkIsNeverReachedAgain)

@@ -24,9 +24,8 @@ TEST(LfoTexts, TargetsNameTrackAndParameter)
         const char* text;
     };
     const Case cases[] = {
-        { 0, 7, "No target" },     { 3, 7, "SNARE Send 1" },    { 1, 0, "KICK Pitch" },
-        { 12, 10, "CABASA Attack" }, { 3, -2, "SNARE Pitch" }, { 3, 11, "SNARE Attack" },
-        { 13, 0, "No target" },    { -1, 0, "No target" },
+        { 0, 7, "No target" },    { 3, 7, "SNARE Send 1" },  { 1, 0, "KICK Pitch" }, { 12, 10, "CABASA Attack" },
+        { 3, -2, "SNARE Pitch" }, { 3, 11, "SNARE Attack" }, { 13, 0, "No target" }, { -1, 0, "No target" },
     };
     for (const auto& c : cases)
     {

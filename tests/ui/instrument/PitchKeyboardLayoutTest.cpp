@@ -6,7 +6,8 @@ namespace quillon::keyboard
 {
 TEST(PitchKeyboardLayout, WidthToOctavesAndTheFirstNote)
 {
-    const std::pair<int, int> widths[] = { { 0, 1 }, { 132, 1 }, { 133, 1 }, { 265, 1 }, { 266, 2 }, { 398, 2 }, { 399, 3 } };
+    const std::pair<int, int> widths[] = { { 0, 1 },   { 132, 1 }, { 133, 1 }, { 265, 1 },
+                                           { 266, 2 }, { 398, 2 }, { 399, 3 } };
     for (const auto& [width, octaves] : widths)
         EXPECT_EQ(octaveCountForWidth(width), octaves) << width;
 

@@ -23,15 +23,16 @@ TEST(RegionGestures, APressTakesTheNearerHandleWithinSixUnitsAndATieGoesToTheSta
         DragMode expected;
     };
     const Case cases[] = {
-        { region(0.2f, 0.8f), 44.0f, startHandle },  { region(0.2f, 0.8f), 50.0f, startHandle },
-        { region(0.2f, 0.8f), 50.5f, sweep },        { region(0.2f, 0.8f), 170.0f, endHandle },
-        { region(0.2f, 0.8f), 170.5f, sweep },       { region(0.2f, 0.8f), 104.0f, sweep },
+        { region(0.2f, 0.8f), 44.0f, startHandle },   { region(0.2f, 0.8f), 50.0f, startHandle },
+        { region(0.2f, 0.8f), 50.5f, sweep },         { region(0.2f, 0.8f), 170.0f, endHandle },
+        { region(0.2f, 0.8f), 170.5f, sweep },        { region(0.2f, 0.8f), 104.0f, sweep },
         { region(0.5f, 0.52f), 106.0f, startHandle }, // 2 from each handle
-        { region(0.5f, 0.52f), 107.0f, endHandle },   // the end is nearer
+        { region(0.5f, 0.52f), 107.0f, endHandle }, // the end is nearer
         { region(0.0f, 1.0f), -2.0f, startHandle },   { region(0.0f, 1.0f), 210.0f, endHandle },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(grabAt(c.x, c.region, geometry), c.expected) << c.region.start << ".." << c.region.end << " at " << c.x;
+        EXPECT_EQ(grabAt(c.x, c.region, geometry), c.expected)
+            << c.region.start << ".." << c.region.end << " at " << c.x;
 
     EXPECT_FLOAT_EQ(geometry.positionFor(-20.0f), 0.0f);
     EXPECT_FLOAT_EQ(geometry.positionFor(104.0f), 0.5f);

@@ -8,19 +8,19 @@ namespace quillon::sendfx
 {
 namespace
 {
-    // The menu as one line: item texts separated by ",", separators as "|".
-    juce::String menuLine(const MenuModel& menu)
+// The menu as one line: item texts separated by ",", separators as "|".
+juce::String menuLine(const MenuModel& menu)
+{
+    juce::String line;
+    for (const auto& entry : menu.entries)
     {
-        juce::String line;
-        for (const auto& entry : menu.entries)
-        {
-            if (entry.kind == MenuModel::Kind::separator)
-                line << "|";
-            else
-                line << (line.isEmpty() || line.endsWith("|") ? "" : ",") << entry.text;
-        }
-        return line;
+        if (entry.kind == MenuModel::Kind::separator)
+            line << "|";
+        else
+            line << (line.isEmpty() || line.endsWith("|") ? "" : ",") << entry.text;
     }
+    return line;
+}
 } // namespace
 
 TEST(SendEffectTable, NamesAreTheHostChoicesAndEveryKnobHasItsHelpText)

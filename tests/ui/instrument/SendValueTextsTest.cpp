@@ -11,7 +11,7 @@ namespace quillon::sendtext
 {
 namespace
 {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
+const float nan = std::numeric_limits<float>::quiet_NaN();
 }
 
 TEST(SendValueTexts, EffectKnobTextsOverTheirRanges)
@@ -23,21 +23,36 @@ TEST(SendValueTexts, EffectKnobTextsOverTheirRanges)
         const char* text;
     };
     const Case cases[] = {
-        { Kind::percent, 0.42f, "42%" },        { Kind::percent, 1.5f, "100%" },
-        { Kind::percent, -0.2f, "0%" },         { Kind::percent, nan, "0%" },
-        { Kind::tone, 0.0f, "1.0 kHz" },        { Kind::tone, 1.0f, "16.0 kHz" },
-        { Kind::tone, 0.830482f, "10.0 kHz" },  { Kind::tone, 0.125f, "1.4 kHz" },
-        { Kind::division, 0.0f, "1/32" },       { Kind::division, 0.6f, "1/8" },
-        { Kind::division, 0.8f, "1/8." },       { Kind::division, 1.0f, "1/4" },
-        { Kind::division, 2.0f, "1/4" },        { Kind::period, 0.0f, "1/16" },
-        { Kind::period, 0.5f, "1/4" },          { Kind::period, 1.0f, "1 bar" },
-        { Kind::gateTime, 0.0f, "50 ms" },      { Kind::gateTime, 0.363636f, "250 ms" },
-        { Kind::gateTime, 1.0f, "600 ms" },     { Kind::note, 0.0f, "C2" },
-        { Kind::note, 1.0f / 36.0f, "C#2" },    { Kind::note, 0.333333f, "C3" },
-        { Kind::note, 1.0f, "C5" },             { Kind::chorusRate, 0.0f, "0.10 Hz" },
-        { Kind::chorusRate, 1.0f, "3.00 Hz" },  { Kind::flangerRate, 0.0f, "0.05 Hz" },
-        { Kind::flangerRate, 1.0f, "2.00 Hz" }, { Kind::ringFrequency, 0.0f, "20 Hz" },
-        { Kind::ringFrequency, 0.5f, "316 Hz" }, { Kind::ringFrequency, 1.0f, "5.0 kHz" },
+        { Kind::percent, 0.42f, "42%" },
+        { Kind::percent, 1.5f, "100%" },
+        { Kind::percent, -0.2f, "0%" },
+        { Kind::percent, nan, "0%" },
+        { Kind::tone, 0.0f, "1.0 kHz" },
+        { Kind::tone, 1.0f, "16.0 kHz" },
+        { Kind::tone, 0.830482f, "10.0 kHz" },
+        { Kind::tone, 0.125f, "1.4 kHz" },
+        { Kind::division, 0.0f, "1/32" },
+        { Kind::division, 0.6f, "1/8" },
+        { Kind::division, 0.8f, "1/8." },
+        { Kind::division, 1.0f, "1/4" },
+        { Kind::division, 2.0f, "1/4" },
+        { Kind::period, 0.0f, "1/16" },
+        { Kind::period, 0.5f, "1/4" },
+        { Kind::period, 1.0f, "1 bar" },
+        { Kind::gateTime, 0.0f, "50 ms" },
+        { Kind::gateTime, 0.363636f, "250 ms" },
+        { Kind::gateTime, 1.0f, "600 ms" },
+        { Kind::note, 0.0f, "C2" },
+        { Kind::note, 1.0f / 36.0f, "C#2" },
+        { Kind::note, 0.333333f, "C3" },
+        { Kind::note, 1.0f, "C5" },
+        { Kind::chorusRate, 0.0f, "0.10 Hz" },
+        { Kind::chorusRate, 1.0f, "3.00 Hz" },
+        { Kind::flangerRate, 0.0f, "0.05 Hz" },
+        { Kind::flangerRate, 1.0f, "2.00 Hz" },
+        { Kind::ringFrequency, 0.0f, "20 Hz" },
+        { Kind::ringFrequency, 0.5f, "316 Hz" },
+        { Kind::ringFrequency, 1.0f, "5.0 kHz" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(valueText(c.kind, c.value), c.text) << (int) c.kind << " at " << c.value;

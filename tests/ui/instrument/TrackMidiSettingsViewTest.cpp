@@ -130,8 +130,8 @@ TEST(TrackMidiSettingsView, XRestoresTheDefaultNoteSilentlyAndTypedChannelsAreCl
         const char* typed;
         int channel;
     };
-    for (const auto& c : { Case { "7", 7 }, Case { "0", 1 }, Case { "99", 16 }, Case { "12abc", 12 },
-                           Case { "abc", 1 }, Case { "-4", 1 } })
+    for (const auto& c : { Case { "7", 7 }, Case { "0", 1 }, Case { "99", 16 }, Case { "12abc", 12 }, Case { "abc", 1 },
+                           Case { "-4", 1 } })
     {
         box->setText(c.typed, juce::sendNotificationSync);
         EXPECT_EQ(rig.project.getTrackMidiChannel(5), c.channel) << c.typed;

@@ -36,12 +36,15 @@ struct FXPresetEditorViewTest : ::testing::Test
     // Gives row 0 the effect without an undo step (the other rows make way when read).
     void showEffect(int effect, int preset = 0)
     {
-        state.getProjectState().getOrCreateChildWithName(keys::FXRack, nullptr).setProperty(rowFxKey(0), effect, nullptr);
+        state.getProjectState()
+            .getOrCreateChildWithName(keys::FXRack, nullptr)
+            .setProperty(rowFxKey(0), effect, nullptr);
         view->showRowAndPreset(0, preset);
     }
     void storeText(int effect, int preset, const juce::String& text)
     {
-        state.getProjectState().getOrCreateChildWithName(keys::FXRack, nullptr)
+        state.getProjectState()
+            .getOrCreateChildWithName(keys::FXRack, nullptr)
             .setProperty(fxPresetKey(effect, preset), text, nullptr);
         view->refresh();
     }
@@ -95,9 +98,9 @@ TEST_F(FXPresetEditorViewTest, LaysOutThePadGridRectangle)
     showEffect(kFXRepeat);
     const std::pair<juce::Component*, Rect> expected[] = {
         { &view->previousPadButton, { 16, 12, 24, 24 } }, { &view->nextPadButton, { 104, 12, 24, 24 } },
-        { &view->onButton, { 392, 47, 44, 22 } },          { &view->resetButton, { 328, 47, 56, 22 } },
-        { &view->presetButtons[0], { 182, 47, 28, 22 } },  { &view->presetButtons[1], { 216, 47, 28, 22 } },
-        { &view->presetButtons[2], { 250, 47, 28, 22 } },  { &view->presetButtons[3], { 284, 47, 28, 22 } },
+        { &view->onButton, { 392, 47, 44, 22 } },         { &view->resetButton, { 328, 47, 56, 22 } },
+        { &view->presetButtons[0], { 182, 47, 28, 22 } }, { &view->presetButtons[1], { 216, 47, 28, 22 } },
+        { &view->presetButtons[2], { 250, 47, 28, 22 } }, { &view->presetButtons[3], { 284, 47, 28, 22 } },
     };
     for (const auto& [component, rect] : expected)
         EXPECT_EQ(component->getBounds(), rect) << component->getName();
@@ -140,7 +143,12 @@ TEST_F(FXPresetEditorViewTest, LaysOutThePadGridRectangle)
 
 TEST_F(FXPresetEditorViewTest, ShowsTheControlsOfEveryEffect)
 {
-    struct Case { int effect; juce::StringArray captions; juce::StringArray knobs; };
+    struct Case
+    {
+        int effect;
+        juce::StringArray captions;
+        juce::StringArray knobs;
+    };
     const Case cases[] = {
         { kFXRepeat, { "Feel", "Direction" }, { "Length", "Pitch", "End gain", "Level" } },
         { kFXTapeStop, { "Mode" }, { "Length", "Curve", "Level" } },

@@ -46,10 +46,14 @@ TEST(LaneColumns, CellsFillTheWidthAndHitsKeepThreePixelsOfSlack)
     EXPECT_FLOAT_EQ(lanecolumns::columnX(456.0f, 15) + lanecolumns::cellWidth(456.0f), 456.0f)
         << "the last group ends at the right edge";
 
-    struct Case { float x; int column; };
+    struct Case
+    {
+        float x;
+        int column;
+    };
     const float end0 = 131.0f + 17.6875f;
     const Case cases[] = { { 130.9f, -1 }, { 131.0f, 0 }, { end0 + 2.9f, 0 }, { end0 + 3.0f, 1 },
-                           { 210.7f, 3 }, { 211.0f, 4 }, { 455.0f, 15 }, { 2000.0f, 15 } };
+                           { 210.7f, 3 },  { 211.0f, 4 }, { 455.0f, 15 },     { 2000.0f, 15 } };
     for (const auto& c : cases)
         EXPECT_EQ(lanecolumns::columnAt(456.0f, c.x), c.column) << c.x;
 }
@@ -65,12 +69,23 @@ TEST(FXRowsLayout, RowsAndHeaderAreas)
     EXPECT_EQ((FXRowsLayout { 456.0f, 0.0f }.rowAt(10.0f)), -1) << "a view without rows";
 
     const float cy = l.rowCentre(2);
-    struct Case { float x, y; FXRowArea area; };
+    struct Case
+    {
+        float x, y;
+        FXRowArea area;
+    };
     const Case cases[] = {
-        { 1.0f, cy - 9.0f, FXRowArea::dot },    { 19.0f, cy, FXRowArea::name },     { 10.0f, cy + 9.0f, FXRowArea::name },
-        { 82.0f, cy - 11.0f, FXRowArea::hold }, { 100.0f, cy, FXRowArea::hold },    { 104.0f, cy, FXRowArea::pick },
-        { 119.9f, cy + 10.9f, FXRowArea::pick }, { 120.0f, cy, FXRowArea::name },   { 131.0f, cy, FXRowArea::cells },
-        { 50.0f, l.rowTop(2), FXRowArea::name }, { 50.0f, 4.0f * 56.5f + 1.0f, FXRowArea::none },
+        { 1.0f, cy - 9.0f, FXRowArea::dot },
+        { 19.0f, cy, FXRowArea::name },
+        { 10.0f, cy + 9.0f, FXRowArea::name },
+        { 82.0f, cy - 11.0f, FXRowArea::hold },
+        { 100.0f, cy, FXRowArea::hold },
+        { 104.0f, cy, FXRowArea::pick },
+        { 119.9f, cy + 10.9f, FXRowArea::pick },
+        { 120.0f, cy, FXRowArea::name },
+        { 131.0f, cy, FXRowArea::cells },
+        { 50.0f, l.rowTop(2), FXRowArea::name },
+        { 50.0f, 4.0f * 56.5f + 1.0f, FXRowArea::none },
     };
     for (const auto& c : cases)
         EXPECT_EQ(l.areaAt({ c.x, c.y }), c.area) << c.x << ", " << c.y;
@@ -125,7 +140,12 @@ TEST_F(FXRowEditingTest, CommitWritesOneUndoStepOnlyWhenTheStoredTextChanges)
     EXPECT_FALSE(fxsteps::commit(state, -1, 0, changes));
     EXPECT_FALSE(state.undoManager.canUndo());
 
-    const auto changed = fxsteps::changedSteps(FXRow {}, [] { FXRow r {}; r[9] = 3; r[1] = 1; return r; }());
+    const auto changed = fxsteps::changedSteps(FXRow {}, [] {
+        FXRow r {};
+        r[9] = 3;
+        r[1] = 1;
+        return r;
+    }());
     EXPECT_EQ(changed, (std::vector<std::pair<int, uint8_t>> { { 1, 1 }, { 9, 3 } }));
 }
 
@@ -138,11 +158,20 @@ TEST_F(FXRowEditingTest, EffectMenuOfTheDefaultRack)
     EXPECT_EQ(menu.entries[0].kind, MenuModel::Kind::sectionHeader);
     EXPECT_EQ(menu.entries[0].text, "Row 2 effect");
 
-    struct Item { const char* text; bool enabled; bool ticked; };
-    const Item items[] = { { "Repeat  (row 1)", false, false }, { "Tape stop  (row 4)", false, false },
-                           { "Pitch", true, true },             { "Volume", true, false },
-                           { "Chopper", true, false },          { "Bitrot  (row 3)", false, false },
-                           { "Mouth", true, false },            { "Filter", true, false },
+    struct Item
+    {
+        const char* text;
+        bool enabled;
+        bool ticked;
+    };
+    const Item items[] = { { "Repeat  (row 1)", false, false },
+                           { "Tape stop  (row 4)", false, false },
+                           { "Pitch", true, true },
+                           { "Volume", true, false },
+                           { "Chopper", true, false },
+                           { "Bitrot  (row 3)", false, false },
+                           { "Mouth", true, false },
+                           { "Filter", true, false },
                            { "Ring mod", true, false } };
     for (int e = 0; e < kNumFXEffects; ++e)
     {

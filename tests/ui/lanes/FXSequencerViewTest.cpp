@@ -42,26 +42,39 @@ struct FXSequencerViewTest : ::testing::Test
         view->selection.onSelectionChanged = [this] { calls.add("changed"); };
         view->selection.onSelectionCleared = [this] { calls.add("cleared"); };
         view->selection.onSelectionMenuRequested = [this] { calls.add("menu"); };
-        view->selection.onStepRangeDragged = [this](int a, int b) { calls.add("range " + juce::String(a) + " " + juce::String(b)); };
+        view->selection.onStepRangeDragged = [this](int a, int b) {
+            calls.add("range " + juce::String(a) + " " + juce::String(b));
+        };
         view->selection.getSelectedStepRange = [] { return std::make_pair(32, 40); };
-        view->onRowFocused = [this](int row, int preset) { calls.add("focus " + juce::String(row) + " " + juce::String(preset)); };
+        view->onRowFocused = [this](int row, int preset) {
+            calls.add("focus " + juce::String(row) + " " + juce::String(preset));
+        };
         view->reload();
     }
 
-    juce::Point<float> cellPoint(int row, int column) const
-    {
-        return view->layout().cell(row, column).getCentre();
-    }
+    juce::Point<float> cellPoint(int row, int column) const { return view->layout().cell(row, column).getCentre(); }
     juce::Point<float> headerPoint(int row, float x) const { return { x, view->layout().rowCentre(row) }; }
 
-    void press(juce::Point<float> at, juce::ModifierKeys mods = leftClick) { test::ViewClicks { *view }.press(at, mods); }
+    void press(juce::Point<float> at, juce::ModifierKeys mods = leftClick)
+    {
+        test::ViewClicks { *view }.press(at, mods);
+    }
     void drag(juce::Point<float> at, juce::ModifierKeys mods = leftClick) { test::ViewClicks { *view }.drag(at, mods); }
-    void release(juce::Point<float> at, juce::ModifierKeys mods = leftClick) { test::ViewClicks { *view }.release(at, mods); }
-    void click(juce::Point<float> at, juce::ModifierKeys mods = leftClick) { test::ViewClicks { *view }.click(at, mods); }
+    void release(juce::Point<float> at, juce::ModifierKeys mods = leftClick)
+    {
+        test::ViewClicks { *view }.release(at, mods);
+    }
+    void click(juce::Point<float> at, juce::ModifierKeys mods = leftClick)
+    {
+        test::ViewClicks { *view }.click(at, mods);
+    }
 
     juce::String stored(int row) const
     {
-        return state.getProjectState().getChildWithName(keys::FXLanes).getProperty(fxLaneKey(kSequencerPad, row)).toString();
+        return state.getProjectState()
+            .getChildWithName(keys::FXLanes)
+            .getProperty(fxLaneKey(kSequencerPad, row))
+            .toString();
     }
     std::vector<int> storedSteps(int row) const
     {
@@ -233,9 +246,15 @@ TEST_F(FXSequencerViewTest, DotHoldAndTooltips)
     EXPECT_FALSE(state.getProjectState().hasProperty(keys::HeldFXRows));
     EXPECT_FALSE(state.undoManager.canUndo()) << "holding is not an edit";
 
-    struct Case { juce::Point<float> at; const char* key; };
-    const Case cases[] = { { headerPoint(0, 8.0f), "fx.dot" }, { headerPoint(0, 110.0f), "fx.pick" },
-                           { headerPoint(0, 40.0f), "fx.name" }, { cellPoint(0, 3), nullptr } };
+    struct Case
+    {
+        juce::Point<float> at;
+        const char* key;
+    };
+    const Case cases[] = { { headerPoint(0, 8.0f), "fx.dot" },
+                           { headerPoint(0, 110.0f), "fx.pick" },
+                           { headerPoint(0, 40.0f), "fx.name" },
+                           { cellPoint(0, 3), nullptr } };
     for (const auto& c : cases)
     {
         view->mouseMove(test::mouseEventAt(*view, c.at));
@@ -291,9 +310,9 @@ TEST_F(FXSequencerViewTest, SelectionModePicksRowsAndAStepRange)
     EXPECT_EQ(stored(1), "") << "selection clicks edit nothing";
 
     calls.clear();
-    click(cellPoint(1, 4), rightClick);  // step 36, inside 32..39
-    click(cellPoint(1, 9), rightClick);  // step 41, outside
-    click(cellPoint(0, 4), rightClick);  // row 0 not selected
+    click(cellPoint(1, 4), rightClick); // step 36, inside 32..39
+    click(cellPoint(1, 9), rightClick); // step 41, outside
+    click(cellPoint(0, 4), rightClick); // row 0 not selected
     EXPECT_EQ(calls, juce::StringArray { "menu" });
 
     calls.clear();

@@ -23,8 +23,8 @@ juce::Image plainItem(const juce::String& text, int width, int height, bool high
 {
     juce::Image image(juce::Image::ARGB, width, height, true);
     juce::Graphics g(image);
-    juce::LookAndFeel::getDefaultLookAndFeel().drawPopupMenuItem(
-        g, { width, height }, false, true, highlighted, false, false, text, {}, nullptr, nullptr);
+    juce::LookAndFeel::getDefaultLookAndFeel().drawPopupMenuItem(g, { width, height }, false, true, highlighted, false,
+                                                                 false, text, {}, nullptr, nullptr);
     return image;
 }
 
@@ -54,10 +54,8 @@ TEST(MotionMenuItem, ReportsHighlightChangesAfterThePaintThatSawThem)
         std::vector<bool> expected;
     };
     const Step steps[] = {
-        { "first paint without the pointer", false, {} },
-        { "pointer moves onto the item", true, { true } },
-        { "painted again while on it", true, { true } },
-        { "pointer leaves", false, { true, false } },
+        { "first paint without the pointer", false, {} }, { "pointer moves onto the item", true, { true } },
+        { "painted again while on it", true, { true } },  { "pointer leaves", false, { true, false } },
         { "back on", true, { true, false, true } },
     };
 
@@ -113,12 +111,17 @@ TEST(MotionMenuItem, PreviewPathOfTheFirstCurveInAUnitSquare)
         motion::Template motion;
         std::vector<P> expected;
     } cases[] = {
-        { "a ramp over the first bar of two", motionOf(2, false, { { 0, 0.2f }, { 16, 0.8f } }),
+        { "a ramp over the first bar of two",
+          motionOf(2, false, { { 0, 0.2f }, { 16, 0.8f } }),
           { { 0, 0 }, { 0.5f, 1 }, { 1, 1 } } },
-        { "held values step", motionOf(1, true, { { 0, -3 }, { 8, 5 } }), { { 0, 0 }, { 0.5f, 0 }, { 0.5f, 1 }, { 1, 1 } } },
-        { "a flat curve runs across the middle", motionOf(1, false, { { 0, 7 }, { 8, 7 } }),
+        { "held values step",
+          motionOf(1, true, { { 0, -3 }, { 8, 5 } }),
+          { { 0, 0 }, { 0.5f, 0 }, { 0.5f, 1 }, { 1, 1 } } },
+        { "a flat curve runs across the middle",
+          motionOf(1, false, { { 0, 7 }, { 8, 7 } }),
           { { 0, 0.5f }, { 0.5f, 0.5f }, { 1, 0.5f } } },
-        { "points without a value are left out", motionOf(1, false, { { 0, 1 }, { 4, nan }, { 8, 3 } }),
+        { "points without a value are left out",
+          motionOf(1, false, { { 0, 1 }, { 4, nan }, { 8, 3 } }),
           { { 0, 0 }, { 0.5f, 1 }, { 1, 1 } } },
         { "no value at all", motionOf(1, false, { { 0, nan } }), {} },
         { "no curve", motion::Template {}, {} },

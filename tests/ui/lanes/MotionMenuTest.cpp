@@ -9,8 +9,8 @@
 
 namespace quillon
 {
-using test::walkModel;
 using test::WalkedSubmenu;
+using test::walkModel;
 
 namespace
 {
@@ -32,8 +32,8 @@ std::vector<WalkedSubmenu> walkMenu(const juce::PopupMenu& menu)
         while (items.next())
         {
             const auto& item = items.getItem();
-            w.lines.push_back(item.isSeparator ? "---"
-                                               : test::walkedItem(item.itemID, item.text.toStdString(), item.isEnabled));
+            w.lines.push_back(
+                item.isSeparator ? "---" : test::walkedItem(item.itemID, item.text.toStdString(), item.isEnabled));
         }
         walked.push_back(std::move(w));
     }

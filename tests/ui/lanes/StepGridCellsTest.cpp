@@ -7,8 +7,8 @@ namespace quillon
 TEST(StepGridCells, StackedCellsOfOneColumnMergeWithTheLastRectangle)
 {
     using R = juce::Rectangle<float>;
-    std::vector<R> cells { R(10, 40, 20, 17), R(10, 0, 20, 17), R(10, 20, 20, 17), R(10.25f, 60, 20, 17),
-                           R(10, 50, 20, 0), R(50, 100, 20, 17), R(10, 130, 20, 17) };
+    std::vector<R> cells { R(10, 40, 20, 17), R(10, 0, 20, 17),   R(10, 20, 20, 17), R(10.25f, 60, 20, 17),
+                           R(10, 50, 20, 0),  R(50, 100, 20, 17), R(10, 130, 20, 17) };
 
     const auto merged = mergeStepGridCells(cells);
 

@@ -114,7 +114,8 @@ TEST_F(StepLocksViewMotionsTest, ApplyingCountsThePhaseFromTheLoopStartInOneUndo
 
     EXPECT_EQ(view->previewMotion, -1) << "any result ends the preview";
     for (int step : { 48, 63 })
-        EXPECT_NEAR(decodeLockValue(kLockDecay, stored(kLockDecay, step)), 0.8f, 0.006f) << "bar 3 is the motion's second bar";
+        EXPECT_NEAR(decodeLockValue(kLockDecay, stored(kLockDecay, step)), 0.8f, 0.006f)
+            << "bar 3 is the motion's second bar";
     EXPECT_EQ(stored(kLockDecay, 47), 0);
     EXPECT_EQ(stored(kLockDecay, 64), 0);
     EXPECT_NE(stored(kLockPitch, 50), 0) << "parameters without a curve keep their locks";

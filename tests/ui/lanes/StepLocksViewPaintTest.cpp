@@ -21,7 +21,8 @@ struct StepLocksViewPaintTest : test::StepLocksViewTest
 
     void lock(int param, int column, float value)
     {
-        state.applyLockChanges(pad, { { snare, param, 32 + column, encodeLockValue(param, value) } }, "Draw locks", true);
+        state.applyLockChanges(pad, { { snare, param, 32 + column, encodeLockValue(param, value) } }, "Draw locks",
+                               true);
     }
     juce::Image paint() const
     {
@@ -35,9 +36,9 @@ struct StepLocksViewPaintTest : test::StepLocksViewTest
 
 TEST_F(StepLocksViewPaintTest, LocksDrawAsBarsFromTheBaselineAndTheVolumeFloorAsABoxedCross)
 {
-    lock(kLockPitch, 0, 6.0f);  // above the zero line
+    lock(kLockPitch, 0, 6.0f); // above the zero line
     lock(kLockPitch, 4, -6.0f); // below it
-    lock(kLockPitch, 1, 6.0f);  // a step without a hit
+    lock(kLockPitch, 1, 6.0f); // a step without a hit
     lock(kLockVolume, 0, -24.0f);
     lock(kLockVolume, 4, 0.0f);
     const auto image = paint();

@@ -25,9 +25,9 @@ using namespace locks;
 using test::StepLocksViewTest;
 using Mods = juce::ModifierKeys;
 using test::left;
+using test::pad;
 using test::right;
 using test::snare;
-using test::pad;
 
 TEST_F(StepLocksViewTest, ReloadShowsTheLockTrackOfTheShownPadAndBar)
 {
@@ -131,7 +131,8 @@ TEST_F(StepLocksViewTest, StrokesPastTheLaneClampAndEraseWithAltOrTheRightButton
     EXPECT_EQ(stored(kLockDecay, 32), 0);
     stroke(1, 1, 0.5f, 1, 0.5f, right);
     EXPECT_EQ(stored(kLockDecay, 33), 0);
-    EXPECT_EQ(test::undoAllNames(state.undoManager), (juce::StringArray { "Erase locks", "Erase locks", "Draw locks" }));
+    EXPECT_EQ(test::undoAllNames(state.undoManager),
+              (juce::StringArray { "Erase locks", "Erase locks", "Draw locks" }));
 }
 
 TEST_F(StepLocksViewTest, CommandWritesTheColumnInEveryLoopBarAndOnlyThere)
@@ -262,7 +263,9 @@ TEST_F(StepLocksViewTest, TheAsyncClearDoesNothingOnceTheViewIsGone)
     view->selection.onSelectionCleared = [&] { ++cleared; };
     view->selectionMode = true;
     view->selectedParameters[kLockSend2] = true;
-    state.getProjectState().getOrCreateChildWithName(keys::LockSlots, nullptr).setProperty(lockSlotsKey(snare), "0,2,5,3", nullptr);
+    state.getProjectState()
+        .getOrCreateChildWithName(keys::LockSlots, nullptr)
+        .setProperty(lockSlotsKey(snare), "0,2,5,3", nullptr);
     view.reset();
     test::drainMessages();
     EXPECT_EQ(cleared, 0);
@@ -274,7 +277,9 @@ TEST_F(StepLocksViewTest, LaneSelectionInTheLabelColumnAndTheCells)
     view->selection.onSelectionChanged = [&] { calls.push_back("changed"); };
     view->selection.onSelectionCleared = [&] { calls.push_back("cleared"); };
     view->selection.onSelectionMenuRequested = [&] { calls.push_back("menu"); };
-    view->selection.onStepRangeDragged = [&](int a, int b) { calls.push_back("range " + std::to_string(a) + " " + std::to_string(b)); };
+    view->selection.onStepRangeDragged = [&](int a, int b) {
+        calls.push_back("range " + std::to_string(a) + " " + std::to_string(b));
+    };
     view->selection.getSelectedStepRange = [] { return std::pair<int, int> { 32, 40 }; };
 
     click({ 40.0f, laneBox(1).centre() }, right); // popup on an unselected lane: select it, then the menu
@@ -339,17 +344,19 @@ TEST_F(StepLocksViewTest, TheLaneMenuPicksAParameterAndIgnoresLateAnswers)
 
 TEST_F(StepLocksViewTest, TheSlotMenuModelListsOfferedParametersInOrder)
 {
-    const auto menu = buildLockSlotMenu(snare, 2, kLockPitch, 37, { kLockVolume, kLockPan, kLockPitch, kLockAttack }, false);
+    const auto menu =
+        buildLockSlotMenu(snare, 2, kLockPitch, 37, { kLockVolume, kLockPan, kLockPitch, kLockAttack }, false);
     std::vector<std::string> lines;
     for (const auto& e : menu.entries)
         lines.push_back(e.kind == MenuModel::Kind::separator ? "---" : e.text.toStdString());
-    EXPECT_EQ(lines, (std::vector<std::string> { "SNARE, lane 3", "Another param clears these 37 Pitch locks (every pad)",
-                                                 "Volume  (swap with lane 1)", "Pan  (swap with lane 2)", "Pitch",
-                                                 "Attack  (swap with lane 4)", "Decay", "Filter", "Reso", "---", "Crush",
-                                                 "Send 1", "Send 2", "Send 3" }));
+    EXPECT_EQ(lines, (std::vector<std::string> {
+                         "SNARE, lane 3", "Another param clears these 37 Pitch locks (every pad)",
+                         "Volume  (swap with lane 1)", "Pan  (swap with lane 2)", "Pitch", "Attack  (swap with lane 4)",
+                         "Decay", "Filter", "Reso", "---", "Crush", "Send 1", "Send 2", "Send 3" }));
     EXPECT_EQ(menu.findItem("Decay")->id, kLockDecay + 1);
 
-    const auto rendered = buildLockSlotMenu(snare, 0, kLockVolume, 0, { kLockVolume, kLockPan, kLockPitch, kLockAttack }, true);
+    const auto rendered =
+        buildLockSlotMenu(snare, 0, kLockVolume, 0, { kLockVolume, kLockPan, kLockPitch, kLockAttack }, true);
     EXPECT_EQ(rendered.entries[1].text, "Volume");
     for (int id : rendered.itemIds())
         EXPECT_FALSE(rendered.findItem(id)->enabled) << id;

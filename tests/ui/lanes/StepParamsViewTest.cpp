@@ -26,7 +26,8 @@ using ParamLane = stepedit::ParameterLane;
 const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };
 const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
 const juce::ModifierKeys shiftLeftButton { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
-const juce::ModifierKeys commandLeftButton { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier };
+const juce::ModifierKeys commandLeftButton { juce::ModifierKeys::leftButtonModifier
+                                             | juce::ModifierKeys::commandModifier };
 const juce::ModifierKeys altLeftButton { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier };
 
 struct StepParamsViewTest : ::testing::Test
@@ -43,8 +44,8 @@ struct StepParamsViewTest : ::testing::Test
         state.setSelectedBar(kBar);
         processor.selectedInstrument = kTrack;
         // Columns 0..4 of bar 2: plain hits, one late, one ratchet (with a stray offset), column 3 empty.
-        state.getBeatSlot(kParamsPad).tracks[kTrack] = { test::hit(32, 80), test::hit(33, 60, 12), test::hit(34, 90, 5, true, 3),
-                                                   test::hit(36, 100) };
+        state.getBeatSlot(kParamsPad).tracks[kTrack] = { test::hit(32, 80), test::hit(33, 60, 12),
+                                                         test::hit(34, 90, 5, true, 3), test::hit(36, 100) };
         state.writeBeatsToState();
         state.undoManager.clearUndoHistory();
         view = std::make_unique<StepParamsView>(processor, state);
@@ -52,7 +53,9 @@ struct StepParamsViewTest : ::testing::Test
         view->selection.onSelectionChanged = [this] { calls.add("changed"); };
         view->selection.onSelectionCleared = [this] { calls.add("cleared"); };
         view->selection.onSelectionMenuRequested = [this] { calls.add("menu"); };
-        view->selection.onStepRangeDragged = [this](int a, int b) { calls.add("range " + juce::String(a) + " " + juce::String(b)); };
+        view->selection.onStepRangeDragged = [this](int a, int b) {
+            calls.add("range " + juce::String(a) + " " + juce::String(b));
+        };
         view->selection.getSelectedStepRange = [] { return std::make_pair(33, 36); };
         view->reload();
     }
@@ -66,10 +69,22 @@ struct StepParamsViewTest : ::testing::Test
     juce::Point<float> namePoint(int lane) const { return { 40.0f, view->layout().laneCell(lane, 0).getCentreY() }; }
     juce::Point<float> stepPoint(int column) const { return view->layout().stepCell(column).getCentre(); }
 
-    void press(juce::Point<float> at, juce::ModifierKeys mods = leftButton) { test::ViewClicks { *view }.press(at, mods); }
-    void drag(juce::Point<float> at, juce::ModifierKeys mods = leftButton) { test::ViewClicks { *view }.drag(at, mods); }
-    void release(juce::Point<float> at, juce::ModifierKeys mods = leftButton) { test::ViewClicks { *view }.release(at, mods); }
-    void click(juce::Point<float> at, juce::ModifierKeys mods = leftButton) { test::ViewClicks { *view }.click(at, mods); }
+    void press(juce::Point<float> at, juce::ModifierKeys mods = leftButton)
+    {
+        test::ViewClicks { *view }.press(at, mods);
+    }
+    void drag(juce::Point<float> at, juce::ModifierKeys mods = leftButton)
+    {
+        test::ViewClicks { *view }.drag(at, mods);
+    }
+    void release(juce::Point<float> at, juce::ModifierKeys mods = leftButton)
+    {
+        test::ViewClicks { *view }.release(at, mods);
+    }
+    void click(juce::Point<float> at, juce::ModifierKeys mods = leftButton)
+    {
+        test::ViewClicks { *view }.click(at, mods);
+    }
 
     const BeatEventV3* eventAt(int step) const
     {
@@ -92,8 +107,13 @@ TEST(StepParamsLayout, LanesColumnsAndHeights)
     EXPECT_FLOAT_EQ(l.laneCell(1, 0).getWidth(), 17.6875f);
     EXPECT_EQ(l.columnAt(131.0f + 17.6875f + 2.9f), 0) << "3 px of slack";
 
-    struct Case { float y; int lane; int nearest; };
-    const Case cases[] = { { 27.9f, -1, 0 }, { 28.0f, 0, 0 }, { 93.9f, 0, 0 },  { 94.0f, 1, 1 },
+    struct Case
+    {
+        float y;
+        int lane;
+        int nearest;
+    };
+    const Case cases[] = { { 27.9f, -1, 0 }, { 28.0f, 0, 0 },  { 93.9f, 0, 0 },  { 94.0f, 1, 1 },
                            { 160.0f, 2, 2 }, { 225.9f, 2, 2 }, { 226.0f, -1, 2 } };
     for (const auto& c : cases)
     {
@@ -110,7 +130,15 @@ TEST(StepParamsLayout, DrawValuesPerLane)
 {
     const auto plain = test::hit(0, 64, 7);
     const auto ratchet = test::hit(0, 64, 0, true, 3);
-    struct Case { const char* name; ParamLane lane; BeatEventV3 hit; double height; bool reset; std::optional<int> value; };
+    struct Case
+    {
+        const char* name;
+        ParamLane lane;
+        BeatEventV3 hit;
+        double height;
+        bool reset;
+        std::optional<int> value;
+    };
     const Case cases[] = {
         { "velocity at the top", ParamLane::velocity, plain, 1.0, false, 127 },
         { "velocity at the bottom is never 0", ParamLane::velocity, plain, 0.0, false, 1 },
@@ -150,7 +178,7 @@ TEST_F(StepParamsViewTest, DrawingVelocityIsOneUndoStep)
     press(lanePoint(0, 0, 1.0f));
     EXPECT_EQ(velocityAt(32), 127);
     drag(lanePoint(0, 1, -0.3f)); // below the lane
-    drag(lanePoint(0, 3, 0.5f));  // an empty column
+    drag(lanePoint(0, 3, 0.5f)); // an empty column
     drag({ lanePoint(0, 4, 0.0f).x, 2.0f }); // above the lane, over the step row
     release(lanePoint(0, 4, 0.0f));
     EXPECT_EQ(velocityAt(33), 1);
@@ -246,18 +274,21 @@ TEST_F(StepParamsViewTest, ARenderedPadIsDrawnFaintlyAndTakesNoEdits)
     view->reload();
     const auto at = lanePoint(0, 4, 0.5f);
     auto image = test::paintImage(456, 226, [&](juce::Graphics& g) { view->paint(g); });
-    const auto faint = theme::Palette::surfaceRaised.overlaidWith(theme::Palette::laneAccent.withAlpha((juce::uint8) 0x66));
+    const auto faint =
+        theme::Palette::surfaceRaised.overlaidWith(theme::Palette::laneAccent.withAlpha((juce::uint8) 0x66));
     EXPECT_LE(test::colourDistance(image.getPixelAt((int) at.x, (int) at.y), faint), 6);
 }
 
 TEST_F(StepParamsViewTest, ALateHitIsDrawnShiftedOverAGhost)
 {
     const auto cell = view->layout().stepCell(1);
-    const auto hitColour = theme::Palette::laneAccentMuted.interpolatedWith(theme::Palette::laneAccentBright, 60.0f / 127.0f);
+    const auto hitColour =
+        theme::Palette::laneAccentMuted.interpolatedWith(theme::Palette::laneAccentBright, 60.0f / 127.0f);
     const auto ghost = theme::Palette::surface.interpolatedWith(hitColour, 0.4f);
     auto image = test::paintImage(456, 226, [&](juce::Graphics& g) { view->paint(g); });
     EXPECT_LE(test::colourDistance(image.getPixelAt((int) cell.getX() + 4, 14), ghost), 6) << "the grid place";
-    EXPECT_LE(test::colourDistance(image.getPixelAt((int) cell.getCentreX() + 4, 14), hitColour), 6) << "half a cell on";
+    EXPECT_LE(test::colourDistance(image.getPixelAt((int) cell.getCentreX() + 4, 14), hitColour), 6)
+        << "half a cell on";
     EXPECT_EQ(image.getPixelAt((int) cell.getRight() + 1, 14).getAlpha(), 0) << "clipped at the cell's edge";
 }
 
@@ -276,7 +307,7 @@ TEST_F(StepParamsViewTest, SelectionModePicksLanesAndARange)
     click(lanePoint(0, 2, 0.5f), rightButton); // step 34, inside 33..35
     click(lanePoint(0, 6, 0.5f), rightButton); // outside
     click(lanePoint(1, 2, 0.5f), rightButton); // lane not selected
-    click(stepPoint(2));                  // the step row is idle in selection mode
+    click(stepPoint(2)); // the step row is idle in selection mode
     EXPECT_EQ(calls, juce::StringArray { "menu" });
     EXPECT_EQ(eventAt(34)->velocity, 90);
 

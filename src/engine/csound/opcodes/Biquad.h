@@ -9,7 +9,7 @@ struct Biquad
     double b0, b1, b2, a1, a2;
 
     // From the unnormalised coefficients the orchestra computes.
-    void set (double B0, double B1, double B2, double A0, double A1, double A2) noexcept
+    void set(double B0, double B1, double B2, double A0, double A1, double A2) noexcept
     {
         const double g = A0 != 0.0 ? 1.0 / A0 : 0.0;
         b0 = B0 * g;
@@ -29,7 +29,7 @@ struct BiquadState
     void clear() noexcept { x1 = x2 = y1 = y2 = 0.0; }
 
     // Filters `frames` samples in place, the state held in registers for the run.
-    void process (const Biquad& c, double* audio, int frames) noexcept
+    void process(const Biquad& c, double* audio, int frames) noexcept
     {
         double px1 = x1, px2 = x2, py1 = y1, py2 = y2;
         for (int i = 0; i < frames; ++i)

@@ -14,7 +14,7 @@ namespace quillon::opcodes
 // Adds the engine's own opcodes to a Csound instance, with the host's sample tables `slots` (none:
 // only the score's tables play). Call after creating or resetting it and before compiling the
 // orchestra: a reset drops them. Returns false when one was refused.
-bool registerEngineOpcodes (CSOUND* csound, const SampleTableSlots* slots = nullptr);
+bool registerEngineOpcodes(CSOUND* csound, const SampleTableSlots* slots = nullptr);
 
 // Puts "i" events into an engine's event list as csoundScoreEvent does, but from an event block of
 // its own: csoundScoreEvent clears a 16 kB block on the stack for every event (most of the cost of
@@ -28,7 +28,7 @@ public:
 
     // The event at the engine's current time, p-fields from p1; false when the engine refused it
     // (or COUNT is not 1..the engine's limit).
-    bool insert (CSOUND* csound, const double* pfields, int count) noexcept;
+    bool insert(CSOUND* csound, const double* pfields, int count) noexcept;
 
 private:
     struct Block;

@@ -18,7 +18,7 @@ struct FdnReverb
     enum Kind
     {
         room = 0, // four lines, a short reference time
-        hall = 1  // eight lines, the reference time of Csound's reverbsc
+        hall = 1 // eight lines, the reference time of Csound's reverbsc
     };
 
     static constexpr int maxLines = 8;
@@ -52,24 +52,24 @@ struct FdnReverb
     bool idle, diffusersQuiet;
 
     // Doubles of memory either kind needs at this rate.
-    static int memoryNeeded (double sampleRate) noexcept;
+    static int memoryNeeded(double sampleRate) noexcept;
     // `memoryIsZero`: the memory holds only zeros (as the engine's fresh allocations do), so the
     // megabytes of the lines need no second clearing.
-    void reset (int kind, double sampleRate, double* memory, bool memoryIsZero = false) noexcept;
+    void reset(int kind, double sampleRate, double* memory, bool memoryIsZero = false) noexcept;
     // Feedback 0..<1 (clamped), damping low-pass cutoff in Hz. Outputs may not alias the inputs.
-    void process (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedback,
-                  double cutoff) noexcept;
+    void process(const double* inL, const double* inR, double* outL, double* outR, int frames, double feedback,
+                 double cutoff) noexcept;
 
 private:
-    void layOut (double* memory) noexcept;
-    void setDecay (double feedback, double cutoff) noexcept;
-    void clear (bool memoryIsZero = false) noexcept;
-    void setTurn (int frames) noexcept;
+    void layOut(double* memory) noexcept;
+    void setDecay(double feedback, double cutoff) noexcept;
+    void clear(bool memoryIsZero = false) noexcept;
+    void setTurn(int frames) noexcept;
     template <bool avx2>
-    void readLines (double (*y)[chunk], int frames) noexcept;
-    void writeLines (const double (*y)[chunk], int frames) noexcept;
+    void readLines(double (*y)[chunk], int frames) noexcept;
+    void writeLines(const double (*y)[chunk], int frames) noexcept;
     template <bool avx2>
-    void processChunk (const double* inL, const double* inR, double* outL, double* outR, int frames) noexcept;
-    void processChunkAvx2 (const double* inL, const double* inR, double* outL, double* outR, int frames) noexcept;
+    void processChunk(const double* inL, const double* inR, double* outL, double* outR, int frames) noexcept;
+    void processChunkAvx2(const double* inL, const double* inR, double* outL, double* outR, int frames) noexcept;
 };
 } // namespace quillon::dsp

@@ -11,7 +11,7 @@ namespace
 {
 
 // -1..1 from a small xorshift generator: each LFO has its own, so they never move together.
-double nextRandom (uint32_t& state) noexcept
+double nextRandom(uint32_t& state) noexcept
 {
     state ^= state << 13;
     state ^= state >> 17;
@@ -20,9 +20,9 @@ double nextRandom (uint32_t& state) noexcept
 }
 } // namespace
 
-void Lfos::start (double controlRate) noexcept
+void Lfos::start(double controlRate) noexcept
 {
-    smoothing = std::pow (0.5, 1.0 / (0.001 * controlRate));
+    smoothing = std::pow(0.5, 1.0 / (0.001 * controlRate));
     readDue = true;
     for (int i = 0; i < count; ++i)
     {
@@ -36,8 +36,8 @@ void Lfos::start (double controlRate) noexcept
     }
 }
 
-void Lfos::perform (const double* const (&channel)[count][numSettings], double beat, double tick, double* modulation,
-                    int modulationSize, double* moved, int movedSize) noexcept
+void Lfos::perform(const double* const (&channel)[count][numSettings], double beat, double tick, double* modulation,
+                   int modulationSize, double* moved, int movedSize) noexcept
 {
     for (int i = 0; i < modulationSize; ++i)
         modulation[i] = 0.0;
@@ -45,7 +45,7 @@ void Lfos::perform (const double* const (&channel)[count][numSettings], double b
         moved[i] = 0.0;
 
     // Settings are read every sixteenth period.
-    const bool read = readDue || periodMultipleOf (tick, 16);
+    const bool read = readDue || periodMultipleOf(tick, 16);
     readDue = false;
     for (int i = 0; i < count; ++i)
     {
@@ -54,8 +54,8 @@ void Lfos::perform (const double* const (&channel)[count][numSettings], double b
         {
             for (int s = 0; s < numSettings; ++s)
                 l.setting[s] = *channel[i][s];
-            l.setting[track] = std::round (l.setting[track]);
-            l.setting[target] = std::round (l.setting[target]);
+            l.setting[track] = std::round(l.setting[track]);
+            l.setting[target] = std::round(l.setting[target]);
         }
         const int t = (int) l.setting[track];
         const int g = (int) l.setting[target];
@@ -66,14 +66,14 @@ void Lfos::perform (const double* const (&channel)[count][numSettings], double b
         if (index >= modulationSize || t >= movedSize)
             continue;
 
-        const double x = beat / std::clamp (l.setting[period], 0.0625, 64.0);
-        const double phase = x - std::floor (x);
+        const double x = beat / std::clamp(l.setting[period], 0.0625, 64.0);
+        const double phase = x - std::floor(x);
         const double shapeNow = l.setting[shape];
         double value;
         if (shapeNow < 0.5)
-            value = std::sin (phase * twoPi);
+            value = std::sin(phase * twoPi);
         else if (shapeNow < 1.5)
-            value = 1.0 - 4.0 * std::abs (phase - 0.5);
+            value = 1.0 - 4.0 * std::abs(phase - 0.5);
         else if (shapeNow < 2.5)
             value = 2.0 * phase - 1.0;
         else if (shapeNow < 3.5)
@@ -81,11 +81,11 @@ void Lfos::perform (const double* const (&channel)[count][numSettings], double b
         else
         {
             if (phase < l.previousPhase)
-                l.held = nextRandom (l.random);
+                l.held = nextRandom(l.random);
             value = l.held;
         }
         l.previousPhase = phase;
-        const double wanted = value * std::clamp (depthNow, 0.0, 1.0);
+        const double wanted = value * std::clamp(depthNow, 0.0, 1.0);
         l.smooth = wanted + (l.smooth - wanted) * smoothing;
         modulation[index] += l.smooth;
         moved[t] = 1.0;

@@ -7,7 +7,7 @@ namespace quillon::dsp
 {
 // Whether std::fmod (count, n) is 0: for the engine's period count, a whole number, the remainder
 // of the integer (fmod costs as much as the rest of a period's clock); anything else asks fmod.
-inline bool periodMultipleOf (double count, int n) noexcept
+inline bool periodMultipleOf(double count, int n) noexcept
 {
     if (count >= -4.0e18 && count <= 4.0e18)
     {
@@ -15,7 +15,7 @@ inline bool periodMultipleOf (double count, int n) noexcept
         if ((double) whole == count)
             return whole % n == 0;
     }
-    return std::fmod (count, (double) n) == 0.0;
+    return std::fmod(count, (double) n) == 0.0;
 }
 
 // The eight LFOs. Each reads its shape, period (beats), depth, track (1..12) and target from the
@@ -29,7 +29,15 @@ struct Lfos
     static constexpr int targets = 11;
     static constexpr int tracks = 12;
 
-    enum Setting { shape, period, depth, track, target, numSettings };
+    enum Setting
+    {
+        shape,
+        period,
+        depth,
+        track,
+        target,
+        numSettings
+    };
     struct Lfo
     {
         double setting[numSettings];
@@ -43,11 +51,11 @@ struct Lfos
 
     // The smoothing takes one control period's step of a 1 ms half-time per call, however often
     // the LFOs are called (every fourth period): quick enough to round off the square's edges.
-    void start (double controlRate) noexcept;
+    void start(double controlRate) noexcept;
 
     // `channel[lfo][setting]` points at the settings; `modulation` has 16 x 11 entries and
     // `moved` 16, both cleared here before the LFOs add to them.
-    void perform (const double* const (&channel)[count][numSettings], double beat, double tick, double* modulation,
-                  int modulationSize, double* moved, int movedSize) noexcept;
+    void perform(const double* const (&channel)[count][numSettings], double beat, double tick, double* modulation,
+                 int modulationSize, double* moved, int movedSize) noexcept;
 };
 } // namespace quillon::dsp

@@ -12,10 +12,10 @@ namespace quillon::opcodes
 namespace
 {
 // A control channel the orchestra declares; null when there is none.
-const MYFLT* namedChannel (CSOUND* cs, const char* name)
+const MYFLT* namedChannel(CSOUND* cs, const char* name)
 {
     MYFLT* value = nullptr;
-    return cs->GetChannelPtr (cs, &value, name, CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL) == 0 ? value : nullptr;
+    return cs->GetChannelPtr(cs, &value, name, CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL) == 0 ? value : nullptr;
 }
 
 // The eight LFOs with their settings' channels and the modulation tables they write.
@@ -26,28 +26,28 @@ struct LfoParts
     FUNC* modulation;
     FUNC* moved;
 
-    int start (csnd::Csound* csound, MYFLT* modulationArgument, MYFLT* movedArgument)
+    int start(csnd::Csound* csound, MYFLT* modulationArgument, MYFLT* movedArgument)
     {
-        static constexpr const char* settingNames[quillon::dsp::Lfos::numSettings] = {
-            "lfoShape%d", "lfoRate%d", "lfoDepth%d", "lfoTrack%d", "lfoTarget%d"
-        };
+        static constexpr const char* settingNames[quillon::dsp::Lfos::numSettings] = { "lfoShape%d", "lfoRate%d",
+                                                                                       "lfoDepth%d", "lfoTrack%d",
+                                                                                       "lfoTarget%d" };
         for (int l = 0; l < quillon::dsp::Lfos::count; ++l)
         {
             for (int s = 0; s < quillon::dsp::Lfos::numSettings; ++s)
-                if ((channel[l][s] = controlChannel (csound, settingNames[s], l + 1)) == nullptr)
-                    return csound->init_error ("lfos: no channel " + channelName (settingNames[s], l + 1));
+                if ((channel[l][s] = controlChannel(csound, settingNames[s], l + 1)) == nullptr)
+                    return csound->init_error("lfos: no channel " + channelName(settingNames[s], l + 1));
         }
-        modulation = tableOfSize (csound, modulationArgument, 1);
-        moved = tableOfSize (csound, movedArgument, 1);
+        modulation = tableOfSize(csound, modulationArgument, 1);
+        moved = tableOfSize(csound, movedArgument, 1);
         if (modulation == nullptr || moved == nullptr)
-            return csound->init_error ("lfos: no modulation table");
-        lfos.start (csound->kr());
+            return csound->init_error("lfos: no modulation table");
+        lfos.start(csound->kr());
         return OK;
     }
 
-    void perform (double beat, double tick)
+    void perform(double beat, double tick)
     {
-        lfos.perform (channel, beat, tick, modulation->ftable, (int) modulation->flen, moved->ftable, (int) moved->flen);
+        lfos.perform(channel, beat, tick, modulation->ftable, (int) modulation->flen, moved->ftable, (int) moved->flen);
     }
 };
 
@@ -58,11 +58,11 @@ struct LfosOpcode : csnd::InPlug<4>
 {
     LfoParts parts;
 
-    int init() { return parts.start (csound, args (2), args (3)); }
+    int init() { return parts.start(csound, args(2), args(3)); }
 
     int kperf()
     {
-        parts.perform (args[0], args[1]);
+        parts.perform(args[0], args[1]);
         return OK;
     }
 };
@@ -77,7 +77,10 @@ struct EngineClockOpcode : csnd::Plugin<4, 2>
 {
     enum : int
     {
-        tempoOut, tickOut, nowOut, slowOut
+        tempoOut,
+        tickOut,
+        nowOut,
+        slowOut
     };
 
     LfoParts parts;
@@ -91,25 +94,25 @@ struct EngineClockOpcode : csnd::Plugin<4, 2>
     int init()
     {
         auto* cs = (CSOUND*) csound;
-        tempo = namedChannel (cs, "tempo");
-        live = namedChannel (cs, "lfoLive");
-        playerBeat = namedChannel (cs, "lfoBeat");
+        tempo = namedChannel(cs, "tempo");
+        live = namedChannel(cs, "lfoLive");
+        playerBeat = namedChannel(cs, "lfoBeat");
         if (tempo == nullptr || live == nullptr || playerBeat == nullptr)
-            return csound->init_error ("engineclock: no tempo or beat channel");
+            return csound->init_error("engineclock: no tempo or beat channel");
         startPeriod = (std::int32_t) insdshead->kcounter;
         ownBeat = 0.0;
         since = 0.0;
         lastPlayerBeat = 0.0;
         seenPlayerBeat = false;
-        return parts.start (csound, inargs (0), inargs (1));
+        return parts.start(csound, inargs(0), inargs(1));
     }
 
     int kperf()
     {
-        const double bpm = orchestraLimit (*tempo, 20, 999);
+        const double bpm = orchestraLimit(*tempo, 20, 999);
         outargs[tempoOut] = bpm;
         outargs[tickOut] += 1;
-        outargs[nowOut] = (MYFLT) (insdshead->kcounter - (std::uint64_t) (std::int64_t) startPeriod) * insdshead->onedkr;
+        outargs[nowOut] = (MYFLT) (insdshead->kcounter - (std::uint64_t)(std::int64_t) startPeriod) * insdshead->onedkr;
         const double ksmps = insdshead->ksmps, sr = csound->sr();
         ownBeat += bpm / 60 * ksmps / sr;
 
@@ -126,18 +129,18 @@ struct EngineClockOpcode : csnd::Plugin<4, 2>
 
         const double beat = *live == 1 ? heard + since : ownBeat;
         const double tick = outargs[tickOut];
-        outargs[slowOut] = quillon::dsp::periodMultipleOf (tick, 4) ? 1 : 0;
+        outargs[slowOut] = quillon::dsp::periodMultipleOf(tick, 4) ? 1 : 0;
         if (outargs[slowOut] != 0)
-            parts.perform (beat, tick);
+            parts.perform(beat, tick);
         return OK;
     }
 };
 } // namespace
 
-bool addLfos (csnd::Csound* csound)
+bool addLfos(csnd::Csound* csound)
 {
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
-    return csnd::plugin<LfosOpcode> (csound, "lfos", "", "kkii", csnd::thread::ik) == 0
-           && csnd::plugin<EngineClockOpcode> (csound, "engineclock", "kkkk", "ii", csnd::thread::ik) == 0;
+    return csnd::plugin<LfosOpcode>(csound, "lfos", "", "kkii", csnd::thread::ik) == 0
+           && csnd::plugin<EngineClockOpcode>(csound, "engineclock", "kkkk", "ii", csnd::thread::ik) == 0;
 }
 } // namespace quillon::opcodes

@@ -5,7 +5,7 @@
 namespace quillon::opcodes
 {
 // Csound's limit: a value outside the range (or none at all) takes the nearer end.
-inline double orchestraLimit (double value, double low, double high) noexcept
+inline double orchestraLimit(double value, double low, double high) noexcept
 {
     if (value <= high && value >= low)
         return value;
@@ -20,7 +20,7 @@ inline constexpr int maxPeriodFrames = 64;
 // interp's ramp over a period from `from` to `to`, as the engine's build computes it: two running
 // sums a step apart, each moved by two steps per pair of frames (its rounding, not that of a sum
 // of single steps).
-inline void orchestraInterp (double* out, int frames, double from, double to) noexcept
+inline void orchestraInterp(double* out, int frames, double from, double to) noexcept
 {
     const double step = (to - from) / frames;
     const double twoSteps = step + step;
@@ -38,5 +38,5 @@ inline void orchestraInterp (double* out, int frames, double from, double to) no
 }
 
 // Csound's ampdb, with its own rounded ln(10) / 20, so a gain comes out as the orchestra's does.
-inline double orchestraAmpdb (double db) noexcept { return std::exp (db * 0.11512925); }
+inline double orchestraAmpdb(double db) noexcept { return std::exp(db * 0.11512925); }
 } // namespace quillon::opcodes

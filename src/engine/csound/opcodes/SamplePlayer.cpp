@@ -8,15 +8,15 @@
 
 namespace quillon::dsp
 {
-void SamplePlayer::start (const double* data, int tableFrames, int tableChannels, double first, bool looping, int start,
-                          int end) noexcept
+void SamplePlayer::start(const double* data, int tableFrames, int tableChannels, double first, bool looping, int start,
+                         int end) noexcept
 {
     table = data;
-    frames = data != nullptr ? std::max (0, tableFrames) : 0;
+    frames = data != nullptr ? std::max(0, tableFrames) : 0;
     channels = tableChannels >= 2 ? 2 : 1;
     position = first;
-    loopEnd = std::clamp (end, 0, frames);
-    loopStart = std::clamp (start, 0, loopEnd);
+    loopEnd = std::clamp(end, 0, frames);
+    loopStart = std::clamp(start, 0, loopEnd);
     loop = looping && loopEnd - loopStart >= 2;
     done = frames < 2;
 }
@@ -26,14 +26,14 @@ namespace
 // The inner loops: no bounds to check, `index + 1` is inside the table for every frame.
 // At unit speed from a whole frame the fraction stays 0 and each frame is the table's own value:
 // the same result without the interpolation, in a loop the compiler vectorises.
-bool readsWholeFrames (double position, double speed) noexcept
+bool readsWholeFrames(double position, double speed) noexcept
 {
     return speed == 1.0 && position == (double) (int) position;
 }
 
 // A frame's value into the output: written, or added to what other voices put there.
 template <bool adding>
-inline void put (double& out, double value) noexcept
+inline void put(double& out, double value) noexcept
 {
     if constexpr (adding)
         out += value;
@@ -44,42 +44,42 @@ inline void put (double& out, double value) noexcept
 // Whole frames from `from`, one or two channels, times `amp` (or `gain` for all with `sameGain`).
 // The outputs, the gains and the table never overlap.
 template <bool adding, int channels, bool sameGain>
-inline void wholeFrames (const double* __restrict from, const double* __restrict amp, double gain, double* __restrict left,
-                         double* __restrict right, int count) noexcept
+inline void wholeFrames(const double* __restrict from, const double* __restrict amp, double gain,
+                        double* __restrict left, double* __restrict right, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
         const double g = sameGain ? gain : amp[i];
-        put<adding> (left[i], from[channels * i] * g);
-        put<adding> (right[i], from[channels * i + channels - 1] * g);
+        put<adding>(left[i], from[channels * i] * g);
+        put<adding>(right[i], from[channels * i + channels - 1] * g);
     }
 }
 
 // The same loops built for AVX2, four frames per instruction. Without FMA in the target no
 // multiply and add are fused: each frame rounds as in the plain loop.
 template <bool adding, int channels, bool sameGain>
-__attribute__ ((target ("avx2"), flatten)) void wholeFramesAvx2 (const double* from, const double* amp, double gain,
-                                                                  double* left, double* right, int count) noexcept
+__attribute__((target("avx2"), flatten)) void wholeFramesAvx2(const double* from, const double* amp, double gain,
+                                                              double* left, double* right, int count) noexcept
 {
-    wholeFrames<adding, channels, sameGain> (from, amp, gain, left, right, count);
+    wholeFrames<adding, channels, sameGain>(from, amp, gain, left, right, count);
 }
 
 template <bool adding, int channels, bool sameGain = false>
-void runWholeFrames (const double* from, const double* amp, double gain, double* left, double* right, int count) noexcept
+void runWholeFrames(const double* from, const double* amp, double gain, double* left, double* right, int count) noexcept
 {
     if (cpuRunsAvx2)
-        wholeFramesAvx2<adding, channels, sameGain> (from, amp, gain, left, right, count);
+        wholeFramesAvx2<adding, channels, sameGain>(from, amp, gain, left, right, count);
     else
-        wholeFrames<adding, channels, sameGain> (from, amp, gain, left, right, count);
+        wholeFrames<adding, channels, sameGain>(from, amp, gain, left, right, count);
 }
 
 template <bool adding>
-void runMono (const double* table, double& position, double speed, const double* amp, double* left, double* right,
-              int count) noexcept
+void runMono(const double* table, double& position, double speed, const double* amp, double* left, double* right,
+             int count) noexcept
 {
-    if (readsWholeFrames (position, speed))
+    if (readsWholeFrames(position, speed))
     {
-        runWholeFrames<adding, 1> (table + (int) position, amp, 0.0, left, right, count);
+        runWholeFrames<adding, 1>(table + (int) position, amp, 0.0, left, right, count);
         position += count;
         return;
     }
@@ -89,30 +89,30 @@ void runMono (const double* table, double& position, double speed, const double*
         const int index = (int) pos;
         const double a = table[index];
         const double v = (a + (table[index + 1] - a) * (pos - (double) index)) * amp[i];
-        put<adding> (left[i], v);
-        put<adding> (right[i], v);
+        put<adding>(left[i], v);
+        put<adding>(right[i], v);
         pos += speed;
     }
     position = pos;
 }
 
 // Both channels of a frame side by side in one vector: each lane takes the scalar sums' steps.
-using FramePair = double __attribute__ ((vector_size (16)));
+using FramePair = double __attribute__((vector_size(16)));
 
-inline FramePair pairAt (const double* p) noexcept
+inline FramePair pairAt(const double* p) noexcept
 {
     FramePair v;
-    std::memcpy (&v, p, sizeof (v));
+    std::memcpy(&v, p, sizeof(v));
     return v;
 }
 
 template <bool adding>
-void runStereo (const double* table, double& position, double speed, const double* amp, double* left, double* right,
-                int count) noexcept
+void runStereo(const double* table, double& position, double speed, const double* amp, double* left, double* right,
+               int count) noexcept
 {
-    if (readsWholeFrames (position, speed))
+    if (readsWholeFrames(position, speed))
     {
-        runWholeFrames<adding, 2> (table + 2 * (int) position, amp, 0.0, left, right, count);
+        runWholeFrames<adding, 2>(table + 2 * (int) position, amp, 0.0, left, right, count);
         position += count;
         return;
     }
@@ -122,39 +122,40 @@ void runStereo (const double* table, double& position, double speed, const doubl
         const int index = (int) pos;
         const double frac = pos - (double) index;
         const double* p = table + 2 * index;
-        const FramePair a = pairAt (p);
-        const FramePair v = (a + (pairAt (p + 2) - a) * frac) * amp[i];
-        put<adding> (left[i], v[0]);
-        put<adding> (right[i], v[1]);
+        const FramePair a = pairAt(p);
+        const FramePair v = (a + (pairAt(p + 2) - a) * frac) * amp[i];
+        put<adding>(left[i], v[0]);
+        put<adding>(right[i], v[1]);
         pos += speed;
     }
     position = pos;
 }
 } // namespace
 
-void SamplePlayer::process (const double* amp, double speed, double* left, double* right, int count) noexcept
+void SamplePlayer::process(const double* amp, double speed, double* left, double* right, int count) noexcept
 {
-    render<false> (amp, speed, left, right, count);
+    render<false>(amp, speed, left, right, count);
 }
 
-void SamplePlayer::addInto (const double* amp, double speed, double* left, double* right, int count) noexcept
+void SamplePlayer::addInto(const double* amp, double speed, double* left, double* right, int count) noexcept
 {
-    render<true> (amp, speed, left, right, count);
+    render<true>(amp, speed, left, right, count);
 }
 
-void SamplePlayer::addInto (double gain, double speed, double* left, double* right, int count) noexcept
+void SamplePlayer::addInto(double gain, double speed, double* left, double* right, int count) noexcept
 {
-    if (wholePeriod<true, true> (nullptr, gain, speed, left, right, count))
+    if (wholePeriod<true, true>(nullptr, gain, speed, left, right, count))
         return;
     constexpr int chunk = 64;
     double amp[chunk];
-    std::fill (amp, amp + chunk, gain);
+    std::fill(amp, amp + chunk, gain);
     for (int start = 0; start < count; start += chunk)
-        render<true> (amp, speed, left + start, right + start, std::min (chunk, count - start));
+        render<true>(amp, speed, left + start, right + start, std::min(chunk, count - start));
 }
 
 template <bool adding, bool sameGain>
-bool SamplePlayer::wholePeriod (const double* amp, double gain, double speed, double* left, double* right, int count) noexcept
+bool SamplePlayer::wholePeriod(const double* amp, double gain, double speed, double* left, double* right,
+                               int count) noexcept
 {
     // Most periods: whole frames at unit speed, all inside the range in which a position reads two
     // neighbouring frames (see render). Its run would take them in one piece; this is it, without
@@ -164,17 +165,17 @@ bool SamplePlayer::wholePeriod (const double* amp, double gain, double speed, do
     if (! (speed == 1.0 && ! done && position >= low && position + count < high && position == (double) (int) position))
         return false;
     if (channels == 1)
-        runWholeFrames<adding, 1, sameGain> (table + (int) position, amp, gain, left, right, count);
+        runWholeFrames<adding, 1, sameGain>(table + (int) position, amp, gain, left, right, count);
     else
-        runWholeFrames<adding, 2, sameGain> (table + 2 * (int) position, amp, gain, left, right, count);
+        runWholeFrames<adding, 2, sameGain>(table + 2 * (int) position, amp, gain, left, right, count);
     position += count;
     return true;
 }
 
 template <bool adding>
-void SamplePlayer::render (const double* amp, double speed, double* left, double* right, int count) noexcept
+void SamplePlayer::render(const double* amp, double speed, double* left, double* right, int count) noexcept
 {
-    if (wholePeriod<adding, false> (amp, 0.0, speed, left, right, count))
+    if (wholePeriod<adding, false>(amp, 0.0, speed, left, right, count))
         return;
     // Positions in [low, high) read two neighbouring frames inside the table (or the loop).
     const double low = loop ? (double) loopStart : 0.0;
@@ -182,7 +183,7 @@ void SamplePlayer::render (const double* amp, double speed, double* left, double
     const double length = (double) (loopEnd - loopStart);
     const int last = frames - 1;
     // A speed that is not a number (or absurd) would send the read anywhere: the voice goes silent.
-    if (! (std::abs (speed) < 1.0e6) || ! std::isfinite (position))
+    if (! (std::abs(speed) < 1.0e6) || ! std::isfinite(position))
         done = true;
     int i = 0;
     while (i < count && ! done)
@@ -192,10 +193,11 @@ void SamplePlayer::render (const double* amp, double speed, double* left, double
             // Frames until the position leaves the safe range, at most what is left of the period.
             const double room = speed > 0.0 ? (high - position) / speed : (position - low) / -speed;
             // A little short of the edge, so that rounding in the running sum never reads past it.
-            const int run = (int) std::min ((double) (count - i), std::floor (room - 1.0e-6));
+            const int run = (int) std::min((double) (count - i), std::floor(room - 1.0e-6));
             if (run > 0)
             {
-                (channels == 1 ? runMono<adding> : runStereo<adding>) (table, position, speed, amp + i, left + i, right + i, run);
+                (channels == 1 ? runMono<adding> : runStereo<adding>) (table, position, speed, amp + i, left + i,
+                                                                       right + i, run);
                 i += run;
                 continue;
             }
@@ -205,7 +207,8 @@ void SamplePlayer::render (const double* amp, double speed, double* left, double
         if (loop)
         {
             if (position >= (double) loopEnd || position < (double) loopStart)
-                position = (double) loopStart + std::fmod (std::fmod (position - (double) loopStart, length) + length, length);
+                position =
+                    (double) loopStart + std::fmod(std::fmod(position - (double) loopStart, length) + length, length);
         }
         else if (! (position >= 0.0 && position <= (double) last))
         {
@@ -223,15 +226,15 @@ void SamplePlayer::render (const double* amp, double speed, double* left, double
         {
             const double a = table[index];
             const double v = (a + (table[next] - a) * frac) * amp[i];
-            put<adding> (left[i], v);
-            put<adding> (right[i], v);
+            put<adding>(left[i], v);
+            put<adding>(right[i], v);
         }
         else
         {
             const double* p = table + 2 * index;
             const double* q = table + 2 * next;
-            put<adding> (left[i], (p[0] + (q[0] - p[0]) * frac) * amp[i]);
-            put<adding> (right[i], (p[1] + (q[1] - p[1]) * frac) * amp[i]);
+            put<adding>(left[i], (p[0] + (q[0] - p[0]) * frac) * amp[i]);
+            put<adding>(right[i], (p[1] + (q[1] - p[1]) * frac) * amp[i]);
         }
         position += speed;
         ++i;
@@ -239,8 +242,8 @@ void SamplePlayer::render (const double* amp, double speed, double* left, double
     // Silence after the end.
     for (; i < count; ++i)
     {
-        put<adding> (left[i], 0.0);
-        put<adding> (right[i], 0.0);
+        put<adding>(left[i], 0.0);
+        put<adding>(right[i], 0.0);
     }
 }
 } // namespace quillon::dsp

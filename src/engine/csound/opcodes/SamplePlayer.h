@@ -14,23 +14,23 @@ struct SamplePlayer
     bool loop, done;
 
     // `first` is the starting frame; a looping player wraps inside [start, end).
-    void start (const double* data, int tableFrames, int tableChannels, double first, bool looping, int start,
-                int end) noexcept;
+    void start(const double* data, int tableFrames, int tableChannels, double first, bool looping, int start,
+               int end) noexcept;
 
     // Writes `count` frames of the sample times `amp` into left and right (a mono sample into both),
     // advancing by `speed` frames per frame (negative plays backwards).
-    void process (const double* amp, double speed, double* left, double* right, int count) noexcept;
+    void process(const double* amp, double speed, double* left, double* right, int count) noexcept;
 
     // The same, added to what left and right hold.
-    void addInto (const double* amp, double speed, double* left, double* right, int count) noexcept;
+    void addInto(const double* amp, double speed, double* left, double* right, int count) noexcept;
     // The same with one gain for every frame.
-    void addInto (double gain, double speed, double* left, double* right, int count) noexcept;
+    void addInto(double gain, double speed, double* left, double* right, int count) noexcept;
 
 private:
     // A period of whole frames at unit speed inside the table, or false (nothing done).
     template <bool adding, bool sameGain>
-    bool wholePeriod (const double* amp, double gain, double speed, double* left, double* right, int count) noexcept;
+    bool wholePeriod(const double* amp, double gain, double speed, double* left, double* right, int count) noexcept;
     template <bool adding>
-    void render (const double* amp, double speed, double* left, double* right, int count) noexcept;
+    void render(const double* amp, double speed, double* left, double* right, int count) noexcept;
 };
 } // namespace quillon::dsp

@@ -15,16 +15,19 @@ class SampleTableSlots
 public:
     static constexpr int numSlots = kNumTracks * kNumSampleLayers;
 
-    static bool isTableNumber (int number) noexcept { return number >= 1 && number <= numSlots; }
+    static bool isTableNumber(int number) noexcept { return number >= 1 && number <= numSlots; }
 
     // The table at `number`; null when the host never handed one there.
-    const SampleTable* find (int number) const noexcept { return isTableNumber (number) ? slots[(size_t) number - 1] : nullptr; }
+    const SampleTable* find(int number) const noexcept
+    {
+        return isTableNumber(number) ? slots[(size_t) number - 1] : nullptr;
+    }
 
     // Puts `table` at `number`. Returns what the caller now owns: the table that was there, or
     // `table` itself when the number is out of range.
-    SampleTable* swap (int number, SampleTable* table) noexcept
+    SampleTable* swap(int number, SampleTable* table) noexcept
     {
-        if (! isTableNumber (number))
+        if (! isTableNumber(number))
             return table;
         auto* previous = slots[(size_t) number - 1];
         slots[(size_t) number - 1] = table;

@@ -31,20 +31,19 @@ struct SendBus
     bool asleep, read;
     SendBusSettings settings;
 
-    static int memoryNeeded (double sampleRate) noexcept;
+    static int memoryNeeded(double sampleRate) noexcept;
     // `firstType`, `firstTypeB`: the slots' types at the start (slot B's plus one, 0 = "Off").
-    void reset (double firstType, double firstTypeB, double sampleRate, double controlRate, int periodFrames,
-                const SlotDelay::Sine& sine, double* memory) noexcept;
+    void reset(double firstType, double firstTypeB, double sampleRate, double controlRate, int periodFrames,
+               const SlotDelay::Sine& sine, double* memory) noexcept;
     // True when the bus reads its settings this period (before process()): every fourth period
     // (`slowPeriod`) and on waking.
-    bool readsSettings (const double* inL, const double* inR, int frames, bool slowPeriod) noexcept;
+    bool readsSettings(const double* inL, const double* inR, int frames, bool slowPeriod) noexcept;
     // `frames` of the bus from its input into the mix; the level of what it added (unchanged
     // while it sleeps).
-    double process (const double* inL, const double* inR, int frames, double tempo, double* mixL,
-                    double* mixR) noexcept;
+    double process(const double* inL, const double* inR, int frames, double tempo, double* mixL, double* mixR) noexcept;
 
 private:
-    void run (const double* inL, const double* inR, int frames, double tempo, double* mixL, double* mixR) noexcept;
-    void runAvx2 (const double* inL, const double* inR, int frames, double tempo, double* mixL, double* mixR) noexcept;
+    void run(const double* inL, const double* inR, int frames, double tempo, double* mixL, double* mixR) noexcept;
+    void runAvx2(const double* inL, const double* inR, int frames, double tempo, double* mixL, double* mixR) noexcept;
 };
 } // namespace quillon::dsp

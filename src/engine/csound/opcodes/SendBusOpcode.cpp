@@ -20,7 +20,7 @@ namespace
 // the bus added (held while it sleeps).
 struct SendBusOpcode : csnd::Plugin<1, 11>
 {
-    static_assert (sizeof (MYFLT) == sizeof (double), "the bus runs on the engine's own samples");
+    static_assert(sizeof(MYFLT) == sizeof(double), "the bus runs on the engine's own samples");
 
     enum Channel
     {
@@ -37,8 +37,8 @@ struct SendBusOpcode : csnd::Plugin<1, 11>
         volumeB,
         numChannels
     };
-    static constexpr const char* words[numChannels] = { "sendtype", "senda",  "sendb",  "sendtypeb",
-                                                        "sendab",   "sendbb", "sendkeepb", "sendlc",
+    static constexpr const char* words[numChannels] = { "sendtype", "senda",   "sendb",     "sendtypeb",
+                                                        "sendab",   "sendbb",  "sendkeepb", "sendlc",
                                                         "sendhc",   "sendvol", "sendvolb" };
 
     MYFLT* channel[numChannels];
@@ -51,33 +51,33 @@ struct SendBusOpcode : csnd::Plugin<1, 11>
     int init()
     {
         if ((int) insdshead->ksmps > maxPeriodFrames)
-            return csound->init_error ("sendbus: periods of more than 64 frames");
+            return csound->init_error("sendbus: periods of more than 64 frames");
         quillon::dsp::SlotDelay::Sine sine;
-        if (! engineSine (csound, sine))
-            return csound->init_error ("sendbus: no sine table");
+        if (! engineSine(csound, sine))
+            return csound->init_error("sendbus: no sine table");
         const int number = (int) inargs[10];
         for (int c = 0; c < numChannels; ++c)
-            if ((channel[c] = numberedChannel ((CSOUND*) csound, words[c], number)) == nullptr)
-                return csound->init_error ("sendbus: no such send bus channel");
+            if ((channel[c] = numberedChannel((CSOUND*) csound, words[c], number)) == nullptr)
+                return csound->init_error("sendbus: no such send bus channel");
         pair = number == 1 ? 0 : number == 2 ? 1 : 2;
         auto* cs = (CSOUND*) csound;
-        const auto bytes = sizeof (double) * (size_t) quillon::dsp::SendBus::memoryNeeded (csound->sr());
+        const auto bytes = sizeof(double) * (size_t) quillon::dsp::SendBus::memoryNeeded(csound->sr());
         if (memory.auxp == nullptr || memory.size != bytes)
-            cs->AuxAlloc (cs, bytes, &memory);
+            cs->AuxAlloc(cs, bytes, &memory);
         else
-            std::memset (memory.auxp, 0, bytes);
-        bus.reset (dsp::orchestraRound (read (type)), dsp::orchestraRound (read (typeB)), csound->sr(), csound->kr(),
-                   (int) insdshead->ksmps, sine, (double*) memory.auxp);
+            std::memset(memory.auxp, 0, bytes);
+        bus.reset(dsp::orchestraRound(read(type)), dsp::orchestraRound(read(typeB)), csound->sr(), csound->kr(),
+                  (int) insdshead->ksmps, sine, (double*) memory.auxp);
         return OK;
     }
 
     // As chnget reads a channel the host may write meanwhile.
-    double read (int c) const noexcept
+    double read(int c) const noexcept
     {
-        static_assert (sizeof (MYFLT) == sizeof (std::int64_t), "a channel is read as one 64-bit word");
-        const std::int64_t bits = __atomic_load_n ((const std::int64_t*) channel[c], __ATOMIC_SEQ_CST);
+        static_assert(sizeof(MYFLT) == sizeof(std::int64_t), "a channel is read as one 64-bit word");
+        const std::int64_t bits = __atomic_load_n((const std::int64_t*) channel[c], __ATOMIC_SEQ_CST);
         double value;
-        __builtin_memcpy (&value, &bits, sizeof (value));
+        __builtin_memcpy(&value, &bits, sizeof(value));
         return value;
     }
 
@@ -86,44 +86,44 @@ struct SendBusOpcode : csnd::Plugin<1, 11>
     void readSettings() noexcept
     {
         auto& s = bus.settings;
-        s.type = read (type);
-        s.a = read (a);
-        s.b = read (b);
-        s.slotB = dsp::orchestraRound (read (typeB));
-        s.aB = read (aB);
-        s.bB = read (bB);
-        s.keepGain = read (keepB) > 0.5 ? 1.0 : 0.0;
-        s.gainBTo = orchestraAmpdb (orchestraLimit (read (volumeB), -60.0, 12.0));
-        s.gainTo = orchestraAmpdb (orchestraLimit (read (volume), -60.0, 12.0));
-        s.lowCut = read (lowCut);
-        s.lowCutHz = orchestraLimit (s.lowCut, 10.0, 2000.0);
-        s.highCut = read (highCut);
-        s.highCutHz = orchestraLimit (s.highCut, 200.0, 20000.0);
+        s.type = read(type);
+        s.a = read(a);
+        s.b = read(b);
+        s.slotB = dsp::orchestraRound(read(typeB));
+        s.aB = read(aB);
+        s.bB = read(bB);
+        s.keepGain = read(keepB) > 0.5 ? 1.0 : 0.0;
+        s.gainBTo = orchestraAmpdb(orchestraLimit(read(volumeB), -60.0, 12.0));
+        s.gainTo = orchestraAmpdb(orchestraLimit(read(volume), -60.0, 12.0));
+        s.lowCut = read(lowCut);
+        s.lowCutHz = orchestraLimit(s.lowCut, 10.0, 2000.0);
+        s.highCut = read(highCut);
+        s.highCutHz = orchestraLimit(s.highCut, 200.0, 20000.0);
     }
 
     int kperf()
     {
-        MYFLT* sendL = inargs (2 * pair);
-        MYFLT* sendR = inargs (2 * pair + 1);
-        MYFLT* mixL = inargs (6);
-        MYFLT* mixR = inargs (7);
+        MYFLT* sendL = inargs(2 * pair);
+        MYFLT* sendR = inargs(2 * pair + 1);
+        MYFLT* mixL = inargs(6);
+        MYFLT* mixR = inargs(7);
         const auto frames = (int) (nsmps - offset);
         double inL[maxPeriodFrames], inR[maxPeriodFrames];
-        std::copy_n (sendL + offset, frames, inL);
-        std::copy_n (sendR + offset, frames, inR);
-        std::fill_n (sendL, nsmps, 0.0);
-        std::fill_n (sendR, nsmps, 0.0);
-        if (bus.readsSettings (inL, inR, frames, inargs[8] != 0.0))
+        std::copy_n(sendL + offset, frames, inL);
+        std::copy_n(sendR + offset, frames, inR);
+        std::fill_n(sendL, nsmps, 0.0);
+        std::fill_n(sendR, nsmps, 0.0);
+        if (bus.readsSettings(inL, inR, frames, inargs[8] != 0.0))
             readSettings();
-        outargs[0] = bus.process (inL, inR, frames, inargs[9], mixL + offset, mixR + offset);
+        outargs[0] = bus.process(inL, inR, frames, inargs[9], mixL + offset, mixR + offset);
         return OK;
     }
 };
 } // namespace
 
-bool addSendBus (csnd::Csound* csound)
+bool addSendBus(csnd::Csound* csound)
 {
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
-    return csnd::plugin<SendBusOpcode> (csound, "sendbus", "k", "aaaaaaaakki", csnd::thread::ik) == 0;
+    return csnd::plugin<SendBusOpcode>(csound, "sendbus", "k", "aaaaaaaakki", csnd::thread::ik) == 0;
 }
 } // namespace quillon::opcodes

@@ -20,11 +20,11 @@ struct SendCuts
     Section low, high; // low: the high-pass (low cut); high: the low-pass (high cut)
     double piOverRate;
 
-    void reset (double sampleRate) noexcept;
+    void reset(double sampleRate) noexcept;
     // `frames` of both sides in place. A cut runs only while it is on (its state holds while it is
     // off, as a skipped opcode's does); a high-pass at 0 Hz or below passes the sound, a low-pass
     // at 0 Hz or below silences it, as Csound's do.
-    void process (double* left, double* right, int frames, bool lowCutOn, double lowCutHz, bool highCutOn,
-                  double highCutHz) noexcept;
+    void process(double* left, double* right, int frames, bool lowCutOn, double lowCutHz, bool highCutOn,
+                 double highCutHz) noexcept;
 };
 } // namespace quillon::dsp

@@ -10,10 +10,10 @@ struct SendOutput
     double gain, gainKeep, gainTake; // the volume as portk glides it, and its two coefficients
     double power, powerKeep, powerTake; // rms's running mean square and its coefficients
 
-    void reset (double sampleRate, double controlRate) noexcept;
+    void reset(double sampleRate, double controlRate) noexcept;
     // Clips `frames` of both sides, scales them by the volume gliding towards `gainTo` and adds
     // them into the mix; returns the level of what was added.
-    double process (const double* left, const double* right, int frames, double gainTo, double* mixLeft,
-                    double* mixRight) noexcept;
+    double process(const double* left, const double* right, int frames, double gainTo, double* mixLeft,
+                   double* mixRight) noexcept;
 };
 } // namespace quillon::dsp

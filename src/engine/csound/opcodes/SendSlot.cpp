@@ -33,38 +33,38 @@ constexpr double widerSeconds = 0.013;
 constexpr double plateLoopSeconds[2] = { 0.0047, 0.0061 };
 constexpr double plateRingSeconds = 0.1;
 
-int roundedFrames (double seconds, double sampleRate) noexcept { return (int) std::lrint (seconds * sampleRate); }
-int truncatedFrames (double seconds, double sampleRate) noexcept { return (int) (std::uint32_t) (seconds * sampleRate); }
+int roundedFrames(double seconds, double sampleRate) noexcept { return (int) std::lrint(seconds * sampleRate); }
+int truncatedFrames(double seconds, double sampleRate) noexcept { return (int) (std::uint32_t)(seconds * sampleRate); }
 
 // wguide1's one-pole coefficients for `hz`.
-SendSlot::Follower onePole (double hz, double sampleRate) noexcept
+SendSlot::Follower onePole(double hz, double sampleRate) noexcept
 {
-    const double b = 2.0 - std::cos (hz * (engineTwoPi / sampleRate));
-    const double keep = b - std::sqrt (b * b - 1.0);
+    const double b = 2.0 - std::cos(hz * (engineTwoPi / sampleRate));
+    const double keep = b - std::sqrt(b * b - 1.0);
     return { 1.0 - keep, keep, 0.0 };
 }
 
 // A line's sample at `v`: zeros from `written` on while the line is `fresh` (not wrapped since its start).
 template <bool fresh>
-inline double sampleAt (const double* buffer, int v, int written) noexcept
+inline double sampleAt(const double* buffer, int v, int written) noexcept
 {
     return fresh && v >= written ? 0.0 : buffer[v];
 }
 
 // Runs `body` as the line's fresh or its plain kind, the fresh one until the line first wraps.
 template <typename Body>
-inline void byFreshness (const SendSlot::Line& line, Body&& body) noexcept
+inline void byFreshness(const SendSlot::Line& line, Body&& body) noexcept
 {
     if (line.written < line.size)
-        body (std::true_type {});
+        body(std::true_type {});
     else
-        body (std::false_type {});
+        body(std::false_type {});
 }
 
 // One wguide1 side at a fixed frequency: the loop, its one-pole and its feedback.
 template <bool fresh>
-void guide (SendSlot::Line& line, double take, double keep, double sampleRate, const double* in, double hz,
-            double feedback, double* out, int frames) noexcept
+void guide(SendSlot::Line& line, double take, double keep, double sampleRate, const double* in, double hz,
+           double feedback, double* out, int frames) noexcept
 {
     double* buf = line.buffer;
     const auto size = (std::uint32_t) line.size;
@@ -85,8 +85,8 @@ void guide (SendSlot::Line& line, double take, double keep, double sampleRate, c
             fv1 = fv1 + (double) size;
         const double fv2 = fv1 < (double) sizeLess1 ? fv1 + 1 : 0;
         const auto v1 = (std::int32_t) fv1;
-        const double bufv1 = sampleAt<fresh> (buf, v1, written);
-        const double delayed = bufv1 + (fv1 - v1) * (sampleAt<fresh> (buf, (std::int32_t) fv2, written) - bufv1);
+        const double bufv1 = sampleAt<fresh>(buf, v1, written);
+        const double delayed = bufv1 + (fv1 - v1) * (sampleAt<fresh>(buf, (std::int32_t) fv2, written) - bufv1);
         if (++at == size)
             at = 0;
         out[i] = y = take * delayed + keep * y;
@@ -98,8 +98,8 @@ void guide (SendSlot::Line& line, double take, double keep, double sampleRate, c
 
 // One flanger side: the line read `delay` seconds back, its output fed back into it.
 template <bool fresh>
-void flange (SendSlot::Line& line, double sampleRate, const double* in, const double* delay, double feedback,
-             double* out, int frames) noexcept
+void flange(SendSlot::Line& line, double sampleRate, const double* in, const double* delay, double feedback,
+            double* out, int frames) noexcept
 {
     double* buf = line.buffer;
     const auto longest = (double) line.size;
@@ -119,8 +119,8 @@ void flange (SendSlot::Line& line, double sampleRate, const double* in, const do
             fv1 -= longest;
         const auto v1 = (std::int32_t) fv1;
         const std::int32_t v2 = fv1 < longestLess1 ? v1 + 1 : 0;
-        const double here = sampleAt<fresh> (buf, v1, written);
-        out[i] = y = here + (fv1 - v1) * (sampleAt<fresh> (buf, v2, written) - here);
+        const double here = sampleAt<fresh>(buf, v1, written);
+        out[i] = y = here + (fv1 - v1) * (sampleAt<fresh>(buf, v2, written) - here);
         if (++at == (std::uint32_t) line.size)
             at = 0;
     }
@@ -131,7 +131,7 @@ void flange (SendSlot::Line& line, double sampleRate, const double* in, const do
 
 // deltapi at audio rate: `seconds` behind the position `from` + i of the period's frame i.
 template <bool fresh>
-void tapBack (const SendSlot::Line& line, double sampleRate, const double* seconds, double* out, int frames) noexcept
+void tapBack(const SendSlot::Line& line, double sampleRate, const double* seconds, double* out, int frames) noexcept
 {
     const double* buf = line.buffer;
     const int size = line.size;
@@ -148,25 +148,25 @@ void tapBack (const SendSlot::Line& line, double sampleRate, const double* secon
         int before = tap - 1;
         if (before < 0)
             before += size;
-        const double here = sampleAt<fresh> (buf, tap, line.written);
-        out[i] = here + (sampleAt<fresh> (buf, before, line.written) - here) * fraction;
+        const double here = sampleAt<fresh>(buf, tap, line.written);
+        out[i] = here + (sampleAt<fresh>(buf, before, line.written) - here) * fraction;
     }
 }
-using Pair = double __attribute__ ((vector_size (16)));
-using Quad = double __attribute__ ((vector_size (32)));
+using Pair = double __attribute__((vector_size(16)));
+using Quad = double __attribute__((vector_size(32)));
 
 // rms's running mean square of l + r: the squares a vector of frames at a time, the sum frame by
 // frame in the same order.
 template <typename V>
-inline double powerOf (double take, double keep, double q, const double* l, const double* r, int frames) noexcept
+inline double powerOf(double take, double keep, double q, const double* l, const double* r, int frames) noexcept
 {
-    constexpr int lanes = sizeof (V) / sizeof (double);
+    constexpr int lanes = sizeof(V) / sizeof(double);
     int i = 0;
     for (; i + lanes <= frames; i += lanes)
     {
         V left, right;
-        std::memcpy (&left, l + i, sizeof (left));
-        std::memcpy (&right, r + i, sizeof (right));
+        std::memcpy(&left, l + i, sizeof(left));
+        std::memcpy(&right, r + i, sizeof(right));
         const V s = left + right;
         const V fed = take * (s * s);
         for (int k = 0; k < lanes; ++k)
@@ -180,54 +180,52 @@ inline double powerOf (double take, double keep, double q, const double* l, cons
     return q;
 }
 
-__attribute__ ((target ("avx2"), flatten)) double powerOfAvx2 (double take, double keep, double q, const double* l,
-                                                              const double* r, int frames) noexcept
+__attribute__((target("avx2"), flatten)) double powerOfAvx2(double take, double keep, double q, const double* l,
+                                                            const double* r, int frames) noexcept
 {
-    return powerOf<Quad> (take, keep, q, l, r, frames);
+    return powerOf<Quad>(take, keep, q, l, r, frames);
 }
 } // namespace
 
-double orchestraRound (double x) noexcept
+double orchestraRound(double x) noexcept
 {
     // lrint as the processor does it, in the current rounding mode, without a call into the library.
-    return x > (double) LONG_MIN && x < (double) LONG_MAX ? (double) (std::int32_t) _mm_cvtsd_si64 (_mm_set_sd (x))
-                                                          : 0.0;
+    return x > (double) LONG_MIN && x < (double) LONG_MAX ? (double) (std::int32_t) _mm_cvtsd_si64(_mm_set_sd(x)) : 0.0;
 }
 
-SendSlot::Follower SendSlot::powerFollower (double hz, double sampleRate) noexcept
+SendSlot::Follower SendSlot::powerFollower(double hz, double sampleRate) noexcept
 {
     // The engine's build rounds rms's 1 - (b - root) as (cos + root) - 1.
-    const double c = std::cos (hz * (engineTwoPi / sampleRate));
+    const double c = std::cos(hz * (engineTwoPi / sampleRate));
     const double b = 2.0 - c;
-    const double root = std::sqrt (b * b - 1.0);
+    const double root = std::sqrt(b * b - 1.0);
     return { (c + root) - 1.0, b - root, 0.0 };
 }
 
-SendSlot::Follower SendSlot::glideOver (double seconds, double controlRate) noexcept
+SendSlot::Follower SendSlot::glideOver(double seconds, double controlRate) noexcept
 {
-    const double keep = std::pow (0.5, (1.0 / controlRate) / seconds);
+    const double keep = std::pow(0.5, (1.0 / controlRate) / seconds);
     return { 1.0 - keep, keep, 0.0 };
 }
 
-double SendSlot::levelOf (Follower& power, const double* l, const double* r, int frames) noexcept
+double SendSlot::levelOf(Follower& power, const double* l, const double* r, int frames) noexcept
 {
     power.value = (cpuRunsAvx2 ? powerOfAvx2 : powerOf<Pair>) (power.take, power.keep, power.value, l, r, frames);
-    return std::sqrt (power.value);
+    return std::sqrt(power.value);
 }
 
-int SendSlot::memoryNeeded (double sampleRate) noexcept
+int SendSlot::memoryNeeded(double sampleRate) noexcept
 {
-    const int lines = std::max ({ SlotDelay::memoryNeeded (sampleRate), SlotChorus::memoryNeeded (sampleRate),
-                                  2 * truncatedFrames (resonatorLoopSeconds, sampleRate),
-                                  2 * truncatedFrames (flangerSeconds, sampleRate),
-                                  2 * roundedFrames (reverseSeconds, sampleRate), roundedFrames (widerSeconds, sampleRate),
-                                  roundedFrames (plateLoopSeconds[0], sampleRate)
-                                      + roundedFrames (plateLoopSeconds[1], sampleRate) });
-    return FdnReverb::memoryNeeded (sampleRate) + lines;
+    const int lines = std::max(
+        { SlotDelay::memoryNeeded(sampleRate), SlotChorus::memoryNeeded(sampleRate),
+          2 * truncatedFrames(resonatorLoopSeconds, sampleRate), 2 * truncatedFrames(flangerSeconds, sampleRate),
+          2 * roundedFrames(reverseSeconds, sampleRate), roundedFrames(widerSeconds, sampleRate),
+          roundedFrames(plateLoopSeconds[0], sampleRate) + roundedFrames(plateLoopSeconds[1], sampleRate) });
+    return FdnReverb::memoryNeeded(sampleRate) + lines;
 }
 
-void SendSlot::reset (double firstType, double rate, double kRate, int frames, const SlotDelay::Sine& engineSine,
-                      double* memory) noexcept
+void SendSlot::reset(double firstType, double rate, double kRate, int frames, const SlotDelay::Sine& engineSine,
+                     double* memory) noexcept
 {
     sampleRate = rate;
     controlRate = kRate;
@@ -236,7 +234,7 @@ void SendSlot::reset (double firstType, double rate, double kRate, int frames, c
     holdStep = (double) frames / rate;
     sine = engineSine;
     netMemory = memory;
-    shared = memory + FdnReverb::memoryNeeded (rate);
+    shared = memory + FdnReverb::memoryNeeded(rate);
     sharedUsed = 0;
     netUsed = false;
     type = firstType;
@@ -247,11 +245,11 @@ void SendSlot::reset (double firstType, double rate, double kRate, int frames, c
     start();
 }
 
-double* SendSlot::claim (int doubles, bool cleared) noexcept
+double* SendSlot::claim(int doubles, bool cleared) noexcept
 {
     if (cleared)
-        std::memset (shared, 0, sizeof (double) * (size_t) std::min (doubles, sharedUsed));
-    sharedUsed = std::max (sharedUsed, doubles);
+        std::memset(shared, 0, sizeof(double) * (size_t) std::min(doubles, sharedUsed));
+    sharedUsed = std::max(sharedUsed, doubles);
     return shared;
 }
 
@@ -291,85 +289,80 @@ void SendSlot::start() noexcept
     shaped = (t > 4.5 && t < 5.5) || (t > 13.5 && t < 14.5);
     if (network)
     {
-        net.reset (hall ? FdnReverb::hall : FdnReverb::room, sampleRate, netMemory, ! netUsed);
+        net.reset(hall ? FdnReverb::hall : FdnReverb::room, sampleRate, netMemory, ! netUsed);
         netUsed = true;
     }
 
     // Lines read through their written part; the short ones of Wider and Plate are read before
     // they are written and cleared instead (a few thousand bytes).
-    const auto layLines = [this] (int sizeL, int sizeR, bool cleared) {
-        double* memory = claim (sizeL + sizeR, cleared);
+    const auto layLines = [this](int sizeL, int sizeR, bool cleared) {
+        double* memory = claim(sizeL + sizeR, cleared);
         const int written = cleared ? sizeL + sizeR : 0;
-        line[0] = { memory, sizeL, 0, std::min (written, sizeL), 0.0 };
-        line[1] = { memory + sizeL, sizeR, 0, std::min (written, sizeR), 0.0 };
+        line[0] = { memory, sizeL, 0, std::min(written, sizeL), 0.0 };
+        line[1] = { memory + sizeL, sizeR, 0, std::min(written, sizeR), 0.0 };
     };
     switch (effect)
     {
         case delay:
         case tapeEcho:
-            echo.reset (effect == tapeEcho, sampleRate, controlRate, sine,
-                        claim (SlotDelay::memoryNeeded (sampleRate), false));
+            echo.reset(effect == tapeEcho, sampleRate, controlRate, sine,
+                       claim(SlotDelay::memoryNeeded(sampleRate), false));
             break;
         case chorus:
         case ensemble:
-            swirl.reset (effect == ensemble, sampleRate, sine, claim (SlotChorus::memoryNeeded (sampleRate), false));
+            swirl.reset(effect == ensemble, sampleRate, sine, claim(SlotChorus::memoryNeeded(sampleRate), false));
             break;
-        case grit:
-            tone.reset (sampleRate);
-            break;
+        case grit: tone.reset(sampleRate); break;
         case lofi:
-            tone.reset (sampleRate);
+            tone.reset(sampleRate);
             fold[0] = fold[1] = { 0.0, 0.0, 0u };
             break;
         case wider:
-            tone.reset (sampleRate);
-            layLines (roundedFrames (widerSeconds, sampleRate), 0, true);
+            tone.reset(sampleRate);
+            layLines(roundedFrames(widerSeconds, sampleRate), 0, true);
             break;
         case gated:
-            power = powerFollower (50.0, sampleRate);
-            glide = glideOver (0.01, controlRate);
+            power = powerFollower(50.0, sampleRate);
+            glide = glideOver(0.01, controlRate);
             hold = 0.0;
             gateBefore = 0.0;
             break;
         case ducked:
-            power = powerFollower (30.0, sampleRate);
+            power = powerFollower(30.0, sampleRate);
             duck = 1.0;
             gateBefore = 0.0;
             break;
         case resonator:
-            layLines (truncatedFrames (resonatorLoopSeconds, sampleRate),
-                      truncatedFrames (resonatorLoopSeconds, sampleRate), false);
+            layLines(truncatedFrames(resonatorLoopSeconds, sampleRate),
+                     truncatedFrames(resonatorLoopSeconds, sampleRate), false);
             lineMadeFor = 0.0;
             lineTake = 0.0;
             lineKeep = 1.0;
             break;
         case flanger:
-            layLines (truncatedFrames (flangerSeconds, sampleRate), truncatedFrames (flangerSeconds, sampleRate), false);
+            layLines(truncatedFrames(flangerSeconds, sampleRate), truncatedFrames(flangerSeconds, sampleRate), false);
             phase = 0;
             break;
         case reverse:
-            layLines (roundedFrames (reverseSeconds, sampleRate), roundedFrames (reverseSeconds, sampleRate), false);
+            layLines(roundedFrames(reverseSeconds, sampleRate), roundedFrames(reverseSeconds, sampleRate), false);
             sweep = 0.0;
             break;
         case plate:
-            layLines (roundedFrames (plateLoopSeconds[0], sampleRate), roundedFrames (plateLoopSeconds[1], sampleRate),
-                      true);
+            layLines(roundedFrames(plateLoopSeconds[0], sampleRate), roundedFrames(plateLoopSeconds[1], sampleRate),
+                     true);
             for (int side = 0; side < 2; ++side)
-                allPass[side] = std::exp (engineLog001 * plateLoopSeconds[side] / plateRingSeconds);
+                allPass[side] = std::exp(engineLog001 * plateLoopSeconds[side] / plateRingSeconds);
             break;
-        case ringMod:
-            phase = 0;
-            break;
+        case ringMod: phase = 0; break;
         case room:
-        case reverb:
-            break;
+        case reverb: break;
     }
 }
 
-void SendSlot::process (const double* inL, const double* inR, double* outL, double* outR, int frames,
-                        double wantedType, double a, double b, double tempo) noexcept
+void SendSlot::process(const double* inL, const double* inR, double* outL, double* outR, int frames, double wantedType,
+                       double a, double b, double tempo) noexcept
 {
-    const double wanted = orchestraRound (wantedType);
+    const double wanted = orchestraRound(wantedType);
     if (type != wanted)
     {
         gain -= fadeStep;
@@ -388,15 +381,15 @@ void SendSlot::process (const double* inL, const double* inR, double* outL, doub
 
     double l[most], r[most];
     if (cpuRunsAvx2)
-        runAvx2 (inL, inR, l, r, frames, a, b, tempo);
+        runAvx2(inL, inR, l, r, frames, a, b, tempo);
     else
-        run (inL, inR, l, r, frames, a, b, tempo);
+        run(inL, inR, l, r, frames, a, b, tempo);
 
     // The gain ramps sample by sample only while the slot fades (up to its first period at 1).
     if (gain < 1 || fadeBefore < 1)
     {
         double ramp[most];
-        opcodes::orchestraInterp (ramp, frames, rampAt, gain);
+        opcodes::orchestraInterp(ramp, frames, rampAt, gain);
         rampAt = ramp[frames - 1];
         for (int i = 0; i < frames; ++i)
         {
@@ -405,21 +398,21 @@ void SendSlot::process (const double* inL, const double* inR, double* outL, doub
         }
     }
     fadeBefore = gain;
-    std::copy_n (l, frames, outL);
-    std::copy_n (r, frames, outR);
+    std::copy_n(l, frames, outL);
+    std::copy_n(r, frames, outR);
 }
 
 // The AVX2 build of the effects: the same operations (no fused multiply-adds), so the same values
 // to the bit, in fewer instructions.
-__attribute__ ((target ("avx2"), flatten)) void SendSlot::runAvx2 (const double* inL, const double* inR, double* l,
-                                                                   double* r, int frames, double a, double b,
-                                                                   double tempo) noexcept
+__attribute__((target("avx2"), flatten)) void SendSlot::runAvx2(const double* inL, const double* inR, double* l,
+                                                                double* r, int frames, double a, double b,
+                                                                double tempo) noexcept
 {
-    run (inL, inR, l, r, frames, a, b, tempo);
+    run(inL, inR, l, r, frames, a, b, tempo);
 }
 
-void SendSlot::run (const double* inL, const double* inR, double* l, double* r, int frames, double a, double b,
-                    double tempo) noexcept
+void SendSlot::run(const double* inL, const double* inR, double* l, double* r, int frames, double a, double b,
+                   double tempo) noexcept
 {
     const double* netL = inL;
     const double* netR = inR;
@@ -432,41 +425,39 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
             damp = 2500 + (1 - b) * 9000;
             break;
         case reverb:
-            feedback = orchestraLimit (a, 0, 0.97);
-            damp = orchestraLimit (b, 500, 18000);
+            feedback = orchestraLimit(a, 0, 0.97);
+            damp = orchestraLimit(b, 500, 18000);
             break;
         case delay:
-        case tapeEcho:
-            echo.process (inL, inR, l, r, frames, a, b, 60 / tempo);
-            break;
+        case tapeEcho: echo.process(inL, inR, l, r, frames, a, b, 60 / tempo); break;
         case grit:
         {
             const double pre = 1 + a * 30;
-            const double scale = 1 / std::sqrt (pre);
+            const double scale = 1 / std::sqrt(pre);
             for (int i = 0; i < frames; ++i)
             {
-                l[i] = std::tanh (inL[i] * pre) * scale;
-                r[i] = std::tanh (inR[i] * pre) * scale;
+                l[i] = std::tanh(inL[i] * pre) * scale;
+                r[i] = std::tanh(inR[i] * pre) * scale;
             }
-            tone.process (l, r, frames, false, 0.0, true, orchestraLimit (b, 200, 18000));
+            tone.process(l, r, frames, false, 0.0, true, orchestraLimit(b, 200, 18000));
             break;
         }
         case gated:
         {
-            feedback = orchestraLimit (a, 0, 0.97);
+            feedback = orchestraLimit(a, 0, 0.97);
             damp = 12000;
-            if (levelOf (power, inL, inR, frames) > 0.003)
+            if (levelOf(power, inL, inR, frames) > 0.003)
                 hold = b;
             hold -= holdStep;
             const double open = hold > 0 ? 1.0 : 0.0;
             glide.value = glide.take * open + glide.keep * glide.value;
-            opcodes::orchestraInterp (gate, frames, gateBefore, glide.value);
+            opcodes::orchestraInterp(gate, frames, gateBefore, glide.value);
             gateBefore = gate[frames - 1];
             break;
         }
         case lofi:
         {
-            const double steps = std::pow (2.0, 12 - a * 9);
+            const double steps = std::pow(2.0, 12 - a * 9);
             const double increment = 1 + a * 12;
             const double* in[2] = { inL, inR };
             double* out[2] = { l, r };
@@ -475,31 +466,31 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
             for (int side = 0; side < 2; ++side)
             {
                 Fold f = fold[side];
-                double stepped = orchestraRound (f.value * steps) * perStep;
+                double stepped = orchestraRound(f.value * steps) * perStep;
                 for (int i = 0; i < frames; ++i)
                 {
                     if (f.index < (double) (std::int32_t) f.sampleIndex)
                     {
                         f.index += increment;
                         f.value = in[side][i];
-                        stepped = orchestraRound (f.value * steps) * perStep;
+                        stepped = orchestraRound(f.value * steps) * perStep;
                     }
                     out[side][i] = stepped;
                     ++f.sampleIndex;
                 }
                 fold[side] = f;
             }
-            tone.process (l, r, frames, false, 0.0, true, orchestraLimit (b, 200, 18000));
+            tone.process(l, r, frames, false, 0.0, true, orchestraLimit(b, 200, 18000));
             break;
         }
         case resonator:
         {
-            const double hz = orchestraLimit (a, 20, 5000);
-            const double loopFeedback = orchestraLimit (b, 0, 0.999);
+            const double hz = orchestraLimit(a, 20, 5000);
+            const double loopFeedback = orchestraLimit(b, 0, 0.999);
             if (resonatorToneHz != lineMadeFor)
             {
                 lineMadeFor = resonatorToneHz;
-                const Follower onePoleTone = onePole (resonatorToneHz, sampleRate);
+                const Follower onePoleTone = onePole(resonatorToneHz, sampleRate);
                 lineTake = onePoleTone.take;
                 lineKeep = onePoleTone.keep;
             }
@@ -512,44 +503,41 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
             const double sideHz[2] = { hz, hz * 1.003 };
             double* out[2] = { l, r };
             for (int side = 0; side < 2; ++side)
-                byFreshness (line[side], [&] (auto fresh) {
-                    guide<fresh> (line[side], lineTake, lineKeep, sampleRate, in[side], sideHz[side], loopFeedback,
-                                  out[side], frames);
+                byFreshness(line[side], [&](auto fresh) {
+                    guide<fresh>(line[side], lineTake, lineKeep, sampleRate, in[side], sideHz[side], loopFeedback,
+                                 out[side], frames);
                 });
             for (int i = 0; i < frames; ++i)
             {
-                l[i] = std::tanh (l[i]);
-                r[i] = std::tanh (r[i]);
+                l[i] = std::tanh(l[i]);
+                r[i] = std::tanh(r[i]);
             }
             break;
         }
         case chorus:
-        case ensemble:
-            swirl.process (inL, inR, l, r, frames, a, b);
-            break;
+        case ensemble: swirl.process(inL, inR, l, r, frames, a, b); break;
         case flanger:
         {
-            sine.run (phase, SlotDelay::Sine::stepFor (orchestraLimit (a, 0.01, 5), sampleRate), 0.0035, bufferL,
-                      frames);
+            sine.run(phase, SlotDelay::Sine::stepFor(orchestraLimit(a, 0.01, 5), sampleRate), 0.0035, bufferL, frames);
             for (int i = 0; i < frames; ++i)
             {
                 bufferL[i] = bufferL[i] + 0.0045;
                 bufferR[i] = 0.009 - bufferL[i];
             }
-            const double loopFeedback = orchestraLimit (b, 0, 0.9);
+            const double loopFeedback = orchestraLimit(b, 0, 0.9);
             const double* in[2] = { inL, inR };
             const double* delays[2] = { bufferL, bufferR };
             double* out[2] = { l, r };
             for (int side = 0; side < 2; ++side)
-                byFreshness (line[side], [&] (auto fresh) {
-                    flange<fresh> (line[side], sampleRate, in[side], delays[side], loopFeedback, out[side], frames);
+                byFreshness(line[side], [&](auto fresh) {
+                    flange<fresh>(line[side], sampleRate, in[side], delays[side], loopFeedback, out[side], frames);
                 });
             break;
         }
         case reverse:
         {
-            const double length = orchestraLimit (b * (60 / tempo), 0.05, 1.9);
-            const double loopFeedback = orchestraLimit (a, 0, 0.85);
+            const double length = orchestraLimit(b * (60 / tempo), 0.05, 1.9);
+            const double loopFeedback = orchestraLimit(a, 0, 0.85);
             const double step = (1 / length) * (1.0 / sampleRate);
             double first[most], second[most], window1[most], window2[most];
             double head = sweep;
@@ -566,9 +554,9 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
             for (int i = 0; i < frames; ++i)
             {
                 double whole;
-                second[i] = std::modf (first[i] + 0.5, &whole);
-                window1[i] = std::sin (first[i] * enginePi);
-                window2[i] = std::sin (second[i] * enginePi);
+                second[i] = std::modf(first[i] + 0.5, &whole);
+                window1[i] = std::sin(first[i] * enginePi);
+                window2[i] = std::sin(second[i] * enginePi);
                 first[i] = first[i] * 2 * length;
                 second[i] = second[i] * 2 * length;
             }
@@ -577,9 +565,9 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
             for (int side = 0; side < 2; ++side)
             {
                 Line& ring = line[side];
-                byFreshness (ring, [&] (auto fresh) {
-                    tapBack<fresh> (ring, sampleRate, first, bufferL, frames);
-                    tapBack<fresh> (ring, sampleRate, second, bufferR, frames);
+                byFreshness(ring, [&](auto fresh) {
+                    tapBack<fresh>(ring, sampleRate, first, bufferL, frames);
+                    tapBack<fresh>(ring, sampleRate, second, bufferR, frames);
                 });
                 int at = ring.at;
                 for (int i = 0; i < frames; ++i)
@@ -594,7 +582,7 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
                     }
                 }
                 ring.at = at;
-                ring.written = std::max (ring.written, at);
+                ring.written = std::max(ring.written, at);
             }
             break;
         }
@@ -617,7 +605,7 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
                 r[i] = mid - side;
             }
             haas.at = at;
-            tone.process (l, r, frames, false, 0.0, true, orchestraLimit (b, 500, 18000));
+            tone.process(l, r, frames, false, 0.0, true, orchestraLimit(b, 500, 18000));
             break;
         }
         case plate:
@@ -642,27 +630,28 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
             }
             netL = bufferL;
             netR = bufferR;
-            feedback = orchestraLimit (a, 0, 0.97);
-            damp = orchestraLimit (b, 1000, 18000);
+            feedback = orchestraLimit(a, 0, 0.97);
+            damp = orchestraLimit(b, 1000, 18000);
             break;
         }
         case ducked:
         {
-            feedback = orchestraLimit (a, 0, 0.98);
+            feedback = orchestraLimit(a, 0, 0.98);
             damp = 9000;
-            const double target = 1 / (1 + levelOf (power, inL, inR, frames) * 40);
-            const double release = orchestraLimit (b * (60 / tempo), 0.05, 8);
+            const double target = 1 / (1 + levelOf(power, inL, inR, frames) * 40);
+            const double release = orchestraLimit(b * (60 / tempo), 0.05, 8);
             const double minusFrames = -(double) periodFrames;
-            duck = target < duck ? target : duck + (1 - duck) * (1 - std::exp (minusFrames / (sampleRate * release * 0.3)));
-            opcodes::orchestraInterp (gate, frames, gateBefore, duck);
+            duck =
+                target < duck ? target : duck + (1 - duck) * (1 - std::exp(minusFrames / (sampleRate * release * 0.3)));
+            opcodes::orchestraInterp(gate, frames, gateBefore, duck);
             gateBefore = gate[frames - 1];
             break;
         }
         case ringMod:
         {
             double carrier[most];
-            sine.run (phase, SlotDelay::Sine::stepFor (orchestraLimit (a, 1, 10000), sampleRate), 1.0, carrier, frames);
-            const double mix = orchestraLimit (b, 0, 1);
+            sine.run(phase, SlotDelay::Sine::stepFor(orchestraLimit(a, 1, 10000), sampleRate), 1.0, carrier, frames);
+            const double mix = orchestraLimit(b, 0, 1);
             for (int i = 0; i < frames; ++i)
             {
                 const double through = carrier[i] * mix + 1 - mix;
@@ -674,7 +663,7 @@ void SendSlot::run (const double* inL, const double* inR, double* l, double* r, 
     }
     if (network)
     {
-        net.process (netL, netR, l, r, frames, feedback, damp);
+        net.process(netL, netR, l, r, frames, feedback, damp);
         if (shaped)
             for (int i = 0; i < frames; ++i)
             {

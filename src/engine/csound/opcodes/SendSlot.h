@@ -8,7 +8,7 @@
 namespace quillon::dsp
 {
 // Csound's round: to the nearest integer (ties to even), 0 outside the range of a long.
-double orchestraRound (double x) noexcept;
+double orchestraRound(double x) noexcept;
 
 // One effect slot of a send bus, wet only, both sides: the sixteen types, and the change of type
 // (the slot fades out over 10 ms, restarts the new effect from rest and fades in again). What the
@@ -88,27 +88,27 @@ struct SendSlot
     double allPass[2]; // Plate's all-pass coefficients
 
     // rms's coefficients for `hz` as the engine computes them.
-    static Follower powerFollower (double hz, double sampleRate) noexcept;
+    static Follower powerFollower(double hz, double sampleRate) noexcept;
     // portk's coefficients for a half-time of `seconds`.
-    static Follower glideOver (double seconds, double controlRate) noexcept;
+    static Follower glideOver(double seconds, double controlRate) noexcept;
     // rms over `frames`: the level of l + r.
-    static double levelOf (Follower& power, const double* l, const double* r, int frames) noexcept;
+    static double levelOf(Follower& power, const double* l, const double* r, int frames) noexcept;
 
-    static int memoryNeeded (double sampleRate) noexcept;
+    static int memoryNeeded(double sampleRate) noexcept;
     // `firstType`: the type the slot starts with (below 0 for none), already at rest.
-    void reset (double firstType, double sampleRate, double controlRate, int periodFrames, const SlotDelay::Sine& sine,
-                double* memory) noexcept;
+    void reset(double firstType, double sampleRate, double controlRate, int periodFrames, const SlotDelay::Sine& sine,
+               double* memory) noexcept;
     // `frames` (at most 64) of both sides. `wantedType` is rounded; tempo in beats a minute.
     // Outputs may alias the inputs.
-    void process (const double* inL, const double* inR, double* outL, double* outR, int frames, double wantedType,
-                  double a, double b, double tempo) noexcept;
+    void process(const double* inL, const double* inR, double* outL, double* outR, int frames, double wantedType,
+                 double a, double b, double tempo) noexcept;
 
 private:
     void start() noexcept;
-    double* claim (int doubles, bool cleared) noexcept;
-    void run (const double* inL, const double* inR, double* outL, double* outR, int frames, double a, double b,
-              double tempo) noexcept;
-    void runAvx2 (const double* inL, const double* inR, double* outL, double* outR, int frames, double a, double b,
-                  double tempo) noexcept;
+    double* claim(int doubles, bool cleared) noexcept;
+    void run(const double* inL, const double* inR, double* outL, double* outR, int frames, double a, double b,
+             double tempo) noexcept;
+    void runAvx2(const double* inL, const double* inR, double* outL, double* outR, int frames, double a, double b,
+                 double tempo) noexcept;
 };
 } // namespace quillon::dsp

@@ -26,10 +26,10 @@ struct SlotChorus
     SendCuts darken;
 
     // Doubles of memory the four lines need at this rate.
-    static int memoryNeeded (double sampleRate) noexcept;
-    void reset (bool isEnsemble, double sampleRate, const SlotDelay::Sine& engineSine, double* memory) noexcept;
+    static int memoryNeeded(double sampleRate) noexcept;
+    void reset(bool isEnsemble, double sampleRate, const SlotDelay::Sine& engineSine, double* memory) noexcept;
     // `frames` (at most 64) of both sides with the slot's two values.
-    void process (const double* inL, const double* inR, double* outL, double* outR, int frames, double a,
-                  double b) noexcept;
+    void process(const double* inL, const double* inR, double* outL, double* outR, int frames, double a,
+                 double b) noexcept;
 };
 } // namespace quillon::dsp

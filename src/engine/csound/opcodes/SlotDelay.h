@@ -25,7 +25,7 @@ struct SlotDelay
         double lodiv;
 
         // The table's value at `phase`, read between its two nearest points.
-        double at (int phase) const noexcept
+        double at(int phase) const noexcept
         {
             const double* point = table + (phase >> lobits);
             const double fraction = (double) (phase & lomask) * lodiv;
@@ -33,15 +33,15 @@ struct SlotDelay
         }
 
         // The phase step a frame of an oscillator at `hz`.
-        static int stepFor (double hz, double sampleRate) noexcept { return (int) std::lrint (hz * (turn / sampleRate)); }
+        static int stepFor(double hz, double sampleRate) noexcept { return (int) std::lrint(hz * (turn / sampleRate)); }
 
         // `frames` of an oscillator at `amplitude` (oscili), its phase moved by `step` a frame.
-        void run (int& phase, int step, double amplitude, double* out, int frames) const noexcept
+        void run(int& phase, int step, double amplitude, double* out, int frames) const noexcept
         {
             int p = phase;
             for (int i = 0; i < frames; ++i)
             {
-                out[i] = at (p) * amplitude;
+                out[i] = at(p) * amplitude;
                 p = (p + step) & mask;
             }
             phase = p;
@@ -63,18 +63,18 @@ struct SlotDelay
     double toneKeep, toneTake, toned[2];
 
     // Doubles of memory both sides need at this rate.
-    static int memoryNeeded (double sampleRate) noexcept;
-    void reset (bool tapeEcho, double sampleRate, double controlRate, const Sine& engineSine, double* memory) noexcept;
+    static int memoryNeeded(double sampleRate) noexcept;
+    void reset(bool tapeEcho, double sampleRate, double controlRate, const Sine& engineSine, double* memory) noexcept;
     // `frames` (at most 64) of both sides: feedback and time as the slot's two values give them
     // (feedback 0..0.95, time = quarter notes x seconds per beat, 0.01..3.9 s).
-    void process (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
-                  double quarterNotes, double secondsPerBeat) noexcept;
+    void process(const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
+                 double quarterNotes, double secondsPerBeat) noexcept;
 
 private:
     template <bool avx2>
-    void run (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
-              double quarterNotes, double secondsPerBeat) noexcept;
-    void runAvx2 (const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
-                  double quarterNotes, double secondsPerBeat) noexcept;
+    void run(const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
+             double quarterNotes, double secondsPerBeat) noexcept;
+    void runAvx2(const double* inL, const double* inR, double* outL, double* outR, int frames, double feedbackValue,
+                 double quarterNotes, double secondsPerBeat) noexcept;
 };
 } // namespace quillon::dsp

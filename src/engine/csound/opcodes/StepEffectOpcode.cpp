@@ -22,8 +22,24 @@ struct StepEffectOpcode : csnd::InPlug<21>
 {
     enum : int
     {
-        instrument, lead, step, runs, continued, setting1, levelDb = setting1 + 4, controlRate, elapsed, lastCycle,
-        onTable, ownerTable, startTable, runTable, settingTable, levelTable, serialTable, now
+        instrument,
+        lead,
+        step,
+        runs,
+        continued,
+        setting1,
+        levelDb = setting1 + 4,
+        controlRate,
+        elapsed,
+        lastCycle,
+        onTable,
+        ownerTable,
+        startTable,
+        runTable,
+        settingTable,
+        levelTable,
+        serialTable,
+        now
     };
     static constexpr int settingsPerKind = 4;
 
@@ -37,9 +53,9 @@ struct StepEffectOpcode : csnd::InPlug<21>
     double serial, startsAt;
     bool started;
 
-    MYFLT* table (int argument, int size)
+    MYFLT* table(int argument, int size)
     {
-        FUNC* f = tableOfSize (csound, args (argument), size);
+        FUNC* f = tableOfSize(csound, args(argument), size);
         return f != nullptr ? f->ftable : nullptr;
     }
 
@@ -48,17 +64,17 @@ struct StepEffectOpcode : csnd::InPlug<21>
         const double p1 = args[instrument];
         kind = (int) (p1 < 210 ? p1 - 205 : p1 - 211);
         if (kind < 0)
-            return csound->init_error ("stepeffect: no such step effect");
-        on = table (onTable, kind + 1);
-        owner = table (ownerTable, kind + 1);
-        start = table (startTable, kind + 1);
-        run = table (runTable, kind + 1);
-        settings = table (settingTable, (kind + 1) * settingsPerKind);
-        level = table (levelTable, kind + 1);
-        MYFLT* serials = table (serialTable, 1);
+            return csound->init_error("stepeffect: no such step effect");
+        on = table(onTable, kind + 1);
+        owner = table(ownerTable, kind + 1);
+        start = table(startTable, kind + 1);
+        run = table(runTable, kind + 1);
+        settings = table(settingTable, (kind + 1) * settingsPerKind);
+        level = table(levelTable, kind + 1);
+        MYFLT* serials = table(serialTable, 1);
         if (on == nullptr || owner == nullptr || start == nullptr || run == nullptr || settings == nullptr
             || level == nullptr || serials == nullptr)
-            return csound->init_error ("stepeffect: no effect tables");
+            return csound->init_error("stepeffect: no effect tables");
 
         serial = serials[0] + 1;
         serials[0] = serial;
@@ -76,13 +92,13 @@ struct StepEffectOpcode : csnd::InPlug<21>
             if (args[continued] < 0.5 || on[kind] < 0.5)
             {
                 start[kind] = args[now];
-                run[kind] = std::max (args[runs], 1.0) * args[step];
+                run[kind] = std::max(args[runs], 1.0) * args[step];
             }
             on[kind] = 1;
             owner[kind] = serial;
             for (int s = 0; s < settingsPerKind; ++s)
                 settings[kind * settingsPerKind + s] = args[setting1 + s];
-            level[kind] = orchestraAmpdb (orchestraLimit (args[levelDb], -60, 12));
+            level[kind] = orchestraAmpdb(orchestraLimit(args[levelDb], -60, 12));
         }
         if (args[lastCycle] == 1 && owner[kind] == serial)
             on[kind] = 0;
@@ -105,12 +121,12 @@ struct StepEffectAwakeOpcode : csnd::Plugin<1, 1>
 
     int init()
     {
-        FUNC* table = tableOfSize (csound, inargs (0), 1);
+        FUNC* table = tableOfSize(csound, inargs(0), 1);
         if (table == nullptr)
-            return csound->init_error ("stepfxawake: no effect table");
+            return csound->init_error("stepfxawake: no effect table");
         on = table->ftable;
-        count = std::min ((int) table->flen, kinds);
-        keep = std::pow (0.5, insdshead->onedkr / halfTime);
+        count = std::min((int) table->flen, kinds);
+        keep = std::pow(0.5, insdshead->onedkr / halfTime);
         take = 1.0 - keep;
         awake = 0.0;
         return OK;
@@ -128,10 +144,10 @@ struct StepEffectAwakeOpcode : csnd::Plugin<1, 1>
 };
 } // namespace
 
-bool addStepEffect (csnd::Csound* csound)
+bool addStepEffect(csnd::Csound* csound)
 {
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
-    return csnd::plugin<StepEffectOpcode> (csound, "stepeffect", "", "iiiiiiiiiiikkiiiiiiik", csnd::thread::ik) == 0
-           && csnd::plugin<StepEffectAwakeOpcode> (csound, "stepfxawake", "k", "i", csnd::thread::ik) == 0;
+    return csnd::plugin<StepEffectOpcode>(csound, "stepeffect", "", "iiiiiiiiiiikkiiiiiiik", csnd::thread::ik) == 0
+           && csnd::plugin<StepEffectAwakeOpcode>(csound, "stepfxawake", "k", "i", csnd::thread::ik) == 0;
 }
 } // namespace quillon::opcodes

@@ -11,19 +11,42 @@ struct TrackBusSources
     // Channels of this track, in this order.
     enum Channel
     {
-        drive, driveMode, filter, reso, crush, pan, send1, send2, send3,
-        lowShelfGain, bell1Gain, bell2Gain, bell3Gain, highShelfGain,
-        lowShelfFreq, lowShelfQ, bell1Freq, bell1Q, bell2Freq, bell2Q, bell3Freq, bell3Q, highShelfFreq, highShelfQ,
-        eqBypass, eqTap, numChannels
+        drive,
+        driveMode,
+        filter,
+        reso,
+        crush,
+        pan,
+        send1,
+        send2,
+        send3,
+        lowShelfGain,
+        bell1Gain,
+        bell2Gain,
+        bell3Gain,
+        highShelfGain,
+        lowShelfFreq,
+        lowShelfQ,
+        bell1Freq,
+        bell1Q,
+        bell2Freq,
+        bell2Q,
+        bell3Freq,
+        bell3Q,
+        highShelfFreq,
+        highShelfQ,
+        eqBypass,
+        eqTap,
+        numChannels
     };
     const double* channel[numChannels];
 
-    const double* lastOutput;   // per track: control period of the last voice output
-    const double* lastStereo;   // per track: the same for stereo voices
-    const double* hits;         // per track: hits started
-    const double* hitLocks;     // per track * 8: the sounding hit's locked values (-100: none), then "any"
-    const double* modulation;   // per track * 11: summed LFO offsets per target
-    const double* modulated;    // per track: 1 while an LFO moves it
+    const double* lastOutput; // per track: control period of the last voice output
+    const double* lastStereo; // per track: the same for stereo voices
+    const double* hits; // per track: hits started
+    const double* hitLocks; // per track * 8: the sounding hit's locked values (-100: none), then "any"
+    const double* modulation; // per track * 11: summed LFO offsets per target
+    const double* modulated; // per track: 1 while an LFO moves it
 };
 
 // A track bus: drive, crush, DJ filter, five-band EQ, pan and sends, with its settings read from
@@ -60,16 +83,16 @@ struct TrackBus
     TrackChain chain;
     TrackMixer mixer;
 
-    void start (int trackNumber, double rate, double controlRate) noexcept;
+    void start(int trackNumber, double rate, double controlRate) noexcept;
 
     // One control period: reads settings when due, then runs the audio of `in` into the targets.
     // Returns false while asleep (nothing is added).
-    bool perform (const TrackBusSources& from, double tick, bool slowPeriod, double* inLeft, double* inRight, int frames,
-                  const TrackBusTargets& to) noexcept;
+    bool perform(const TrackBusSources& from, double tick, bool slowPeriod, double* inLeft, double* inRight, int frames,
+                 const TrackBusTargets& to) noexcept;
 
 private:
-    void readSettings (const TrackBusSources& from, double tick, bool newHit) noexcept;
-    void setBand (int band, int shape) noexcept;
+    void readSettings(const TrackBusSources& from, double tick, bool newHit) noexcept;
+    void setBand(int band, int shape) noexcept;
     void glide() noexcept;
 };
 } // namespace quillon::dsp

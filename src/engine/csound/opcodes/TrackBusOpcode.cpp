@@ -22,8 +22,20 @@ struct TrackBusOpcode : csnd::InPlug<21>
 {
     enum : int
     {
-        mixLeft = 0, tap = 8, trackLeft = 9, trackRight = 10, tick = 11, slow = 12, trackNumber = 13, lastTable,
-        stereoTable, hitsTable, hitLockTable, modulationTable, modulatedTable, trackCount
+        mixLeft = 0,
+        tap = 8,
+        trackLeft = 9,
+        trackRight = 10,
+        tick = 11,
+        slow = 12,
+        trackNumber = 13,
+        lastTable,
+        stereoTable,
+        hitsTable,
+        hitLockTable,
+        modulationTable,
+        modulatedTable,
+        trackCount
     };
     static constexpr int maxTracks = 12;
 
@@ -38,31 +50,32 @@ struct TrackBusOpcode : csnd::InPlug<21>
         const int first = (int) args[trackNumber];
         const double count = args[trackCount];
         if (! (count >= 0.0 && count <= (double) maxTracks))
-            return csound->init_error ("trackbus: from 1 to 12 tracks");
-        tracks = std::max (1, (int) count);
+            return csound->init_error("trackbus: from 1 to 12 tracks");
+        tracks = std::max(1, (int) count);
         const auto ksmps = (int) insdshead->ksmps;
         for (int side = 0; side < 2; ++side)
         {
             // The last track's element is checked too: the elements lie one after another.
-            trackAudio[side] = trackElement (args (trackLeft + side), first, ksmps);
-            if (trackAudio[side] == nullptr || trackElement (args (trackLeft + side), first + tracks - 1, ksmps) == nullptr)
-                return csound->init_error ("trackbus: no such track in the track arrays");
+            trackAudio[side] = trackElement(args(trackLeft + side), first, ksmps);
+            if (trackAudio[side] == nullptr
+                || trackElement(args(trackLeft + side), first + tracks - 1, ksmps) == nullptr)
+                return csound->init_error("trackbus: no such track in the track arrays");
         }
 
         static constexpr const char* channelNames[quillon::dsp::TrackBusSources::numChannels] = {
-            "pitch%d", "driveMode%d", "djfilter%d", "reso%d", "crush%d", "pan%d", "macroA%d", "macroB%d", "delay%d",
-            "lsgain%d", "pkgain%d", "bellgain%d", "phgain%d", "hsgain%d",
-            "lsfreq%d", "lsq%d", "pkfreq%d", "pkq%d", "bellfreq%d", "bellq%d", "phfreq%d", "phq%d", "hsfreq%d", "hsq%d",
-            "eqbypass", "eqtap"
+            "pitch%d",  "driveMode%d", "djfilter%d", "reso%d",   "crush%d",    "pan%d",    "macroA%d",
+            "macroB%d", "delay%d",     "lsgain%d",   "pkgain%d", "bellgain%d", "phgain%d", "hsgain%d",
+            "lsfreq%d", "lsq%d",       "pkfreq%d",   "pkq%d",    "bellfreq%d", "bellq%d",  "phfreq%d",
+            "phq%d",    "hsfreq%d",    "hsq%d",      "eqbypass", "eqtap"
         };
         const int last = first + tracks - 1;
         const double* tables[6] = {};
         const int sizes[6] = { last + 1, last + 1, last + 1, (last + 1) * 8, (last + 1) * 11, last + 1 };
         for (int t = 0; t < 6; ++t)
         {
-            const FUNC* f = tableOfSize (csound, args (lastTable + t), sizes[t]);
+            const FUNC* f = tableOfSize(csound, args(lastTable + t), sizes[t]);
             if (f == nullptr)
-                return csound->init_error ("trackbus: a bus table is missing or too short");
+                return csound->init_error("trackbus: a bus table is missing or too short");
             tables[t] = f->ftable;
         }
         for (int k = 0; k < tracks; ++k)
@@ -70,8 +83,8 @@ struct TrackBusOpcode : csnd::InPlug<21>
             auto& from = sources[k];
             const int track = first + k;
             for (int c = 0; c < quillon::dsp::TrackBusSources::numChannels; ++c)
-                if ((from.channel[c] = controlChannel (csound, channelNames[c], track)) == nullptr)
-                    return csound->init_error ("trackbus: no channel " + channelName (channelNames[c], track));
+                if ((from.channel[c] = controlChannel(csound, channelNames[c], track)) == nullptr)
+                    return csound->init_error("trackbus: no channel " + channelName(channelNames[c], track));
             from.lastOutput = tables[0];
             from.lastStereo = tables[1];
             from.hits = tables[2];
@@ -80,17 +93,17 @@ struct TrackBusOpcode : csnd::InPlug<21>
             from.modulated = tables[5];
         }
 
-        targets.mixLeft = args (mixLeft);
-        targets.mixRight = args (mixLeft + 1);
+        targets.mixLeft = args(mixLeft);
+        targets.mixRight = args(mixLeft + 1);
         for (int s = 0; s < 3; ++s)
         {
-            targets.sendLeft[s] = args (mixLeft + 2 + 2 * s);
-            targets.sendRight[s] = args (mixLeft + 3 + 2 * s);
+            targets.sendLeft[s] = args(mixLeft + 2 + 2 * s);
+            targets.sendRight[s] = args(mixLeft + 3 + 2 * s);
         }
-        targets.tap = args (tap);
+        targets.tap = args(tap);
 
         for (int k = 0; k < tracks; ++k)
-            bus[k].start (first + k, csound->sr(), csound->kr());
+            bus[k].start(first + k, csound->sr(), csound->kr());
         return OK;
     }
 
@@ -114,18 +127,18 @@ struct TrackBusOpcode : csnd::InPlug<21>
         {
             double* const left = trackAudio[0] + k * ksmps;
             double* const right = trackAudio[1] + k * ksmps;
-            bus[k].perform (sources[k], now, slowPeriod, left + offset, right + offset, frames, to);
-            std::fill_n (left, ksmps, 0.0);
-            std::fill_n (right, ksmps, 0.0);
+            bus[k].perform(sources[k], now, slowPeriod, left + offset, right + offset, frames, to);
+            std::fill_n(left, ksmps, 0.0);
+            std::fill_n(right, ksmps, 0.0);
         }
         return OK;
     }
 };
 } // namespace
 
-bool addTrackBus (csnd::Csound* csound)
+bool addTrackBus(csnd::Csound* csound)
 {
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
-    return csnd::plugin<TrackBusOpcode> (csound, "trackbus", "", "aaaaaaaaaa[]a[]kkiiiiiiio", csnd::thread::ia) == 0;
+    return csnd::plugin<TrackBusOpcode>(csound, "trackbus", "", "aaaaaaaaaa[]a[]kkiiiiiiio", csnd::thread::ia) == 0;
 }
 } // namespace quillon::opcodes

@@ -14,7 +14,7 @@ struct TrackChainSettings
     int driveMode; // 0 tape, 1 tube, 2 fuzz
     double pre, norm, even;
     bool crushOn;
-    double hold;  // samples each crushed value is held, >= 1
+    double hold; // samples each crushed value is held, >= 1
     double steps; // rounding steps per unit
     bool filterOn;
     Biquad filter;
@@ -37,9 +37,9 @@ struct TrackChain
         long holdCount;
 
         void clear() noexcept;
-        void process (const TrackChainSettings& s, double* audio, int frames) noexcept;
+        void process(const TrackChainSettings& s, double* audio, int frames) noexcept;
         // Every `stride`-th value of `audio`, `frames` of them (2: one side of an interleaved pair).
-        void crush (const TrackChainSettings& s, double* audio, int frames, int stride = 1) noexcept;
+        void crush(const TrackChainSettings& s, double* audio, int frames, int stride = 1) noexcept;
     };
 
     Side left, right;
@@ -51,14 +51,14 @@ struct TrackChain
     // Whether this processor runs the AVX2 build.
     static bool avx2Available() noexcept;
 
-    void reset (double sampleRate) noexcept;
+    void reset(double sampleRate) noexcept;
     // Runs `frames` samples of both sides in place; without `isStereo` the right side becomes a copy
     // of the left. `woke` starts every filter from rest, as after the bus slept.
-    void process (const TrackChainSettings& s, double* l, double* r, int frames, bool isStereo, bool woke) noexcept;
+    void process(const TrackChainSettings& s, double* l, double* r, int frames, bool isStereo, bool woke) noexcept;
 };
 
 // tanh's rational fit x (27 + x^2) / (27 + 9 x^2), flat from |x| = 3 on: about 2 % off tanh.
-inline double softClip (double x) noexcept
+inline double softClip(double x) noexcept
 {
     x = x < -3.0 ? -3.0 : (x > 3.0 ? 3.0 : x);
     const double x2 = x * x;
@@ -94,7 +94,7 @@ struct TrackMixer
 
     // `jump` takes the new pan gains at once (a bus that wakes starts where its settings stand);
     // sends at or below 0.0001 are skipped.
-    void mix (const double* l, const double* r, int frames, double leftGain, double rightGain, const double (&sends)[3],
-              bool tap, bool jump, const TrackBusTargets& to) noexcept;
+    void mix(const double* l, const double* r, int frames, double leftGain, double rightGain, const double (&sends)[3],
+             bool tap, bool jump, const TrackBusTargets& to) noexcept;
 };
 } // namespace quillon::dsp

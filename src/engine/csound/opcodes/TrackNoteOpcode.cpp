@@ -20,24 +20,55 @@ struct TrackNoteOpcode : csnd::Plugin<14, 22>
 {
     enum : int
     {
-        silent, ampOut, duration, rise, hold, fall, endFade, bent, speed, ratioOut, first, loopOut, startOut, endOut
+        silent,
+        ampOut,
+        duration,
+        rise,
+        hold,
+        fall,
+        endFade,
+        bent,
+        speed,
+        ratioOut,
+        first,
+        loopOut,
+        startOut,
+        endOut
     };
     enum : int
     {
-        instrument, length, velocity, table, from, to, reverse, loop, pitchLock, filterLock, decayLock, crushLock,
-        panLock, volumeLock, attackLock, resoLock, send1Lock, send2Lock, send3Lock, modulationTable, hitTable,
+        instrument,
+        length,
+        velocity,
+        table,
+        from,
+        to,
+        reverse,
+        loop,
+        pitchLock,
+        filterLock,
+        decayLock,
+        crushLock,
+        panLock,
+        volumeLock,
+        attackLock,
+        resoLock,
+        send1Lock,
+        send2Lock,
+        send3Lock,
+        modulationTable,
+        hitTable,
         hitsTable
     };
     static constexpr int lfoTargets = 11, lfoDecay = 3, lfoAttack = 10;
-    static constexpr int hitValues = 8, hitFilter = 0, hitReso = 1, hitCrush = 2, hitPan = 3, hitSend1 = 4,
-                         hitAny = 7;
+    static constexpr int hitValues = 8, hitFilter = 0, hitReso = 1, hitCrush = 2, hitPan = 3, hitSend1 = 4, hitAny = 7;
 
     // A lock p-field: 0 when not locked, else the value + 2.
-    static double locked (double field, double otherwise) noexcept { return field > 0 ? field - 2 : otherwise; }
+    static double locked(double field, double otherwise) noexcept { return field > 0 ? field - 2 : otherwise; }
 
-    double trackValue (const char* word, int track)
+    double trackValue(const char* word, int track)
     {
-        const auto* channel = numberedChannel ((CSOUND*) csound, word, track);
+        const auto* channel = numberedChannel((CSOUND*) csound, word, track);
         return channel != nullptr ? *channel : 0.0;
     }
 
@@ -45,13 +76,13 @@ struct TrackNoteOpcode : csnd::Plugin<14, 22>
     {
         const double iTrack = inargs[instrument] - 1;
         const int track = (int) iTrack;
-        FUNC* mod = tableOfSize (csound, inargs (modulationTable), (track + 1) * lfoTargets);
-        FUNC* hit = tableOfSize (csound, inargs (hitTable), (track + 1) * hitValues);
-        FUNC* hits = tableOfSize (csound, inargs (hitsTable), track + 1);
+        FUNC* mod = tableOfSize(csound, inargs(modulationTable), (track + 1) * lfoTargets);
+        FUNC* hit = tableOfSize(csound, inargs(hitTable), (track + 1) * hitValues);
+        FUNC* hits = tableOfSize(csound, inargs(hitsTable), track + 1);
         if (track < 0 || mod == nullptr || hit == nullptr || hits == nullptr)
-            return csound->init_error ("tracknote: no such track in the note tables");
+            return csound->init_error("tracknote: no such track in the note tables");
 
-        const double iFrames = findSampleTable (csound, inargs[table]).frames;
+        const double iFrames = findSampleTable(csound, inargs[table]).frames;
         outargs[silent] = iFrames < 2 || inargs[velocity] <= 0 ? 1.0 : 0.0;
 
         double iStart = inargs[from];
@@ -65,35 +96,36 @@ struct TrackNoteOpcode : csnd::Plugin<14, 22>
         const double iLoop = inargs[loop] == 1 ? 1 : 0;
         const double iModBase = iTrack * lfoTargets;
 
-        const double iPitch = trackValue ("macroC", track);
+        const double iPitch = trackValue("macroC", track);
         double iRatio = iPitch <= 0 ? 1 + 0.5 * iPitch : 1 + iPitch;
-        iRatio = inargs[pitchLock] > 0 ? std::pow (2.0, inargs[pitchLock] - 2) : iRatio;
-        iRatio = orchestraLimit (iRatio, 0.125, 8);
+        iRatio = inargs[pitchLock] > 0 ? std::pow(2.0, inargs[pitchLock] - 2) : iRatio;
+        iRatio = orchestraLimit(iRatio, 0.125, 8);
 
-        const double iVolumeDb = trackValue ("volume", track);
-        double iGain = iVolumeDb <= -119.5 ? 0 : orchestraAmpdb (iVolumeDb);
+        const double iVolumeDb = trackValue("volume", track);
+        double iGain = iVolumeDb <= -119.5 ? 0 : orchestraAmpdb(iVolumeDb);
         const double volume = inargs[volumeLock];
-        iGain = volume > 0 ? (volume - 2 <= -1.5 ? 0 : orchestraAmpdb ((volume - 2) * 24)) : iGain;
-        const double iAmp = orchestraLimit (inargs[velocity], 0, 1) * iGain;
+        iGain = volume > 0 ? (volume - 2 <= -1.5 ? 0 : orchestraAmpdb((volume - 2) * 24)) : iGain;
+        const double iAmp = orchestraLimit(inargs[velocity], 0, 1) * iGain;
 
         const double* modulation = mod->ftable;
-        double iDecay = trackValue ("decay", track);
-        iDecay = orchestraLimit (locked (inargs[decayLock], iDecay) + modulation[(int) (iModBase + lfoDecay)], 0.05, 1);
-        double iAttack = trackValue ("attack", track);
-        iAttack = orchestraLimit (locked (inargs[attackLock], iAttack) + modulation[(int) (iModBase + lfoAttack)], 0, 0.95);
+        double iDecay = trackValue("decay", track);
+        iDecay = orchestraLimit(locked(inargs[decayLock], iDecay) + modulation[(int) (iModBase + lfoDecay)], 0.05, 1);
+        double iAttack = trackValue("attack", track);
+        iAttack =
+            orchestraLimit(locked(inargs[attackLock], iAttack) + modulation[(int) (iModBase + lfoAttack)], 0, 0.95);
 
         // What the bus takes from this hit while it sounds.
         double* hitValue = hit->ftable + track * hitValues;
-        const auto lock = [this] (int field, double low, double high) {
-            return inargs[field] > 0 ? orchestraLimit (inargs[field] - 2, low, high) : -100;
+        const auto lock = [this](int field, double low, double high) {
+            return inargs[field] > 0 ? orchestraLimit(inargs[field] - 2, low, high) : -100;
         };
-        hitValue[hitFilter] = lock (filterLock, -1, 1);
-        hitValue[hitReso] = lock (resoLock, 0, 1);
-        hitValue[hitCrush] = lock (crushLock, 0, 1);
-        hitValue[hitPan] = lock (panLock, -1, 1);
-        hitValue[hitSend1] = lock (send1Lock, 0, 1);
-        hitValue[hitSend1 + 1] = lock (send2Lock, 0, 1);
-        hitValue[hitSend1 + 2] = lock (send3Lock, 0, 1);
+        hitValue[hitFilter] = lock(filterLock, -1, 1);
+        hitValue[hitReso] = lock(resoLock, 0, 1);
+        hitValue[hitCrush] = lock(crushLock, 0, 1);
+        hitValue[hitPan] = lock(panLock, -1, 1);
+        hitValue[hitSend1] = lock(send1Lock, 0, 1);
+        hitValue[hitSend1 + 1] = lock(send2Lock, 0, 1);
+        hitValue[hitSend1 + 2] = lock(send3Lock, 0, 1);
         bool anyLock = false;
         for (const int field : { filterLock, resoLock, crushLock, panLock, send1Lock, send2Lock, send3Lock })
             anyLock = anyLock || inargs[field] > 0;
@@ -130,10 +162,11 @@ struct TrackNoteOpcode : csnd::Plugin<14, 22>
 };
 } // namespace
 
-bool addTrackNote (csnd::Csound* csound)
+bool addTrackNote(csnd::Csound* csound)
 {
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
-    return csnd::plugin<TrackNoteOpcode> (csound, "tracknote", "iiiiiiiiiiiiii", "iiiiiiiiiiiiiiiiiiiiii",
-                                          csnd::thread::i) == 0;
+    return csnd::plugin<TrackNoteOpcode>(csound, "tracknote", "iiiiiiiiiiiiii", "iiiiiiiiiiiiiiiiiiiiii",
+                                         csnd::thread::i)
+           == 0;
 }
 } // namespace quillon::opcodes

@@ -4,8 +4,8 @@
 
 namespace quillon::dsp
 {
-void TrackVoice::start (const SamplePlayer& configured, double playSpeed, double pitchRatio, double generation,
-                        double controlRate) noexcept
+void TrackVoice::start(const SamplePlayer& configured, double playSpeed, double pitchRatio, double generation,
+                       double controlRate) noexcept
 {
     player = configured;
     speed = playSpeed;
@@ -16,24 +16,25 @@ void TrackVoice::start (const SamplePlayer& configured, double playSpeed, double
     cutting = false;
 }
 
-bool TrackVoice::perform (const double* amp, double generation, double bend, double* left, double* right, int frames) noexcept
+bool TrackVoice::perform(const double* amp, double generation, double bend, double* left, double* right,
+                         int frames) noexcept
 {
-    return performWith (amp, 0.0, generation, bend, left, right, frames);
+    return performWith(amp, 0.0, generation, bend, left, right, frames);
 }
 
-bool TrackVoice::perform (double amp, double generation, double bend, double* left, double* right, int frames) noexcept
+bool TrackVoice::perform(double amp, double generation, double bend, double* left, double* right, int frames) noexcept
 {
-    return performWith (nullptr, amp, generation, bend, left, right, frames);
+    return performWith(nullptr, amp, generation, bend, left, right, frames);
 }
 
-bool TrackVoice::performWith (const double* amp, double held, double generation, double bend, double* left, double* right,
-                              int frames) noexcept
+bool TrackVoice::performWith(const double* amp, double held, double generation, double bend, double* left,
+                             double* right, int frames) noexcept
 {
     // Never slower or faster than the speeds the sequencer reserved the sample table for.
     double bent = speed;
     if (bend != 0.0)
     {
-        const double factor = std::pow (2.0, bend);
+        const double factor = std::pow(2.0, bend);
         bent = speed * (factor < 0.125 / ratio ? 0.125 / ratio : (factor > 8.0 / ratio ? 8.0 / ratio : factor));
     }
 
@@ -54,9 +55,9 @@ bool TrackVoice::performWith (const double* amp, double held, double generation,
     if (! cutting)
     {
         if (amp != nullptr)
-            player.addInto (amp, bent, left, right, frames);
+            player.addInto(amp, bent, left, right, frames);
         else
-            player.addInto (held, bent, left, right, frames);
+            player.addInto(held, bent, left, right, frames);
         return alive;
     }
     constexpr int chunk = 64;
@@ -65,8 +66,9 @@ bool TrackVoice::performWith (const double* amp, double held, double generation,
     {
         const int n = frames - start < chunk ? frames - start : chunk;
         for (int i = 0; i < n; ++i)
-            gain[i] = (amp != nullptr ? amp[start + i] : held) * (cutFrom + (cut - cutFrom) * (double) (start + i + 1) / (double) frames);
-        player.addInto (gain, bent, left + start, right + start, n);
+            gain[i] = (amp != nullptr ? amp[start + i] : held)
+                      * (cutFrom + (cut - cutFrom) * (double) (start + i + 1) / (double) frames);
+        player.addInto(gain, bent, left + start, right + start, n);
     }
     return alive;
 }

@@ -30,24 +30,39 @@ struct VoiceParts
     // `in` points at the arguments from the track arrays on, in the order both forms take them.
     // With `cutsTrack` the voice first moves its instrument's cut count, which fades out the notes
     // its track has sounding, and then takes the new count as its own.
-    int start (csnd::Csound* csound, MYFLT** in, int ksmps, bool cutsTrack)
+    int start(csnd::Csound* csound, MYFLT** in, int ksmps, bool cutsTrack)
     {
         enum : int
         {
-            trackLeft, trackRight, tick, instrument, trackNumber, speed, ratio, table, first, loop, loopStart, loopEnd,
-            cutTable, modulationTable, modulatedTable, lastTable, stereoTable
+            trackLeft,
+            trackRight,
+            tick,
+            instrument,
+            trackNumber,
+            speed,
+            ratio,
+            table,
+            first,
+            loop,
+            loopStart,
+            loopEnd,
+            cutTable,
+            modulationTable,
+            modulatedTable,
+            lastTable,
+            stereoTable
         };
         const int track = (int) *in[trackNumber];
         const int instr = (int) *in[instrument];
         for (int side = 0; side < 2; ++side)
-            if ((trackAudio[side] = trackElement (in[trackLeft + side], track, ksmps)) == nullptr)
-                return csound->init_error ("trackvoice: no such track in the track arrays");
+            if ((trackAudio[side] = trackElement(in[trackLeft + side], track, ksmps)) == nullptr)
+                return csound->init_error("trackvoice: no such track in the track arrays");
 
         FUNC* tables[5];
         const int sizes[5] = { instr + 1, (track + 1) * lfoTargets, track + 1, track + 1, track + 1 };
         for (int t = 0; t < 5; ++t)
-            if ((tables[t] = tableOfSize (csound, in[cutTable + t], sizes[t])) == nullptr)
-                return csound->init_error ("trackvoice: a voice table is missing or too short");
+            if ((tables[t] = tableOfSize(csound, in[cutTable + t], sizes[t])) == nullptr)
+                return csound->init_error("trackvoice: a voice table is missing or too short");
         cutCount = tables[0]->ftable + instr;
         pitchBend = tables[1]->ftable + track * lfoTargets; // the pitch target comes first
         modulated = tables[2]->ftable + track;
@@ -55,23 +70,23 @@ struct VoiceParts
         lastStereo = tables[4]->ftable + track;
 
         // An empty or missing sample makes a silent voice: the note ends without an error.
-        const auto sample = findSampleTable (csound, *in[table]);
+        const auto sample = findSampleTable(csound, *in[table]);
         quillon::dsp::SamplePlayer player;
-        player.start (sample.data, sample.frames, sample.channels, *in[first], *in[loop] > 0.5, (int) *in[loopStart],
-                      (int) *in[loopEnd]);
+        player.start(sample.data, sample.frames, sample.channels, *in[first], *in[loop] > 0.5, (int) *in[loopStart],
+                     (int) *in[loopEnd]);
         if (cutsTrack)
             *cutCount += 1;
-        voice.start (player, *in[speed], *in[ratio], *cutCount, csound->kr());
+        voice.start(player, *in[speed], *in[ratio], *cutCount, csound->kr());
         return OK;
     }
 
     // One period of `frames` frames from `offset` times `amp` (an array, or one gain for all);
     // false once the voice has ended.
     template <typename Gain>
-    bool perform (Gain amp, MYFLT tickNow, int offset, int frames)
+    bool perform(Gain amp, MYFLT tickNow, int offset, int frames)
     {
         const double bend = *modulated > 0.0 ? *pitchBend : 0.0;
-        const bool alive = voice.perform (amp, *cutCount, bend, trackAudio[0] + offset, trackAudio[1] + offset, frames);
+        const bool alive = voice.perform(amp, *cutCount, bend, trackAudio[0] + offset, trackAudio[1] + offset, frames);
         *lastOutput = tickNow;
         if (voice.player.channels == 2)
             *lastStereo = tickNow;
@@ -95,7 +110,14 @@ struct TrackVoiceOpcode : csnd::InPlug<25>
 {
     enum : int
     {
-        bentForm = 17, amp, duration, rise, hold, fall, endFade, silent
+        bentForm = 17,
+        amp,
+        duration,
+        rise,
+        hold,
+        fall,
+        endFade,
+        silent
     };
 
     VoiceParts parts;
@@ -103,32 +125,32 @@ struct TrackVoiceOpcode : csnd::InPlug<25>
 
     int init()
     {
-        if (engineTurnoff.load (std::memory_order_relaxed) == nullptr)
-            return csound->init_error ("trackvoice: the engine has no turnoff");
+        if (engineTurnoff.load(std::memory_order_relaxed) == nullptr)
+            return csound->init_error("trackvoice: the engine has no turnoff");
         if (args[bentForm] == 1)
-            envelope.startBent (args[amp], args[rise], args[hold], args[fall], args[endFade], csound->sr());
+            envelope.startBent(args[amp], args[rise], args[hold], args[fall], args[endFade], csound->sr());
         else
-            envelope.startStraight (args[amp], args[rise], args[duration], args[endFade], csound->sr());
-        return parts.start (csound, args.begin(), (int) insdshead->ksmps, true);
+            envelope.startStraight(args[amp], args[rise], args[duration], args[endFade], csound->sr());
+        return parts.start(csound, args.begin(), (int) insdshead->ksmps, true);
     }
 
     int aperf()
     {
         if (args[silent] == 1)
-            return engineTurnoff.load (std::memory_order_relaxed) ((CSOUND*) csound, this);
+            return engineTurnoff.load(std::memory_order_relaxed)((CSOUND*) csound, this);
         const int frames = (int) (nsmps - offset);
         bool alive;
         // Mostly the envelope holds a value for the whole period: no gain per frame to draw or read.
-        if (double held; envelope.holds (frames, held))
-            alive = parts.perform (held, args[2], (int) offset, frames);
+        if (double held; envelope.holds(frames, held))
+            alive = parts.perform(held, args[2], (int) offset, frames);
         else
         {
             double gain[maxPeriodFrames];
-            envelope.render (gain, frames);
-            alive = parts.perform ((const double*) gain, args[2], (int) offset, frames);
+            envelope.render(gain, frames);
+            alive = parts.perform((const double*) gain, args[2], (int) offset, frames);
         }
         if (! alive)
-            engineTurnoff.load (std::memory_order_relaxed) ((CSOUND*) csound, this);
+            engineTurnoff.load(std::memory_order_relaxed)((CSOUND*) csound, this);
         return OK;
     }
 };
@@ -143,25 +165,27 @@ struct TrackVoiceWithGainOpcode : csnd::Plugin<1, 18>
 {
     VoiceParts parts;
 
-    int init() { return parts.start (csound, inargs.begin() + 1, (int) insdshead->ksmps, false); }
+    int init() { return parts.start(csound, inargs.begin() + 1, (int) insdshead->ksmps, false); }
 
     int aperf()
     {
-        outargs[0] = parts.perform (inargs (0) + offset, inargs[3], (int) offset, (int) (nsmps - offset)) ? 1.0 : 0.0;
+        outargs[0] = parts.perform(inargs(0) + offset, inargs[3], (int) offset, (int) (nsmps - offset)) ? 1.0 : 0.0;
         return OK;
     }
 };
 } // namespace
 
-bool addTrackVoice (csnd::Csound* csound)
+bool addTrackVoice(csnd::Csound* csound)
 {
     auto* cs = (CSOUND*) csound;
     char name[] = "turnoff", none[] = "";
-    if (const OENTRY* turnoff = cs->find_opcode_new (cs, name, none, none); turnoff != nullptr)
-        engineTurnoff.store (turnoff->kopadr, std::memory_order_relaxed);
+    if (const OENTRY* turnoff = cs->find_opcode_new(cs, name, none, none); turnoff != nullptr)
+        engineTurnoff.store(turnoff->kopadr, std::memory_order_relaxed);
     // The engine keeps the type strings it is given: they must outlive it, hence literals.
-    return csnd::plugin<TrackVoiceOpcode> (csound, "trackvoice", "", "a[]a[]kiiiiiiiiiiiiiiiiiiiiii", csnd::thread::ia) == 0
-           && csnd::plugin<TrackVoiceWithGainOpcode> (csound, "trackvoicegain", "k", "aa[]a[]kiiiiiiiiiiiiii", csnd::thread::ia)
+    return csnd::plugin<TrackVoiceOpcode>(csound, "trackvoice", "", "a[]a[]kiiiiiiiiiiiiiiiiiiiiii", csnd::thread::ia)
+               == 0
+           && csnd::plugin<TrackVoiceWithGainOpcode>(csound, "trackvoicegain", "k", "aa[]a[]kiiiiiiiiiiiiii",
+                                                     csnd::thread::ia)
                   == 0;
 }
 } // namespace quillon::opcodes

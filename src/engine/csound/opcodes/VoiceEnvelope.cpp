@@ -11,26 +11,27 @@ namespace
 {
 // Segment lengths in frames as the engine rounds them: linseg adds a half and truncates, transeg
 // rounds to the nearest (even on a tie) and keeps a negative count.
-int straightFrames (double seconds, double sampleRate) noexcept
+int straightFrames(double seconds, double sampleRate) noexcept
 {
-    const auto frames = (std::int32_t) (seconds * sampleRate + 0.5);
+    const auto frames = (std::int32_t)(seconds * sampleRate + 0.5);
     return frames < 0 ? 0 : frames;
 }
 
 // Whether adding `step` to `v` gives `v` back to the bit (-0 + 0 does not).
-bool addsNothing (double v, double step) noexcept
+bool addsNothing(double v, double step) noexcept
 {
     const double sum = v + step;
-    return std::memcmp (&sum, &v, sizeof (v)) == 0;
+    return std::memcmp(&sum, &v, sizeof(v)) == 0;
 }
 
-int bentFrames (double framesExact) noexcept
+int bentFrames(double framesExact) noexcept
 {
-    return framesExact > (double) LONG_MIN && framesExact < (double) LONG_MAX ? (std::int32_t) std::lrint (framesExact) : 0;
+    return framesExact > (double) LONG_MIN && framesExact < (double) LONG_MAX ? (std::int32_t) std::lrint(framesExact)
+                                                                              : 0;
 }
 } // namespace
 
-void VoiceEnvelope::startStraight (double amp, double rise, double duration, double endFade, double sampleRate) noexcept
+void VoiceEnvelope::startStraight(double amp, double rise, double duration, double endFade, double sampleRate) noexcept
 {
     bent = false;
     value = 0.0;
@@ -42,10 +43,11 @@ void VoiceEnvelope::startStraight (double amp, double rise, double duration, dou
     const double lengths[3] = { rise, duration - rise - endFade, endFade };
     const double targets[3] = { amp, amp, 0.0 };
     for (int s = 0; s < 3; ++s)
-        segments[s] = { targets[s], 0.0, 0.0, 0.0, straightFrames (lengths[s], sampleRate) };
+        segments[s] = { targets[s], 0.0, 0.0, 0.0, straightFrames(lengths[s], sampleRate) };
 }
 
-void VoiceEnvelope::startBent (double amp, double rise, double hold, double fall, double endFade, double sampleRate) noexcept
+void VoiceEnvelope::startBent(double amp, double rise, double hold, double fall, double endFade,
+                              double sampleRate) noexcept
 {
     bent = true;
     value = 0.0;
@@ -61,29 +63,29 @@ void VoiceEnvelope::startBent (double amp, double rise, double hold, double fall
     {
         const double d = lengths[s] * sampleRate;
         const double change = targets[s] - from;
-        segments[s] = { targets[s], from, curves[s] == 0.0 ? change / d : change / (1.0 - std::exp (curves[s])), curves[s] / d,
-                        bentFrames (d) };
+        segments[s] = { targets[s], from, curves[s] == 0.0 ? change / d : change / (1.0 - std::exp(curves[s])),
+                        curves[s] / d, bentFrames(d) };
         from = targets[s];
     }
     alpha = segments[0].alpha;
     step = segments[0].step;
 }
 
-void VoiceEnvelope::render (double* out, int frames) noexcept
+void VoiceEnvelope::render(double* out, int frames) noexcept
 {
     if (bent)
-        renderSegments<true> (out, frames);
+        renderSegments<true>(out, frames);
     else
-        renderSegments<false> (out, frames);
+        renderSegments<false>(out, frames);
 }
 
-bool VoiceEnvelope::holds (int frames, double& held) noexcept
+bool VoiceEnvelope::holds(int frames, double& held) noexcept
 {
     // Past the last segment, or inside one for all the frames (render's run) with a step that
     // leaves the value as it is.
     if (segmentsLeft != 0)
     {
-        if (framesLeft - 1 < frames || (bent && alpha != 0.0) || ((bent || step != 0.0) && ! addsNothing (value, step)))
+        if (framesLeft - 1 < frames || (bent && alpha != 0.0) || ((bent || step != 0.0) && ! addsNothing(value, step)))
             return false;
         framesLeft -= frames;
     }
@@ -92,7 +94,7 @@ bool VoiceEnvelope::holds (int frames, double& held) noexcept
 }
 
 template <bool curved>
-bool VoiceEnvelope::nextSegment (double& v) noexcept
+bool VoiceEnvelope::nextSegment(double& v) noexcept
 {
     // Zero-length segments jump to their end value, one after another; after the last segment
     // the envelope holds its end value.
@@ -123,7 +125,7 @@ bool VoiceEnvelope::nextSegment (double& v) noexcept
 }
 
 template <bool curved>
-void VoiceEnvelope::renderSegments (double* out, int frames) noexcept
+void VoiceEnvelope::renderSegments(double* out, int frames) noexcept
 {
     double v = value;
     int i = 0;
@@ -149,10 +151,10 @@ void VoiceEnvelope::renderSegments (double* out, int frames) noexcept
                 {
                     out[i] = v;
                     x += alpha;
-                    v = from + step * (1.0 - std::exp (x));
+                    v = from + step * (1.0 - std::exp(x));
                 }
             }
-            else if ((curved || step != 0.0) && ! addsNothing (v, step))
+            else if ((curved || step != 0.0) && ! addsNothing(v, step))
             {
                 // One sum after the other, as the engine adds them; four a pass, the step kept
                 // in a register (the output might otherwise be taken to overlap it).
@@ -184,7 +186,7 @@ void VoiceEnvelope::renderSegments (double* out, int frames) noexcept
             }
             continue;
         }
-        if (--framesLeft <= 0 && ! nextSegment<curved> (v))
+        if (--framesLeft <= 0 && ! nextSegment<curved>(v))
         {
             out[i++] = v;
             continue;
@@ -197,7 +199,7 @@ void VoiceEnvelope::renderSegments (double* out, int frames) noexcept
             else
             {
                 x += alpha;
-                v = segments[segment].from + step * (1.0 - std::exp (x));
+                v = segments[segment].from + step * (1.0 - std::exp(x));
             }
         }
         else if (step != 0.0)

@@ -9,18 +9,18 @@ namespace quillon::dsp
 struct VoiceEnvelope
 {
     // Rise from 0 to `amp`, hold, and fall to 0 over `endFade` at the end of `duration` (seconds).
-    void startStraight (double amp, double rise, double duration, double endFade, double sampleRate) noexcept;
+    void startStraight(double amp, double rise, double duration, double endFade, double sampleRate) noexcept;
 
     // Rise from 0 to `amp`, hold, bend down exponentially to 3 % of `amp` over `fall`, then fall
     // to 0 over `endFade`.
-    void startBent (double amp, double rise, double hold, double fall, double endFade, double sampleRate) noexcept;
+    void startBent(double amp, double rise, double hold, double fall, double endFade, double sampleRate) noexcept;
 
     // The next `frames` values; after the last segment the envelope holds its end.
-    void render (double* out, int frames) noexcept;
+    void render(double* out, int frames) noexcept;
 
     // When the next `frames` values are all one value, moves past them as render() would and
     // gives it in `value`; otherwise false, and nothing moved.
-    bool holds (int frames, double& value) noexcept;
+    bool holds(int frames, double& value) noexcept;
 
 private:
     struct Segment
@@ -37,8 +37,8 @@ private:
 
     // Moves on to the next segment with a length; false once the last has ended.
     template <bool curved>
-    bool nextSegment (double& v) noexcept;
+    bool nextSegment(double& v) noexcept;
     template <bool curved>
-    void renderSegments (double* out, int frames) noexcept;
+    void renderSegments(double* out, int frames) noexcept;
 };
 } // namespace quillon::dsp

@@ -16,7 +16,7 @@ struct MasterStripKnobSpec
     juce::String (*valueText)(double value);
     double doubleClickValue;
     double interval; // 0 keeps the parameter's own step
-    bool bipolar;    // the value arc starts at the middle
+    bool bipolar; // the value arc starts at the middle
 };
 
 // "Off" below 0.005, else the whole percent.

@@ -22,7 +22,8 @@ class MasterStripView : public juce::Component
 {
 public:
     // A small knob with its caption and value text to its right.
-    class Knob : public juce::Component, public juce::TooltipClient
+    class Knob : public juce::Component,
+                 public juce::TooltipClient
     {
     public:
         Knob(QuillonAudioProcessor& processor, const MasterStripKnobSpec& spec);

@@ -17,7 +17,8 @@ class ProjectStateService;
 // The editor of one pad's MIDI note below the pads: a keyboard on which the pad's note is
 // selected and the other pads' notes are dotted. A key click assigns its note; while learning, a
 // note played on a MIDI keyboard does, and further notes replace it. Learning starts on opening.
-class PadNotePanel : public juce::Component, private juce::Timer
+class PadNotePanel : public juce::Component,
+                     private juce::Timer
 {
 public:
     PadNotePanel(QuillonAudioProcessor& processor, ProjectStateService& projectState);
@@ -44,8 +45,8 @@ public:
 
     ProjectStateService& projectState;
     theme::FlatButtonLookAndFeel buttonLookAndFeel;
-    juce::TextButton octaveDownButton { "<" }, octaveUpButton { ">" }, learnButton { "LEARN" },
-        doneButton { "Done" }, resetAllButton { "Reset all" };
+    juce::TextButton octaveDownButton { "<" }, octaveUpButton { ">" }, learnButton { "LEARN" }, doneButton { "Done" },
+        resetAllButton { "Reset all" };
     PitchKeyboardView keyboard;
 
 private:

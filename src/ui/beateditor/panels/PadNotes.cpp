@@ -17,7 +17,8 @@ std::set<int> otherPadNotes(const ProjectStateService& projectState, int pad)
 
 juce::String noteRangeText(int firstNote, int octaveCount)
 {
-    return noteName(firstNote, 3) + juce::String::fromUTF8("\xe2\x80\x93") + noteName(firstNote + 12 * octaveCount - 1, 3);
+    return noteName(firstNote, 3) + juce::String::fromUTF8("\xe2\x80\x93")
+           + noteName(firstNote + 12 * octaveCount - 1, 3);
 }
 
 bool resetAllPadNotes(ProjectStateService& projectState)

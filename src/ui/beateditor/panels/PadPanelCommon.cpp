@@ -16,8 +16,7 @@ juce::Rectangle<float> paintPanelHeader(juce::Graphics& g, int panelWidth, const
     const float titleWidth = std::max(0.0f, std::min(titleFont.getStringWidthFloat(title) + 8.0f, right - 12.0f));
     g.setFont(titleFont);
     g.setColour(Palette::textSecondary);
-    g.drawText(title, juce::Rectangle<float>(12.0f, 7.0f, titleWidth, 18.0f), juce::Justification::centredLeft,
-               false);
+    g.drawText(title, juce::Rectangle<float>(12.0f, 7.0f, titleWidth, 18.0f), juce::Justification::centredLeft, false);
 
     const float valueX = 12.0f + titleWidth + 12.0f;
     const juce::Rectangle<float> valueBox { valueX, 7.0f, std::max(0.0f, std::min(valueWidth, right - valueX)), 18.0f };

@@ -28,7 +28,8 @@ PitchSelectorView::PitchSelectorView(QuillonAudioProcessor& processor, ProjectSt
     : projectState(project), mode(selectorMode), index(selectorIndex), learnCode(code),
       refusedNotes(std::move(refused)), octaveDownButton("octaveDown", icons::previous),
       octaveUpButton("octaveUp", icons::next), resetButton("reset", resetIcon),
-      noteLearn(processor.pitchListen, processor.lastNoteOn), currentNote(storedNote(project, selectorMode, selectorIndex))
+      noteLearn(processor.pitchListen, processor.lastNoteOn),
+      currentNote(storedNote(project, selectorMode, selectorIndex))
 {
     octaveDownButton.onClick = [this] { keyboard.scrollOctaves(-1); };
     octaveUpButton.onClick = [this] { keyboard.scrollOctaves(1); };

@@ -19,7 +19,9 @@ class ProjectStateService;
 // The small overlay panel that sets one track's pitch (or one pad's note): the note's name, octave
 // buttons, a reset button and a one-octave keyboard. A key click, a note learned from a MIDI
 // keyboard or "reset" sets the note; a refused note leaves it as it was.
-class PitchSelectorView : public QuillonComponent, public juce::Component, private juce::Timer
+class PitchSelectorView : public QuillonComponent,
+                          public juce::Component,
+                          private juce::Timer
 {
 public:
     using Mode = PitchSelectorMode;

@@ -17,8 +17,8 @@ void setTrackSwings(ProjectStateService& projectState, const std::vector<int>& t
     if (! project.isValid())
         return;
 
-    const bool anyTrack = std::any_of(tracks.begin(), tracks.end(),
-                                      [](int t) { return ProjectStateService::isTrack(t); });
+    const bool anyTrack =
+        std::any_of(tracks.begin(), tracks.end(), [](int t) { return ProjectStateService::isTrack(t); });
     auto swings = project.getChildWithName(keys::TrackSwings);
     if (! swings.isValid())
     {

@@ -36,9 +36,9 @@ SwingTracksPanel::SwingTracksPanel(ProjectStateService& project) : projectState(
         trackButtons[(size_t) t] = std::move(button);
     }
 
-    const std::pair<juce::TextButton*, const char*> textButtons[] = {
-        { &allButton, "swing.all" }, { &noneButton, "swing.none" }, { &doneButton, "swing.done" }
-    };
+    const std::pair<juce::TextButton*, const char*> textButtons[] = { { &allButton, "swing.all" },
+                                                                      { &noneButton, "swing.none" },
+                                                                      { &doneButton, "swing.done" } };
     for (const auto& [button, helpKey] : textButtons)
     {
         button->setLookAndFeel(&buttonLookAndFeel);

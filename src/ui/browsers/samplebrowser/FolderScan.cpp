@@ -8,14 +8,15 @@ namespace quillon::samplebrowser
 {
 namespace
 {
-juce::Array<juce::File> listChildren(const juce::File& folder, int whatToLookFor, const std::function<bool()>& shouldStop,
+juce::Array<juce::File> listChildren(const juce::File& folder, int whatToLookFor,
+                                     const std::function<bool()>& shouldStop,
                                      const std::function<bool(const juce::File&)>& keep)
 {
     juce::Array<juce::File> found;
     if (! folder.isDirectory())
         return found;
-    for (const auto& item : juce::RangedDirectoryIterator(folder, false, "*", whatToLookFor,
-                                                          juce::File::FollowSymlinks::no))
+    for (const auto& item :
+         juce::RangedDirectoryIterator(folder, false, "*", whatToLookFor, juce::File::FollowSymlinks::no))
     {
         if (shouldStop())
             return {};

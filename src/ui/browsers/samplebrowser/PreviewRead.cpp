@@ -17,8 +17,8 @@ std::unique_ptr<preview::Clip> readPreviewClip(const juce::File& file)
     if (reader == nullptr)
         return nullptr;
 
-    const auto frames = (int) sample::framesToRead(*reader, (juce::int64) (reader->sampleRate * 30.0),
-                                                   sample::kMaxPreviewFrames);
+    const auto frames =
+        (int) sample::framesToRead(*reader, (juce::int64)(reader->sampleRate * 30.0), sample::kMaxPreviewFrames);
     if (frames <= 0)
         return nullptr;
     try

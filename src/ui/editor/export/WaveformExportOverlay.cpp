@@ -11,7 +11,7 @@ using theme::Palette;
 
 namespace
 {
-const char* const stemNames[kNumTracks] = { "KICK", "RIM",   "SNARE", "CLAP",  "HAT",   "O HAT",
+const char* const stemNames[kNumTracks] = { "KICK",  "RIM",   "SNARE", "CLAP", "HAT",   "O HAT",
                                             "L TOM", "M TOM", "H TOM", "RIDE", "CRASH", "CABASA" };
 
 bool isTrack(int track) { return track >= 0 && track < kNumTracks; }
@@ -219,7 +219,8 @@ void WaveformExportOverlay::paintCard(juce::Graphics& g, juce::Rectangle<int> ca
     g.drawRoundedRectangle(area.getX() + 0.5f, area.getY() + 0.5f, area.getWidth() - 1.0f, area.getHeight() - 1.0f,
                            5.0f, 1.0f);
 
-    const juce::Colour colours[] = { Palette::textPrimary, Palette::textSecondary, Palette::accent, Palette::textMuted };
+    const juce::Colour colours[] = { Palette::textPrimary, Palette::textSecondary, Palette::accent,
+                                     Palette::textMuted };
     g.setColour(colours[juce::jlimit(0, 3, state)]);
     g.setFont(theme::Fonts::regular(14.5f));
     const auto text = state == failed ? status : (state == rendering ? juce::String("WAIT...") : label);
@@ -262,7 +263,8 @@ void WaveformExportOverlay::paintStem(juce::Graphics& g, int track) const
                            5.0f, 1.0f);
     g.setColour(text);
     g.setFont(theme::Fonts::regular(11.0f));
-    const juce::String label = isRendering ? juce::String("WAIT...") : (isFailed ? stemStatus[t] : juce::String(stemNames[t]));
+    const juce::String label =
+        isRendering ? juce::String("WAIT...") : (isFailed ? stemStatus[t] : juce::String(stemNames[t]));
     g.drawText(label, card, juce::Justification::centred, true);
 }
 

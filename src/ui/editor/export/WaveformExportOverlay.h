@@ -14,7 +14,8 @@ namespace quillon
 // card per track. A click asks for a render; once a file exists, dragging its card drags the file
 // out. A click below the panel closes it. The owner binds the callbacks to the export service and
 // forwards the service's reports for the open pad.
-class WaveformExportOverlay : public juce::Component, public juce::TooltipClient
+class WaveformExportOverlay : public juce::Component,
+                              public juce::TooltipClient
 {
 public:
     WaveformExportOverlay();

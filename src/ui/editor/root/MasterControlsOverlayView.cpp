@@ -31,10 +31,7 @@ MasterControlsOverlayView::MasterControlsOverlayView(QuillonAudioProcessor& proc
                                                        "MasterControlsOverlay/MasterVolume", 0.0);
 }
 
-MasterControlsOverlayView::~MasterControlsOverlayView()
-{
-    attachment.reset();
-}
+MasterControlsOverlayView::~MasterControlsOverlayView() { attachment.reset(); }
 
 void MasterControlsOverlayView::mouseDown(const juce::MouseEvent& event)
 {
@@ -49,8 +46,10 @@ void MasterControlsOverlayView::mouseDown(const juce::MouseEvent& event)
 void MasterControlsOverlayView::paint(juce::Graphics& g)
 {
     const auto p = panelBounds.toFloat();
-    theme::drawPanel(g, { p.getX() + 0.5f, p.getY() + 0.5f, std::max(p.getWidth() - 1.0f, 0.0f),
-                          std::max(p.getHeight() - 1.0f, 0.0f) }, 10.0f);
+    theme::drawPanel(
+        g,
+        { p.getX() + 0.5f, p.getY() + 0.5f, std::max(p.getWidth() - 1.0f, 0.0f), std::max(p.getHeight() - 1.0f, 0.0f) },
+        10.0f);
 }
 
 void MasterControlsOverlayView::resized()

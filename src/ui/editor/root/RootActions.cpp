@@ -108,10 +108,7 @@ std::pair<juce::String, juce::String> generateButtonTexts(ProjectStateService& p
     return { title, names.joinIntoString(", ") };
 }
 
-bool startGeneration(BeatGeneration& generation)
-{
-    return generation.requestGenerate();
-}
+bool startGeneration(BeatGeneration& generation) { return generation.requestGenerate(); }
 
 int steppedPresetIndex(const juce::StringArray& names, const juce::String& current, int step)
 {
@@ -132,10 +129,10 @@ bool loadListedPreset(PresetService& presets, const juce::StringArray& names, in
     if (index >= PresetService::numFactoryPresets && ! presets.getUserPresetNames().contains(name))
     {
         if (presets.postMessage)
-            presets.postMessage("Preset file "
-                                + presets.presetsFolder.getChildFile(name + PresetService::fileExtension)
-                                      .getFullPathName()
-                                + " does not exist");
+            presets.postMessage(
+                "Preset file "
+                + presets.presetsFolder.getChildFile(name + PresetService::fileExtension).getFullPathName()
+                + " does not exist");
         return false;
     }
     presets.loadPreset(index, name);
@@ -168,10 +165,7 @@ std::array<bool, 3> heldLayers(const ProjectStateService& projectState)
     return { notes, locks, fx };
 }
 
-float padTrimGain(float trimDecibels)
-{
-    return trimDecibels > -100.0f ? std::pow(10.0f, trimDecibels * 0.05f) : 0.0f;
-}
+float padTrimGain(float trimDecibels) { return trimDecibels > -100.0f ? std::pow(10.0f, trimDecibels * 0.05f) : 0.0f; }
 
 juce::Result savePresetAs(PresetService& presets, const PresetSaveTarget& target)
 {

@@ -15,8 +15,8 @@ void RootViewV2::onDidSelectTrackPitch(int track, juce::Component* anchor, Pitch
 void RootViewV2::_checkShowPitchSelectorView(PitchSelectorView::Mode mode, int index, juce::Component* anchor,
                                              PitchSelectorComponent* source)
 {
-    const auto anchorBounds = anchor != nullptr ? getLocalArea(anchor, anchor->getLocalBounds())
-                                                : juce::Rectangle<int>();
+    const auto anchorBounds =
+        anchor != nullptr ? getLocalArea(anchor, anchor->getLocalBounds()) : juce::Rectangle<int>();
     const auto panel = pitchSelectorPlacement(anchorBounds, getWidth(), getHeight());
     const int learnCode = index | 0x100;
 
@@ -27,9 +27,8 @@ void RootViewV2::_checkShowPitchSelectorView(PitchSelectorView::Mode mode, int i
             // The container closes from inside its own mouse handler: it goes after this event.
             juce::MessageManager::callAsync([doomed = std::shared_ptr<juce::Component>(std::move(_pitchSelector))] {});
         };
-    container->showSelector(std::make_unique<PitchSelectorView>(_processor, _projectState, mode, index,
-                                                                std::set<int>(), learnCode),
-                            panel);
+    container->showSelector(
+        std::make_unique<PitchSelectorView>(_processor, _projectState, mode, index, std::set<int>(), learnCode), panel);
 
     _pitchSelector = std::move(container);
     _pitchSelector->setBounds(getLocalBounds());

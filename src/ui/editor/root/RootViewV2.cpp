@@ -61,17 +61,12 @@ bool isExistingFile(const juce::String& path)
 } // namespace
 
 RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& projectState)
-    : _processor(processor),
-      _projectState(projectState),
-      _beatEditor(processor, projectState, this),
-      _undoButton("undoButton", icons::undo),
-      _redoButton("redoButton", icons::redo),
-      _settingsButton("settingsButton", icons::settings),
-      _midiModeButton("midiModeButton", icons::midiMode),
+    : _processor(processor), _projectState(projectState), _beatEditor(processor, projectState, this),
+      _undoButton("undoButton", icons::undo), _redoButton("redoButton", icons::redo),
+      _settingsButton("settingsButton", icons::settings), _midiModeButton("midiModeButton", icons::midiMode),
       _presetAddButton("presetAddButtonV2", icons::presetAdd),
       _previousPresetButton("previousPresetButtonV2", icons::previous),
-      _nextPresetButton("nextPresetButtonV2", icons::next),
-      _playStopButton("playStopButton", icons::play, icons::stop),
+      _nextPresetButton("nextPresetButtonV2", icons::next), _playStopButton("playStopButton", icons::play, icons::stop),
       _componentSelector("Notes", "Locks", "FX", this, helpText("gen.component"), { 0, 1, 2 }),
       _densitySelector("Low", "Mid", "High", this, helpText("gen.density.notes"), levelValues),
       _tensionSelector("Low", "Mid", "High", this, helpText("gen.tension.notes"), levelValues),
@@ -81,10 +76,8 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
       _padStrip(processor, projectState, this, _exportService),
       _instrumentView(processor, projectState, _customLookAndFeel,
                       [this] { _projectState.setMessageLabel("Error: incompatible audio file format."); }),
-      _instrumentToggleButton("instrumentToggleButton", icons::instrument),
-      _volumeMeter(&processor),
-      _fxPresetEditor(projectState),
-      _projectStateTree(projectState.getProjectState())
+      _instrumentToggleButton("instrumentToggleButton", icons::instrument), _volumeMeter(&processor),
+      _fxPresetEditor(projectState), _projectStateTree(projectState.getProjectState())
 {
     _wordmark.image = images::wordmarkMask();
     for (auto* group : { &_transportGroup, &_presetGroup })
@@ -95,8 +88,9 @@ RootViewV2::RootViewV2(QuillonAudioProcessor& processor, ProjectStateService& pr
     _panelShadow.shadow = juce::DropShadow(juce::Colours::black.withAlpha((juce::uint8) 0x73), 40, { 0, 4 });
     _generateButton.setName("generateButton");
     for (int i = 0; i < 3; ++i)
-        _layerSelector.tooltips[(size_t) i] = helpText(i == 0 ? "gen.layer.notes" : i == 1 ? "gen.layer.locks"
-                                                                                            : "gen.layer.fx");
+        _layerSelector.tooltips[(size_t) i] = helpText(i == 0   ? "gen.layer.notes"
+                                                       : i == 1 ? "gen.layer.locks"
+                                                                : "gen.layer.fx");
 
     addAndMakeVisible(_volumeMeter);
     _volumeMeter.setOpaque(true);
@@ -183,7 +177,7 @@ RootViewV2::~RootViewV2()
     if (_settingsView != nullptr)
         theme::clearLookAndFeelRecursively(*_settingsView);
     for (auto* overlay : std::initializer_list<juce::Component*> { _masterControlsOverlay.get(), _drumKitView.get(),
-                                                                     _eqEditor.get(), _sampleBrowser.get() })
+                                                                   _eqEditor.get(), _sampleBrowser.get() })
         if (overlay != nullptr)
             theme::clearLookAndFeelRecursively(*overlay);
 
@@ -200,10 +194,7 @@ RootViewV2::~RootViewV2()
     _volumeMeter.stopTimer();
 }
 
-bool RootViewV2::isStandalone() const
-{
-    return _processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
-}
+bool RootViewV2::isStandalone() const { return _processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone; }
 
 //==================================================================================================
 void RootViewV2::setUpGeneratorPanel()
@@ -310,9 +301,7 @@ void RootViewV2::installCallbacks()
             _padStrip.onDidClickThumbnail(pad);
     };
     _beatEditor.onFxTabChanged = [this](bool) { _updateFXPresetEditorVisibility(); };
-    _beatEditor.onFxRowPicked = [this](int row, int preset) {
-        _fxPresetEditor.showRowAndPreset(row, preset);
-    };
+    _beatEditor.onFxRowPicked = [this](int row, int preset) { _fxPresetEditor.showRowAndPreset(row, preset); };
     _beatEditor.onDidSelectLockTrack = [this](int track) { followTrack(track); };
     _fxPresetEditor.onPresetSelected = [this](int row, int preset) {
         if (row < 0 || row > 3)
@@ -381,10 +370,7 @@ void RootViewV2::followProjectStateTree()
     _projectStateTree.addListener(this);
 }
 
-void RootViewV2::refreshLayerChips()
-{
-    _layerSelector.showMask(getPadLayers(_projectState));
-}
+void RootViewV2::refreshLayerChips() { _layerSelector.showMask(getPadLayers(_projectState)); }
 
 void RootViewV2::onTempoEdited()
 {
@@ -504,8 +490,7 @@ void RootViewV2::_showSampleBrowser(int track)
     if (_sampleBrowser != nullptr)
         return;
     _sampleBrowser = std::make_unique<SampleFileBrowserView>(
-        _processor, track, [this] { _closeSampleBrowser(); },
-        [this](int shown) { followTrack(shown); },
+        _processor, track, [this] { _closeSampleBrowser(); }, [this](int shown) { followTrack(shown); },
         [this] { onSampleLoaded(); }, nullptr, juce::File());
     _sampleBrowser->setBounds(_padStrip.getBounds());
     addAndMakeVisible(*_sampleBrowser);
@@ -576,32 +561,32 @@ void RootViewV2::_closeDrumKitView()
 void RootViewV2::_savePreset()
 {
     auto& presets = *_projectState.presetService;
-    showSaveDialogAsync(
-        { "Save preset", presets.presetsFolder, juce::String("*") + PresetService::fileExtension }, _presetFileChooser,
-        [safe = juce::Component::SafePointer<RootViewV2>(this)](const juce::File& chosen) {
-            if (safe == nullptr)
-                return;
-            if (chosen == juce::File())
-            {
-                safe->refreshPresetName();
-                return;
-            }
-            const auto target = presetSaveTarget(*safe->_projectState.presetService, chosen);
-            if (! target.replacesUnasked)
-            {
-                safe->_writePreset(target);
-                return;
-            }
-            showConfirmBoxAsync(replaceFileQuestion("Replace preset", target.file), safe.getComponent(),
-                                [safe, target](bool confirmed) {
-                                    if (safe == nullptr)
-                                        return;
-                                    if (confirmed)
-                                        safe->_writePreset(target);
-                                    else
-                                        safe->refreshPresetName();
-                                });
-        });
+    showSaveDialogAsync({ "Save preset", presets.presetsFolder, juce::String("*") + PresetService::fileExtension },
+                        _presetFileChooser,
+                        [safe = juce::Component::SafePointer<RootViewV2>(this)](const juce::File& chosen) {
+                            if (safe == nullptr)
+                                return;
+                            if (chosen == juce::File())
+                            {
+                                safe->refreshPresetName();
+                                return;
+                            }
+                            const auto target = presetSaveTarget(*safe->_projectState.presetService, chosen);
+                            if (! target.replacesUnasked)
+                            {
+                                safe->_writePreset(target);
+                                return;
+                            }
+                            showConfirmBoxAsync(replaceFileQuestion("Replace preset", target.file), safe.getComponent(),
+                                                [safe, target](bool confirmed) {
+                                                    if (safe == nullptr)
+                                                        return;
+                                                    if (confirmed)
+                                                        safe->_writePreset(target);
+                                                    else
+                                                        safe->refreshPresetName();
+                                                });
+                        });
 }
 
 void RootViewV2::_writePreset(const PresetSaveTarget& target)
@@ -643,8 +628,8 @@ void RootViewV2::resized()
 
     _presetGroup.setBounds(_wordmark.getRight() + 24, 13, 275, 42);
     _transportGroup.setBounds(_presetGroup.getRight() + 36, _presetGroup.getY(), standalone ? 147 : 99, 42);
-    _syncButton.setBounds(_transportGroup.getX() + 6, _transportGroup.getY() + _transportGroup.getHeight() / 2 - 12,
-                          46, 24);
+    _syncButton.setBounds(_transportGroup.getX() + 6, _transportGroup.getY() + _transportGroup.getHeight() / 2 - 12, 46,
+                          24);
     _playStopButton.setBounds(_transportGroup.getRight() - (standalone ? 91 : 43),
                               (int) (_presetGroup.getY() + _presetGroup.getHeight() / 2 - 18.5 + 2), 37, 37);
     if (standalone)
@@ -683,7 +668,8 @@ void RootViewV2::resized()
 
 void RootViewV2::_updateFXPresetEditorVisibility()
 {
-    const bool show = _beatEditor.isFXTabShown() && _beatEditor.isVisible() && ! _instrumentToggleButton.getToggleState();
+    const bool show =
+        _beatEditor.isFXTabShown() && _beatEditor.isVisible() && ! _instrumentToggleButton.getToggleState();
     for (int pad = 0; pad < _padStrip.getNumPads(); ++pad)
         _padStrip.getThumbnail(pad).setVisible(! show);
     _fxPresetEditor.setVisible(show);
@@ -712,8 +698,7 @@ bool RootViewV2::keyPressed(const juce::KeyPress& key)
     const int pad = _projectState.getSelectedBeat();
     switch (rootKeyAction(key, ! _playStopButton.isEnabled()))
     {
-        case RootKeyAction::none:
-            return false;
+        case RootKeyAction::none: return false;
         case RootKeyAction::copyPad:
             if (onCopyPad)
                 onCopyPad(pad);
@@ -722,20 +707,14 @@ bool RootViewV2::keyPressed(const juce::KeyPress& key)
             if (onPastePad)
                 onPastePad(pad);
             return true;
-        case RootKeyAction::undo:
-            undoStep(_projectState);
-            return true;
-        case RootKeyAction::redo:
-            redoStep(_projectState);
-            return true;
+        case RootKeyAction::undo: undoStep(_projectState); return true;
+        case RootKeyAction::redo: redoStep(_projectState); return true;
         case RootKeyAction::generate:
             // Posted like a click, so the key and the button take the same road.
             if (_generateButton.isEnabled())
                 _generateButton.triggerClick();
             return true;
-        case RootKeyAction::playStop:
-            _playStopButton.triggerClick();
-            return true;
+        case RootKeyAction::playStop: _playStopButton.triggerClick(); return true;
     }
     return false;
 }
@@ -886,8 +865,5 @@ void RootViewV2::_dismissExportOverlay()
     stopWaveSpin();
 }
 
-void RootViewV2::onDidChangePresetName()
-{
-    refreshPresetName();
-}
+void RootViewV2::onDidChangePresetName() { refreshPresetName(); }
 } // namespace quillon

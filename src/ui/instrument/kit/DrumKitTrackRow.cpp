@@ -12,8 +12,8 @@ namespace quillon
 {
 namespace
 {
-#define QUILLON_REROLL_PATH(d)                                                                                    \
-    "<path d=\"" d "\" stroke=\"currentColor\" fill=\"none\" stroke-width=\"1.75\" stroke-linecap=\"round\" "      \
+#define QUILLON_REROLL_PATH(d)                                                                                \
+    "<path d=\"" d "\" stroke=\"currentColor\" fill=\"none\" stroke-width=\"1.75\" stroke-linecap=\"round\" " \
     "stroke-linejoin=\"round\"/>"
 const char* const rerollIcon = QUILLON_REROLL_PATH("M20 11a8 8 0 0 0-14.6-4.5L4 8") QUILLON_REROLL_PATH("M4 3v5h5")
     QUILLON_REROLL_PATH("M4 13a8 8 0 0 0 14.6 4.5L20 16") QUILLON_REROLL_PATH("M20 21v-5h-5");

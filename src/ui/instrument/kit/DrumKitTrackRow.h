@@ -11,7 +11,8 @@ namespace quillon
 {
 // One track of the kit panel: its name, the sound it plays (or why it plays none), and its lock
 // and re-roll buttons. The panel fills it from the kit state.
-class DrumKitView::TrackRow : public juce::Component, public juce::SettableTooltipClient
+class DrumKitView::TrackRow : public juce::Component,
+                              public juce::SettableTooltipClient
 {
 public:
     explicit TrackRow(int track);

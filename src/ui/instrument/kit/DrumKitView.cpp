@@ -76,14 +76,14 @@ DrumKitView::DrumKitView(QuillonAudioProcessor& owner, std::function<void()> don
     styleTextLabel(messageLabel, theme::Fonts::regular(12.0f), Palette::textSecondary);
     styleTextLabel(hintLabel, theme::Fonts::regular(11.0f), Palette::textMuted);
     hintLabel.setText(kitpanelmessages::hint(), juce::dontSendNotification);
-    for (auto* label : { &titleLabel, &kitNameLabel, &tracksCaption, &folderCaption, &folderLabel, &messageLabel,
-                         &hintLabel })
+    for (auto* label :
+         { &titleLabel, &kitNameLabel, &tracksCaption, &folderCaption, &folderLabel, &messageLabel, &hintLabel })
         addAndMakeVisible(*label);
 
     const std::pair<KnobStyleButton*, const char*> buttons[] = {
-        { &saveButton, "kits.save" },     { &saveAsButton, "kits.saveAs" },     { &renameButton, "kits.rename" },
-        { &deleteButton, "kits.delete" }, { &chooseButton, "kits.choose" },     { &generateButton, "kits.generate" },
-        { &importButton, "kits.import" }, { &doneButton, "kits.done" },         { &confirmButton, nullptr },
+        { &saveButton, "kits.save" },     { &saveAsButton, "kits.saveAs" }, { &renameButton, "kits.rename" },
+        { &deleteButton, "kits.delete" }, { &chooseButton, "kits.choose" }, { &generateButton, "kits.generate" },
+        { &importButton, "kits.import" }, { &doneButton, "kits.done" },     { &confirmButton, nullptr },
         { &cancelButton, nullptr },
     };
     for (const auto& [button, helpKey] : buttons)
@@ -239,7 +239,8 @@ void DrumKitView::_refreshKitName()
     if (title.text != kitNameLabel.getText())
     {
         kitNameLabel.setText(title.text, juce::dontSendNotification);
-        kitNameLabel.setColour(juce::Label::textColourId, title.untitled ? Palette::textSecondary : Palette::textPrimary);
+        kitNameLabel.setColour(juce::Label::textColourId,
+                               title.untitled ? Palette::textSecondary : Palette::textPrimary);
         kitNameLabel.setTooltip(title.edited ? helpText("kits.edited") : juce::String());
     }
 
@@ -255,8 +256,8 @@ void DrumKitView::_refreshTrackRows()
     for (int t = 0; t < kNumTracks; ++t)
     {
         const auto i = (size_t) t;
-        const auto sound = kitTrackSound(kit.tracks().kitOption(t), kit.tracks().kitPath(t),
-                                         kit.tracks().factorySampleList(t));
+        const auto sound =
+            kitTrackSound(kit.tracks().kitOption(t), kit.tracks().kitPath(t), kit.tracks().factorySampleList(t));
         trackRows[i]->show(sound.name, sound.missing, kit.kitTrackLocked[i]);
     }
 }
@@ -272,14 +273,14 @@ void DrumKitView::_lockClicked(int track)
 
 void DrumKitView::_factoryClicked()
 {
-    applySourceFlags(kitsources::afterFactoryClick({ kit.kitUseFactory, kit.kitUseExternal },
-                                                   factoryToggle.getToggleState()));
+    applySourceFlags(
+        kitsources::afterFactoryClick({ kit.kitUseFactory, kit.kitUseExternal }, factoryToggle.getToggleState()));
 }
 
 void DrumKitView::_externalClicked()
 {
-    applySourceFlags(kitsources::afterExternalClick({ kit.kitUseFactory, kit.kitUseExternal },
-                                                    externalToggle.getToggleState()));
+    applySourceFlags(
+        kitsources::afterExternalClick({ kit.kitUseFactory, kit.kitUseExternal }, externalToggle.getToggleState()));
 }
 
 void DrumKitView::applySourceFlags(const kitsources::Flags& sources)
@@ -337,8 +338,7 @@ void DrumKitView::_chooseFolder()
         onChooseFolder();
         return;
     }
-    const OpenDialogRequest request { "Choose a folder of drum sounds", existingFolder(kit.kitFolderPath), {},
-                                      true };
+    const OpenDialogRequest request { "Choose a folder of drum sounds", existingFolder(kit.kitFolderPath), {}, true };
     showOpenDialogAsync(request, chooser, [safe = juce::WeakReference<DrumKitView>(this)](const juce::File& chosen) {
         auto* panel = safe.get();
         if (panel == nullptr || ! chosen.isDirectory())

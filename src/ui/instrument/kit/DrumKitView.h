@@ -24,7 +24,9 @@ class KitActions;
 // sounds, the sound sources and Generate on the right, a message line and Done below. The kit,
 // the source flags, the sound folder and the current kit's name live in the kit service; the panel
 // keeps only its list selection and its naming mode.
-class DrumKitView : public juce::Component, public juce::Timer, public juce::ChangeListener
+class DrumKitView : public juce::Component,
+                    public juce::Timer,
+                    public juce::ChangeListener
 {
 public:
     using ListRow = kitlist::Row;

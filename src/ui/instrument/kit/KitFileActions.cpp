@@ -53,8 +53,8 @@ Outcome saveCurrentKit(KitActions& kitActions, const std::vector<KitListEntry>& 
     return { true, messages::saved(entry.name), false, {} };
 }
 
-Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entries,
-                  const juce::String& typedName, const juce::File& agreedReplace)
+Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entries, const juce::String& typedName,
+                  const juce::File& agreedReplace)
 {
     const auto name = typedName.trim();
     if (auto refused = refuseName(entries, name, -1))

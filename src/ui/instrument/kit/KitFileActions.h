@@ -34,8 +34,8 @@ Outcome saveCurrentKit(KitActions& kitActions, const std::vector<KitListEntry>& 
 // current kit, unedited. A name taken in `entries` is refused. A file found at the kit's file name
 // now (added since the list was read, or one that does not read as a kit) is replaced only when
 // it is `agreedReplace`; otherwise nothing is written and the outcome asks about it.
-Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entries,
-                  const juce::String& typedName, const juce::File& agreedReplace = {});
+Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entries, const juce::String& typedName,
+                  const juce::File& agreedReplace = {});
 
 // Rename of the user entry `entryIndex`. The renamed kit reaches its new file before the old one
 // goes; a renamed current kit keeps its edited state under the new name.

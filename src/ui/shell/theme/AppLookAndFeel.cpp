@@ -22,10 +22,10 @@ std::shared_ptr<AppLookAndFeel> AppLookAndFeel::getShared()
 
 void AppLookAndFeel::applyToLookAndFeel(juce::LookAndFeel_V4& lookAndFeel)
 {
-    const juce::LookAndFeel_V4::ColourScheme scheme { Palette::windowBackground, Palette::surface, Palette::surface,
-                                                      Palette::outline,          Palette::textPrimary,
-                                                      Palette::surfaceRaised,    Palette::textOnAccent,
-                                                      Palette::accent,           Palette::textPrimary };
+    const juce::LookAndFeel_V4::ColourScheme scheme {
+        Palette::windowBackground, Palette::surface,      Palette::surface, Palette::outline,    Palette::textPrimary,
+        Palette::surfaceRaised,    Palette::textOnAccent, Palette::accent,  Palette::textPrimary
+    };
     lookAndFeel.setColourScheme(scheme);
 
     lookAndFeel.setColour(juce::PopupMenu::backgroundColourId, Palette::popupBackground.withAlpha((juce::uint8) 0xfe));
@@ -122,9 +122,10 @@ void AppLookAndFeel::drawPopupMenuSectionHeader(juce::Graphics& g, const juce::R
 {
     g.setFont(Fonts::semiBold(11.5f, 0.1f));
     g.setColour(Palette::textMuted);
-    g.drawFittedText(sectionName.toUpperCase(),
-                     { area.getX() + 8, area.getY(), std::max(area.getWidth() - 8, 0), std::max(area.getHeight() - 4, 0) },
-                     juce::Justification::bottomLeft, 1);
+    g.drawFittedText(
+        sectionName.toUpperCase(),
+        { area.getX() + 8, area.getY(), std::max(area.getWidth() - 8, 0), std::max(area.getHeight() - 4, 0) },
+        juce::Justification::bottomLeft, 1);
 }
 
 juce::Font AppLookAndFeel::getPopupMenuFont() { return Fonts::regular(14.0f); }

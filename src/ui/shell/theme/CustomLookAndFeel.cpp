@@ -11,8 +11,8 @@ void CustomLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& 
     const float fontSize = std::min(0.75f * (float) h, 15.0f);
     g.fillAll(juce::Colour(button.getToggleState() ? fillColour : baseColour));
 
-    g.setColour(button.findColour(juce::ToggleButton::textColourId)
-                    .withMultipliedAlpha(button.isEnabled() ? 1.0f : 0.5f));
+    g.setColour(
+        button.findColour(juce::ToggleButton::textColourId).withMultipliedAlpha(button.isEnabled() ? 1.0f : 0.5f));
     g.setFont(fontSize);
     const int k = juce::roundToInt(1.1f * fontSize) + 10;
     g.drawFittedText(button.getButtonText(), k, 0, std::max(w - k - 2, 0), h, juce::Justification::centredLeft, 10);
@@ -30,8 +30,8 @@ void CustomLookAndFeel::drawLabel(juce::Graphics& g, juce::Label& label)
     g.drawFittedText(label.getText(), area, label.getJustificationType(), lines, label.getMinimumHorizontalScale());
 }
 
-void CustomLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                         float, float, juce::Slider::SliderStyle, juce::Slider&)
+void CustomLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float,
+                                         float, juce::Slider::SliderStyle, juce::Slider&)
 {
     g.setColour(juce::Colour(baseColour));
     g.fillRect(x, y, width, height);
@@ -43,8 +43,8 @@ void CustomLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int wi
                                          float startAngle, float endAngle, juce::Slider&)
 {
     const float side = (float) std::min(width, height);
-    const auto square = juce::Rectangle<float>(side, side).withCentre(
-        juce::Rectangle<int>(x, y, width, height).toFloat().getCentre());
+    const auto square =
+        juce::Rectangle<float>(side, side).withCentre(juce::Rectangle<int>(x, y, width, height).toFloat().getCentre());
 
     juce::Path whole;
     whole.addPieSegment(square, startAngle, endAngle, 0.6f);

@@ -34,9 +34,9 @@ void CustomLookAndFeel3::drawRotarySlider(juce::Graphics& g, int x, int y, int w
                                                      juce::Colours::white.withAlpha((juce::uint8) 0),
                                                      (float) y + (float) height / 2.0f));
     g.fillEllipse(circle);
-    g.setGradientFill(juce::ColourGradient::vertical(juce::Colours::black.withAlpha((juce::uint8) 0x1a),
-                                                     (float) (y + height), juce::Colours::black.withAlpha((juce::uint8) 0),
-                                                     (float) y + (float) height / 2.0f));
+    g.setGradientFill(juce::ColourGradient::vertical(
+        juce::Colours::black.withAlpha((juce::uint8) 0x1a), (float) (y + height),
+        juce::Colours::black.withAlpha((juce::uint8) 0), (float) y + (float) height / 2.0f));
     g.fillEllipse(circle);
     g.setColour(juce::Colours::black);
     g.drawEllipse(circle, 4.0f);

@@ -72,8 +72,9 @@ void FlatKnobLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int 
     g.fillEllipse(body);
 
     const float rimDiameter = std::max(2.0f * bodyRadius - 1.0f, 0.0f);
-    g.setGradientFill(juce::ColourGradient::vertical(juce::Colours::white.withAlpha((juce::uint8) (isLight ? 0xd2 : 0x19)),
-                                                     body.getY(), juce::Colours::white.withAlpha((juce::uint8) 0), cy));
+    g.setGradientFill(
+        juce::ColourGradient::vertical(juce::Colours::white.withAlpha((juce::uint8)(isLight ? 0xd2 : 0x19)),
+                                       body.getY(), juce::Colours::white.withAlpha((juce::uint8) 0), cy));
     g.drawEllipse(juce::Rectangle<float>(rimDiameter, rimDiameter).withCentre({ cx, cy }), 1.0f);
 
     g.setColour(Palette::textPrimary);

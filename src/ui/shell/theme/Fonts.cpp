@@ -40,7 +40,13 @@ juce::Typeface::Ptr Fonts::boldTypeface()
     return face;
 }
 
-juce::Font Fonts::regular(float height, float extraKerning) { return withTypeface(regularTypeface(), height, extraKerning); }
-juce::Font Fonts::semiBold(float height, float extraKerning) { return withTypeface(semiBoldTypeface(), height, extraKerning); }
+juce::Font Fonts::regular(float height, float extraKerning)
+{
+    return withTypeface(regularTypeface(), height, extraKerning);
+}
+juce::Font Fonts::semiBold(float height, float extraKerning)
+{
+    return withTypeface(semiBoldTypeface(), height, extraKerning);
+}
 juce::Font Fonts::bold(float height, float extraKerning) { return withTypeface(boldTypeface(), height, extraKerning); }
 } // namespace quillon::theme

@@ -12,27 +12,27 @@ C mix(C from, C toward, float amount) { return from.interpolatedWith(toward, amo
 struct BaseColours
 {
     juce::uint32 windowBackground, panel, surface, surfaceRaised, outline, outlineStrong, laneGrid, meterTrack,
-        textPrimary, textSecondary, textMuted, textFaint, accent, textOnAccent, accentSoft, accentText, danger,
-        warning, keyWhite, keyWhiteHover, keyBlack, keyBlackHover, keyLabel, keyMarkOnWhite, popupBackground,
-        popupHighlight, laneLabel;
+        textPrimary, textSecondary, textMuted, textFaint, accent, textOnAccent, accentSoft, accentText, danger, warning,
+        keyWhite, keyWhiteHover, keyBlack, keyBlackHover, keyLabel, keyMarkOnWhite, popupBackground, popupHighlight,
+        laneLabel;
     std::array<juce::uint32, 4> fxRows;
 };
 
-constexpr BaseColours dark {
-    0xff111318, 0xff1a1d24, 0xff232832, 0xff2f3542, 0xff3d4554, 0xff566072, 0xff3d4554, 0xff232832,
-    0xffe4e7ee, 0xffa0a7b5, 0xff8891a2, 0xff687082, 0xff2bd2bf, 0xff06211e, 0xff16433f, 0xff2bd2bf,
-    0xfff05b5d, 0xffe8b04a, 0xffb4bac5, 0xffcdd2db, 0xff1b1f27, 0xff3a414e, 0xff4a505c, 0xff5a6170,
-    0xff232832, 0xff2f3542, 0xffa0a7b5,
-    { 0xff2bd2bf, 0xffe8b04a, 0xffe8618c, 0xff8c7cf0 }
-};
+constexpr BaseColours dark { 0xff111318, 0xff1a1d24, 0xff232832, 0xff2f3542,
+                             0xff3d4554, 0xff566072, 0xff3d4554, 0xff232832,
+                             0xffe4e7ee, 0xffa0a7b5, 0xff8891a2, 0xff687082,
+                             0xff2bd2bf, 0xff06211e, 0xff16433f, 0xff2bd2bf,
+                             0xfff05b5d, 0xffe8b04a, 0xffb4bac5, 0xffcdd2db,
+                             0xff1b1f27, 0xff3a414e, 0xff4a505c, 0xff5a6170,
+                             0xff232832, 0xff2f3542, 0xffa0a7b5, { 0xff2bd2bf, 0xffe8b04a, 0xffe8618c, 0xff8c7cf0 } };
 
-constexpr BaseColours light {
-    0xffcdd2da, 0xffe6e9ee, 0xfff3f4f7, 0xffffffff, 0xffc2c8d2, 0xff9aa2b0, 0xffdde1e8, 0xffc2c8d2,
-    0xff161a21, 0xff474e5c, 0xff6c7485, 0xff9aa1ae, 0xff087a6f, 0xffffffff, 0xffcfeae6, 0xff075e56,
-    0xffd63a3d, 0xffb5770f, 0xffffffff, 0xffeef0f4, 0xff2a2f38, 0xff474e5c, 0xff8a91a0, 0xff9aa1ae,
-    0xffffffff, 0xffe6e9ee, 0xff474e5c,
-    { 0xff087a6f, 0xffb5770f, 0xffc9486f, 0xff6e5bd6 }
-};
+constexpr BaseColours light { 0xffcdd2da, 0xffe6e9ee, 0xfff3f4f7, 0xffffffff,
+                              0xffc2c8d2, 0xff9aa2b0, 0xffdde1e8, 0xffc2c8d2,
+                              0xff161a21, 0xff474e5c, 0xff6c7485, 0xff9aa1ae,
+                              0xff087a6f, 0xffffffff, 0xffcfeae6, 0xff075e56,
+                              0xffd63a3d, 0xffb5770f, 0xffffffff, 0xffeef0f4,
+                              0xff2a2f38, 0xff474e5c, 0xff8a91a0, 0xff9aa1ae,
+                              0xffffffff, 0xffe6e9ee, 0xff474e5c, { 0xff087a6f, 0xffb5770f, 0xffc9486f, 0xff6e5bd6 } };
 
 void write(const BaseColours& base, bool isLight)
 {

@@ -20,7 +20,7 @@ void fillGradient(juce::Graphics& g, juce::Colour top, juce::Colour bottom, juce
 // The bright line along the top edge; only panels of 6 px and more have room for it.
 void strokeTopHighlight(juce::Graphics& g, float x, float y, float width, float height, float radius)
 {
-    const auto alpha = (juce::uint8) (lightThemeApplied() ? 0x8c : 0x11);
+    const auto alpha = (juce::uint8)(lightThemeApplied() ? 0x8c : 0x11);
     g.setGradientFill(juce::ColourGradient::vertical(white.withAlpha(alpha), y, white.withAlpha((juce::uint8) 0),
                                                      y + std::max(radius, 2.5f)));
     g.drawRoundedRectangle(x, y, std::max(width - 2.0f, 0.0f), std::max(height - 2.0f, 0.0f),

@@ -16,8 +16,9 @@ void SelectLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& bu
     fillRaised(g, highlighted ? Palette::surfaceRaised : Palette::surface, w, h, 6.0f);
     g.setColour(button.getToggleState() ? Palette::accent : Palette::outline);
     g.drawRoundedRectangle(0.5f, 0.5f, w, h, 6.0f, 1.0f);
-    strokePolyline(g, { { w - 18.0f, h / 2.0f - 1.25f }, { w - 14.5f, h / 2.0f + 2.25f }, { w - 11.0f, h / 2.0f - 1.25f } },
-                   1.75f, Palette::textSecondary);
+    strokePolyline(
+        g, { { w - 18.0f, h / 2.0f - 1.25f }, { w - 14.5f, h / 2.0f + 2.25f }, { w - 11.0f, h / 2.0f - 1.25f } }, 1.75f,
+        Palette::textSecondary);
 }
 
 void SelectLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool, bool)

@@ -67,9 +67,9 @@ void TooltipLayout::addBlock(const juce::AttributedString& text)
 
 const juce::StringArray& gestureWords()
 {
-    static const juce::StringArray words { "Right-click", "Right-drag", "Cmd-click", "Ctrl-click", "Shift-click",
-                                           "Double-click", "Click", "Drag", "right-click", "right-drag",
-                                           "cmd-click", "ctrl-click", "shift-click", "double-click" };
+    static const juce::StringArray words { "Right-click",  "Right-drag", "Cmd-click",   "Ctrl-click",  "Shift-click",
+                                           "Double-click", "Click",      "Drag",        "right-click", "right-drag",
+                                           "cmd-click",    "ctrl-click", "shift-click", "double-click" };
     return words;
 }
 
@@ -133,8 +133,8 @@ TooltipLayout layoutTooltip(const juce::String& rawText)
 
     const int sentenceEnd = text.indexOf(". ");
     const auto firstSentence = sentenceEnd >= 0 ? text.substring(0, sentenceEnd + 1) : text;
-    layout.addBlock(styleTooltipText(firstSentence, layout.blocks.empty() ? Palette::textPrimary : Palette::textSecondary,
-                                     tc::firstSentenceSize));
+    layout.addBlock(styleTooltipText(
+        firstSentence, layout.blocks.empty() ? Palette::textPrimary : Palette::textSecondary, tc::firstSentenceSize));
     if (sentenceEnd >= 0)
         layout.addBlock(styleTooltipText(text.substring(sentenceEnd + 2).trim(), Palette::textSecondary, tc::restSize));
 

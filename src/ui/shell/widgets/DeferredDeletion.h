@@ -16,7 +16,7 @@ void deleteAfterCurrentMessage(std::unique_ptr<Owned> owned)
         return;
     std::shared_ptr<Owned> keeper(std::move(owned));
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
-    if (messages != nullptr && !messages->hasStopMessageBeenSent())
+    if (messages != nullptr && ! messages->hasStopMessageBeenSent())
         juce::MessageManager::callAsync([keeper] {});
 }
 } // namespace quillon

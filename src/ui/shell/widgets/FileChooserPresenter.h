@@ -20,7 +20,7 @@ struct OpenDialogRequest
 {
     juce::String title;
     juce::File initialLocation; // none: the platform's choice
-    juce::String filePatterns;  // "*.sfz;*.exs"; empty for folders or any file
+    juce::String filePatterns; // "*.sfz;*.exs"; empty for folders or any file
     bool chooseFolder = false;
 };
 

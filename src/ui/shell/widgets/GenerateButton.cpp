@@ -63,8 +63,7 @@ void GenerateButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
 
     const auto titleFont = theme::Fonts::semiBold(14.5f);
     const auto subtitleFont = theme::Fonts::regular(12.0f);
-    const float textWidth = std::max(titleFont.getStringWidthFloat(title),
-                                     subtitleFont.getStringWidthFloat(subtitle));
+    const float textWidth = std::max(titleFont.getStringWidthFloat(title), subtitleFont.getStringWidthFloat(subtitle));
 
     const float c = h / 2.0f + 0.5f;
     const float x0 = c - 11.0f, y0 = c - 13.0f;
@@ -89,7 +88,8 @@ void GenerateButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
     {
         g.setColour(Palette::textSecondary);
         g.setFont(subtitleFont);
-        g.drawText(subtitle, titleBox.withY(titleBox.getBottom()).withHeight(15.0f), juce::Justification::centred, false);
+        g.drawText(subtitle, titleBox.withY(titleBox.getBottom()).withHeight(15.0f), juce::Justification::centred,
+                   false);
     }
 }
 } // namespace quillon

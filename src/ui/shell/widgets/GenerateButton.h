@@ -9,7 +9,8 @@ namespace quillon
 {
 // The pill-shaped Generate button: three accent dots that turn while the generator runs, a title
 // and an optional second line polled from its owner about five times a second.
-class GenerateButton : public juce::Button, public juce::Timer
+class GenerateButton : public juce::Button,
+                       public juce::Timer
 {
 public:
     GenerateButton();

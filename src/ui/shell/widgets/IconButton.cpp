@@ -22,10 +22,7 @@ float IconButton::cornerRadius() const
     return roundShape ? std::min(frame.getWidth(), frame.getHeight()) / 2.0f : 6.0f;
 }
 
-bool IconButton::drawsOnBackground() const
-{
-    return getToggleState() && (getClickingTogglesState() || showsOnState);
-}
+bool IconButton::drawsOnBackground() const { return getToggleState() && (getClickingTogglesState() || showsOnState); }
 
 juce::Colour IconButton::iconColour(bool highlighted, bool down) const
 {

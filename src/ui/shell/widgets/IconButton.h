@@ -11,7 +11,8 @@ namespace quillon::theme
 // An SVG icon button of the top bar and the editors, with an optional busy spin: its owner resets
 // `rotation`, starts the timer at its own period and stops it again. The look settings are public;
 // the owner writes them and repaints.
-class IconButton : public juce::Button, public juce::Timer
+class IconButton : public juce::Button,
+                   public juce::Timer
 {
 public:
     IconButton(const juce::String& name, const char* svgBody, const char* svgBodyOn = nullptr);

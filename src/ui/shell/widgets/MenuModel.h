@@ -11,7 +11,13 @@ namespace quillon
 // call turns into a framework menu. Ids are the caller's; 0 is never an item (it means no choice).
 struct MenuModel
 {
-    enum class Kind { item, separator, sectionHeader, subMenu };
+    enum class Kind
+    {
+        item,
+        separator,
+        sectionHeader,
+        subMenu
+    };
 
     struct Entry
     {

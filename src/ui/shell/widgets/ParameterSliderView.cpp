@@ -37,7 +37,10 @@ ParameterSliderView::~ParameterSliderView()
     slider.setLookAndFeel(nullptr);
 }
 
-bool ParameterSliderView::isBipolarDefault(float normalisedDefault) { return std::abs(normalisedDefault - 0.5f) < 0.01f; }
+bool ParameterSliderView::isBipolarDefault(float normalisedDefault)
+{
+    return std::abs(normalisedDefault - 0.5f) < 0.01f;
+}
 
 void ParameterSliderView::_updateBipolar()
 {

@@ -13,7 +13,9 @@ namespace quillon
 {
 // A knob bound to a host parameter: a caption above a rotary slider with an editable value box
 // below. Its owner attaches the slider (QmvSliderAttachment) after building it.
-class ParameterSliderView : public juce::Component, public juce::TooltipClient, public juce::ValueTree::Listener
+class ParameterSliderView : public juce::Component,
+                            public juce::TooltipClient,
+                            public juce::ValueTree::Listener
 {
 public:
     ParameterSliderView(QuillonAudioProcessor& owner, juce::RangedAudioParameter* parameter,

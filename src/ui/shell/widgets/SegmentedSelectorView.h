@@ -19,7 +19,8 @@ public:
 
 // Three radio segments in a rounded frame; each stands for a value. A click reports the value
 // to the delegate (a switch reports the old segment first, then the new one).
-class SegmentedSelectorView : public juce::Component, public juce::SettableTooltipClient
+class SegmentedSelectorView : public juce::Component,
+                              public juce::SettableTooltipClient
 {
 public:
     SegmentedSelectorView(juce::String label0, juce::String label1, juce::String label2,

@@ -7,34 +7,34 @@ namespace quillon
 {
 namespace
 {
-    constexpr int kSamples = 2000;
+constexpr int kSamples = 2000;
 
-    juce::String squeezed(const juce::String& text) { return text.removeCharacters(" \t").toLowerCase(); }
+juce::String squeezed(const juce::String& text) { return text.removeCharacters(" \t").toLowerCase(); }
 
-    // The number a text holds, scaled by a kilo prefix before its unit ("4.5 kHz" -> 4500).
-    std::optional<double> shownNumber(const juce::String& text)
-    {
-        const auto t = squeezed(text).replaceCharacter(',', '.');
-        const auto start = t.indexOfAnyOf("+-.0123456789");
-        if (start < 0)
-            return std::nullopt;
-        const auto digits = t.substring(start).initialSectionContainingOnly("+-.0123456789");
-        if (! digits.containsAnyOf("0123456789"))
-            return std::nullopt;
-        const auto rest = t.substring(start + digits.length());
-        return digits.getDoubleValue() * (rest.startsWith("k") ? 1000.0 : 1.0);
-    }
+// The number a text holds, scaled by a kilo prefix before its unit ("4.5 kHz" -> 4500).
+std::optional<double> shownNumber(const juce::String& text)
+{
+    const auto t = squeezed(text).replaceCharacter(',', '.');
+    const auto start = t.indexOfAnyOf("+-.0123456789");
+    if (start < 0)
+        return std::nullopt;
+    const auto digits = t.substring(start).initialSectionContainingOnly("+-.0123456789");
+    if (! digits.containsAnyOf("0123456789"))
+        return std::nullopt;
+    const auto rest = t.substring(start + digits.length());
+    return digits.getDoubleValue() * (rest.startsWith("k") ? 1000.0 : 1.0);
+}
 
-    double snapped(double value, juce::Range<double> range, double interval)
-    {
-        if (interval > 0.0)
-            value = range.getStart() + interval * std::round((value - range.getStart()) / interval);
-        return range.clipValue(value);
-    }
+double snapped(double value, juce::Range<double> range, double interval)
+{
+    if (interval > 0.0)
+        value = range.getStart() + interval * std::round((value - range.getStart()) / interval);
+    return range.clipValue(value);
+}
 } // namespace
 
-double valueForShownText(const ValueText& textOf, juce::Range<double> range, double interval,
-                         const juce::String& typed, double current)
+double valueForShownText(const ValueText& textOf, juce::Range<double> range, double interval, const juce::String& typed,
+                         double current)
 {
     if (! textOf || range.getLength() <= 0.0)
         return current;
@@ -48,7 +48,8 @@ double valueForShownText(const ValueText& textOf, juce::Range<double> range, dou
     for (int i = 0; i <= kSamples + 1; ++i)
     {
         const bool inRange = i <= kSamples;
-        const double value = inRange ? snapped(range.getStart() + range.getLength() * i / kSamples, range, interval) : 0.0;
+        const double value =
+            inRange ? snapped(range.getStart() + range.getLength() * i / kSamples, range, interval) : 0.0;
         const auto text = inRange ? textOf(value) : juce::String();
         const bool matches = inRange && squeezed(text) == wanted;
 

@@ -14,8 +14,8 @@ using ValueText = std::function<juce::String(double)>;
 // The knob value whose shown text is what was typed: an exact text (ignoring case and spaces)
 // wins; otherwise the value whose shown number, with its unit's kilo prefix, lies nearest the typed
 // one. Gives `current` when the typed text holds no number and matches no shown text.
-double valueForShownText(const ValueText& textOf, juce::Range<double> range, double interval,
-                         const juce::String& typed, double current);
+double valueForShownText(const ValueText& textOf, juce::Range<double> range, double interval, const juce::String& typed,
+                         double current);
 
 // Sets the slider's text function and the matching inverse, and shows the text at once.
 void setShownValueText(juce::Slider& slider, ValueText textOf);

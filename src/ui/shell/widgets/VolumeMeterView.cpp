@@ -85,13 +85,13 @@ void VolumeMeterView::paintBar(juce::Graphics& g, float level, juce::Rectangle<f
     {
         g.setColour(Palette::warning);
         g.fillRect(juce::Rectangle<float>::leftTopRightBottom(x + amberFrom * w, bar.getY(),
-                                                             x + std::min(length, redFrom * w), bar.getBottom()));
+                                                              x + std::min(length, redFrom * w), bar.getBottom()));
     }
     if (length > redFrom * w)
     {
         g.setColour(Palette::danger);
         g.fillRect(juce::Rectangle<float>::leftTopRightBottom(x + redFrom * w, bar.getY(), x + std::min(length, w),
-                                                             bar.getBottom()));
+                                                              bar.getBottom()));
     }
 }
 

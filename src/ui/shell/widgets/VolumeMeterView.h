@@ -12,7 +12,9 @@ namespace quillon
 // The top bar's output meter: left and right bars on a 36 dB scale with accent, warning and
 // danger zones. It polls the processor's atomic levels on a 33 ms timer (no lock the audio thread
 // takes), rises at once, falls by 0.85 a tick, and repaints only when a bar's length changes.
-class VolumeMeterView : public juce::Component, public juce::SettableTooltipClient, public juce::Timer
+class VolumeMeterView : public juce::Component,
+                        public juce::SettableTooltipClient,
+                        public juce::Timer
 {
 public:
     explicit VolumeMeterView(QuillonAudioProcessor* processor);

@@ -9,7 +9,8 @@ namespace quillon
 // The rectangle a widget strokes its 1 px border on: its bounds moved in by half a pixel.
 inline juce::Rectangle<float> widgetFrame(const juce::Component& component)
 {
-    return { 0.5f, 0.5f, (float) std::max(component.getWidth() - 1, 0), (float) std::max(component.getHeight() - 1, 0) };
+    return { 0.5f, 0.5f, (float) std::max(component.getWidth() - 1, 0),
+             (float) std::max(component.getHeight() - 1, 0) };
 }
 
 inline juce::Point<float> widgetFrameCentre(const juce::Component& component)

@@ -19,39 +19,38 @@ struct PoisonedTable
     std::vector<double> data;
     int frames, channels;
 
-    PoisonedTable (int frameCount, int channelCount)
-        : frames (frameCount), channels (channelCount)
+    PoisonedTable(int frameCount, int channelCount) : frames(frameCount), channels(channelCount)
     {
         const double nan = std::numeric_limits<double>::quiet_NaN();
-        data.assign ((size_t) ((frames + 2 * pad) * channels), nan);
+        data.assign((size_t) ((frames + 2 * pad) * channels), nan);
         for (int f = 0; f < frames; ++f)
             for (int c = 0; c < channels; ++c)
-                data[(size_t) ((f + pad) * channels + c)] = value (f, c);
+                data[(size_t) ((f + pad) * channels + c)] = value(f, c);
     }
 
-    static double value (int frame, int channel) { return std::sin (frame * 0.37 + channel * 1.9) + 0.01 * frame; }
+    static double value(int frame, int channel) { return std::sin(frame * 0.37 + channel * 1.9) + 0.01 * frame; }
     const double* start() const { return data.data() + pad * channels; }
 };
 
 // Straightforward reference: the position of frame k is first + k * speed, wrapped into the loop;
 // a one-shot goes silent once it leaves the table.
-std::vector<double> reference (const PoisonedTable& t, int channel, double first, double speed, bool loop, int ls, int le,
-                               int count)
+std::vector<double> reference(const PoisonedTable& t, int channel, double first, double speed, bool loop, int ls,
+                              int le, int count)
 {
-    std::vector<double> out ((size_t) count, 0.0);
+    std::vector<double> out((size_t) count, 0.0);
     double pos = first;
     for (int k = 0; k < count; ++k, pos += speed)
     {
         double p = pos;
         if (loop)
-            p = ls + std::fmod (std::fmod (p - ls, (double) (le - ls)) + (le - ls), (double) (le - ls));
+            p = ls + std::fmod(std::fmod(p - ls, (double) (le - ls)) + (le - ls), (double) (le - ls));
         else if (p < 0.0 || p > t.frames - 1)
             break;
         const int i = (int) p;
         int next = i + 1;
         if (next >= (loop ? le : t.frames))
             next = loop ? ls : t.frames - 1;
-        const double a = PoisonedTable::value (i, channel), b = PoisonedTable::value (next, channel);
+        const double a = PoisonedTable::value(i, channel), b = PoisonedTable::value(next, channel);
         out[(size_t) k] = (a + (b - a) * (p - i)) * 0.5;
     }
     return out;
@@ -84,31 +83,33 @@ TEST(SamplePlayer, PlaysForwardsBackwardsAndLoopedAtAnySpeedWithoutReadingOutsid
     constexpr int periods = 40, period = 32, count = periods * period;
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
+        SCOPED_TRACE(c.name);
         // A looping player must stay inside its loop: everything outside it is poisoned too.
-        const PoisonedTable table (200, c.channels);
+        const PoisonedTable table(200, c.channels);
         std::vector<double> guarded = table.data;
         if (c.loop)
             for (int f = 0; f < table.frames; ++f)
                 if (f < c.loopStart || f >= c.loopEnd)
                     for (int ch = 0; ch < c.channels; ++ch)
-                        guarded[(size_t) ((f + PoisonedTable::pad) * c.channels + ch)] = std::numeric_limits<double>::quiet_NaN();
+                        guarded[(size_t) ((f + PoisonedTable::pad) * c.channels + ch)] =
+                            std::numeric_limits<double>::quiet_NaN();
 
         SamplePlayer player;
-        player.start (guarded.data() + PoisonedTable::pad * c.channels, table.frames, c.channels, c.first, c.loop, c.loopStart,
-                      c.loopEnd);
-        const std::vector<double> amp ((size_t) period, 0.5);
-        std::vector<double> left ((size_t) count), right ((size_t) count);
+        player.start(guarded.data() + PoisonedTable::pad * c.channels, table.frames, c.channels, c.first, c.loop,
+                     c.loopStart, c.loopEnd);
+        const std::vector<double> amp((size_t) period, 0.5);
+        std::vector<double> left((size_t) count), right((size_t) count);
         for (int p = 0; p < periods; ++p)
-            player.process (amp.data(), c.speed, left.data() + p * period, right.data() + p * period, period);
+            player.process(amp.data(), c.speed, left.data() + p * period, right.data() + p * period, period);
 
-        const auto expectedLeft = reference (table, 0, c.first, c.speed, c.loop, c.loopStart, c.loopEnd, count);
-        const auto expectedRight = reference (table, c.channels - 1, c.first, c.speed, c.loop, c.loopStart, c.loopEnd, count);
+        const auto expectedLeft = reference(table, 0, c.first, c.speed, c.loop, c.loopStart, c.loopEnd, count);
+        const auto expectedRight =
+            reference(table, c.channels - 1, c.first, c.speed, c.loop, c.loopStart, c.loopEnd, count);
         for (int k = 0; k < count; ++k)
         {
-            ASSERT_TRUE (std::isfinite (left[(size_t) k]) && std::isfinite (right[(size_t) k])) << "frame " << k;
-            ASSERT_NEAR (left[(size_t) k], expectedLeft[(size_t) k], 1e-9) << "frame " << k;
-            ASSERT_NEAR (right[(size_t) k], expectedRight[(size_t) k], 1e-9) << "frame " << k;
+            ASSERT_TRUE(std::isfinite(left[(size_t) k]) && std::isfinite(right[(size_t) k])) << "frame " << k;
+            ASSERT_NEAR(left[(size_t) k], expectedLeft[(size_t) k], 1e-9) << "frame " << k;
+            ASSERT_NEAR(right[(size_t) k], expectedRight[(size_t) k], 1e-9) << "frame " << k;
         }
     }
 }
@@ -116,30 +117,30 @@ TEST(SamplePlayer, PlaysForwardsBackwardsAndLoopedAtAnySpeedWithoutReadingOutsid
 TEST(SamplePlayer, AnEmptyOrOneFrameTableOrASpeedThatIsNotANumberIsSilent)
 {
     const std::vector<double> one { 0.8 };
-    const std::vector<double> amp (32, 1.0);
-    std::vector<double> left (32, 9.0), right (32, 9.0);
+    const std::vector<double> amp(32, 1.0);
+    std::vector<double> left(32, 9.0), right(32, 9.0);
     for (const double* data : { (const double*) nullptr, one.data() })
     {
         SamplePlayer player;
-        player.start (data, data != nullptr ? 1 : 0, 1, 0.0, true, 0, 1);
-        player.process (amp.data(), 1.0, left.data(), right.data(), 32);
+        player.start(data, data != nullptr ? 1 : 0, 1, 0.0, true, 0, 1);
+        player.process(amp.data(), 1.0, left.data(), right.data(), 32);
         for (int k = 0; k < 32; ++k)
-            ASSERT_EQ (left[(size_t) k] + right[(size_t) k], 0.0);
+            ASSERT_EQ(left[(size_t) k] + right[(size_t) k], 0.0);
     }
 
-    const std::vector<double> table (1000, 0.5);
+    const std::vector<double> table(1000, 0.5);
     for (const bool loop : { false, true })
     {
         constexpr double inf = std::numeric_limits<double>::infinity();
         for (const double speed : { std::numeric_limits<double>::quiet_NaN(), inf, -inf })
         {
             SamplePlayer player;
-            player.start (table.data(), 1000, 1, 10.0, loop, 0, 1000);
-            std::fill (left.begin(), left.end(), 9.0);
-            player.process (amp.data(), speed, left.data(), right.data(), 32);
-            player.process (amp.data(), 1.0, left.data(), right.data(), 32);
+            player.start(table.data(), 1000, 1, 10.0, loop, 0, 1000);
+            std::fill(left.begin(), left.end(), 9.0);
+            player.process(amp.data(), speed, left.data(), right.data(), 32);
+            player.process(amp.data(), 1.0, left.data(), right.data(), 32);
             for (int k = 0; k < 32; ++k)
-                ASSERT_EQ (left[(size_t) k], 0.0) << speed;
+                ASSERT_EQ(left[(size_t) k], 0.0) << speed;
         }
     }
 }
@@ -148,7 +149,13 @@ TEST(SamplePlayer, AnEmptyOrOneFrameTableOrASpeedThatIsNotANumberIsSilent)
 // there, through the whole-frame runs, the interpolated ones, the loop's wrap and the end.
 TEST(SamplePlayer, AddsTheFramesItWouldWriteOntoWhatIsThere)
 {
-    struct Case { const char* name; int channels; double first, speed; bool loop; };
+    struct Case
+    {
+        const char* name;
+        int channels;
+        double first, speed;
+        bool loop;
+    };
     const Case cases[] = {
         { "mono, whole frames to the end", 1, 10.0, 1.0, false },
         { "stereo, whole frames to the end", 2, 10.0, 1.0, false },
@@ -156,29 +163,29 @@ TEST(SamplePlayer, AddsTheFramesItWouldWriteOntoWhatIsThere)
         { "stereo, faster, backwards, looping", 2, 180.25, -2.3, true },
         { "stereo, backwards off the start", 2, 40.0, -0.9, false },
     };
-    const std::vector<double> amp (32, 0.75);
+    const std::vector<double> amp(32, 0.75);
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
-        PoisonedTable table (200, c.channels);
+        SCOPED_TRACE(c.name);
+        PoisonedTable table(200, c.channels);
         SamplePlayer writing, adding;
-        writing.start (table.start(), 200, c.channels, c.first, c.loop, 20, 150);
+        writing.start(table.start(), 200, c.channels, c.first, c.loop, 20, 150);
         adding = writing;
         for (int p = 0; p < 12; ++p)
         {
-            std::vector<double> left (32), right (32), sumLeft (32), sumRight (32);
+            std::vector<double> left(32), right(32), sumLeft(32), sumRight(32);
             for (int k = 0; k < 32; ++k)
             {
                 sumLeft[(size_t) k] = 0.1 * k - 1.0;
                 sumRight[(size_t) k] = 0.5 - 0.03 * k;
             }
-            const auto before = std::make_pair (sumLeft, sumRight);
-            writing.process (amp.data(), c.speed, left.data(), right.data(), 32);
-            adding.addInto (amp.data(), c.speed, sumLeft.data(), sumRight.data(), 32);
+            const auto before = std::make_pair(sumLeft, sumRight);
+            writing.process(amp.data(), c.speed, left.data(), right.data(), 32);
+            adding.addInto(amp.data(), c.speed, sumLeft.data(), sumRight.data(), 32);
             for (size_t k = 0; k < 32; ++k)
             {
-                ASSERT_EQ (sumLeft[k], before.first[k] + left[k]) << "period " << p << " frame " << k;
-                ASSERT_EQ (sumRight[k], before.second[k] + right[k]) << "period " << p << " frame " << k;
+                ASSERT_EQ(sumLeft[k], before.first[k] + left[k]) << "period " << p << " frame " << k;
+                ASSERT_EQ(sumRight[k], before.second[k] + right[k]) << "period " << p << " frame " << k;
             }
         }
     }
@@ -208,15 +215,15 @@ TEST(SamplePlayer, EachFrameRoundsAsTheFrameByFrameSumsToTheBit)
         { "mono, faster", 1, 0.5, 2.11, 5 },
     };
     constexpr int frames = 200, count = 320;
-    std::vector<double> gain ((size_t) count);
+    std::vector<double> gain((size_t) count);
     for (int k = 0; k < count; ++k)
         gain[(size_t) k] = 0.3 + 0.0017 * k;
-    const auto under = [] (int k, int channel) { return 0.2 * std::cos (k * 0.11 + channel) - 0.05; };
+    const auto under = [](int k, int channel) { return 0.2 * std::cos(k * 0.11 + channel) - 0.05; };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
-        const PoisonedTable table (frames, c.channels);
+        SCOPED_TRACE(c.name);
+        const PoisonedTable table(frames, c.channels);
         std::vector<double> expected[2];
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -227,31 +234,31 @@ TEST(SamplePlayer, EachFrameRoundsAsTheFrameByFrameSumsToTheBit)
                 if (pos >= 0.0 && pos <= frames - 1)
                 {
                     const int i = (int) pos;
-                    const double a = PoisonedTable::value (i, ch * (c.channels - 1));
-                    const double b = PoisonedTable::value (std::min (i + 1, frames - 1), ch * (c.channels - 1));
+                    const double a = PoisonedTable::value(i, ch * (c.channels - 1));
+                    const double b = PoisonedTable::value(std::min(i + 1, frames - 1), ch * (c.channels - 1));
                     v = (a + (b - a) * (pos - i)) * gain[(size_t) k];
                 }
                 else
                     pos = std::numeric_limits<double>::quiet_NaN(); // silent from here on
-                expected[ch].push_back (under (k, ch) + v);
+                expected[ch].push_back(under(k, ch) + v);
             }
         }
 
         SamplePlayer player;
-        player.start (table.start(), frames, c.channels, c.first, false, 0, frames);
+        player.start(table.start(), frames, c.channels, c.first, false, 0, frames);
         std::vector<double> out[2];
         for (int ch = 0; ch < 2; ++ch)
             for (int k = 0; k < count; ++k)
-                out[ch].push_back (under (k, ch));
+                out[ch].push_back(under(k, ch));
         for (int k = 0; k < count; k += c.period)
         {
-            const int n = std::min (c.period, count - k);
-            player.addInto (gain.data() + k, c.speed, out[0].data() + k, out[1].data() + k, n);
+            const int n = std::min(c.period, count - k);
+            player.addInto(gain.data() + k, c.speed, out[0].data() + k, out[1].data() + k, n);
         }
         for (int k = 0; k < count; ++k)
         {
-            ASSERT_EQ (out[0][(size_t) k], expected[0][(size_t) k]) << "left, frame " << k;
-            ASSERT_EQ (out[1][(size_t) k], expected[1][(size_t) k]) << "right, frame " << k;
+            ASSERT_EQ(out[0][(size_t) k], expected[0][(size_t) k]) << "left, frame " << k;
+            ASSERT_EQ(out[1][(size_t) k], expected[1][(size_t) k]) << "right, frame " << k;
         }
     }
 }

@@ -25,10 +25,10 @@ struct SineTable
     std::vector<double> points;
     SlotDelay::Sine sine;
 
-    SineTable() : points (4097)
+    SineTable() : points(4097)
     {
         for (size_t i = 0; i < points.size(); ++i)
-            points[i] = std::sin (2.0 * M_PI * (double) i / 4096.0);
+            points[i] = std::sin(2.0 * M_PI * (double) i / 4096.0);
         sine = { points.data(), 16, 0xffff, 1.0 / 65536.0 };
     }
 };
@@ -45,8 +45,9 @@ struct Hits
             for (int i = 0; i < length; ++i)
             {
                 const double t = i / rate;
-                const double noise = std::sin (i * 12.9898 + c * 78.233 + std::sin (i * 0.017) * 437.0);
-                side[c].push_back (std::exp (-t * 12.0) * (0.5 * std::sin (2.0 * M_PI * (110.0 + 40 * c) * t) + 0.4 * noise));
+                const double noise = std::sin(i * 12.9898 + c * 78.233 + std::sin(i * 0.017) * 437.0);
+                side[c].push_back(std::exp(-t * 12.0)
+                                  * (0.5 * std::sin(2.0 * M_PI * (110.0 + 40 * c) * t) + 0.4 * noise));
             }
     }
 };
@@ -54,11 +55,11 @@ const Hits hits;
 
 struct Slot
 {
-    std::vector<double> memory = std::vector<double> ((size_t) SendSlot::memoryNeeded (rate), 0.0);
+    std::vector<double> memory = std::vector<double>((size_t) SendSlot::memoryNeeded(rate), 0.0);
     SendSlot slot;
     long frame = 0;
 
-    void play (double type, double a, double b, double* outL, double* outR)
+    void play(double type, double a, double b, double* outL, double* outR)
     {
         double inL[period], inR[period];
         for (int i = 0; i < period; ++i, ++frame)
@@ -66,12 +67,12 @@ struct Slot
             inL[i] = hits.side[0][(size_t) (frame % Hits::length)];
             inR[i] = hits.side[1][(size_t) (frame % Hits::length)];
         }
-        slot.process (inL, inR, outL, outR, period, type, a, b, tempo);
+        slot.process(inL, inR, outL, outR, period, type, a, b, tempo);
     }
 
     // The memory the slot's lines share among its types: what the type before left there.
     double* lines() { return slot.shared; }
-    const size_t linesSize = (size_t) (SendSlot::memoryNeeded (rate) - FdnReverb::memoryNeeded (rate));
+    const size_t linesSize = (size_t) (SendSlot::memoryNeeded(rate) - FdnReverb::memoryNeeded(rate));
 };
 } // namespace
 
@@ -79,7 +80,7 @@ struct Slot
 // sound as from cleared lines, yet its start may not clear megabytes on the audio thread: what the
 // period of the start writes into the lines stays within the short lines of Wider and Plate (a
 // few thousand values) plus the period's own samples.
-TEST (SendSlot, AStartSoundsAsFromClearedLinesWithoutClearingThem)
+TEST(SendSlot, AStartSoundsAsFromClearedLinesWithoutClearingThem)
 {
     struct Case
     {
@@ -103,45 +104,46 @@ TEST (SendSlot, AStartSoundsAsFromClearedLinesWithoutClearingThem)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
+        SCOPED_TRACE(c.name);
         Slot left, cleared;
         for (auto* s : { &left, &cleared })
-            s->slot.reset (c.before, rate, rate / period, period, table.sine, s->memory.data());
+            s->slot.reset(c.before, rate, rate / period, period, table.sine, s->memory.data());
         double outL[period], outR[period], clearedL[period], clearedR[period];
         for (int p = 0; p < (int) (rate / period); ++p)
         {
-            left.play (c.before, c.a, c.b, outL, outR);
-            cleared.play (c.before, c.a, c.b, clearedL, clearedR);
+            left.play(c.before, c.a, c.b, outL, outR);
+            cleared.play(c.before, c.a, c.b, clearedL, clearedR);
         }
         // Whatever the type before left: nothing the new type may ever take into its sound.
-        std::fill_n (left.lines(), left.linesSize, garbage);
-        std::fill_n (cleared.lines(), cleared.linesSize, 0.0);
+        std::fill_n(left.lines(), left.linesSize, garbage);
+        std::fill_n(cleared.lines(), cleared.linesSize, 0.0);
 
         bool started = false;
         size_t differing = 0;
         double loudest = 0.0;
         for (int p = 0; p < (int) (5 * rate / period); ++p)
         {
-            left.play (c.after, c.a, c.b, outL, outR);
-            cleared.play (c.after, c.a, c.b, clearedL, clearedR);
+            left.play(c.after, c.a, c.b, outL, outR);
+            cleared.play(c.after, c.a, c.b, clearedL, clearedR);
             if (! started && left.slot.type == c.after)
             {
                 started = true;
                 size_t written = 0;
                 for (size_t i = 0; i < left.linesSize; ++i)
-                    written += std::isnan (left.lines()[i]) ? 0 : 1;
-                EXPECT_LE (written, mostWrittenAtStart);
+                    written += std::isnan(left.lines()[i]) ? 0 : 1;
+                EXPECT_LE(written, mostWrittenAtStart);
             }
             // The type before fades out through its own lines first: only the new type's sound counts.
             if (! started)
                 continue;
-            differing += std::memcmp (outL, clearedL, sizeof (outL)) != 0 || std::memcmp (outR, clearedR, sizeof (outR)) != 0;
+            differing +=
+                std::memcmp(outL, clearedL, sizeof(outL)) != 0 || std::memcmp(outR, clearedR, sizeof(outR)) != 0;
             for (int i = 0; i < period; ++i)
-                loudest = std::max (loudest, std::abs (clearedL[i]) + std::abs (clearedR[i]));
+                loudest = std::max(loudest, std::abs(clearedL[i]) + std::abs(clearedR[i]));
         }
-        EXPECT_TRUE (started);
-        EXPECT_EQ (differing, 0u) << "periods";
-        EXPECT_GT (loudest, 0.01) << "too quiet to compare";
+        EXPECT_TRUE(started);
+        EXPECT_EQ(differing, 0u) << "periods";
+        EXPECT_GT(loudest, 0.01) << "too quiet to compare";
     }
 }
 } // namespace quillon::test::sendslot

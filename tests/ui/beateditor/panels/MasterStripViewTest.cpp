@@ -16,10 +16,7 @@ struct MasterStripRig
 {
     MasterStripRig() : strip(host.processor()) { strip.setBounds(0, 0, 452, 82); }
 
-    juce::RangedAudioParameter& parameter(const char* id)
-    {
-        return *host.processor().parameterState.getParameter(id);
-    }
+    juce::RangedAudioParameter& parameter(const char* id) { return *host.processor().parameterState.getParameter(id); }
 
     HeadlessHost host;
     MasterStripView strip;

@@ -190,7 +190,8 @@ TEST(PadNotePanel, RangeLabelAndOctaveButtons)
     rig.panel.setBounds(0, 0, 160, 82); // a one-octave keyboard
     rig.panel.openForPad(0);
     EXPECT_EQ(noteRangeText(rig.panel.keyboard.getFirstNote(), rig.panel.keyboard.getOctaveCount()),
-              juce::String::fromUTF8("C1\xe2\x80\x93" "B1"));
+              juce::String::fromUTF8("C1\xe2\x80\x93"
+                                     "B1"));
     rig.panel.octaveUpButton.onClick();
     EXPECT_EQ(rig.panel.keyboard.getFirstNote(), 48);
     EXPECT_EQ(rig.panel.keyboard.getSelectedNote(), 36) << "scrolling changes no note";

@@ -82,8 +82,11 @@ TEST(PadNotes, OtherPadNotesLeaveOutThePadItself)
 
 TEST(PadNotes, RangeTextNamesTheFirstAndLastShownNotes)
 {
-    EXPECT_EQ(noteRangeText(36, 1), juce::String::fromUTF8("C1\xe2\x80\x93" "B1"));
-    EXPECT_EQ(noteRangeText(48, 3), juce::String::fromUTF8("C2\xe2\x80\x93" "B4"));
-    EXPECT_EQ(noteRangeText(0, 1), juce::String::fromUTF8("C-2\xe2\x80\x93" "B-2"));
+    EXPECT_EQ(noteRangeText(36, 1), juce::String::fromUTF8("C1\xe2\x80\x93"
+                                                           "B1"));
+    EXPECT_EQ(noteRangeText(48, 3), juce::String::fromUTF8("C2\xe2\x80\x93"
+                                                           "B4"));
+    EXPECT_EQ(noteRangeText(0, 1), juce::String::fromUTF8("C-2\xe2\x80\x93"
+                                                          "B-2"));
 }
 } // namespace quillon

@@ -30,18 +30,26 @@ TEST(PadPanelLayouts, MasterStripSplitsTheRestIntoFourKnobsAndANarrowStripHasRoo
     };
     const Case cases[] = {
         // b 428, c 116, e 34, g 6, r 306, q 76; k 42.
-        { 452, 82, { 94, 42, 34, 18 },
+        { 452,
+          82,
+          { 94, 42, 34, 18 },
           { Rect(12, 30, 82, 42), Rect(134, 30, 76, 42), Rect(210, 30, 76, 42), Rect(286, 30, 76, 42),
             Rect(362, 30, 76, 42) } },
         // Under 150 wide: the four EQ and Punch knobs get no width.
-        { 140, 82, { 94, 42, 34, 18 },
+        { 140,
+          82,
+          { 94, 42, 34, 18 },
           { Rect(12, 30, 82, 42), Rect(128, 30, 0, 42), Rect(128, 30, 0, 42), Rect(128, 30, 0, 42),
             Rect(128, 30, 0, 42) } },
-        { 149, 82, { 94, 42, 34, 18 },
+        { 149,
+          82,
+          { 94, 42, 34, 18 },
           { Rect(12, 30, 82, 42), Rect(134, 30, 0, 42), Rect(134, 30, 0, 42), Rect(134, 30, 0, 42),
             Rect(134, 30, 0, 42) } },
         // Narrower than EDIT itself: b 16, e 16, the swing knob keeps nothing; height below 40.
-        { 40, 30, { 3, 21, 34, 18 },
+        { 40,
+          30,
+          { 3, 21, 34, 18 },
           { Rect(12, 30, 0, 0), Rect(28, 30, 0, 0), Rect(28, 30, 0, 0), Rect(28, 30, 0, 0), Rect(28, 30, 0, 0) } },
     };
     for (const auto& c : cases)

@@ -27,8 +27,8 @@ struct SelectorRig
     {
         const int code = index | 0x100;
         NoteLearn(host.processor().pitchListen, host.processor().lastNoteOn).start(code);
-        auto view = std::make_unique<PitchSelectorView>(host.processor(), project, mode, index, std::move(refused),
-                                                        code);
+        auto view =
+            std::make_unique<PitchSelectorView>(host.processor(), project, mode, index, std::move(refused), code);
         view->setBounds(0, 0, pitchSelectorWidth, pitchSelectorHeight);
         return view;
     }
@@ -39,7 +39,8 @@ struct SelectorRig
     ProjectStateService& project;
 };
 
-struct PitchButton : public juce::Component, public PitchSelectorComponent
+struct PitchButton : public juce::Component,
+                     public PitchSelectorComponent
 {
     void onDidClosePitchSelector() override { ++closed; }
     int closed = 0;
@@ -225,7 +226,8 @@ TEST(PitchSelectorRootView, ATrackRowsPitchButtonOpensTheSelectorAndShowsWhatItP
     const auto buttonArea = root.getLocalArea(&button, button.getLocalBounds());
     const auto rowArea = root.getLocalArea(&row, row.getLocalBounds());
     EXPECT_LT(buttonArea.getRight(), rowArea.getX()) << "beside the row, over none of its controls";
-    EXPECT_EQ(buttonArea.getCentreY(), root.getLocalArea(&row.nameButton, row.nameButton.getLocalBounds()).getCentreY());
+    EXPECT_EQ(buttonArea.getCentreY(),
+              root.getLocalArea(&row.nameButton, row.nameButton.getLocalBounds()).getCentreY());
 
     button.triggerClick();
     drainMessages();

@@ -76,7 +76,8 @@ TEST(SwingTracksPanel, HeaderShowsTheSwingParameterAsPercent)
     {
         host.setParameter(swing, value);
         // The processor's timer mirrors the parameter into the project.
-        EXPECT_TRUE(test::runMessageLoopUntil([&project, value = value] { return std::abs(project.swingAmount - (double) value) < 1e-4; }));
+        EXPECT_TRUE(test::runMessageLoopUntil(
+            [&project, value = value] { return std::abs(project.swingAmount - (double) value) < 1e-4; }));
         EXPECT_EQ(panel.headerValueText(), juce::String(text));
     }
 }
@@ -91,8 +92,8 @@ TEST(SwingTracksPanel, DoneAndPlainEscCallOnDoneEscWithAModifierIsNotConsumed)
     panel.doneButton.onClick();
     EXPECT_TRUE(panel.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_EQ(done, 2);
-    for (const auto modifier : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::commandModifier,
-                                 juce::ModifierKeys::altModifier })
+    for (const auto modifier :
+         { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::commandModifier, juce::ModifierKeys::altModifier })
         EXPECT_FALSE(panel.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey, modifier, 0)));
     EXPECT_FALSE(panel.keyPressed(juce::KeyPress('a')));
     EXPECT_EQ(done, 2);

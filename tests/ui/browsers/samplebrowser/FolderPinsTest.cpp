@@ -20,7 +20,13 @@ TEST(SampleBrowserPins, TheRevealWalkPrefersTheLongestFolderThatHoldsTheTarget)
 {
     const juce::File home("/home/user"), music("/home/user/Music"), other("/srv/data"), empty;
     const juce::File target("/home/user/Music/Drums/Kicks");
-    struct Case { juce::Array<juce::File> folders; juce::File target; int expected; const char* why; };
+    struct Case
+    {
+        juce::Array<juce::File> folders;
+        juce::File target;
+        int expected;
+        const char* why;
+    };
     const Case cases[] = {
         { { home, music, other }, target, 1, "a longer pin wins over Home" },
         { { music, home }, target, 0, "whatever the order" },

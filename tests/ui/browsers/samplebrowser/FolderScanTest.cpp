@@ -14,34 +14,34 @@ namespace quillon::test
 {
 namespace
 {
-    struct PostedBatch
-    {
-        std::vector<samplebrowser::Entry> entries;
-        int leftOut;
-        bool isFinal;
-    };
+struct PostedBatch
+{
+    std::vector<samplebrowser::Entry> entries;
+    int leftOut;
+    bool isFinal;
+};
 
-    std::vector<PostedBatch> scan(const juce::File& folder, std::function<bool()> shouldStop = [] { return false; },
-                                  bool* finished = nullptr)
-    {
-        std::vector<PostedBatch> posted;
-        const bool done = samplebrowser::scanFolder(folder, shouldStop, [&](samplebrowser::Batch batch, int leftOut,
-                                                                            bool isFinal) {
+std::vector<PostedBatch> scan(
+    const juce::File& folder, std::function<bool()> shouldStop = [] { return false; }, bool* finished = nullptr)
+{
+    std::vector<PostedBatch> posted;
+    const bool done =
+        samplebrowser::scanFolder(folder, shouldStop, [&](samplebrowser::Batch batch, int leftOut, bool isFinal) {
             posted.push_back({ *batch, leftOut, isFinal });
         });
-        if (finished != nullptr)
-            *finished = done;
-        return posted;
-    }
+    if (finished != nullptr)
+        *finished = done;
+    return posted;
+}
 
-    juce::StringArray names(const std::vector<PostedBatch>& batches)
-    {
-        juce::StringArray all;
-        for (const auto& batch : batches)
-            for (const auto& entry : batch.entries)
-                all.add(entry.file.getFileName());
-        return all;
-    }
+juce::StringArray names(const std::vector<PostedBatch>& batches)
+{
+    juce::StringArray all;
+    for (const auto& batch : batches)
+        for (const auto& entry : batch.entries)
+            all.add(entry.file.getFileName());
+    return all;
+}
 } // namespace
 
 TEST(SampleBrowserFolderScan, TwoHundredFiftySamplesArriveAsOneHundredOneHundredAndFifty)
@@ -162,13 +162,19 @@ TEST(SampleBrowserFolderScan, AStopBetweenFilesPostsNothingMore)
 
     // Told to stop while listing: nothing at all.
     bool listed = true;
-    EXPECT_TRUE(scan(folder, [] { return true; }, &listed).empty());
+    EXPECT_TRUE(scan(
+                    folder, [] { return true; }, &listed)
+                    .empty());
     EXPECT_FALSE(listed);
 }
 
 TEST(SampleBrowserTexts, DurationsRatesAndStatusLines)
 {
-    struct Duration { double seconds; const char* text; };
+    struct Duration
+    {
+        double seconds;
+        const char* text;
+    };
     for (const auto& c : { Duration { 9.994, "9.99 s" }, Duration { 9.996, "10.00 s" }, Duration { 10.0, "10.0 s" },
                            Duration { 0.05, "0.05 s" }, Duration { 29.96, "30.0 s" } })
         EXPECT_EQ(samplebrowser::durationText(c.seconds), c.text) << c.seconds;
@@ -178,8 +184,10 @@ TEST(SampleBrowserTexts, DurationsRatesAndStatusLines)
 
     const samplebrowser::Entry mono { juce::File("/tmp/Kick 1.wav"), 0.5, 44100.0, 1 };
     const samplebrowser::Entry stereo { juce::File("/tmp/Pad.aif"), 12.34, 88200.0, 2 };
-    EXPECT_EQ(samplebrowser::rowStatusText(mono), juce::String::fromUTF8("Kick 1.wav  \xc2\xb7  0.50 s  \xc2\xb7  44.1 kHz  \xc2\xb7  mono"));
-    EXPECT_EQ(samplebrowser::rowStatusText(stereo), juce::String::fromUTF8("Pad.aif  \xc2\xb7  12.3 s  \xc2\xb7  88.2 kHz  \xc2\xb7  stereo"));
+    EXPECT_EQ(samplebrowser::rowStatusText(mono),
+              juce::String::fromUTF8("Kick 1.wav  \xc2\xb7  0.50 s  \xc2\xb7  44.1 kHz  \xc2\xb7  mono"));
+    EXPECT_EQ(samplebrowser::rowStatusText(stereo),
+              juce::String::fromUTF8("Pad.aif  \xc2\xb7  12.3 s  \xc2\xb7  88.2 kHz  \xc2\xb7  stereo"));
 
     EXPECT_EQ(samplebrowser::scanStatusText(1, 1, false),
               "1 sample, 1 left out (over 30 s, or a format a track can't load)");

@@ -16,21 +16,21 @@ namespace quillon::test
 {
 namespace
 {
-    struct Recorder
+struct Recorder
+{
+    std::mutex lock;
+    std::vector<int> ran;
+    void add(int value)
     {
-        std::mutex lock;
-        std::vector<int> ran;
-        void add(int value)
-        {
-            const std::lock_guard<std::mutex> hold(lock);
-            ran.push_back(value);
-        }
-        std::vector<int> get()
-        {
-            const std::lock_guard<std::mutex> hold(lock);
-            return ran;
-        }
-    };
+        const std::lock_guard<std::mutex> hold(lock);
+        ran.push_back(value);
+    }
+    std::vector<int> get()
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        return ran;
+    }
+};
 } // namespace
 
 TEST(SampleBrowserWorker, RunsJobsInOrderOnItsOwnThreadAndAReplacingPostDropsOnlyTheWaitingOnes)
@@ -41,17 +41,24 @@ TEST(SampleBrowserWorker, RunsJobsInOrderOnItsOwnThreadAndAReplacingPostDropsOnl
     std::atomic<bool> offCaller { false };
     const auto caller = juce::Thread::getCurrentThreadId();
 
-    worker.post([&] {
-        offCaller = juce::Thread::getCurrentThreadId() != caller;
-        started.signal();
-        release.wait(5000);
-        recorder.add(0);
-    }, false);
+    worker.post(
+        [&] {
+            offCaller = juce::Thread::getCurrentThreadId() != caller;
+            started.signal();
+            release.wait(5000);
+            recorder.add(0);
+        },
+        false);
     ASSERT_TRUE(started.wait(5000));
     worker.post([&] { recorder.add(1); }, false);
     worker.post([&] { recorder.add(2); }, false);
     worker.post([&] { recorder.add(3); }, true); // 1 and 2 never run; 0 is already running
-    worker.post([&] { recorder.add(4); lastDone.signal(); }, false);
+    worker.post(
+        [&] {
+            recorder.add(4);
+            lastDone.signal();
+        },
+        false);
     EXPECT_EQ(worker.numPending(), 2);
     release.signal();
     ASSERT_TRUE(lastDone.wait(5000));
@@ -69,16 +76,18 @@ TEST(SampleBrowserWorker, StoppingWaitsForTheRunningJobAndDropsTheQueuedOnesUnru
     juce::WaitableEvent started;
     {
         samplebrowser::Worker worker("test worker");
-        worker.post([&] {
-            started.signal();
-            // A scan: one step at a time until told to exit.
-            while (! juce::Thread::currentThreadShouldExit())
-            {
-                ++steps;
-                juce::Thread::sleep(1);
-            }
-            sawExit = true;
-        }, false);
+        worker.post(
+            [&] {
+                started.signal();
+                // A scan: one step at a time until told to exit.
+                while (! juce::Thread::currentThreadShouldExit())
+                {
+                    ++steps;
+                    juce::Thread::sleep(1);
+                }
+                sawExit = true;
+            },
+            false);
         worker.post([&queuedRan, captured] { queuedRan = true; }, false);
         captured.reset();
         ASSERT_TRUE(started.wait(5000));
@@ -102,19 +111,23 @@ TEST(SampleBrowserWorker, AJobBlockedOnAFifoIsLeftAfterTheTimeOutAndTheOwnerGoes
     auto finished = std::make_shared<std::atomic<bool>>(false);
     auto started = std::make_shared<juce::WaitableEvent>();
     auto worker = std::make_unique<samplebrowser::Worker>("test worker");
-    worker->post([fifo, finished, started] {
-        started->signal();
-        juce::FileInputStream blocked(fifo); // waits in open() for a writer
-        finished->store(true);
-    }, false);
+    worker->post(
+        [fifo, finished, started] {
+            started->signal();
+            juce::FileInputStream blocked(fifo); // waits in open() for a writer
+            finished->store(true);
+        },
+        false);
     ASSERT_TRUE(started->wait(5000));
 
-    const auto stopped = runWithin(samplebrowser::Worker::kStopTimeoutMs + 2000, [&] {
-        const auto begun = juce::Time::getMillisecondCounter();
-        const bool ended = worker->stop();
-        const auto took = juce::Time::getMillisecondCounter() - begun;
-        return ! ended && took >= samplebrowser::Worker::kStopTimeoutMs - 50;
-    }, { fifo });
+    const auto stopped = runWithin(samplebrowser::Worker::kStopTimeoutMs + 2000,
+                                   [&] {
+                                       const auto begun = juce::Time::getMillisecondCounter();
+                                       const bool ended = worker->stop();
+                                       const auto took = juce::Time::getMillisecondCounter() - begun;
+                                       return ! ended && took >= samplebrowser::Worker::kStopTimeoutMs - 50;
+                                   },
+                                   { fifo });
     ASSERT_TRUE(stopped.has_value()) << "the stop waited past its time-out";
     EXPECT_TRUE(*stopped) << "the stop gives up after its time-out while the job is still blocked";
     worker.reset();

@@ -27,7 +27,10 @@ struct ServiceStandIn
     int cancels = 0;
 
     void addListener(Listener* l) { listeners.push_back(l); }
-    void removeListener(Listener* l) { listeners.erase(std::remove(listeners.begin(), listeners.end(), l), listeners.end()); }
+    void removeListener(Listener* l)
+    {
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), l), listeners.end());
+    }
     void requestExport(int beat, int track, bool withSends) { requests.emplace_back(beat, track, withSends); }
     void cancelQueuedExports() { ++cancels; }
 
@@ -70,7 +73,8 @@ TEST(ExportOverlayBinding, CardsAskTheServiceForTheOpenPadAndItsReportsReachThem
         overlay.stemSendsToggle.setToggleState(false, juce::dontSendNotification);
         overlay.onRequestStem(4);
         EXPECT_EQ(overlay.midiFileProvider(), juce::String());
-        EXPECT_EQ(service.requests, (std::vector<std::tuple<int, int, bool>> { { 6, -1, true }, { 6, 3, true }, { 6, 4, false } }));
+        EXPECT_EQ(service.requests,
+                  (std::vector<std::tuple<int, int, bool>> { { 6, -1, true }, { 6, 3, true }, { 6, 4, false } }));
         EXPECT_EQ(midiPads, (std::vector<int> { 6 }));
 
         overlay.stemRendering[3] = true;

@@ -29,8 +29,7 @@ struct AnsweringRenderer final : ExportRenderer
             const std::lock_guard<std::mutex> lock(mutex);
             jobs.push_back({ job.beat, job.track, job.withSends });
         }
-        return job.target.getParentDirectory().createDirectory().wasOk()
-                   && writeSineWav(job.target, 44100.0, 2, 64);
+        return job.target.getParentDirectory().createDirectory().wasOk() && writeSineWav(job.target, 44100.0, 2, 64);
     }
 
     struct Job
@@ -102,7 +101,10 @@ struct ServiceRig
 
     void click(juce::Point<int> at) { press(at, at); }
 
-    bool settle() { return runMessageLoopUntil([this] { return ! service->isRendering(); }, 5000); }
+    bool settle()
+    {
+        return runMessageLoopUntil([this] { return ! service->isRendering(); }, 5000);
+    }
 };
 
 const juce::Point<int> audioPoint { 40, 80 }, midiPoint { 110, 80 };
@@ -229,8 +231,8 @@ TEST(ExportOverlayOnService, ReportsForAnotherPadChangeNothingAndOnlyClicksBelow
     rig.service->requestExport(4, -1, true);
     rig.service->requestExport(4, 0, true);
     rig.service->requestExport(4, 7, true); // "Empty", answered at once
-    ASSERT_TRUE(runMessageLoopUntil([&] { return rig.service->queuedJobs() == 0 && ! rig.service->isRendering(); },
-                                    5000));
+    ASSERT_TRUE(
+        runMessageLoopUntil([&] { return rig.service->queuedJobs() == 0 && ! rig.service->isRendering(); }, 5000));
     EXPECT_EQ(rig.renderer->takeJobs(), (std::vector<AnsweringRenderer::Job> { { 4, -1, true }, { 4, 0, true } }))
         << "pad 5's renders ran and were reported";
     EXPECT_EQ(overlay.audioState, WaveformExportOverlay::idle);
@@ -246,10 +248,10 @@ TEST(ExportOverlayOnService, ReportsForAnotherPadChangeNothingAndOnlyClicksBelow
         juce::Point<int> at;
         bool dismisses;
     };
-    for (const auto& click : { Click { { 200, 20 }, false },  // title row
-                               Click { { 280, 80 }, false },  // beside the separator
+    for (const auto& click : { Click { { 200, 20 }, false }, // title row
+                               Click { { 280, 80 }, false }, // beside the separator
                                Click { { 1060, 120 }, false }, // the panel's bottom right corner
-                               Click { { 500, 128 }, true },  // the first row below the panel
+                               Click { { 500, 128 }, true }, // the first row below the panel
                                Click { { 40, 400 }, true } })
     {
         const int before = rig.dismissed;

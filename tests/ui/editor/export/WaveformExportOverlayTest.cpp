@@ -202,10 +202,10 @@ TEST(WaveformExportOverlay, StemsWithNotesInThePadsRange)
     auto& tracks = project.getBeatSlot(1).tracks;
     for (auto& track : tracks)
         track.clear();
-    tracks[0].push_back(BeatEventV3 { 16 });  // bar 1
-    tracks[1].push_back(BeatEventV3 { 47 });  // bar 2
-    tracks[2].push_back(BeatEventV3 { 48 });  // bar 3: outside
-    tracks[3].push_back(BeatEventV3 { 15 });  // bar 0: outside
+    tracks[0].push_back(BeatEventV3 { 16 }); // bar 1
+    tracks[1].push_back(BeatEventV3 { 47 }); // bar 2
+    tracks[2].push_back(BeatEventV3 { 48 }); // bar 3: outside
+    tracks[3].push_back(BeatEventV3 { 15 }); // bar 0: outside
 
     const auto available = stemsWithNotes(project, 1);
     EXPECT_TRUE(available[0]);

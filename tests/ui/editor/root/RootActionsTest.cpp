@@ -18,8 +18,8 @@ TEST(RootActions, TempoEntry)
 {
     const std::vector<std::tuple<const char*, double, double>> cases {
         { "120.456", 100.0, 120.46 }, { "1000", 100.0, 300.0 }, { "72.5 bpm", 100.0, 72.5 },
-        { "0", 97.0, 97.0 },         { "", 97.0, 97.0 },         { "abc", 97.0, 97.0 },
-        { "12", 100.0, 40.0 },       { "99.995", 1.0, 100.0 },   { "1.2.3", 100.0, 40.0 },
+        { "0", 97.0, 97.0 },          { "", 97.0, 97.0 },       { "abc", 97.0, 97.0 },
+        { "12", 100.0, 40.0 },        { "99.995", 1.0, 100.0 }, { "1.2.3", 100.0, 40.0 },
     };
     for (const auto& [text, current, expected] : cases)
         EXPECT_DOUBLE_EQ(parseTempoEntry(text, current), expected) << text;
@@ -70,8 +70,8 @@ TEST(RootActions, GenerateTexts)
     for (int t = 0; t < kNumTracks; ++t)
         project.setTrackSelected(t, false);
     project.getProjectState().setProperty(keys::PadLayers, 7, nullptr);
-    EXPECT_EQ(generateButtonTexts(project), std::make_pair(juce::String("Generate 12 tracks"),
-                                                            juce::String("Notes, Locks, FX")));
+    EXPECT_EQ(generateButtonTexts(project),
+              std::make_pair(juce::String("Generate 12 tracks"), juce::String("Notes, Locks, FX")));
     for (int t : { 0, 4, 7 })
         project.setTrackSelected(t, true);
     EXPECT_EQ(generateButtonTexts(project).first, "Generate 3 tracks");
@@ -182,7 +182,8 @@ TEST(RootActions, SavingWritesTheTargetOrSaysWhyNot)
     auto& presets = *host.processor().projectState->presetService;
     const auto elsewhere = folder.root().getChildFile("Elsewhere");
     ASSERT_TRUE(savePresetAs(presets, presetSaveTarget(presets, elsewhere.getChildFile("Groove.kvtpreset"))).wasOk());
-    EXPECT_TRUE(presets.presetsFolder.getChildFile(juce::String("Groove") + PresetService::fileExtension).existsAsFile());
+    EXPECT_TRUE(
+        presets.presetsFolder.getChildFile(juce::String("Groove") + PresetService::fileExtension).existsAsFile());
     EXPECT_FALSE(elsewhere.exists());
     EXPECT_EQ(presets.presetName.toString(), "Groove");
 
@@ -300,9 +301,10 @@ TEST(RootActions, HeldLayersAndPadTrims)
         int tracks, lockParams, fxRows;
         std::array<bool, 3> held;
     };
-    for (const auto& c : { Case { 0, 0, 0, { false, false, false } }, Case { 0xFFF, 0, 0, { true, true, false } },
-                           Case { 0x7FF, 0x7FFF, 0, { false, true, false } }, Case { 0x7FF, 0x3FFF, 0xF, { false, false, true } },
-                           Case { 0xFFF, 0x7FFF, 0xF, { true, true, true } } })
+    for (const auto& c :
+         { Case { 0, 0, 0, { false, false, false } }, Case { 0xFFF, 0, 0, { true, true, false } },
+           Case { 0x7FF, 0x7FFF, 0, { false, true, false } }, Case { 0x7FF, 0x3FFF, 0xF, { false, false, true } },
+           Case { 0xFFF, 0x7FFF, 0xF, { true, true, true } } })
     {
         project.getProjectState().setProperty(keys::HeldTracks, c.tracks, nullptr);
         project.getProjectState().setProperty(keys::HeldLockParams, c.lockParams, nullptr);
@@ -321,7 +323,12 @@ TEST(RootKeys, KeyTable)
 {
     const auto cmd = juce::ModifierKeys::commandModifier;
     const auto shift = juce::ModifierKeys::shiftModifier;
-    struct Case { juce::KeyPress key; bool syncOn; RootKeyAction action; };
+    struct Case
+    {
+        juce::KeyPress key;
+        bool syncOn;
+        RootKeyAction action;
+    };
     const std::vector<Case> cases {
         { juce::KeyPress('c', cmd, 0), true, RootKeyAction::copyPad },
         { juce::KeyPress('v', cmd, 0), true, RootKeyAction::pastePad },

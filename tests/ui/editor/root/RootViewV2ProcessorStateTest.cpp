@@ -181,8 +181,9 @@ TEST(RootViewV2ProcessorState, APresetKeepsTheSyncTheUserSet)
         auto view = rig.build();
         const bool sync = rig.processor.syncEnabled.load();
         ASSERT_NE(sync, savedSync);
-        ASSERT_TRUE(paths::presetsFolder().getChildFile("Shared.kvtpreset").replaceWithData(presetBytes.getData(),
-                                                                                            presetBytes.getSize()));
+        ASSERT_TRUE(paths::presetsFolder()
+                        .getChildFile("Shared.kvtpreset")
+                        .replaceWithData(presetBytes.getData(), presetBytes.getSize()));
         auto& presets = *rig.project.presetService;
         const auto names = presets.getPresetNames();
         for (const int index : { 0, 5, names.indexOf("Shared") })

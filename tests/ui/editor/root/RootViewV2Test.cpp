@@ -49,10 +49,7 @@ struct RootViewRig
     ProjectStateService& project;
 };
 
-juce::Image paintView(juce::Component& view)
-{
-    return view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f);
-}
+juce::Image paintView(juce::Component& view) { return view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f); }
 } // namespace
 
 TEST(RootViewV2Layout, EveryRectangleInThePlugInAndTheStandalone)
@@ -242,8 +239,7 @@ TEST(RootViewV2StartStates, AFreshProject)
     EXPECT_FALSE(view->_midiModeButton.getToggleState());
     EXPECT_FALSE(view->_instrumentToggleButton.getToggleState());
     EXPECT_EQ(view->_presetSelectorButton.getButtonText(), rig.project.presetService->presetName.toString());
-    EXPECT_EQ(view->_styleSelectorButton.getButtonText(),
-              rig.project.getPromptGenre(rig.project.getSelectedPrompt()));
+    EXPECT_EQ(view->_styleSelectorButton.getButtonText(), rig.project.getPromptGenre(rig.project.getSelectedPrompt()));
     EXPECT_TRUE(view->_componentSelector.segments[0].getToggleState()) << "Notes";
     EXPECT_TRUE(view->_generateButton.isEnabled());
     EXPECT_FALSE(view->_generateButton.running);
@@ -303,7 +299,11 @@ TEST(RootViewV2StartStates, ProjectValuesShownAtOpen)
 
 TEST(RootViewV2StartStates, LayerChipsByMask)
 {
-    struct Case { juce::var mask; std::array<bool, 3> on; };
+    struct Case
+    {
+        juce::var mask;
+        std::array<bool, 3> on;
+    };
     for (const auto& c : { Case { juce::var(), { true, true, true } }, Case { 4, { false, false, true } },
                            Case { 3, { true, true, false } } })
     {
@@ -544,8 +544,21 @@ namespace
 juce::MouseEvent clickAt(juce::Component& component, juce::Point<int> position)
 {
     const auto at = position.toFloat();
-    return { juce::Desktop::getInstance().getMainMouseSource(), at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             at,
+             {},
+             1.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &component,
+             &component,
+             juce::Time::getCurrentTime(),
+             at,
+             juce::Time::getCurrentTime(),
+             1,
+             false };
 }
 } // namespace
 
@@ -602,9 +615,12 @@ TEST(RootViewV2Overlays, TheWaveButtonOpensTheExportOverlayWhoseMixCardRendersTh
     // The mix card goes through the real export service and its offline render.
     ASSERT_TRUE(overlay.onRequestAudio);
     overlay.onRequestAudio();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return overlay.audioState == WaveformExportOverlay::ready
-                                              || overlay.audioState == WaveformExportOverlay::failed; },
-                                    120000));
+    ASSERT_TRUE(runMessageLoopUntil(
+        [&] {
+            return overlay.audioState == WaveformExportOverlay::ready
+                   || overlay.audioState == WaveformExportOverlay::failed;
+        },
+        120000));
     ASSERT_EQ(overlay.audioState, WaveformExportOverlay::ready) << overlay.audioStatus;
     EXPECT_TRUE(juce::File(overlay.audioFile).existsAsFile()) << overlay.audioFile;
     EXPECT_GT(juce::File(overlay.audioFile).getSize(), 44);
@@ -851,8 +867,8 @@ TEST(RootViewV2Presets, SavingAsksThroughTheDialogSeamAndWritesIntoThePresetsFol
     const auto saved = presets.presetsFolder.getChildFile("Groove.kvtpreset");
     EXPECT_TRUE(saved.existsAsFile());
     const auto text = saved.loadFileAsString();
-    for (const char* sessionKey : { "IsTrackMute", "IsTrackSolo", "IsTrackSelected", "SelectedGeneratedBeatSlotID",
-                                    "IsInSoloMode" })
+    for (const char* sessionKey :
+         { "IsTrackMute", "IsTrackSolo", "IsTrackSelected", "SelectedGeneratedBeatSlotID", "IsInSoloMode" })
         EXPECT_FALSE(text.contains(sessionKey)) << sessionKey;
     EXPECT_FALSE(dialog.answer.exists());
     EXPECT_EQ(presets.presetName.toString(), "Groove");
@@ -873,7 +889,8 @@ TEST(RootViewV2Presets, SavingAsksThroughTheDialogSeamAndWritesIntoThePresetsFol
     dialog.answer = elsewhere.getFile().getChildFile("Other.kvtpreset");
     view->_presetAddButton.onClick();
     EXPECT_EQ(getMessageLabel(rig.project),
-              "Could not create preset file: " + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName());
+              "Could not create preset file: "
+                  + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName());
     EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Groove");
     presets.presetsFolder = keptFolder;
     saved.deleteFile();

@@ -25,89 +25,88 @@ namespace quillon::test
 {
 namespace
 {
-    using theme::Palette;
+using theme::Palette;
 
-    // Keeps the open dialogs a test answers later.
-    struct AnsweringOpenDialogs : FileChooserPresenter
+// Keeps the open dialogs a test answers later.
+struct AnsweringOpenDialogs : FileChooserPresenter
+{
+    std::vector<OpenDialogRequest> asked;
+    std::vector<std::function<void(const juce::File&)>> pending;
+    void showSave(const SaveDialogRequest&, std::function<void(const juce::File&)> done) override { done({}); }
+    void showOpen(const OpenDialogRequest& request, std::function<void(const juce::File&)> done) override
     {
-        std::vector<OpenDialogRequest> asked;
-        std::vector<std::function<void(const juce::File&)>> pending;
-        void showSave(const SaveDialogRequest&, std::function<void(const juce::File&)> done) override { done({}); }
-        void showOpen(const OpenDialogRequest& request, std::function<void(const juce::File&)> done) override
-        {
-            asked.push_back(request);
-            pending.push_back(std::move(done));
-        }
-    };
+        asked.push_back(request);
+        pending.push_back(std::move(done));
+    }
+};
 
-    void click(juce::Button& button)
+void click(juce::Button& button)
+{
+    button.triggerClick();
+    drainMessages();
+}
+
+struct DrumKitViewTest : KitProcessorFixture
+{
+    AnsweringOpenDialogs dialogs;
+    ScopedFileChooserPresenter dialogScope { dialogs };
+    int doneCalls = 0;
+    std::unique_ptr<DrumKitView> view;
+
+    void open()
     {
-        button.triggerClick();
-        drainMessages();
+        view = std::make_unique<DrumKitView>(processor(), [this] { ++doneCalls; });
     }
 
-    struct DrumKitViewTest : KitProcessorFixture
+    juce::File writeKit(const juce::String& fileName, const juce::String& name, int sampleOption)
     {
-        AnsweringOpenDialogs dialogs;
-        ScopedFileChooserPresenter dialogScope { dialogs };
-        int doneCalls = 0;
-        std::unique_ptr<DrumKitView> view;
+        // A whole kit as the program writes it, with one sound per track.
+        for (int t = 0; t < kNumTracks; ++t)
+            processor().selectKitSample(t, sampleOption);
+        auto kit = processor().makeKitXml();
+        kit->setAttribute("name", name);
+        getKitsFolder().createDirectory();
+        const auto file = getKitsFolder().getChildFile(fileName);
+        EXPECT_TRUE(writeKitFile(*kit, file));
+        return file;
+    }
 
-        void open()
+    int rowOf(const juce::String& text, bool userSection) const
+    {
+        bool inUser = false;
+        for (int r = 0; r < (int) view->rows.size(); ++r)
         {
-            view = std::make_unique<DrumKitView>(processor(), [this] { ++doneCalls; });
+            const auto& row = view->rows[(size_t) r];
+            if (row.kind == kitlist::header)
+                inUser = row.text == "USER";
+            else if (row.kind == kitlist::kit && inUser == userSection && row.text == text)
+                return r;
         }
+        return -1;
+    }
 
-        juce::File writeKit(const juce::String& fileName, const juce::String& name, int sampleOption)
-        {
-            // A whole kit as the program writes it, with one sound per track.
-            for (int t = 0; t < kNumTracks; ++t)
-                processor().selectKitSample(t, sampleOption);
-            auto kit = processor().makeKitXml();
-            kit->setAttribute("name", name);
-            getKitsFolder().createDirectory();
-            const auto file = getKitsFolder().getChildFile(fileName);
-            EXPECT_TRUE(writeKitFile(*kit, file));
-            return file;
-        }
+    void clickRow(int row, int clicks = 1)
+    {
+        const auto event = mouseEventAt(view->kitList, { 20.0f, 5.0f }, juce::ModifierKeys::leftButtonModifier, clicks);
+        if (clicks == 2)
+            view->listModel->listBoxItemDoubleClicked(row, event);
+        else
+            view->listModel->listBoxItemClicked(row, event);
+    }
 
-        int rowOf(const juce::String& text, bool userSection) const
-        {
-            bool inUser = false;
-            for (int r = 0; r < (int) view->rows.size(); ++r)
-            {
-                const auto& row = view->rows[(size_t) r];
-                if (row.kind == kitlist::header)
-                    inUser = row.text == "USER";
-                else if (row.kind == kitlist::kit && inUser == userSection && row.text == text)
-                    return r;
-            }
-            return -1;
-        }
-
-        void clickRow(int row, int clicks = 1)
-        {
-            const auto event = mouseEventAt(view->kitList, { 20.0f, 5.0f }, juce::ModifierKeys::leftButtonModifier,
-                                            clicks);
-            if (clicks == 2)
-                view->listModel->listBoxItemDoubleClicked(row, event);
-            else
-                view->listModel->listBoxItemClicked(row, event);
-        }
-
-        juce::String message() const { return view->messageLabel.getText(); }
-        bool messageIsWarning() const
-        {
-            return view->messageLabel.findColour(juce::Label::textColourId) == Palette::warning;
-        }
-        juce::StringArray rowTexts() const
-        {
-            juce::StringArray texts;
-            for (const auto& row : view->rows)
-                texts.add(row.text);
-            return texts;
-        }
-    };
+    juce::String message() const { return view->messageLabel.getText(); }
+    bool messageIsWarning() const
+    {
+        return view->messageLabel.findColour(juce::Label::textColourId) == Palette::warning;
+    }
+    juce::StringArray rowTexts() const
+    {
+        juce::StringArray texts;
+        for (const auto& row : view->rows)
+            texts.add(row.text);
+        return texts;
+    }
+};
 } // namespace
 
 TEST_F(DrumKitViewTest, OpensWithTheCurrentKitSelectedInItsOwnSection)
@@ -230,7 +229,8 @@ TEST_F(DrumKitViewTest, RowsMarkTheCurrentAndTheSelectedKitWhichSurvivesAReload)
     clickRow(rowOf("Kit 2", true));
 
     const auto paintRow = [&](int row) {
-        return paintImage(236, 22, [&](juce::Graphics& g) { view->listModel->paintListBoxItem(row, g, 236, 22, false); });
+        return paintImage(236, 22,
+                          [&](juce::Graphics& g) { view->listModel->paintListBoxItem(row, g, 236, 22, false); });
     };
     const auto current = paintRow(rowOf("Kit 10", true));
     const auto selected = paintRow(rowOf("Kit 2", true));
@@ -260,9 +260,8 @@ TEST_F(DrumKitViewTest, SourceTogglesNeverTurnBothOffAndOnePackFollowsTheFolder)
         bool clickFactory;
         bool factoryAfter, externalAfter;
     } cases[] = {
-        { true, true, true, false, true },  { true, true, false, true, false },
-        { false, true, true, true, true },  { false, true, false, false, true },
-        { true, false, true, true, false }, { true, false, false, true, true },
+        { true, true, true, false, true },   { true, true, false, true, false }, { false, true, true, true, true },
+        { false, true, false, false, true }, { true, false, true, true, false }, { true, false, false, true, true },
     };
     for (const auto& c : cases)
     {

@@ -7,8 +7,7 @@
 namespace quillon::test
 {
 struct DrumKitViewWindowTest : KitProcessorFixture
-{
-};
+{};
 
 // A real window (run under xvfb-run): while a name is typed, Escape goes to the name editor and
 // only leaves the naming mode; the next Escape reaches the panel and closes it.
@@ -21,11 +20,13 @@ TEST_F(DrumKitViewWindowTest, EscapeLeavesNamingBeforeItClosesThePanel)
     ASSERT_TRUE(runMessageLoopUntil([&] { return view.isShowing(); }, 5000));
     view.toFront(true);
     // The window takes focus only once the X server has mapped it: ask again until it has.
-    ASSERT_TRUE(runMessageLoopUntil([&] {
-        if (! view.hasKeyboardFocus(false))
-            view.grabKeyboardFocus();
-        return view.hasKeyboardFocus(false);
-    }, 5000));
+    ASSERT_TRUE(runMessageLoopUntil(
+        [&] {
+            if (! view.hasKeyboardFocus(false))
+                view.grabKeyboardFocus();
+            return view.hasKeyboardFocus(false);
+        },
+        5000));
 
     view.saveAsButton.triggerClick();
     ASSERT_TRUE(keyboardComesTo(view, view.nameEditor));

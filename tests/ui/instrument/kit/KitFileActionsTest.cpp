@@ -15,22 +15,22 @@ namespace quillon::test
 {
 namespace
 {
-    struct KitFileActionsTest : KitProcessorFixture
+struct KitFileActionsTest : KitProcessorFixture
+{
+    std::vector<KitListEntry> entries() { return kitlist::allKitEntries(getKitsFolder()); }
+
+    int userEntry(const juce::String& name) { return kitlist::findEntry(entries(), false, name); }
+
+    // Saves the current kit as a user kit and makes it current.
+    void saveAs(const juce::String& name)
     {
-        std::vector<KitListEntry> entries() { return kitlist::allKitEntries(getKitsFolder()); }
+        const auto outcome = kitfiles::saveKitAs(processor().kitActions, entries(), name);
+        ASSERT_TRUE(outcome.done) << outcome.message;
+    }
 
-        int userEntry(const juce::String& name) { return kitlist::findEntry(entries(), false, name); }
-
-        // Saves the current kit as a user kit and makes it current.
-        void saveAs(const juce::String& name)
-        {
-            const auto outcome = kitfiles::saveKitAs(processor().kitActions, entries(), name);
-            ASSERT_TRUE(outcome.done) << outcome.message;
-        }
-
-        juce::File trashFiles() const { return paths::trashFolder().getChildFile("files"); }
-        juce::File trashInfo() const { return paths::trashFolder().getChildFile("info"); }
-    };
+    juce::File trashFiles() const { return paths::trashFolder().getChildFile("files"); }
+    juce::File trashInfo() const { return paths::trashFolder().getChildFile("info"); }
+};
 } // namespace
 
 TEST_F(KitFileActionsTest, SaveAsStoresATrimmedNameAndRefusesTakenNames)
@@ -71,9 +71,9 @@ TEST_F(KitFileActionsTest, SaveAsStoresATrimmedNameAndRefusesTakenNames)
     outcome = kitfiles::saveKitAs(p.kitActions, entries(), "Dark-Room");
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.message, "There is already a kit called Dark-Room.");
-    EXPECT_EQ(loadKitXml({ {}, false, getKitsFolder().getChildFile("Dark-Room.kvkit"), {} })
-                  ->getStringAttribute("name"),
-              "Dark/Room");
+    EXPECT_EQ(
+        loadKitXml({ {}, false, getKitsFolder().getChildFile("Dark-Room.kvkit"), {} })->getStringAttribute("name"),
+        "Dark/Room");
     EXPECT_EQ(p.kitActions.kitName, "Dark/Room");
 }
 
@@ -126,14 +126,18 @@ TEST_F(KitFileActionsTest, SaveWritesTheFileTheKitCameFromNotACopyOfItsName)
         std::function<void()> makeCurrent;
     };
     const Case cases[] {
-        { "loaded from its row", [&] {
-             const auto list = entries();
-             const auto row = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.file == own; });
-             ASSERT_NE(row, list.end());
-             ASSERT_TRUE(p.kitActions.loadKit(*row));
-         } },
+        { "loaded from its row",
+          [&] {
+              const auto list = entries();
+              const auto row = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.file == own; });
+              ASSERT_NE(row, list.end());
+              ASSERT_TRUE(p.kitActions.loadKit(*row));
+          } },
         // A state read from the host names no file: the file named after the kit comes first.
-        { "read from a state", [&] { p.kitActions.setKitIdentity({ "Groove", true, p.kitActions.kitComparisonText }); } },
+        { "read from a state",
+          [&] {
+              p.kitActions.setKitIdentity({ "Groove", true, p.kitActions.kitComparisonText });
+          } },
     };
     int option = 2;
     for (const auto& c : cases)
@@ -196,8 +200,8 @@ TEST_F(KitFileActionsTest, SaveAsOverAFileTheListDidNotShowAsksFirst)
         const char* typed;
         const char* fileName;
     };
-    for (const auto& c : { Case { "Late", "Late.kvkit" }, Case { " Broken", "Broken.kvkit" },
-                           Case { "loud", "LOUD.KVKIT" } })
+    for (const auto& c :
+         { Case { "Late", "Late.kvkit" }, Case { " Broken", "Broken.kvkit" }, Case { "loud", "LOUD.KVKIT" } })
     {
         SCOPED_TRACE(c.typed);
         const auto file = getKitsFolder().getChildFile(c.fileName);
@@ -276,7 +280,8 @@ TEST_F(KitFileActionsTest, ARenameOntoAFileTheListLeftOutIsRefused)
     const auto keeperText = keeper.loadFileAsString();
     ASSERT_TRUE(getKitsFolder().getChildFile("broken.KVKIT").replaceWithText("not a kit"));
 
-    const auto outcome = kitfiles::renameKit(p.kitActions, listed, kitlist::findEntry(listed, false, "Keeper"), "Broken");
+    const auto outcome =
+        kitfiles::renameKit(p.kitActions, listed, kitlist::findEntry(listed, false, "Keeper"), "Broken");
     EXPECT_FALSE(outcome.done);
     EXPECT_EQ(outcome.message, "There is already a kit called Broken.");
     EXPECT_EQ(keeper.loadFileAsString(), keeperText);

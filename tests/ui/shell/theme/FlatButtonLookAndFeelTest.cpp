@@ -13,9 +13,8 @@ namespace
 {
 juce::Image paintBackground(juce::TextButton& button, theme::FlatButtonLookAndFeel& lookAndFeel, bool hovered)
 {
-    return paintImage(button.getWidth(), button.getHeight(), [&](juce::Graphics& g) {
-        lookAndFeel.drawButtonBackground(g, button, {}, hovered, false);
-    });
+    return paintImage(button.getWidth(), button.getHeight(),
+                      [&](juce::Graphics& g) { lookAndFeel.drawButtonBackground(g, button, {}, hovered, false); });
 }
 } // namespace
 

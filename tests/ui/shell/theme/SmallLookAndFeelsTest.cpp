@@ -21,9 +21,8 @@ namespace
 template <typename LookAndFeel>
 juce::Image paintBackground(LookAndFeel& lookAndFeel, juce::Button& button, bool highlighted)
 {
-    return paintImage(button.getWidth(), button.getHeight(), [&](juce::Graphics& g) {
-        lookAndFeel.drawButtonBackground(g, button, {}, highlighted, false);
-    });
+    return paintImage(button.getWidth(), button.getHeight(),
+                      [&](juce::Graphics& g) { lookAndFeel.drawButtonBackground(g, button, {}, highlighted, false); });
 }
 } // namespace
 

@@ -40,8 +40,8 @@ TEST(ThemeSettings, OnlyTheExactWordLightMeansLight)
         const char* stored;
         bool light;
     };
-    for (const auto& c : { Case { "light", true }, Case { "Light", false }, Case { "dark", false },
-                           Case { "", false }, Case { "light ", false } })
+    for (const auto& c : { Case { "light", true }, Case { "Light", false }, Case { "dark", false }, Case { "", false },
+                           Case { "light ", false } })
     {
         const juce::String value(c.stored);
         StoredSettings store(&value);

@@ -83,7 +83,8 @@ TEST(TooltipLayout, HintsSplitIntoCapsAndATrailer)
     }
 
     const auto zoom = theme::layoutTooltip(helpText("lock.zoom"));
-    const float row = theme::keyCapWidth("Esc") + theme::Fonts::regular(14.5f).getStringWidthFloat("to zoom out") + 6.0f;
+    const float row =
+        theme::keyCapWidth("Esc") + theme::Fonts::regular(14.5f).getStringWidthFloat("to zoom out") + 6.0f;
     EXPECT_GE(zoom.width, row);
 }
 
@@ -100,7 +101,8 @@ TEST(TooltipLayout, GenerateHasAPrimaryFirstSentenceAndASecondaryRest)
 
 TEST(TooltipLayout, EmphasisOfGestureWordsAndLeadingLabels)
 {
-    EXPECT_EQ(emphasised(helpText("row.name")), juce::StringArray({ "Click", "Ctrl-click", "Shift-click", "Right-click" }));
+    EXPECT_EQ(emphasised(helpText("row.name")),
+              juce::StringArray({ "Click", "Ctrl-click", "Shift-click", "Right-click" }));
     EXPECT_EQ(emphasised(helpText("sound.filter")), juce::StringArray({ "Left:", "Right:", "Centre:" }));
     EXPECT_EQ(emphasised("Follow the host tempo and transport."), juce::StringArray());
     EXPECT_EQ(emphasised("Off: use Korvanta’s own playback controls."), juce::StringArray({ "Off:" }));
@@ -186,7 +188,7 @@ TEST(TooltipLayout, PlacementInEveryQuadrantWithClamping)
         { { 100, 700 }, { 124, 700 - h - 6 } },
         { { 900, 700 }, { 900 - w - 12, 700 - h - 6 } },
         { { 990, 795 }, { 990 - w - 12, 795 - h - 6 } },
-        { { -50, -50 }, { 0, 0 } },       // clamped into the parent
+        { { -50, -50 }, { 0, 0 } }, // clamped into the parent
         { { 999, 10 }, { 999 - w - 12, 16 } },
     };
     for (const auto& c : cases)
@@ -219,11 +221,13 @@ TEST(TooltipLayout, CardsDrawInBothThemesAndSurviveBadSizes)
     }
 
     // Too small for its content, empty, or no size at all: it draws what fits and nothing else.
-    const auto tiny = paintImage(30, 12, [](juce::Graphics& g) { theme::drawTooltipCard(g, helpText("top.redo"), 30, 12); });
+    const auto tiny =
+        paintImage(30, 12, [](juce::Graphics& g) { theme::drawTooltipCard(g, helpText("top.redo"), 30, 12); });
     EXPECT_TRUE(pixelIs(tiny, 15, 6, theme::Palette::popupBackground, 0));
     const auto empty = paintImage(40, 30, [](juce::Graphics& g) { theme::drawTooltipCard(g, {}, 40, 30); });
     EXPECT_EQ(countPixels(empty, theme::Palette::textPrimary, 0), 0);
-    const auto none = paintImage(4, 4, [](juce::Graphics& g) { theme::drawTooltipCard(g, "Words. Key: Cmd+Z.", 0, 0); });
+    const auto none =
+        paintImage(4, 4, [](juce::Graphics& g) { theme::drawTooltipCard(g, "Words. Key: Cmd+Z.", 0, 0); });
     EXPECT_TRUE(isBlank(none));
     EXPECT_TRUE(theme::layoutTooltip(helpText("no.such.key")).blocks.empty());
 }

@@ -22,9 +22,8 @@ constexpr const char* square = "<rect x=\"6\" y=\"6\" width=\"12\" height=\"12\"
 template <typename ButtonType>
 juce::Image paintButton(ButtonType& button, bool highlighted = false)
 {
-    return paintImage(button.getWidth(), button.getHeight(), [&](juce::Graphics& g) {
-        button.paintButton(g, highlighted, false);
-    });
+    return paintImage(button.getWidth(), button.getHeight(),
+                      [&](juce::Graphics& g) { button.paintButton(g, highlighted, false); });
 }
 } // namespace
 

@@ -23,10 +23,13 @@ juce::RangedAudioParameter* parameter(QuillonAudioProcessor& processor, const ch
 // A processor with one skewed parameter, for the attachment alone.
 struct SkewedProcessor : juce::AudioProcessor
 {
-    juce::AudioProcessorValueTreeState state { *this, nullptr, "state",
-                                               { std::make_unique<juce::AudioParameterFloat>(
-                                                   "skewed", "Skewed", juce::NormalisableRange<float>(20.0f, 20000.0f, 1.0f, 0.3f),
-                                                   1000.0f) } };
+    juce::AudioProcessorValueTreeState state {
+        *this,
+        nullptr,
+        "state",
+        { std::make_unique<juce::AudioParameterFloat>(
+            "skewed", "Skewed", juce::NormalisableRange<float>(20.0f, 20000.0f, 1.0f, 0.3f), 1000.0f) }
+    };
     const juce::String getName() const override { return "skewed"; }
     void prepareToPlay(double, int) override {}
     void releaseResources() override {}
@@ -48,8 +51,8 @@ struct SkewedProcessor : juce::AudioProcessor
 
 TEST(ParameterSliderView, BipolarWhenTheDefaultSitsInTheMiddle)
 {
-    for (const auto& [value, bipolar] : { std::pair { 0.5f, true }, { 0.495f, true }, { 0.505f, true },
-                                          { 0.489f, false }, { 0.0f, false } })
+    for (const auto& [value, bipolar] :
+         { std::pair { 0.5f, true }, { 0.495f, true }, { 0.505f, true }, { 0.489f, false }, { 0.0f, false } })
         EXPECT_EQ(ParameterSliderView::isBipolarDefault(value), bipolar) << value;
 
     QuillonAudioProcessor processor;
@@ -83,8 +86,8 @@ TEST(ParameterSliderView, DoubleClickSetsTheDefaultAndKnobMovesStayOutOfTheUndoH
     auto* pan = parameter(processor, "Pan0");
     ParameterSliderView view(processor, pan, "Pan");
     view.setSize(60, 80);
-    auto attachment = std::make_unique<QmvSliderAttachment>(processor.parameterState, "Pan0", view.slider,
-                                                            "Test/Pan0", 0.0);
+    auto attachment =
+        std::make_unique<QmvSliderAttachment>(processor.parameterState, "Pan0", view.slider, "Test/Pan0", 0.0);
     auto& undo = processor.projectState->undoManager;
     undo.clearUndoHistory();
 

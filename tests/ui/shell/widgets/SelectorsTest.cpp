@@ -107,7 +107,8 @@ TEST(SelectorLooks, ChipsAndSegmentsPaintInBothThemes)
         selector.setSize(100, 30);
         selector.showValue(1);
         const auto segments = paintImage(100, 30, [&](juce::Graphics& g) { selector.paintEntireComponent(g, false); });
-        EXPECT_TRUE(pixelIs(segments, 20, 6, theme::Palette::surface, 20)) << "an off segment draws nothing, mode " << mode;
+        EXPECT_TRUE(pixelIs(segments, 20, 6, theme::Palette::surface, 20))
+            << "an off segment draws nothing, mode " << mode;
         EXPECT_TRUE(pixelIs(segments, 90, 6, theme::Palette::accentSoft, 20)) << mode;
     }
 }
