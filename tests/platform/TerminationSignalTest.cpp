@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include <juce_events/juce_events.h>
+
 #include "platform/TerminationSignal.h"
 #include "support/MessageLoop.h"
 
