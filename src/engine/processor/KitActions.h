@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/parameters/Parameters.h"
+#include "engine/samples/TrackSamples.h"
 #include "engine/state/ExtraState.h"
 #include "kits/KitFolderService.h"
 #include "kits/KitListEntry.h"
@@ -22,29 +23,15 @@ namespace quillon
 class KitActions
 {
 public:
-    // The tracks' samples as the kit sees them. A kit option 0 plays the track's own file, n plays
-    // factory sample n. Tracks are 0..11.
-    class Tracks
-    {
-    public:
-        virtual ~Tracks() = default;
-
-        virtual int kitOption(int track) const = 0;
-        virtual void setKitOption(int track, int option) = 0;
-        // The track's own file, kept while a factory sample plays.
-        virtual juce::String kitPath(int track) const = 0;
-        virtual void setKitPath(int track, const juce::String& path) = 0;
-        virtual const juce::Array<juce::File>& factorySampleList(int track) const = 0;
-        // Plays the file (absolute; empty silences the track) on the track.
-        virtual void loadKitSample(int track, const juce::String& path) = 0;
-    };
+    // The tracks' samples as the kit sees them.
+    using Tracks = TrackSamples;
 
     // The project state is made after the kit and held for as long as the kit. The listener hears
     // that the kit's parameters changed all at once.
-    KitActions(Tracks& tracks, Parameters& parameters, juce::AudioProcessorValueTreeState& parameterState,
+    KitActions(TrackSamples& tracks, Parameters& parameters, juce::AudioProcessorValueTreeState& parameterState,
                juce::ValueTree::Listener& parameterListener, const std::unique_ptr<ProjectStateService>& projectState);
 
-    Tracks& tracks() const { return trackSamples; }
+    TrackSamples& tracks() const { return trackSamples; }
     Parameters& hostParameters() const { return parameters; }
     // The per-track channel values follow the settings, as after any applied kit.
     void sendKitSettings();
@@ -113,7 +100,7 @@ public:
     KitFolderService kitFolderService;
 
 private:
-    Tracks& trackSamples;
+    TrackSamples& trackSamples;
     Parameters& parameters;
     juce::AudioProcessorValueTreeState& parameterState;
     juce::ValueTree::Listener& parameterListener;

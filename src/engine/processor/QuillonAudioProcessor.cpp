@@ -41,7 +41,8 @@ using ProjectService = quillon::ProjectStateService;
 
 QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout)
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      kitActions(*this, parameters, parameterState, *this, projectState), parameters(layout),
+      trackSamples(*this, formatManager, conversionFolder, sharedConversionFolder, preloadTasks, sampleReadGate),
+      kitActions(trackSamples, parameters, parameterState, *this, projectState), parameters(layout),
       parameterState(*this, nullptr, "parameterState", std::move(layout)),
       trackChannelNames(quillon::makeTrackChannelNames()),
       projectState(std::make_unique<quillon::ProjectStateService>(this)), conversionFolder(makeConversionFolderName())

@@ -73,8 +73,7 @@ class QuillonAudioProcessor : private quillon::MessageThreadGuard,
                               public juce::ValueTree::Listener,
                               public quillon::EngineStarter::Client,
                               public quillon::TrackSamples::Client,
-                              public Ostrel::MIDIEventRenderer,
-                              private quillon::KitActions::Tracks
+                              public Ostrel::MIDIEventRenderer
 {
 public:
     explicit QuillonAudioProcessor(juce::AudioProcessorValueTreeState::ParameterLayout layout = {});
@@ -255,8 +254,7 @@ public:
     //==============================================================================================
     // The tracks' samples and their loads. Before the kit folder service, whose threads load
     // samples, so it is taken apart after it.
-    quillon::TrackSamples trackSamples { *this,        formatManager, conversionFolder, sharedConversionFolder,
-                                         preloadTasks, sampleReadGate };
+    quillon::TrackSamples trackSamples;
     // Audio thread: the layer each track plays, which follows trackSamples.trackLayer once it is ready.
     std::array<int, quillon::kNumTracks> playableLayer {};
 
@@ -388,17 +386,6 @@ public:
     std::function<void()> sampleReadGate;
 
 private:
-    // The kit's view of the track samples.
-    int kitOption(int track) const override { return trackSamples.customKitOption[(size_t) track]; }
-    void setKitOption(int track, int option) override { trackSamples.customKitOption[(size_t) track] = option; }
-    juce::String kitPath(int track) const override { return trackSamples.customKitPath[(size_t) track]; }
-    void setKitPath(int track, const juce::String& path) override { trackSamples.customKitPath[(size_t) track] = path; }
-    const juce::Array<juce::File>& factorySampleList(int track) const override
-    {
-        return trackSamples.factorySamples[(size_t) track];
-    }
-    void loadKitSample(int track, const juce::String& path) override { trackSamples.loadTrackSample(track, path); }
-
     // Some hosts (LV2) report a position only in some blocks; in the blocks between, the processor
     // goes on from the last one they gave.
     quillon::engine::HostPositionFollower hostPositions;

@@ -52,6 +52,16 @@ public:
     // Cuts the retried reads still running off from this object.
     ~TrackSamples();
 
+    // The kit's view of the tracks (0..11). A kit option 0 plays the track's own file, n plays
+    // factory sample n; the track's own file is kept while a factory sample plays.
+    int kitOption(int track) const { return customKitOption[(size_t) track]; }
+    void setKitOption(int track, int option) { customKitOption[(size_t) track] = option; }
+    juce::String kitPath(int track) const { return customKitPath[(size_t) track]; }
+    void setKitPath(int track, const juce::String& path) { customKitPath[(size_t) track] = path; }
+    const juce::Array<juce::File>& factorySampleList(int track) const { return factorySamples[(size_t) track]; }
+    // Plays the file (absolute; empty silences the track) on the track.
+    void loadKitSample(int track, const juce::String& path) { loadTrackSample(track, path); }
+
     // Each track's factory sample list, read from factorySamplesFolder (once it holds the files).
     void readFactorySampleLists();
 
