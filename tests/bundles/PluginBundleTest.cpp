@@ -135,6 +135,23 @@ bool hostIdMatches(Kind kind, const juce::String& hostId, const juce::String& id
     return kind == Kind::vst3 ? hostId == expectedHostId(kind, id) : hostId.endsWith(expectedHostId(kind, id));
 }
 
+// What the instance saves, as the plug-in's own block.
+quillon::test::HostStateBlock savedPluginBlock(juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation(hostState);
+    return quillon::test::pluginBlockOf(plugin, hostState);
+}
+
+// Loads the plug-in's block into the instance in the host's form; empty when it could not.
+juce::String restorePluginBlock(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
+{
+    const auto hostState = quillon::test::wrapForHost(plugin, block);
+    if (hostState.error.isEmpty())
+        plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
+    return hostState.error;
+}
+
 class PluginBundle : public ::testing::TestWithParam<Kind>
 {};
 } // namespace
@@ -455,9 +472,7 @@ TEST_P(PluginBundle, FollowsTheHostTransportLikeTheUnwrappedPlugin)
         auto& plugin = *loaded.instance;
         // The project cannot be edited through the wrapper: it comes in a state block, in the form
         // the host keeps it in.
-        const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
-        ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
-        plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
+        ASSERT_EQ(restorePluginBlock(plugin, reference.state), "");
         SometimesPlayHead head;
         plugin.setPlayHead(&head);
         plugin.setRateAndBufferSizeDetails(run::sampleRate, run::blockSize);
@@ -599,9 +614,7 @@ TEST_P(PluginBundle, TrackAutomationLandsInTheBlockItArrivesInWithoutAMessageLoo
     auto loaded = load(GetParam());
     ASSERT_NE(loaded.instance, nullptr) << loaded.error;
     auto& plugin = *loaded.instance;
-    const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
-    ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
-    plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
+    ASSERT_EQ(restorePluginBlock(plugin, reference.state), "");
 
     juce::AudioPluginInstance::HostedParameter* kickVolume = nullptr;
     for (auto* p : ownParameters(plugin))
@@ -661,9 +674,7 @@ TEST_P(PluginBundle, TakesTheUnwrappedPluginsStateBlockInTheHostsForm)
     ASSERT_TRUE(unchanged.error.isEmpty()) << unchanged.error;
     ASSERT_FALSE(unchanged.block == reference.restored);
 
-    const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
-    ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
-    plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
+    ASSERT_EQ(restorePluginBlock(plugin, reference.state), "");
     juce::MemoryBlock after;
     plugin.getStateInformation(after);
     const auto restored = quillon::test::pluginBlockOf(plugin, after);
@@ -671,26 +682,6 @@ TEST_P(PluginBundle, TakesTheUnwrappedPluginsStateBlockInTheHostsForm)
     EXPECT_TRUE(restored.block == reference.restored)
         << restored.block.getSize() << " " << reference.restored.getSize();
 }
-
-namespace
-{
-// What the instance saves, as the plug-in's own block.
-quillon::test::HostStateBlock savedPluginBlock(juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock hostState;
-    plugin.getStateInformation(hostState);
-    return quillon::test::pluginBlockOf(plugin, hostState);
-}
-
-// Loads the plug-in's block into the instance in the host's form; empty when it could not.
-juce::String restorePluginBlock(juce::AudioPluginInstance& plugin, const juce::MemoryBlock& block)
-{
-    const auto hostState = quillon::test::wrapForHost(plugin, block);
-    if (hostState.error.isEmpty())
-        plugin.setStateInformation(hostState.block.getData(), (int) hostState.block.getSize());
-    return hostState.error;
-}
-} // namespace
 
 TEST_P(PluginBundle, SaveLoadSaveGivesTheSameBytes)
 {
