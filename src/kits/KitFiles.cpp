@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kits/KitList.h"
-#include "support/OutsideAudio.h"
+#include "support/OutsideXml.h"
 #include "support/UserFileWriter.h"
 #include "model/EmbeddedResources.h"
 #include "model/Paths.h"
@@ -30,16 +30,20 @@ bool isReservedDeviceName(const juce::String& stem)
     return reserved.contains(stem.upToFirstOccurrenceOf(".", false, false));
 }
 
-// Kit documents come from outside: one that declares a document type could expand entities far
-// beyond its own size, and a kit never needs one.
-std::unique_ptr<juce::XmlElement> parseKitText(const juce::String& text)
+// Kits come from outside, and older editors saved some in Latin-1.
+outsidexml::Limits kitLimits()
 {
-    if (text.containsIgnoreCase("<!DOCTYPE"))
+    outsidexml::Limits limits;
+    limits.maxBytes = (std::size_t) kMaxKitFileBytes;
+    limits.encoding = outsidexml::Encoding::utf8OrLatin1;
+    return limits;
+}
+
+std::unique_ptr<juce::XmlElement> kitOf(outsidexml::Document document)
+{
+    if (document.root == nullptr || ! document.root->hasTagName(kitRootTag()))
         return nullptr;
-    auto kit = juce::parseXML(text);
-    if (kit == nullptr || ! kit->hasTagName(kitRootTag()))
-        return nullptr;
-    return kit;
+    return std::move(document.root);
 }
 
 juce::String kitFileText(const juce::XmlElement& kit) { return kit.toString(juce::XmlElement::TextFormat()); }
@@ -179,27 +183,19 @@ juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
 
 std::unique_ptr<juce::XmlElement> loadKitXml(const KitListEntry& entry)
 {
-    if (entry.isFactory)
+    try
     {
+        if (! entry.isFactory)
+            return kitOf(outsidexml::readFile(entry.file, kitLimits()));
         if (findEmbeddedResource(entry.resourceName) == nullptr)
             return nullptr;
         const auto block = readEmbeddedResource(entry.resourceName);
-        if (block.isEmpty())
-            return nullptr;
-        return parseKitText(juce::String::fromUTF8((const char*) block.getData(), (int) block.getSize()));
+        return kitOf(outsidexml::parse(block.getData(), block.getSize(), kitLimits()));
     }
-
-    const auto& file = entry.file;
-    // A FIFO under a kit's name would block the open for good.
-    if (! sample::isRegularFile(file) || file.getSize() > kMaxKitFileBytes)
-        return nullptr;
-
-    // Read at most one byte past the cap: a link to a device reports no size and never ends.
-    juce::FileInputStream in(file);
-    juce::MemoryBlock block;
-    if (! in.openedOk() || (juce::int64) in.readIntoMemoryBlock(block, kMaxKitFileBytes + 1) > kMaxKitFileBytes)
-        return nullptr;
-    return parseKitText(juce::String::fromUTF8((const char*) block.getData(), (int) block.getSize()));
+    catch (...)
+    {
+        return nullptr; // this kit is not read; the list and the host go on
+    }
 }
 
 std::vector<KitListEntry> factoryKitEntries()

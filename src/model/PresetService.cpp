@@ -180,10 +180,19 @@ void PresetService::loadPreset(int index, const juce::String& name)
         load.snapshot = captureProjectState();
 
     const bool isUser = index >= numFactoryPresets;
-    if (isUser)
-        loadUserPreset(name);
-    else
-        loadFactoryPreset(index);
+    try
+    {
+        if (isUser)
+            loadUserPreset(name);
+        else
+            loadFactoryPreset(index);
+    }
+    catch (...)
+    {
+        // Nothing a preset holds may end the host; the file's checks refuse what is known to throw.
+        refuse(cannotLoadText(name, "not a valid preset file"));
+        return;
+    }
 
     // A refused preset left the project as it was: there is nothing for the project to take over.
     if (presetLoaded && listener != nullptr)

@@ -16,7 +16,9 @@ bool trackNodeHolds(const juce::ValueTree& track, const juce::String& legacyText
 
     const auto& text = track.getProperty(keys::TrackEvents);
     const auto* block = track.getProperty(keys::TrackEventsV3).getBinaryData();
-    return text.isString() && text.toString() == legacyText && block != nullptr && *block == packed;
+    // Sizes first: the framework compares even empty blocks' bytes, through a null pointer.
+    return text.isString() && text.toString() == legacyText && block != nullptr && block->getSize() == packed.getSize()
+           && (packed.isEmpty() || *block == packed);
 }
 } // namespace
 

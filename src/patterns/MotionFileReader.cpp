@@ -132,6 +132,8 @@ std::optional<std::string> decodeText(const juce::MemoryBlock& data)
 
     const auto* text = reinterpret_cast<const char*>(bytes) + start;
     const size_t length = size - start;
+    if (length == 0)
+        return std::string(); // an empty block has no bytes to look at
     if (std::memchr(text, 0, length) != nullptr || ! juce::CharPointer_UTF8::isValidString(text, (int) length))
         return std::nullopt;
 

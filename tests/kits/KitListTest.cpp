@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kits/KitFiles.h"
 #include "kits/KitList.h"
 #include "model/Paths.h"
@@ -167,5 +169,33 @@ TEST(KitList, TheCurrentUserKitIsItsFileAmongKitsOfOneName)
     EXPECT_EQ(kitlist::findCurrentEntry(entries, "Groove", true, folder.getChildFile("Gone.kvkit")), -1);
     EXPECT_EQ(kitlist::findCurrentEntry(entries, "groove", true), 2) << "no file known: the kit's own file name";
     EXPECT_EQ(kitlist::findCurrentEntry(entries, "Groove", false, entries[1].file), 0);
+}
+
+TEST(KitList, DamagedKitFilesAreLeftOutAndLatin1KitsRead)
+{
+    TemporaryUserFolder root;
+    const auto folder = paths::kitsFolder();
+    ASSERT_TRUE(folder.createDirectory());
+    std::string deep;
+    for (int i = 0; i < 300000; ++i)
+        deep += "<a>";
+    const struct
+    {
+        const char* fileName;
+        std::string bytes;
+    } files[] = {
+        // Each of these once hung the list build, read past the buffer or overflowed the stack.
+        { "instruction.kvkit", "<KorvantaKit><?a?>b</KorvantaKit>" },
+        { "byte.kvkit", "<i>\xff" },
+        { "deep.kvkit", "<KorvantaKit>" + deep },
+        { "latin1.kvkit", "<KorvantaKit name=\"Caf\xe9\"/>" },
+        { "plain.kvkit", "<KorvantaKit name=\"Plain\"/>" },
+    };
+    for (const auto& f : files)
+        ASSERT_TRUE(folder.getChildFile(f.fileName).replaceWithData(f.bytes.data(), f.bytes.size()));
+
+    const auto entries = kitlist::userKitEntries(folder);
+    const juce::String cafe(juce::CharPointer_UTF8("Caf\xc3\xa9"));
+    EXPECT_EQ(namesOf(entries), juce::StringArray(cafe, "Plain"));
 }
 } // namespace quillon::test

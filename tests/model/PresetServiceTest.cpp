@@ -298,6 +298,15 @@ TEST(PresetService, BadPresetFilesAreRefusedWithAReasonAndChangeNothing)
         { "document type", "Entities", "Entities.kvtpreset",
           "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaa\">]><ProjectState presetName=\"&a;\"/>", false,
           "not a preset file" },
+        // A size that cannot be allocated, and a parse that never ends.
+        { "base64 size below zero", "Negative", "Negative.kvtpreset",
+          "<ProjectState ProjectVersion=\"2\" base64:a=\"-1.\"/>", false, "not a preset file" },
+        { "base64 size of 1.5 GB", "Greedy", "Greedy.kvtpreset",
+          "<ProjectState ProjectVersion=\"2\" base64:a=\"1500000000.\"/>", false, "not a preset file" },
+        { "instruction and text", "Endless", "Endless.kvtpreset",
+          "<ProjectState ProjectVersion=\"2\"><KitInfo name=\"k\"><KorvantaKit><?a?>b</KorvantaKit></KitInfo>"
+          "</ProjectState>",
+          false, "not a preset file" },
         { "path out of the folder", "../Escape", "../Escape.kvtpreset", valid, false, "not a valid preset name" },
         { "path into a subfolder", "Sub/Inner", "Sub/Inner.kvtpreset", valid, false, "not a valid preset name" },
         { "backslash", "Sub\\Inner", "Sub\\Inner.kvtpreset", valid, false, "not a valid preset name" },

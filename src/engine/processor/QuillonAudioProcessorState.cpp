@@ -36,7 +36,15 @@ void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void QuillonAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    applyStateBlock(data, sizeInBytes, {}, true);
+    // Nothing a host hands over may end it; the block's checks refuse what is known to throw.
+    try
+    {
+        applyStateBlock(data, sizeInBytes, {}, true);
+    }
+    catch (...)
+    {
+        projectState->setMessageLabel(quillon::stateblock::kUnknownFormat);
+    }
 }
 
 void QuillonAudioProcessor::applyStateBlock(const void* data, int sizeInBytes, juce::ValueTree project,

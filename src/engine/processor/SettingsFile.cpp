@@ -1,5 +1,6 @@
 #include "engine/processor/SettingsFile.h"
 
+#include "support/OutsideXml.h"
 #include "support/UserFileWriter.h"
 
 #include <cstdio>
@@ -18,7 +19,15 @@ namespace
 constexpr const char* kFileTag = "PROPERTIES";
 constexpr const char* kValueTag = "VALUE";
 // A settings file holds a few short values; anything larger is not read for values.
-constexpr juce::int64 kMaxSalvagedBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxSettingsBytes = 4 * 1024 * 1024;
+
+// The file, its salvaged pieces and the values that are XML are all read as XML from outside.
+outsidexml::Limits settingsLimits()
+{
+    outsidexml::Limits limits;
+    limits.maxBytes = kMaxSettingsBytes;
+    return limits;
+}
 
 juce::PropertiesFile::Options withoutFrameworkSaving(juce::PropertiesFile::Options options)
 {
@@ -33,8 +42,7 @@ void takeValue(const juce::XmlElement& element, juce::StringPairArray& values)
     if (name.isEmpty())
         return;
     const auto* child = element.getFirstChildElement();
-    values.set(name, child != nullptr ? child->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                      : element.getStringAttribute("val"));
+    values.set(name, child != nullptr ? outsidexml::singleLineText(*child) : element.getStringAttribute("val"));
 }
 
 // The VALUE elements that still parse one by one in a damaged file; one pass over its bytes.
@@ -53,8 +61,8 @@ juce::StringPairArray salvagedValues(const std::string& text)
             const auto closing = text.find(close, tagEnd);
             end = closing == std::string::npos ? text.size() : closing + close.size();
         }
-        const auto fragment = juce::String::fromUTF8(text.data() + start, (int) (end - start));
-        if (auto element = juce::parseXML(fragment); element != nullptr && element->hasTagName(kValueTag))
+        const auto element = outsidexml::parse(text.data() + start, end - start, settingsLimits()).root;
+        if (element != nullptr && element->hasTagName(kValueTag))
             takeValue(*element, values);
         start = text.find(open, end);
     }
@@ -111,7 +119,7 @@ bool writeValues(const juce::File& file, const juce::StringPairArray& values)
     {
         auto* element = doc.createNewChildElement(kValueTag);
         element->setAttribute("name", values.getAllKeys()[i]);
-        if (auto child = juce::parseXML(values.getAllValues()[i]))
+        if (auto child = outsidexml::parse(values.getAllValues()[i], settingsLimits()).root)
             element->addChildElement(child.release());
         else
             element->setAttribute("val", values.getAllValues()[i]);
@@ -127,15 +135,14 @@ bool writeValues(const juce::File& file, const juce::StringPairArray& values)
 }
 } // namespace
 
-SettingsFile::SettingsFile(const Options& fileOptions) : juce::PropertiesFile(withoutFrameworkSaving(fileOptions))
+// The framework is given no file: its loader would parse the file unguarded.
+SettingsFile::SettingsFile(const Options& fileOptions)
+    : juce::PropertiesFile(juce::File(), withoutFrameworkSaving(fileOptions)), storedFile(fileOptions.getDefaultFile())
 {
     const juce::ScopedLock sl(getLock());
-    if (! isValidFile())
-    {
-        juce::StringPairArray values(false);
-        readStored(values);
-        getAllProperties().addArray(values);
-    }
+    juce::StringPairArray values(false);
+    readStored(values);
+    getAllProperties().addArray(values);
     lastRead = getAllProperties();
 }
 
@@ -198,7 +205,8 @@ bool SettingsFile::readStored(juce::StringPairArray& values)
     if (! stored.existsAsFile() || stored.getSize() == 0)
         return true;
 
-    if (auto doc = juce::parseXMLIfTagMatches(stored, kFileTag))
+    if (const auto doc = outsidexml::readFile(stored, settingsLimits()).root;
+        doc != nullptr && doc->hasTagName(kFileTag))
     {
         for (auto* element : doc->getChildWithTagNameIterator(kValueTag))
             takeValue(*element, values);
@@ -212,7 +220,7 @@ bool SettingsFile::readStored(juce::StringPairArray& values)
         return false;
     }
     juce::MemoryBlock bytes;
-    if (stored.getSize() <= kMaxSalvagedBytes && stored.loadFileAsData(bytes))
+    if (stored.getSize() <= (juce::int64) kMaxSettingsBytes && stored.loadFileAsData(bytes))
         values.addArray(salvagedValues(std::string(static_cast<const char*>(bytes.getData()), bytes.getSize())));
     return true;
 }

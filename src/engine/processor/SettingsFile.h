@@ -23,6 +23,10 @@ public:
     // False, with the change still to be saved, when the file was not written.
     bool save();
 
+    // The settings file. It hides the framework's, which is empty: this class reads and writes the
+    // file itself, through the guard for outside XML.
+    const juce::File& getFile() const noexcept { return storedFile; }
+
     // Where an unreadable file was kept, or a default File when none was.
     const juce::File& keptUnreadableFile() const noexcept { return keptAside; }
 
@@ -37,6 +41,7 @@ private:
     bool readStored(juce::StringPairArray& values);
     bool keepAside();
 
+    const juce::File storedFile;
     juce::StringPairArray lastRead { false };
     juce::File keptAside;
 };

@@ -4,6 +4,8 @@
 
 #include "model/PadContentKeys.h"
 #include "model/SampleRegion.h"
+#include "model/StateBlock.h"
+#include "support/OutsideXml.h"
 
 namespace quillon
 {
@@ -12,7 +14,7 @@ juce::String kitComparisonText(const juce::XmlElement& kit)
     juce::XmlElement copy(kit);
     copy.removeAttribute("name");
     copy.removeAttribute("order");
-    return copy.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    return outsidexml::singleLineText(copy);
 }
 
 namespace extrastate
@@ -27,6 +29,14 @@ const char* const kKitFolder = "KitFolder";
 const char* const kLfos = "LFOs";
 
 bool isTrack(int track) noexcept { return track >= 0 && track < kNumTracks; }
+
+// The comparison text came from a kit file or a host's state.
+outsidexml::Limits comparisonTextLimits()
+{
+    outsidexml::Limits limits;
+    limits.maxBytes = stateblock::kMaxBlockBytes;
+    return limits;
+}
 
 //==================================================================================================
 // Parameter values
@@ -373,7 +383,7 @@ void writeKitInfo(juce::XmlElement& projectState, const KitIdentity& kit)
     auto* info = projectState.createNewChildElement(kKitInfo);
     info->setAttribute("name", kit.name);
     info->setAttribute("user", kit.isUser ? 1 : 0);
-    if (auto parsed = juce::parseXML(kit.comparisonText))
+    if (auto parsed = outsidexml::parse(kit.comparisonText, comparisonTextLimits()).root)
         info->addChildElement(parsed.release());
 }
 

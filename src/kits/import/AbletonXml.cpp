@@ -1,8 +1,6 @@
 #include "kits/import/AbletonXml.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <exception>
 
 #include <zlib.h>
@@ -11,6 +9,7 @@
 #include "kits/import/ParseError.h"
 #include "kits/import/PresetBytes.h"
 #include "support/DetachableThread.h"
+#include "support/OutsideXml.h"
 
 namespace quillon::kitimport
 {
@@ -18,77 +17,6 @@ namespace
 {
 // How often a job waiting for its parse looks at its cancel predicate.
 constexpr int cancelLookMs = 20;
-
-bool startsWithAt(const std::string& text, std::size_t at, const char* prefix)
-{
-    return text.compare(at, std::strlen(prefix), prefix) == 0;
-}
-
-bool startsWithAtIgnoringCase(const std::string& text, std::size_t at, const char* prefix)
-{
-    const auto length = std::strlen(prefix);
-    if (at + length > text.size())
-        return false;
-    for (std::size_t i = 0; i < length; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[at + i]))
-            != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
-std::size_t after(const std::string& text, std::size_t from, const char* end)
-{
-    const auto at = text.find(end, from);
-    return at == std::string::npos ? text.size() : at + std::strlen(end);
-}
-
-// Counts elements and nesting before the framework's recursive parser sees the text.
-void checkXmlShape(const std::string& text)
-{
-    int depth = 0;
-    std::size_t elements = 0;
-    for (auto i = text.find('<'); i < text.size(); i = text.find('<', i))
-    {
-        if (startsWithAt(text, i, "<!--"))
-            i = after(text, i + 4, "-->");
-        else if (startsWithAt(text, i, "<![CDATA["))
-            i = after(text, i + 9, "]]>");
-        else if (startsWithAt(text, i, "<?"))
-            i = after(text, i + 2, "?>");
-        else if (startsWithAtIgnoringCase(text, i, "<!DOCTYPE"))
-            throw ParseError("has a DOCTYPE");
-        else if (startsWithAt(text, i, "<!"))
-            i = after(text, i + 2, ">");
-        else if (startsWithAt(text, i, "</"))
-        {
-            --depth;
-            i = after(text, i + 2, ">");
-        }
-        else
-        {
-            if (++elements > maxXmlElements)
-                throw ParseError("too many elements");
-
-            auto j = i + 1;
-            char quote = 0;
-            for (; j < text.size(); ++j)
-            {
-                const auto c = text[j];
-                if (quote != 0)
-                    quote = c == quote ? 0 : quote;
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-            }
-            if (j >= text.size())
-                return; // unclosed: the parser refuses it
-            if (text[j - 1] != '/' && ++depth > maxXmlDepth)
-                throw ParseError("nested too deeply");
-            i = j + 1;
-        }
-    }
-}
 
 bool hasTag(const juce::XmlElement& element, const juce::String& tag)
 {
@@ -159,9 +87,15 @@ std::optional<std::string> gunzip(const std::string& compressed, std::size_t lim
 
 std::unique_ptr<juce::XmlElement> parseOutsideXml(const std::string& text)
 {
-    checkXmlShape(text);
-    juce::XmlDocument document(textFromBytes(text.data(), text.size()));
-    return document.getDocumentElement();
+    outsidexml::Limits limits;
+    limits.maxBytes = maxPresetBytes;
+    limits.encoding = outsidexml::Encoding::utf8OrLatin1;
+    limits.maxDepth = maxXmlDepth;
+    limits.maxElements = maxXmlElements;
+    auto document = outsidexml::parse(text.data(), text.size(), limits);
+    if (document.root == nullptr && document.error != outsidexml::reason::notXml)
+        throw ParseError(document.error.toStdString());
+    return std::move(document.root);
 }
 
 std::unique_ptr<juce::XmlElement> parseOutsideXml(std::string text, const std::function<bool()>& shouldCancel)

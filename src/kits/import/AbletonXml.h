@@ -8,12 +8,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include "support/OutsideXml.h"
+
 namespace quillon::kitimport
 {
-// Limits on XML from outside. Beyond them the parser's recursion and memory would be the
-// attacker's to choose; a DOCTYPE is refused outright since its entities can expand without end.
-inline constexpr int maxXmlDepth = 256;
-inline constexpr std::size_t maxXmlElements = 2000000;
+// Limits on XML from outside: those of the guard for outside XML.
+inline constexpr int maxXmlDepth = outsidexml::kMaxDepth;
+inline constexpr std::size_t maxXmlElements = outsidexml::kMaxElements;
 
 // The bytes of a gzip stream, or nothing when `compressed` is not a whole, undamaged gzip stream.
 // Throws ParseError "larger than 64 MB when unpacked" once the output passes `limit`, and
@@ -21,8 +22,10 @@ inline constexpr std::size_t maxXmlElements = 2000000;
 std::optional<std::string> gunzip(const std::string& compressed, std::size_t limit,
                                   const std::function<bool()>& shouldCancel = {});
 
-// Parses XML text from outside; null when it holds no document element. Throws ParseError
-// "has a DOCTYPE", "nested too deeply" or "too many elements".
+// Parses XML text from outside (UTF-8, or Latin-1 when it is not) through the guard for outside
+// XML; null when it is not well-formed. Throws ParseError with the guard's reason for any other
+// refusal: "has a DOCTYPE", "has a processing instruction", "nested too deeply", "too many
+// elements", "has a damaged base64 value" or "too large".
 std::unique_ptr<juce::XmlElement> parseOutsideXml(const std::string& text);
 
 // As parseOutsideXml, for a job that can be cancelled: the parse, which cannot be interrupted and

@@ -216,6 +216,23 @@ TEST(QuillonAudioProcessorPresets, ASavedPresetLeavesOutTheEditingSession)
     EXPECT_EQ(padName(project, 6), "Hook B");
 }
 
+TEST(QuillonAudioProcessorPresets, APresetWithTextBesideTheKitsElementsLoads)
+{
+    PresetHost rig;
+    auto [processor, project, presets] = rig.parts();
+
+    // The kit's comparison text was written by a single-line writer that fails on such an element.
+    ASSERT_TRUE(presets.presetsFolder.createDirectory());
+    ASSERT_TRUE(presets.presetsFolder.getChildFile("Mixed.kvtpreset")
+                    .replaceWithText("<ProjectState ProjectVersion=\"2\"><KitInfo name=\"k\" user=\"1\"><KorvantaKit>t"
+                                     "<b><c/></b></KorvantaKit></KitInfo></ProjectState>"));
+    presets.loadPreset(presets.getPresetNames().indexOf("Mixed"), "Mixed");
+
+    EXPECT_TRUE(presets.presetLoaded);
+    EXPECT_EQ(processor.kitActions.kitName, "k");
+    EXPECT_EQ(processor.kitActions.kitComparisonText, "<KorvantaKit><b><c/></b></KorvantaKit>");
+}
+
 TEST(QuillonAudioProcessorPresets, EveryFactoryPresetLoadsAndPlaysItsPads)
 {
     constexpr double bpm = 120.0;

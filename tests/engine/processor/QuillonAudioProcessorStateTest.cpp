@@ -4,6 +4,7 @@
 #include <functional>
 #include <random>
 #include <regex>
+#include <string>
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/EventPacking.h"
@@ -175,23 +176,44 @@ TEST(StateBlockOfProcessor, RefusedBlocksChangeNothingAndSayWhy)
     struct Case
     {
         const char* name;
-        juce::String text;
+        std::string bytes;
         juce::String message;
     };
-    const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n";
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n";
+    const auto goodBytes = good.toStdString();
     const Case cases[] = {
         { "empty", "", stateblock::kUnknownFormat },
         { "not XML", "hello there", stateblock::kUnknownFormat },
         { "binary XML wrapper", "VC2!\x10\0\0\0<ProjectState/>", stateblock::kUnknownFormat },
-        { "truncated", good.substring(0, good.length() / 2), stateblock::kUnknownFormat },
+        { "truncated", good.substring(0, good.length() / 2).toStdString(), stateblock::kUnknownFormat },
         { "without version", header + "<ProjectState swing=\"0.5\"/>", stateblock::kUnknownFormat },
-        { "another version", good.replace("ProjectVersion=\"2\"", "ProjectVersion=\"3\""),
+        { "another version", good.replace("ProjectVersion=\"2\"", "ProjectVersion=\"3\"").toStdString(),
           stateblock::kIncompatibleVersion },
-        { "version zero", good.replace("ProjectVersion=\"2\"", "ProjectVersion=\"x\""),
+        { "version zero", good.replace("ProjectVersion=\"2\"", "ProjectVersion=\"x\"").toStdString(),
           stateblock::kIncompatibleVersion },
-        { "another root", good.replace("<ProjectState", "<Other").replace("</ProjectState>", "</Other>"),
+        { "another root", good.replace("<ProjectState", "<Other").replace("</ProjectState>", "</Other>").toStdString(),
           stateblock::kUnknownFormat },
         { "document type", header + "<!DOCTYPE p [<!ENTITY a \"&a;\">]><ProjectState ProjectVersion=\"2\" n=\"&a;\"/>",
+          stateblock::kUnknownFormat },
+        // A size the framework would allocate as it stands: the host would end on std::bad_alloc.
+        { "base64 size below zero", "<ProjectState ProjectVersion=\"2\" base64:a=\"-1.\"/>",
+          stateblock::kUnknownFormat },
+        { "base64 size of 1.5 GB", "<ProjectState ProjectVersion=\"2\" base64:a=\"1500000000.\"/>",
+          stateblock::kUnknownFormat },
+        { "a damaged digit in a pad's events",
+          good.replaceFirstOccurrenceOf("base64:TrackEventsV3=\"", "base64:TrackEventsV3=\"9").toStdString(),
+          stateblock::kUnknownFormat },
+        // The parser never ends on these, with the message thread held.
+        { "instruction and text", "<ProjectState ProjectVersion=\"2\"><?a?>b</ProjectState>",
+          stateblock::kUnknownFormat },
+        { "instruction and text in the kit",
+          header
+              + "<ProjectState ProjectVersion=\"2\"><KitInfo name=\"k\" user=\"1\"><KorvantaKit><?a?>b"
+                "</KorvantaKit></KitInfo></ProjectState>",
+          stateblock::kUnknownFormat },
+        // Read past its end by the parser.
+        { "not UTF-8", goodBytes.substr(0, goodBytes.size() / 2) + "\xff", stateblock::kUnknownFormat },
+        { "Latin-1", "<ProjectState ProjectVersion=\"2\" swing=\"0.5\" name=\"Caf\xe9\"/>",
           stateblock::kUnknownFormat },
     };
 
@@ -203,7 +225,7 @@ TEST(StateBlockOfProcessor, RefusedBlocksChangeNothingAndSayWhy)
         const auto before = savedText(*processor);
         const auto parametersBefore = parameterValues(*processor);
 
-        loadText(*processor, c.text);
+        processor->setStateInformation(c.bytes.data(), (int) c.bytes.size());
         drainMessages();
 
         EXPECT_EQ(messageLabel(*processor), c.message) << c.name;
@@ -211,6 +233,26 @@ TEST(StateBlockOfProcessor, RefusedBlocksChangeNothingAndSayWhy)
         EXPECT_EQ(parameterValues(*processor), parametersBefore) << c.name;
         EXPECT_EQ(savedText(*processor).toStdString(), before.toStdString()) << c.name;
     }
+}
+
+TEST(StateBlockOfProcessor, AKitWithTextBesideElementsLoadsAndSaves)
+{
+    TemporaryUserFolder userFolder;
+    auto processor = makeProcessor();
+    // The kit's comparison text was written by a single-line writer that fails on such an element.
+    loadText(*processor, "<ProjectState ProjectVersion=\"2\"><KitInfo name=\"k\" user=\"1\"><KorvantaKit>t<b><c/></b>"
+                         "</KorvantaKit></KitInfo></ProjectState>");
+    drainMessages();
+
+    EXPECT_EQ(messageLabel(*processor), "");
+    EXPECT_EQ(processor->kitActions.kitName, "k");
+    EXPECT_EQ(processor->kitActions.kitComparisonText, "<KorvantaKit><b><c/></b></KorvantaKit>");
+    const auto saved = juce::parseXML(savedText(*processor));
+    ASSERT_NE(saved, nullptr);
+    const auto* info = saved->getChildByName("KitInfo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+              "<KitInfo name=\"k\" user=\"1\"><KorvantaKit><b><c/></b></KorvantaKit></KitInfo>");
 }
 
 TEST(StateBlockOfProcessor, RootTagInAnotherLetterCaseIsAccepted)

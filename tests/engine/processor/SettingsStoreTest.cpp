@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/processor/QuillonAudioProcessor.h"
@@ -193,6 +195,65 @@ TEST(SettingsStore, AnUnreadableFileIsKeptAsideAndItsReadableValuesAreKept)
         EXPECT_EQ(storedValue("editorHeightV2"), "800");
         EXPECT_EQ(file.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*.bad").size(), 1);
         EXPECT_EQ(bad.loadFileAsString(), c.content);
+    }
+}
+
+TEST(SettingsStore, FilesThePlainParserMishandlesAreReadSafely)
+{
+    std::string deep;
+    for (int i = 0; i < 300000; ++i)
+        deep += "<a>";
+    const std::string theme("<VALUE name=\"uiTheme\" val=\"light\"/>");
+    const std::string mixed("<VALUE name=\"x\"><a>t<b><c/></b></a></VALUE>");
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        bool keptAside;
+        std::vector<std::pair<const char*, const char*>> values;
+    };
+    const Case cases[] = {
+        // Text beside elements in a value: read, without the text the single-line writer fails on.
+        { "mixed text", "<PROPERTIES>" + mixed + "</PROPERTIES>", false, { { "x", "<a><b><c/></b></a>" } } },
+        { "mixed text, salvaged",
+          "<PROPERTIES>" + mixed + theme + "<",
+          true,
+          { { "x", "<a><b><c/></b></a>" }, { "uiTheme", "light" } } },
+        // Each of these once hung every new instance, read past the buffer or overflowed the stack.
+        { "an instruction and text", "<PROPERTIES>" + theme + "<?a?>b</PROPERTIES>", true, { { "uiTheme", "light" } } },
+        { "an instruction in a value",
+          "<PROPERTIES><VALUE name=\"x\"><?a?>b</VALUE>" + theme,
+          true,
+          { { "uiTheme", "light" } } },
+        { "a byte that is not UTF-8", "<V n=\"\xff", true, {} },
+        { "nested 300,000 deep", "<PROPERTIES><VALUE name=\"x\">" + deep, true, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        quillon::test::TemporaryUserFolder userFolder;
+        const auto file = quillon::paths::settingsFile();
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(file.replaceWithData(c.content.data(), c.content.size()));
+
+        quillon::test::CapturedOutput quiet;
+        quillon::SettingsFile settings(quillon::settingsStorageOptions());
+        const auto bad = file.getSiblingFile("Korvanta.settings.bad");
+        EXPECT_EQ(settings.keptUnreadableFile(), c.keptAside ? bad : juce::File());
+        EXPECT_EQ(settings.getAllProperties().size(), (int) c.values.size());
+        for (const auto& [key, value] : c.values)
+            EXPECT_EQ(settings.getValue(key), value) << key;
+
+        // Saving goes on: the values are written back readable, the damaged bytes kept as they were.
+        settings.setValue(quillon::settingskeys::editorHeight, 700);
+        ASSERT_TRUE(settings.save());
+        EXPECT_EQ(storedValue("editorHeightV2"), "700");
+        if (c.keptAside)
+        {
+            juce::MemoryBlock kept;
+            ASSERT_TRUE(bad.loadFileAsData(kept));
+            EXPECT_EQ(std::string(static_cast<const char*>(kept.getData()), kept.getSize()), c.content);
+        }
     }
 }
 

@@ -215,6 +215,9 @@ TEST_F(AbletonDrumRackReaderTest, Failures)
     EXPECT_EQ(failure(gzipped("just text")), "not an Ableton preset");
     const auto whole = gzipped(drumRackXml(pad(36, "p", "")));
     EXPECT_EQ(failure(whole.substr(0, whole.size() / 2)), "not an Ableton preset") << "truncated";
+    // The parser never ended on these: the import thread spun on after Cancel until the host exited.
+    EXPECT_EQ(failure(gzipped("<KorvantaKit><?a?>b</KorvantaKit>")), "has a processing instruction");
+    EXPECT_EQ(failure(gzipped(drumRackXml(pad(36, "p", "<?a?>b")))), "has a processing instruction");
 
     kitimport::JobContext context;
     EXPECT_EQ(
@@ -254,6 +257,7 @@ TEST(AbletonXml, RefusesWhatTheParserShouldNotSee)
         { "<?xml version=\"1.0\"?><!doctype r><r/>", "has a DOCTYPE" },
         { deep, "nested too deeply" },
         { wide + "</r>", "too many elements" },
+        { "<KorvantaKit><?a?>b</KorvantaKit>", "has a processing instruction" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseFailure([&] { kitimport::parseOutsideXml(c.text); }), c.error);
