@@ -75,6 +75,19 @@ const juce::String& kitFileExtension()
 
 juce::File getKitsFolder() { return paths::kitsFolder(); }
 
+juce::File storedKitFile(const juce::String& storedPath)
+{
+    // Written as a full path; "~", relative paths and "." or ".." parts are never ours.
+    if (! storedPath.startsWithChar('/') || storedPath.length() > 4096 || storedPath.containsChar(0))
+        return {};
+    const juce::File file(storedPath);
+    const auto folder = getKitsFolder();
+    if (folder == juce::File() || file.getParentDirectory() != folder
+        || ! file.getFileExtension().equalsIgnoreCase(kitFileExtension()) || file.getFileName().startsWithChar('.'))
+        return {};
+    return file;
+}
+
 juce::String kitFileName(const juce::String& name)
 {
     const auto trimmed = name.trim();

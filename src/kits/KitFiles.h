@@ -20,6 +20,11 @@ inline constexpr juce::int64 kMaxKitFileBytes = 4 * 1024 * 1024;
 // The Kits folder of the user data (not created).
 juce::File getKitsFolder();
 
+// The kit file a saved state names, taken only when it is a ".kvkit" file directly inside the Kits
+// folder (it need not exist); an empty File otherwise. The path comes from outside and decides
+// what Save writes over.
+juce::File storedKitFile(const juce::String& storedPath);
+
 // The file name stem of a kit name: no path separators, reserved characters, control characters
 // or leading and trailing dots, at most 100 characters, never empty, never a reserved device name.
 juce::String kitFileName(const juce::String& name);

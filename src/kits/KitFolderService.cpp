@@ -75,8 +75,11 @@ void KitFolderService::startScan(const juce::String& folder)
         if (! published)
             return;
 
-        juce::MessageManager::callAsync([self, count] {
-            if (auto* alive = self.get(); alive != nullptr && alive->onScanFinished)
+        // Only while this is still the service's scan: a restart or a newer scan since makes the
+        // report another pool's.
+        juce::MessageManager::callAsync([self, stop, count] {
+            if (auto* alive = self.get();
+                alive != nullptr && alive->stopRequest == stop && ! stop->load() && alive->onScanFinished)
                 alive->onScanFinished(count);
         });
     });

@@ -48,7 +48,8 @@ public:
     bool isPoolReady() const;
 
     // Called on the message thread after a completed scan with the number of sounds in the pool,
-    // and only while the service still exists. Set it only while no scan runs.
+    // only while the service still exists and no restart or newer scan came since. Set it only
+    // while no scan runs.
     std::function<void(int)> onScanFinished;
 
     mutable std::recursive_mutex poolMutex;

@@ -99,6 +99,14 @@ int findEntry(const std::vector<KitListEntry>& entries, bool isFactory, const ju
     return -1;
 }
 
+int findUserEntry(const std::vector<KitListEntry>& entries, const juce::File& file)
+{
+    for (int i = 0; i < (int) entries.size(); ++i)
+        if (! entries[(size_t) i].isFactory && entries[(size_t) i].file == file)
+            return i;
+    return -1;
+}
+
 int findCurrentEntry(const std::vector<KitListEntry>& entries, const juce::String& kitName, bool kitIsUser,
                      const juce::File& kitFile)
 {
@@ -107,12 +115,7 @@ int findCurrentEntry(const std::vector<KitListEntry>& entries, const juce::Strin
     if (! kitIsUser)
         return findEntry(entries, true, kitName);
     if (kitFile != juce::File())
-    {
-        for (int i = 0; i < (int) entries.size(); ++i)
-            if (! entries[(size_t) i].isFactory && entries[(size_t) i].file == kitFile)
-                return i;
-        return -1;
-    }
+        return findUserEntry(entries, kitFile);
     const auto ownFileName = kitFileName(kitName) + kitFileExtension();
     for (int i = 0; i < (int) entries.size(); ++i)
         if (hasIdentity(entries[(size_t) i], false, kitName)

@@ -56,6 +56,8 @@ std::vector<Row> makeRows(const std::vector<KitListEntry>& entries);
 bool hasIdentity(const KitListEntry& entry, bool isFactory, const juce::String& name);
 // The first entry of that identity, or -1.
 int findEntry(const std::vector<KitListEntry>& entries, bool isFactory, const juce::String& name);
+// The user entry of that file, or -1.
+int findUserEntry(const std::vector<KitListEntry>& entries, const juce::File& file);
 // The entry of the processor's current kit (a user entry for a user kit, a factory entry
 // otherwise), or -1 for an untitled kit or one that is no longer listed. A user kit whose file is
 // known is that file's entry only: copies of a kit share its name. Without a file, the user entry

@@ -12,10 +12,15 @@ inline juce::String cannotGenerate(bool externalOn)
     return externalOn ? "Choose a sound folder, or tick Factory." : "Tick External to use the sound folder.";
 }
 
-// After a generation or re-roll reported `count` (-1 when it ran at once): empty unless a scan
-// found nothing.
+// The report of a generation or re-roll that waited for a scan and was dropped by a project load.
+inline constexpr int generationDropped = -2;
+
+// After a generation or re-roll reported `count` (-1 when it ran at once, generationDropped):
+// empty unless a scan found nothing or a load dropped it.
 inline juce::String afterGenerate(int count, const juce::String& soundFolder)
 {
+    if (count == generationDropped)
+        return "A project was loaded before the sound folder was scanned: nothing was generated.";
     if (count != 0)
         return {};
     const auto name = juce::File::isAbsolutePath(soundFolder) ? juce::File(soundFolder).getFileName() : soundFolder;

@@ -13,10 +13,14 @@ struct KitTrackSound
 };
 
 // Option 0 is the track's own file at `customPath` (missing when the path names no file, a
-// folder included); option n >= 1 is the n-th of the track's factory samples, never missing;
-// anything else is no sound.
-inline KitTrackSound kitTrackSound(int option, const juce::String& customPath, const juce::Array<juce::File>& factory)
+// folder included); option n >= 1 is the n-th of the track's factory samples, never missing; a
+// factory sample file named by a saved state but gone from the list (`missingFactoryFile`, empty
+// otherwise) is missing under that name; anything else is no sound.
+inline KitTrackSound kitTrackSound(int option, const juce::String& customPath, const juce::Array<juce::File>& factory,
+                                   const juce::String& missingFactoryFile = {})
 {
+    if (missingFactoryFile.isNotEmpty())
+        return { missingFactoryFile.upToLastOccurrenceOf(".", false, false), true };
     if (option == 0)
     {
         if (customPath.isEmpty())

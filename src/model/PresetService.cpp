@@ -71,8 +71,9 @@ const std::vector<PresetService::FactoryPreset>& PresetService::factoryPresets()
 
 //==================================================================================================
 PresetService::LoadAction::LoadAction(juce::WeakReference<PresetService> serviceToUse, juce::String presetName,
-                                      juce::MemoryBlock snapshotToKeep)
-    : service(std::move(serviceToUse)), name(std::move(presetName)), snapshot(std::move(snapshotToKeep))
+                                      juce::MemoryBlock snapshotToKeep, juce::ValueTree previousProject)
+    : service(std::move(serviceToUse)), name(std::move(presetName)), snapshot(std::move(snapshotToKeep)),
+      previousTree(std::move(previousProject))
 {
 }
 
@@ -80,9 +81,14 @@ bool PresetService::LoadAction::perform()
 {
     // Only a load that was undone has anything to bring back.
     auto* presets = service.get();
-    if (presetSnapshot.isEmpty() || presets == nullptr || ! presets->restoreProjectState)
+    if (presetSnapshot.isEmpty() || presets == nullptr || ! presets->restoreProjectState
+        || ! presets->captureProjectState)
         return true;
 
+    // The project left now is the one the next undo brings back, as it is at this moment.
+    previousTree = presets->currentProject();
+    snapshot = presets->captureProjectState();
+    presets->keepSyncIn(presetTree);
     presets->restoreProjectState(presetSnapshot, presetTree);
     presetSnapshot.reset();
     presetTree = {};
@@ -99,9 +105,10 @@ bool PresetService::LoadAction::undo()
 
     // Restoring keeps the undo history, so it runs now, inside the undo, and the steps after
     // this one stay for redo.
-    presetTree = presets->stateTree->getChildWithName(keys::ProjectState);
+    presetTree = presets->currentProject();
     presetSnapshot = presets->captureProjectState();
-    presets->restoreProjectState(snapshot, {});
+    presets->keepSyncIn(previousTree);
+    presets->restoreProjectState(snapshot, previousTree);
     if (presets->postMessage)
         presets->postMessage("Project brought back");
     return true;
@@ -173,11 +180,14 @@ juce::File PresetService::existingUserPresetFile(const juce::String& name) const
 //==================================================================================================
 void PresetService::loadPreset(int index, const juce::String& name)
 {
-    PresetLoad load { name, {} };
+    PresetLoad load { name, {}, {} };
     presetLoaded = false;
 
     if (captureProjectState && restoreProjectState)
+    {
         load.snapshot = captureProjectState();
+        load.previousTree = currentProject();
+    }
 
     const bool isUser = index >= numFactoryPresets;
     try
@@ -261,9 +271,8 @@ void PresetService::applyPreset(juce::XmlElement& element, const juce::String& n
     // A preset is the user's sound, shared between the standalone and the plug-in, not a session:
     // SYNC stays as it is here (a plug-in loading a preset saved unsynced in the standalone would
     // otherwise fall silent while the host plays). Only the host's own state restores it.
-    const auto current = stateTree->getChildWithName(keys::ProjectState);
+    const auto current = currentProject();
     element.setAttribute(keys::IsSyncEnabled, (bool) current.getProperty(keys::IsSyncEnabled, true) ? 1 : 0);
-    undoManager->clearUndoHistory();
     if (readExtraState)
         readExtraState(element);
 
@@ -283,12 +292,30 @@ void PresetService::commitPresetLoad(PresetLoad& load)
 {
     if (presetLoaded && ! load.snapshot.isEmpty())
     {
+        // The steps before stay: undoing this one puts back the tree they refer to.
         undoManager->beginNewTransaction("Load preset " + load.name);
-        undoManager->perform(new LoadAction(this, load.name, std::move(load.snapshot)));
+        undoManager->perform(new LoadAction(this, load.name, std::move(load.snapshot), std::move(load.previousTree)));
         if (postMessage)
             postMessage(loadedText(load.name));
     }
+    else if (presetLoaded)
+    {
+        // Nothing can bring the previous project back: its steps would edit a tree that is gone.
+        undoManager->clearUndoHistory();
+    }
     load.snapshot.reset();
+    load.previousTree = {};
+}
+
+juce::ValueTree PresetService::currentProject() const { return stateTree->getChildWithName(keys::ProjectState); }
+
+void PresetService::keepSyncIn(juce::ValueTree project) const
+{
+    // SYNC is the user's setting for this session, not part of a project: bringing one back must not
+    // silence the host's Play.
+    if (project.isValid())
+        project.setProperty(keys::IsSyncEnabled, (bool) currentProject().getProperty(keys::IsSyncEnabled, true),
+                            nullptr);
 }
 
 void PresetService::refuse(const juce::String& text)

@@ -32,12 +32,14 @@ public:
     static const std::vector<FactoryPreset>& factoryPresets();
 
     // The undo step of a preset load. Undoing it brings back the plug-in state captured before the
-    // load and keeps the loaded project, with the work done on it, as it is at that moment; a redo
-    // brings that back, so the later undo steps that refer to its tree apply again.
+    // load, on the project tree the earlier undo steps refer to, and keeps the loaded project, with
+    // the work done on it, as it is at that moment; a redo brings that back, so the later undo steps
+    // that refer to its tree apply again. Both keep the SYNC setting as it is when they run.
     class LoadAction : public juce::UndoableAction
     {
     public:
-        LoadAction(juce::WeakReference<PresetService> service, juce::String name, juce::MemoryBlock snapshot);
+        LoadAction(juce::WeakReference<PresetService> service, juce::String name, juce::MemoryBlock snapshot,
+                   juce::ValueTree previousTree);
 
         bool perform() override; // the preset is already in place when the action is recorded
         bool undo() override;
@@ -46,6 +48,7 @@ public:
         juce::WeakReference<PresetService> service;
         juce::String name;
         juce::MemoryBlock snapshot; // the state before the load
+        juce::ValueTree previousTree; // the project tree before the load
         // While the load is undone: the preset's state and its project tree as they were then.
         juce::MemoryBlock presetSnapshot;
         juce::ValueTree presetTree;
@@ -79,7 +82,9 @@ public:
     juce::StringArray getUserPresetNames() const;
     bool isUserPreset(const juce::String& name) const;
 
-    // Loads entry `index` of getPresetNames(), whose text is `name`.
+    // Loads entry `index` of getPresetNames(), whose text is `name`. The undo history before the load
+    // stays, so undo walks back through any number of loads to the user's own project; only a load
+    // that cannot be undone (no capture hook) clears it.
     void loadPreset(int index, const juce::String& name);
 
     // The current project as a preset document called `name`, with the parts outside the tree and
@@ -106,6 +111,7 @@ private:
     {
         juce::String name;
         juce::MemoryBlock snapshot; // empty when nothing was captured
+        juce::ValueTree previousTree;
     };
 
     void loadFactoryPreset(int index);
@@ -114,6 +120,9 @@ private:
     void applyPreset(juce::XmlElement& element, const juce::String& name);
     void commitPresetLoad(PresetLoad& load);
     void refuse(const juce::String& text);
+    juce::ValueTree currentProject() const;
+    // Gives `project` the SYNC setting of the current project, without undo.
+    void keepSyncIn(juce::ValueTree project) const;
     void bindPresetName(juce::ValueTree projectState);
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetService)

@@ -5,12 +5,14 @@
 #include "engine/processor/KitActions.h"
 
 #include <mutex>
+#include <utility>
 
 #include "engine/processor/KitChangeAction.h"
 #include "engine/processor/KitValues.h"
 #include "kits/KitFiles.h"
 #include "kits/KitGenerator.h"
 #include "kits/KitRandom.h"
+#include "kits/KitSourceMessages.h"
 #include "model/Keys.h"
 #include "model/SampleRegion.h"
 
@@ -75,6 +77,8 @@ std::unique_ptr<juce::XmlElement> KitActions::makeKitXml()
             track->setAttribute("path", trackSamples.kitPath(t));
         else if (option >= 1 && option <= factory.size())
             track->setAttribute("sample", factory[option - 1].getFileNameWithoutExtension());
+        else if (const auto missing = trackSamples.missingFactorySample(t); missing.isNotEmpty())
+            track->setAttribute("sample", missing.upToLastOccurrenceOf(".", false, false));
 
         extra::writeInstrumentSnapshot(*track, parameters, t);
 
@@ -161,6 +165,7 @@ void KitActions::setKitIdentity(const quillon::extrastate::KitIdentity& identity
     kitIsUser = identity.isUser;
     kitComparisonText = identity.comparisonText;
     kitFile = identity.isUser ? identity.file : juce::File();
+    kitFileUnknown = identity.isUser && identity.fileUnknown;
     kitChangeBroadcaster.sendChangeMessage();
 }
 
@@ -205,7 +210,9 @@ juce::String KitActions::kitTrackSoundName(int track) const
         return path.isEmpty() ? juce::String() : juce::File(path).getFileNameWithoutExtension();
     }
     const auto& list = trackSamples.factorySampleList(track);
-    return option >= 1 && option <= list.size() ? list[option - 1].getFileNameWithoutExtension() : juce::String();
+    if (option >= 1 && option <= list.size())
+        return list[option - 1].getFileNameWithoutExtension();
+    return trackSamples.missingFactorySample(track).upToLastOccurrenceOf(".", false, false);
 }
 
 bool KitActions::loadKit(const quillon::KitListEntry& entry)
@@ -256,13 +263,24 @@ bool KitActions::_folderPoolReady(std::function<void()> retry, std::function<voi
         return false;
 
     kitFolderService.stopScan();
-    kitFolderService.onScanFinished = [retry = std::move(retry), onDone = std::move(onDone)](int count) {
+    waitingDone = std::move(onDone);
+    kitFolderService.onScanFinished = [this, retry = std::move(retry)](int count) {
+        const auto done = std::exchange(waitingDone, {});
         retry();
-        if (onDone)
-            onDone(count);
+        if (done)
+            done(count);
     };
     kitFolderService.startScan(kitFolderPath);
     return false;
+}
+
+void KitActions::dropWaitingGeneration()
+{
+    kitFolderService.onScanFinished = nullptr;
+    // Posted: the load that drops it is still replacing the project.
+    if (auto done = std::exchange(waitingDone, {}))
+        juce::MessageManager::callAsync(
+            [done = std::move(done)] { done(quillon::kitsourcemessages::generationDropped); });
 }
 
 std::vector<const quillon::FolderPoolEntry*>

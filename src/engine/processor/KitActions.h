@@ -64,12 +64,16 @@ public:
     juce::String kitTrackSoundName(int track) const;
 
     // The name, user flag and stored comparison text of the current kit.
-    extrastate::KitIdentity kitIdentity() const { return { kitName, kitIsUser, kitComparisonText, kitFile }; }
+    extrastate::KitIdentity kitIdentity() const
+    {
+        return { kitName, kitIsUser, kitComparisonText, kitFile, kitFileUnknown };
+    }
     void setKitIdentity(const extrastate::KitIdentity& identity);
 
     //==============================================================================================
-    // Kit generation and re-roll. onDone gets -1 when the operation ran at once, or the number of
-    // sounds a scan found when it had to wait for one.
+    // Kit generation and re-roll. onDone gets -1 when the operation ran at once, the number of
+    // sounds a scan found when it had to wait for one, or kitsourcemessages::generationDropped
+    // (posted) when a project load dropped it while it waited.
 
     // Whether Generate and re-roll have anything to draw from.
     bool canGenerateKit() const;
@@ -78,6 +82,8 @@ public:
     void rollKitTrack(int track, std::function<void(int)> onDone);
     // A new sound folder: the pool empties and is scanned again when next needed.
     void setKitFolder(const juce::String& folder);
+    // A project load: a Generate or re-roll waiting for a scan must not land on the loaded project.
+    void dropWaitingGeneration();
     // True when the operation may go on now; false when it waits for a scan, which then runs
     // `retry` and onDone. A scan already running registers nothing.
     bool _folderPoolReady(std::function<void()> retry, std::function<void(int)> onDone);
@@ -94,12 +100,16 @@ public:
     juce::String kitName;
     bool kitIsUser = false;
     juce::String kitComparisonText;
-    juce::File kitFile; // the current user kit's file, when this session loaded or saved it
+    juce::File kitFile; // the current user kit's file; empty when a state saved without it named none
+    bool kitFileUnknown = false; // a state named a file that Save must not write: it offers Save as
     juce::String kitFolderPath; // the sound folder of kit generation, as last loaded
     // Scans kitFolderPath into the sound pool when generation needs it.
     KitFolderService kitFolderService;
 
 private:
+    // The report of the operation waiting for a scan.
+    std::function<void(int)> waitingDone;
+
     TrackSamples& trackSamples;
     Parameters& parameters;
     juce::AudioProcessorValueTreeState& parameterState;

@@ -8,7 +8,8 @@ namespace
 {
 bool sameIdentity(const extrastate::KitIdentity& a, const extrastate::KitIdentity& b)
 {
-    return a.name == b.name && a.isUser == b.isUser && a.comparisonText == b.comparisonText && a.file == b.file;
+    return a.name == b.name && a.isUser == b.isUser && a.comparisonText == b.comparisonText && a.file == b.file
+           && a.fileUnknown == b.fileUnknown;
 }
 } // namespace
 

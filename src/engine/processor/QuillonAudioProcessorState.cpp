@@ -105,15 +105,22 @@ void QuillonAudioProcessor::writeExtraState(juce::XmlElement& projectElement)
     kit.option = trackSamples.customKitOption;
     kit.path = trackSamples.customKitPath;
     for (size_t t = 0; t < kit.sampleFile.size(); ++t)
-        if (const int option = trackSamples.customKitOption[t];
-            option >= 1 && option <= trackSamples.factorySamples[t].size())
+    {
+        const int option = trackSamples.customKitOption[t];
+        if (option >= 1 && option <= trackSamples.factorySamples[t].size())
             kit.sampleFile[t] = trackSamples.factorySamples[t][option - 1].getFileName();
+        // A missing sound is saved as it was loaded, so that it plays again once its file is back.
+        if (const auto missing = trackSamples.missingFactorySample((int) t); missing.isNotEmpty())
+        {
+            kit.option[t] = trackSamples.missingFactorySamples[t].storedOption;
+            kit.sampleFile[t] = missing;
+        }
+    }
     extra::writeCustomKit(projectElement, kit);
 
     extra::writeRootValues(projectElement, parameters, projectState->isAnyTrackMidiRouted());
     extra::writeGlobalFX(*projectElement.createNewChildElement("GlobalFX"), parameters);
-    // The kit's file is this session's, never saved.
-    extra::writeKitInfo(projectElement, { kitActions.kitName, kitActions.kitIsUser, kitActions.kitComparisonText, {} });
+    extra::writeKitInfo(projectElement, kitActions.kitIdentity());
     extra::writeKitFolder(projectElement,
                           { kitActions.kitFolderPath, kitActions.kitTrackLocked, kitActions.kitUseFactory,
                             kitActions.kitUseExternal, kitActions.kitOnePack });
@@ -131,7 +138,9 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
     extra::readRootValues(projectElement, parameters);
     extra::readGlobalFX(extra::lastChildNamed(projectElement, "GlobalFX"), parameters);
 
-    // Always taken, also when empty: a loaded project starts without a scanned sound pool.
+    // Always taken, also when empty: a loaded project starts without a scanned sound pool, and
+    // without a Generate or re-roll that waited for the previous one's.
+    kitActions.dropWaitingGeneration();
     const auto folder = extra::readKitFolder(projectElement);
     kitActions.kitFolderPath = folder.path;
     kitActions.kitTrackLocked = folder.trackLocked;
@@ -156,8 +165,14 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
     if (extra::readCustomKit(projectElement, kit))
     {
         for (size_t t = 0; t < kit.option.size(); ++t)
-            trackSamples.customKitOption[t] =
-                extra::factoryOptionOf(trackSamples.factorySamples[t], kit.sampleFile[t], kit.option[t]);
+        {
+            const int option = extra::factoryOptionOf(trackSamples.factorySamples[t], kit.sampleFile[t], kit.option[t]);
+            trackSamples.customKitOption[t] = option;
+            trackSamples.missingFactorySamples[t] =
+                option == quillon::kMissingFactoryOption
+                    ? quillon::MissingFactorySample { kit.option[t], kit.sampleFile[t] }
+                    : quillon::MissingFactorySample {};
+        }
         trackSamples.customKitPath = kit.path;
 
         bool applyNow = false;
@@ -173,13 +188,14 @@ void QuillonAudioProcessor::readExtraState(juce::XmlElement& projectElement)
 
     extra::removeExtraChildren(projectElement);
 
-    const auto identity = extra::readKitInfo(projectElement);
-    // The state names no file: the file known for the same user kit still is its file.
-    if (! (identity.isUser && kitActions.kitIsUser && identity.name.equalsIgnoreCase(kitActions.kitName)))
-        kitActions.kitFile = juce::File();
-    kitActions.kitName = identity.name;
-    kitActions.kitIsUser = identity.isUser;
-    kitActions.kitComparisonText = identity.comparisonText;
-    kitActions.kitChangeBroadcaster.sendChangeMessage();
+    auto identity = extra::readKitInfo(projectElement);
+    // An older state names no file: the file known for the same user kit still is its file.
+    if (identity.file == juce::File() && ! identity.fileUnknown && identity.isUser && kitActions.kitIsUser
+        && identity.name.equalsIgnoreCase(kitActions.kitName))
+    {
+        identity.file = kitActions.kitFile;
+        identity.fileUnknown = kitActions.kitFileUnknown;
+    }
+    kitActions.setKitIdentity(identity);
     extra::removeKitInfo(projectElement);
 }

@@ -271,6 +271,8 @@ std::optional<juce::String> TrackSamples::customKitSample(int track) const
         return customKitPath[i];
     if (option >= 1 && option <= factorySamples[i].size())
         return factorySamples[i][option - 1].getFullPathName();
+    if (missingFactorySample(track).isNotEmpty())
+        return juce::String();
     return std::nullopt;
 }
 

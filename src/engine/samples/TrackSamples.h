@@ -12,6 +12,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include "engine/csound/EngineStarter.h"
+#include "engine/samples/MissingFactorySample.h"
 #include "engine/samples/TrackRegion.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "model/RecursivePriorityMutex.h"
@@ -78,7 +79,8 @@ public:
     // The timer's retry of loads that had to wait. The timer touches no file: a retried load is
     // read on a worker, and a later tick hands what it read to the engine.
     void retryPendingSampleLoads();
-    // Every track's sample by its custom-kit option (0 = its own file, n = factory sample n).
+    // Every track's sample by its custom-kit option (0 = its own file, n = factory sample n); a
+    // track whose factory sample is missing falls silent.
     void applyCustomKitSamples();
     // The sample applyCustomKitSamples() gives the track; nothing when it leaves the track as it is.
     std::optional<juce::String> customKitSample(int track) const;
@@ -93,6 +95,14 @@ public:
     const juce::File factorySamplesFolder;
     std::array<int, kNumTracks> customKitOption;
     std::array<juce::String, kNumTracks> customKitPath;
+    // Read while a track's option is kMissingFactoryOption; any other option leaves it stale.
+    std::array<MissingFactorySample, kNumTracks> missingFactorySamples;
+    // The file name of the track's missing factory sample while it is marked missing, else empty.
+    juce::String missingFactorySample(int track) const
+    {
+        const auto t = (size_t) track;
+        return customKitOption[t] == kMissingFactoryOption ? missingFactorySamples[t].fileName : juce::String();
+    }
     // The layer a track's newest sample is in: the sample loads write it (the message thread, an
     // engine start's thread), the audio thread reads it once the layer's table is ready.
     std::array<std::atomic<int>, kNumTracks> trackLayer {};

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/samples/MissingFactorySample.h"
+#include "kits/KitFiles.h"
 #include "model/PadContentKeys.h"
 #include "model/SampleRegion.h"
 #include "model/StateBlock.h"
@@ -383,6 +385,10 @@ void writeKitInfo(juce::XmlElement& projectState, const KitIdentity& kit)
     auto* info = projectState.createNewChildElement(kKitInfo);
     info->setAttribute("name", kit.name);
     info->setAttribute("user", kit.isUser ? 1 : 0);
+    // Copies of a kit share its name: only the file tells which one Save writes. Kept as track
+    // sample files are, by full path; an unknown file stays unknown.
+    if (kit.isUser && (kit.file != juce::File() || kit.fileUnknown))
+        info->setAttribute("file", kit.fileUnknown ? juce::String() : kit.file.getFullPathName());
     if (auto parsed = outsidexml::parse(kit.comparisonText, comparisonTextLimits()).root)
         info->addChildElement(parsed.release());
 }
@@ -601,7 +607,7 @@ int factoryOptionOf(const juce::Array<juce::File>& factoryList, const juce::Stri
     for (int n = 0; n < factoryList.size(); ++n)
         if (factoryList[n].getFileName() == sampleFile)
             return n + 1;
-    return storedOption;
+    return kMissingFactoryOption;
 }
 
 KitIdentity readKitInfo(const juce::XmlElement& projectState)
@@ -613,6 +619,11 @@ KitIdentity readKitInfo(const juce::XmlElement& projectState)
 
     kit.name = info->getStringAttribute("name");
     kit.isUser = info->getBoolAttribute("user", false);
+    if (kit.isUser && info->hasAttribute("file"))
+    {
+        kit.file = storedKitFile(info->getStringAttribute("file"));
+        kit.fileUnknown = kit.file == juce::File();
+    }
     if (const auto* stored = firstChildNamed(*info, "KorvantaKit"))
         kit.comparisonText = kitComparisonText(*stored);
     return kit;

@@ -29,9 +29,12 @@ struct KitIdentity
     juce::String name;
     bool isUser = false;
     juce::String comparisonText;
-    // The user kit's file as loaded or saved in this session; not part of the saved state, so
-    // empty after a state is read.
+    // The user kit's file, saved with it. Empty for a state saved without one (older states): the
+    // listed user kit of that name then stands for it.
     juce::File file;
+    // The kit's file cannot be known (a stored path that is not a kit file in the Kits folder):
+    // Save then has nothing to write over.
+    bool fileUnknown = false;
 };
 
 struct KitFolderSettings
@@ -102,9 +105,10 @@ void migrateLegacyRegions(juce::XmlElement& projectState);
 bool readCustomKit(const juce::XmlElement& projectState, CustomKit& kit);
 // The option that plays `sampleFile` from a track's factory list: its position there (from 1),
 // so a sample added to or removed from the folder since the save changes nothing. A state without
-// the name, or one whose file is gone, keeps its stored option.
+// the name keeps its stored option; a name that is not in the list gives kMissingFactoryOption.
 int factoryOptionOf(const juce::Array<juce::File>& factoryList, const juce::String& sampleFile, int storedOption);
-// From the first KitInfo child; without one an empty identity.
+// From the first KitInfo child; without one an empty identity. A stored kit file is taken only
+// inside the Kits folder (storedKitFile); another one leaves the file unknown.
 KitIdentity readKitInfo(const juce::XmlElement& projectState);
 
 // Removes every extra child but KitInfo (all of each name), leaving the tree's own children.

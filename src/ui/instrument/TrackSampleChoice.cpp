@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/samples/FactorySamples.h"
 #include "engine/samples/TrackSamples.h"
 
 namespace quillon
@@ -27,8 +28,16 @@ TrackSampleChoice readTrackSampleChoice(const TrackSamples& samples, int track)
     if (track < 0 || track >= kNumTracks)
         return {};
     const auto t = (size_t) track;
-    return { samples.customKitOption[t], samples.customKitPath[t], samples.factorySamples[t],
-             samples.factorySampleCount[t] };
+    TrackSampleChoice choice { samples.customKitOption[t],
+                               samples.customKitPath[t],
+                               samples.factorySamples[t],
+                               samples.factorySampleCount[t],
+                               {} };
+    if (const auto missing = samples.missingFactorySample(track); missing.isNotEmpty())
+        choice.missingFactoryPath = samples.factorySamplesFolder.getChildFile(factoryTrackFolderName(track))
+                                        .getChildFile(juce::File::createLegalFileName(missing))
+                                        .getFullPathName();
+    return choice;
 }
 
 bool isValidOwnSample(const juce::String& path)
@@ -68,7 +77,7 @@ juce::String chosenSamplePath(const TrackSampleChoice& choice)
         return choice.customPath;
     if (choice.option >= 1 && choice.option <= choice.factoryCount && choice.option <= choice.factorySamples.size())
         return choice.factorySamples.getReference(choice.option - 1).getFullPathName();
-    return {};
+    return choice.missingFactoryPath;
 }
 
 juce::String sampleLabelText(const TrackSampleChoice& choice)
@@ -77,6 +86,8 @@ juce::String sampleLabelText(const TrackSampleChoice& choice)
         return choice.customPath.isEmpty() ? juce::String("Custom (empty)") : nameWithoutExtension(choice.customPath);
     if (choice.option >= 1 && choice.option <= choice.factoryCount)
         return factoryName(choice, choice.option);
+    if (choice.missingFactoryPath.isNotEmpty())
+        return nameWithoutExtension(choice.missingFactoryPath);
     return "Option " + juce::String(choice.option);
 }
 

@@ -18,6 +18,9 @@ struct TrackSampleChoice
     juce::String customPath;
     juce::Array<juce::File> factorySamples;
     int factoryCount = 0;
+    // Where the factory sample a saved state named, now gone from the list, would be; empty unless
+    // the track is marked missing.
+    juce::String missingFactoryPath;
 };
 
 TrackSampleChoice readTrackSampleChoice(const TrackSamples& samples, int track);
@@ -32,11 +35,12 @@ std::vector<int> sampleOptionCycle(const TrackSampleChoice& choice);
 // counts as its first place. Nothing when the cycle is empty.
 std::optional<int> steppedSampleOption(const TrackSampleChoice& choice, int delta);
 
-// The file the chosen option names; empty when it names none.
+// The file the chosen option names (a missing factory sample's too, so that its absence shows);
+// empty when it names none.
 juce::String chosenSamplePath(const TrackSampleChoice& choice);
 
-// The sample label: the chosen file's name without extension, "Custom (empty)" for an own file
-// not set, "Option <n>" for an option beyond the factory list.
+// The sample label: the chosen file's name without extension (also of a missing factory sample),
+// "Custom (empty)" for an own file not set, "Option <n>" for an option beyond the factory list.
 juce::String sampleLabelText(const TrackSampleChoice& choice);
 
 // The waveform's message for a chosen path, given whether a look at it found a file there (anything

@@ -247,6 +247,77 @@ TEST_F(GenerationFixture, GenerationWaitsForTheScanOfANewFolderAndRunsOnce)
     EXPECT_EQ(p.kitActions.kitFolderPath, tree.root.getFullPathName());
 }
 
+// Generate pressed, the folder still being scanned, and the host opens another session meanwhile.
+TEST_F(GenerationFixture, ALoadDropsAGenerateOrReRollWaitingForTheScanAndSaysSo)
+{
+    auto& p = processor();
+    SoundFolderTree tree(root.root().getChildFile("My Drums"));
+    for (int i = 0; i < 200; ++i)
+        tree.thump("Hits/Hit " + juce::String(i) + ".wav");
+    p.kitActions.kitUseFactory = false;
+    juce::MemoryBlock session;
+    p.getStateInformation(session);
+
+    struct Case
+    {
+        const char* how;
+        bool reRoll;
+        bool scanPublishedFirst; // the pool is in, its report still on its way to the message thread
+    };
+    const Case cases[] {
+        { "Generate, loaded during the scan", false, false },
+        { "Generate, loaded between the scan and its report", false, true },
+        { "re-roll, loaded during the scan", true, false },
+        { "re-roll, loaded between the scan and its report", true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        p.kitActions.setKitFolder(tree.root.getFullPathName());
+        p.kitActions.kitUseExternal = true;
+        std::vector<int> reports;
+        const auto report = [&reports](int count) { reports.push_back(count); };
+        if (c.reRoll)
+            p.rollKitTrack(0, report);
+        else
+            p.generateKit(report);
+        ASSERT_TRUE(p.kitActions.kitFolderService.isScanning());
+        if (c.scanPublishedFirst)
+        {
+            // No message is dispatched while waiting: the scan's report stays queued.
+            const auto until = juce::Time::getMillisecondCounter() + 20000;
+            while (! p.kitActions.kitFolderService.isPoolReady() && juce::Time::getMillisecondCounter() < until)
+                juce::Thread::sleep(5);
+            ASSERT_TRUE(p.kitActions.kitFolderService.isPoolReady());
+        }
+
+        p.setStateInformation(session.getData(), (int) session.getSize());
+        const auto loadedOptions = p.trackSamples.customKitOption;
+        const auto loadedPaths = p.trackSamples.customKitPath;
+        ASSERT_FALSE(undo().canUndo());
+
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! reports.empty(); }, 5000)) << "the wait is never left hanging";
+        drainMessages();
+        EXPECT_EQ(reports, std::vector<int>({ kitsourcemessages::generationDropped }));
+        EXPECT_FALSE(undo().canUndo()) << undo().getUndoDescription();
+        EXPECT_FALSE(p.kitActions.kitFolderService.isScanning());
+        EXPECT_EQ(p.trackSamples.customKitOption, loadedOptions);
+        EXPECT_EQ(p.trackSamples.customKitPath, loadedPaths);
+        EXPECT_EQ(kitsourcemessages::afterGenerate(reports[0], p.kitActions.kitFolderPath),
+                  "A project was loaded before the sound folder was scanned: nothing was generated.");
+    }
+
+    // Pressed again on the loaded project, it waits for a scan of its own and lands once.
+    p.kitActions.setKitFolder(tree.root.getFullPathName());
+    p.kitActions.kitUseExternal = true;
+    std::vector<int> reports;
+    p.generateKit([&reports](int count) { reports.push_back(count); });
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! reports.empty(); }, 20000));
+    drainMessages();
+    EXPECT_EQ(reports, std::vector<int>({ 200 }));
+    EXPECT_EQ(undo().getUndoDescriptions(), juce::StringArray("Generate kit"));
+}
+
 TEST_F(GenerationFixture, AKitGeneratedFromMp3SoundsPlaysThemLiveAndInAnExport)
 {
     auto& p = processor();

@@ -440,3 +440,149 @@ TEST_F(KitFixture, SelectingAFactorySampleStoresTheOptionAndPlaysItsFileBeyondTh
 }
 
 } // namespace quillon::test
+
+namespace quillon::test
+{
+namespace
+{
+// Two user kits of one name, as a copy made in the file manager leaves them.
+struct TwoGrooves : KitFixture
+{
+    juce::File own, copy;
+
+    TwoGrooves()
+    {
+        auto kit = processor().makeKitXml();
+        own = saveKitFile(*kit, "Groove");
+        copy = getKitsFolder().getChildFile("Groove copy.kvkit");
+        EXPECT_TRUE(own.copyFileTo(copy));
+    }
+
+    void loadCopy()
+    {
+        ASSERT_TRUE(processor().kitActions.loadKit({ "Groove", false, copy, {} }));
+        ASSERT_EQ(processor().kitActions.kitFile, copy);
+    }
+
+    juce::String stateText()
+    {
+        juce::MemoryBlock block;
+        processor().getStateInformation(block);
+        return block.toString();
+    }
+
+    static void loadText(QuillonAudioProcessor& processor, const juce::String& text)
+    {
+        processor.setStateInformation(text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+    }
+};
+} // namespace
+
+TEST_F(TwoGrooves, TheStateKeepsWhichFileTheUserKitCameFrom)
+{
+    loadCopy();
+    const auto saved = stateText();
+    EXPECT_TRUE(saved.contains("file=\"" + copy.getFullPathName() + "\""));
+
+    struct Case
+    {
+        const char* how;
+        std::function<void()> comeBack;
+    };
+    const Case cases[] {
+        { "the session reopened in a new instance",
+          [&] {
+              host.reset();
+              host = std::make_unique<HeadlessHost>(44100.0, 256);
+              loadText(processor(), saved);
+          } },
+        { "a preset load undone",
+          [&] {
+              auto& presets = *processor().projectState->presetService;
+              presets.loadPreset(1, "Hip-Hop Beats");
+              ASSERT_TRUE(presets.presetLoaded);
+              ASSERT_TRUE(processor().projectState->undoManager.undo());
+          } },
+        { "another kit's state read in between",
+          [&] {
+              processor().kitActions.setKitIdentity({ "Other", true, {}, own });
+              loadText(processor(), saved);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        loadText(processor(), saved);
+        c.comeBack();
+        EXPECT_EQ(processor().kitActions.kitName, "Groove");
+        EXPECT_TRUE(processor().kitActions.kitIsUser);
+        EXPECT_EQ(processor().kitActions.kitFile, copy);
+        EXPECT_FALSE(processor().kitActions.kitFileUnknown);
+    }
+}
+
+TEST_F(TwoGrooves, AStoredKitFileIsTakenOnlyInsideTheKitsFolder)
+{
+    loadCopy();
+    const auto saved = stateText();
+    const auto stored = "file=\"" + copy.getFullPathName() + "\"";
+    ASSERT_TRUE(saved.contains(stored));
+    const auto kits = getKitsFolder().getFullPathName();
+
+    struct Case
+    {
+        juce::String storedPath;
+        juce::File expected; // empty: refused, Save must not write it
+    };
+    const Case cases[] {
+        { kits + "/Renamed since.kvkit", getKitsFolder().getChildFile("Renamed since.kvkit") }, // gone is Save's to say
+        { kits + "/GROOVE.KVKIT", getKitsFolder().getChildFile("GROOVE.KVKIT") },
+        { root.root().getChildFile("Elsewhere/Groove.kvkit").getFullPathName(), {} },
+        { kits + "/../Groove.kvkit", {} },
+        { kits + "/Sub/Groove.kvkit", {} },
+        { kits + "/Groove.xml", {} },
+        { kits + "/.kvkit", {} },
+        { "Groove.kvkit", {} },
+        { "~/Groove.kvkit", {} },
+        { "", {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.storedPath);
+        loadText(processor(), saved.replace(stored, "file=\"" + c.storedPath + "\""));
+        EXPECT_EQ(processor().kitActions.kitName, "Groove");
+        EXPECT_EQ(processor().kitActions.kitFile, c.expected);
+        EXPECT_EQ(processor().kitActions.kitFileUnknown, c.expected == juce::File());
+        // Saved again, the state still tells that the file is not known.
+        if (c.expected == juce::File())
+        {
+            loadText(processor(), stateText());
+            EXPECT_TRUE(processor().kitActions.kitFileUnknown);
+        }
+    }
+}
+
+TEST_F(TwoGrooves, AStateSavedWithoutTheKitFileLoadsAsBefore)
+{
+    auto& p = processor();
+    loadCopy();
+    const auto saved = stateText();
+    const auto older = saved.replace(" file=\"" + p.kitActions.kitFile.getFullPathName() + "\"", "");
+    ASSERT_NE(older, saved);
+
+    // The same kit: the file this session knows stays its file.
+    loadText(p, older);
+    EXPECT_EQ(p.kitActions.kitFile, copy);
+    EXPECT_FALSE(p.kitActions.kitFileUnknown);
+
+    // In a new instance nothing names the file: the kit list decides, as it always did.
+    host.reset();
+    host = std::make_unique<HeadlessHost>(44100.0, 256);
+    loadText(processor(), older);
+    EXPECT_EQ(processor().kitActions.kitName, "Groove");
+    EXPECT_EQ(processor().kitActions.kitFile, juce::File());
+    EXPECT_FALSE(processor().kitActions.kitFileUnknown);
+    // Nor does its next state: no file is made up for it.
+    EXPECT_FALSE(stateText().contains(" file=\""));
+}
+} // namespace quillon::test

@@ -61,6 +61,23 @@ juce::String stateText(QuillonAudioProcessor& processor)
     return block.toString();
 }
 
+// The same project, whatever order the attributes of an element were set in.
+bool sameState(const juce::String& a, const juce::String& b)
+{
+    const auto first = juce::parseXML(a);
+    const auto second = juce::parseXML(b);
+    return first != nullptr && second != nullptr && first->isEquivalentTo(second.get(), true);
+}
+
+// SYNC as its button sets it: the project's flag and the transport.
+void setSync(QuillonAudioProcessor& processor, bool on)
+{
+    processor.projectState->getProjectState().setProperty(keys::IsSyncEnabled, on, nullptr);
+    processor.setSyncEnabled(on);
+}
+
+bool projectSync(ProjectStateService& project) { return (bool) project.getProjectState()[keys::IsSyncEnabled]; }
+
 // A processor without a running engine, in a user folder of its own.
 struct PresetHost
 {
@@ -98,7 +115,8 @@ TEST(QuillonAudioProcessorPresets, LoadingDefaultIsOneUndoStepThatBringsTheProje
     EXPECT_NEAR(processor.parameters.swing->get(), 0.0f, 1.0e-6f);
     EXPECT_GT(countEvents(project, 4), 0);
     EXPECT_EQ(statusText(project), withPlatformKeyNames("Loaded Default. Cmd+Z brings back your project"));
-    EXPECT_EQ(project.undoManager.getUndoDescriptions(), juce::StringArray("Load preset Default"));
+    // The user's own step stays behind the load.
+    EXPECT_EQ(project.undoManager.getUndoDescriptions(), (juce::StringArray { "Load preset Default", "Rename pad" }));
     EXPECT_FALSE(project.undoManager.canRedo());
 
     ASSERT_TRUE(project.undoManager.undo());
@@ -178,6 +196,108 @@ TEST(QuillonAudioProcessorPresets, UndoingALoadKeepsTheWorkOnThePresetAndRedoBri
     while (undo.canRedo())
         ASSERT_TRUE(undo.redo());
     EXPECT_EQ(stateText(processor), worked);
+}
+
+TEST(QuillonAudioProcessorPresets, UndoWalksBackThroughPresetsLoadedInARowToTheUsersProject)
+{
+    struct Load
+    {
+        int index; // -1: the user preset "Mine"
+        const char* name;
+    };
+    struct Case
+    {
+        const char* how;
+        std::vector<Load> loads;
+    };
+    const Case cases[] {
+        { "next, next", { { 1, "Hip-Hop Beats" }, { 2, "Techno Beats" }, { 3, "Drum'n'Bass Beats" } } },
+        { "a user preset between factory ones", { { 4, "Hip-Hop Song 1" }, { -1, "Mine" }, { 0, "Default" } } },
+        { "the same preset twice", { { 7, "Techno Song 1" }, { 7, "Techno Song 1" } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        PresetHost rig;
+        auto [processor, project, presets] = rig.parts();
+        auto& undo = project.undoManager;
+        ASSERT_TRUE(presets.savePreset("Mine").wasOk());
+        undo.clearUndoHistory();
+
+        // The user's unsaved project: a pad name as an undo step, a name and a knob that are none.
+        project.getProjectState().appendChild(juce::ValueTree(keys::PadNames), nullptr);
+        undo.beginNewTransaction("Rename pad");
+        project.getProjectState().getChildWithName(keys::PadNames).setProperty(padNameKey(2), "My Pad", &undo);
+        presets.presetName = "My Project";
+        rig.host.setParameter(*processor.parameters.swing, 0.6f);
+        const auto own = stateText(processor);
+
+        juce::StringArray steps { "Rename pad" };
+        for (const auto& load : c.loads)
+        {
+            const int index = load.index >= 0 ? load.index : presets.getPresetNames().indexOf(load.name);
+            presets.loadPreset(index, load.name);
+            ASSERT_TRUE(presets.presetLoaded) << load.name;
+            drainMessages();
+            steps.insert(0, juce::String("Load preset ") + load.name);
+        }
+        const auto last = stateText(processor);
+        EXPECT_EQ(undo.getUndoDescriptions(), steps);
+
+        // Every load undone brings back the project as the user left it...
+        for (size_t i = 0; i < c.loads.size(); ++i)
+            ASSERT_TRUE(undo.undo());
+        drainMessages();
+        EXPECT_EQ(presets.presetName.getValue().toString(), "My Project");
+        EXPECT_EQ(padName(project, 2), "My Pad");
+        EXPECT_NEAR(processor.parameters.swing->get(), 0.6f, 0.01f);
+        EXPECT_TRUE(sameState(stateText(processor), own));
+
+        // ...on which the user's own step still applies.
+        ASSERT_TRUE(undo.undo());
+        EXPECT_NE(padName(project, 2), "My Pad");
+        EXPECT_FALSE(undo.canUndo());
+
+        // Redo goes forward again to the last preset.
+        while (undo.canRedo())
+            ASSERT_TRUE(undo.redo());
+        drainMessages();
+        EXPECT_EQ(presets.presetName.getValue().toString(), c.loads.back().name);
+        EXPECT_EQ(undo.getUndoDescriptions(), steps);
+        EXPECT_TRUE(sameState(stateText(processor), last));
+    }
+}
+
+TEST(QuillonAudioProcessorPresets, UndoAndRedoOfALoadKeepTheSyncTheUserSet)
+{
+    for (const bool syncAtLoad : { false, true })
+    {
+        SCOPED_TRACE(syncAtLoad ? "loaded with SYNC on" : "loaded with SYNC off");
+        PresetHost rig;
+        auto [processor, project, presets] = rig.parts();
+        auto& undo = project.undoManager;
+        setSync(processor, syncAtLoad);
+
+        presets.loadPreset(1, "Hip-Hop Beats");
+        ASSERT_TRUE(presets.presetLoaded);
+        EXPECT_EQ(projectSync(project), syncAtLoad);
+        EXPECT_EQ(processor.syncEnabled.load(), syncAtLoad);
+
+        // The user changes SYNC on the preset; neither undo nor redo takes that back.
+        setSync(processor, ! syncAtLoad);
+        ASSERT_TRUE(undo.undo());
+        drainMessages();
+        EXPECT_EQ(presets.presetName.getValue().toString(), "Default");
+        EXPECT_EQ(projectSync(project), ! syncAtLoad);
+        EXPECT_EQ(processor.syncEnabled.load(), ! syncAtLoad);
+
+        setSync(processor, syncAtLoad);
+        ASSERT_TRUE(undo.redo());
+        drainMessages();
+        EXPECT_EQ(presets.presetName.getValue().toString(), "Hip-Hop Beats");
+        EXPECT_EQ(projectSync(project), syncAtLoad);
+        EXPECT_EQ(processor.syncEnabled.load(), syncAtLoad);
+    }
 }
 
 TEST(QuillonAudioProcessorPresets, ASavedPresetLeavesOutTheEditingSession)

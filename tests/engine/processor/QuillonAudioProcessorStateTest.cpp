@@ -509,6 +509,53 @@ TEST(StateBlockOfProcessor, AFactorySoundIsFoundByItsFileNameAfterTheFolderChang
     EXPECT_EQ(oldKick, kicks[1].getFullPathName());
 }
 
+// The factory sound a project plays has gone from its folder (a removed sample, an older program).
+TEST(StateBlockOfProcessor, AFactorySoundWhoseFileIsGoneStaysNamedAndMissingUntilItIsBack)
+{
+    TemporaryUserFolder userFolder;
+    auto source = makeProcessor();
+    const auto kicks = source->trackSamples.factorySamples[0];
+    ASSERT_GE(kicks.size(), 4);
+    source->trackSamples.customKitOption[0] = 3;
+    const auto block = savedText(*source);
+    const auto chosen = kicks[2];
+    const auto aside = userFolder.root().getChildFile(chosen.getFileName());
+    ASSERT_TRUE(chosen.moveFileTo(aside));
+
+    auto gone = makeProcessor();
+    loadText(*gone, block);
+    auto& samples = gone->trackSamples;
+    ASSERT_EQ(samples.factorySamples[0][2], kicks[3]) << "another sound sits at the old position now";
+    EXPECT_EQ(samples.customKitOption[0], kMissingFactoryOption);
+    EXPECT_EQ(samples.missingFactorySample(0), chosen.getFileName());
+    EXPECT_EQ(samples.customKitSample(0), std::optional<juce::String>(juce::String())) << "the track falls silent";
+    EXPECT_EQ(gone->kitActions.kitTrackSoundName(0), chosen.getFileNameWithoutExtension());
+    EXPECT_EQ(gone->makeKitXml()->getChildElement(0)->getStringAttribute("sample"),
+              chosen.getFileNameWithoutExtension());
+
+    // Saved again, the project still names it where it stood.
+    const auto resaved = savedText(*gone);
+    const auto xml = juce::parseXML(resaved);
+    ASSERT_NE(xml, nullptr);
+    const auto* kick = xml->getChildByName("CustomKit")->getChildElement(0);
+    EXPECT_EQ(kick->getIntAttribute("selectedOption"), 3);
+    EXPECT_EQ(kick->getStringAttribute("sampleFile"), chosen.getFileName());
+
+    // Back in the folder, it plays again.
+    ASSERT_TRUE(aside.moveFileTo(chosen));
+    auto back = makeProcessor();
+    loadText(*back, resaved);
+    EXPECT_EQ(back->trackSamples.customKitOption[0], 3);
+    EXPECT_EQ(back->trackSamples.missingFactorySample(0), "");
+    EXPECT_EQ(back->trackSamples.customKitSample(0).value_or(""), chosen.getFullPathName());
+
+    // Any sound chosen for the track ends the mark.
+    gone->selectKitSample(0, 2);
+    EXPECT_EQ(gone->trackSamples.missingFactorySample(0), "");
+    EXPECT_EQ(gone->trackSamples.customKitSample(0).value_or(""), kicks[1].getFullPathName());
+    EXPECT_FALSE(savedText(*gone).contains(chosen.getFileName()));
+}
+
 TEST(StateBlockOfProcessor, AHostAutosaveDuringPlaybackTouchesNeitherUndoNorSound)
 {
     TemporaryUserFolder userFolder;

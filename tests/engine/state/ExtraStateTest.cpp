@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/samples/MissingFactorySample.h"
 #include "engine/state/ExtraState.h"
 
 namespace quillon::test
@@ -304,7 +305,10 @@ TEST(ExtraState, FactoryOptionsFollowTheStoredFileName)
         { "C.wav", 1, 3 }, // moved by a file added before it
         { "A.wav", 3, 1 }, // moved by files removed before it
         { "", 2, 2 }, // saved without a name
-        { "gone.wav", 2, 2 }, { "c.wav", 2, 2 }, // names match exactly, as the file system does
+        // Gone from the list: missing, never the sound that sits at the old position now. Names
+        // match exactly, as the file system does.
+        { "gone.wav", 2, kMissingFactoryOption },
+        { "c.wav", 2, kMissingFactoryOption },
         { "B.wav", 0, 0 }, // the track's own file
         { "B.wav", -1, -1 },
     };

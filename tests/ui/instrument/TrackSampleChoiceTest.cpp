@@ -98,11 +98,14 @@ TEST(TrackSampleChoice, LabelPathAndStatusTexts)
         { "factory sample no longer on disk", 3, {}, 3, "kick c", "kick c.wav not found" },
         { "option beyond the list", 7, own, 3, "Option 7", "No sample loaded" },
         { "negative option", -2, {}, 3, "Option -2", "No sample loaded" },
+        { "factory sample named by a state, gone from the list", -1, own, 2, "kick d", "kick d.wav not found" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const auto choice = files.choice(c.option, c.path, c.factory);
+        auto choice = files.choice(c.option, c.path, c.factory);
+        if (c.option == -1)
+            choice.missingFactoryPath = files.root.getChildFile("kick d.wav").getFullPathName();
         EXPECT_EQ(sampleLabelText(choice), c.label);
         const auto path = chosenSamplePath(choice);
         EXPECT_EQ(sampleStatusText(path, isValidOwnSample(path)), c.status);

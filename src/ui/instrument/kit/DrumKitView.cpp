@@ -9,6 +9,7 @@
 #include "kits/KitTrackSound.h"
 #include "ui/instrument/kit/DrumKitListModel.h"
 #include "ui/instrument/kit/DrumKitTrackRow.h"
+#include "ui/instrument/kit/KitFileActions.h"
 #include "ui/shell/help/HelpTexts.h"
 #include "ui/shell/widgets/RootViewHelpers.h"
 #include "ui/shell/theme/Fonts.h"
@@ -143,11 +144,7 @@ DrumKitView::DrumKitView(QuillonAudioProcessor& owner, std::function<void()> don
     _reloadKitList();
     const int current = currentEntryIndex();
     if (current >= 0)
-    {
-        hasSelection = true;
-        selectionIsFactory = entries[(size_t) current].isFactory;
-        selectionName = entries[(size_t) current].name;
-    }
+        selectEntryOf(entries[(size_t) current]);
     _refresh();
     showBrowsingWidgets(true);
     startTimer(refreshIntervalMs);
@@ -244,7 +241,7 @@ void DrumKitView::_refreshKitName()
         kitNameLabel.setTooltip(title.edited ? helpText("kits.edited") : juce::String());
     }
 
-    saveButton.setEnabled(kit.kitIsUser && kitlist::findEntry(entries, false, kit.kitName) >= 0);
+    saveButton.setEnabled(kitfiles::canSaveCurrentKit(kit, entries));
     const int selected = selectedEntryIndex();
     const bool userSelected = selected >= 0 && ! entries[(size_t) selected].isFactory;
     renameButton.setEnabled(userSelected);
@@ -256,8 +253,8 @@ void DrumKitView::_refreshTrackRows()
     for (int t = 0; t < kNumTracks; ++t)
     {
         const auto i = (size_t) t;
-        const auto sound =
-            kitTrackSound(kit.tracks().kitOption(t), kit.tracks().kitPath(t), kit.tracks().factorySampleList(t));
+        const auto sound = kitTrackSound(kit.tracks().kitOption(t), kit.tracks().kitPath(t),
+                                         kit.tracks().factorySampleList(t), kit.tracks().missingFactorySample(t));
         trackRows[i]->show(sound.name, sound.missing, kit.kitTrackLocked[i]);
     }
 }

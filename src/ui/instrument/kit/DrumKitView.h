@@ -85,6 +85,7 @@ public:
     int currentEntryIndex() const;
     // The list entry of the selection, or -1.
     int selectedEntryIndex() const;
+    void selectEntryOf(const KitListEntry& entry);
 
     void _refreshTrackRows();
     void _lockClicked(int track);
@@ -111,6 +112,7 @@ public:
     bool hasSelection = false;
     bool selectionIsFactory = false;
     juce::String selectionName;
+    juce::File selectionFile; // a user kit is its file: copies share a name
 
     juce::Label titleLabel, kitNameLabel, tracksCaption, folderCaption, folderLabel, messageLabel, hintLabel;
     KnobStyleButton saveButton { "Save" }, saveAsButton { "Save as..." }, renameButton { "Rename..." },

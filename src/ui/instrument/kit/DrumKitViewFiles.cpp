@@ -11,6 +11,13 @@ namespace quillon
 void DrumKitView::_save()
 {
     const auto outcome = kitfiles::saveCurrentKit(kit, entries);
+    if (outcome.offerSaveAs)
+    {
+        // Says why, over the naming mode's own line.
+        _beginNaming(NamingMode::saveAs);
+        showMessage(outcome.message, true);
+        return;
+    }
     if (! outcome.done && outcome.message.isEmpty())
         return;
     _reloadKitList();
@@ -76,9 +83,7 @@ void DrumKitView::_commitNaming(const juce::File& agreedReplace)
         return;
     }
 
-    hasSelection = true;
-    selectionIsFactory = false;
-    selectionName = typed.trim();
+    selectEntryOf({ typed.trim(), false, outcome.file, {} });
     _cancelNaming();
     _reloadKitList();
     _refresh();
@@ -98,6 +103,7 @@ void DrumKitView::_delete()
     }
     hasSelection = false;
     selectionName = {};
+    selectionFile = juce::File();
     _reloadKitList();
     _refresh();
     showMessage(outcome.message, outcome.isWarning);

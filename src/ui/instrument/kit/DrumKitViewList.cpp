@@ -22,17 +22,26 @@ int DrumKitView::currentEntryIndex() const
 
 int DrumKitView::selectedEntryIndex() const
 {
-    return hasSelection ? kitlist::findEntry(entries, selectionIsFactory, selectionName) : -1;
+    if (! hasSelection)
+        return -1;
+    if (! selectionIsFactory && selectionFile != juce::File())
+        return kitlist::findUserEntry(entries, selectionFile);
+    return kitlist::findEntry(entries, selectionIsFactory, selectionName);
+}
+
+void DrumKitView::selectEntryOf(const KitListEntry& entry)
+{
+    hasSelection = true;
+    selectionIsFactory = entry.isFactory;
+    selectionName = entry.name;
+    selectionFile = entry.isFactory ? juce::File() : entry.file;
 }
 
 void DrumKitView::_selectEntry(int entryIndex)
 {
     if (entryIndex < 0 || entryIndex >= (int) entries.size())
         return;
-    const auto& entry = entries[(size_t) entryIndex];
-    hasSelection = true;
-    selectionIsFactory = entry.isFactory;
-    selectionName = entry.name;
+    selectEntryOf(entries[(size_t) entryIndex]);
     clearMessage();
     _refreshKitName();
     kitList.repaint();

@@ -23,11 +23,20 @@ struct Outcome
     // Not done: this file already sits where the kit would be written. Ask, then call again with
     // it as the file the user agreed to replace.
     juce::File askToReplace;
+    // Not done: the kit's own file is gone, so the kit can only be saved as a new one.
+    bool offerSaveAs = false;
+    // Done: the file the kit now lives in (saved as or renamed).
+    juce::File file;
 };
+
+// Whether Save has something to do: the current kit is a user kit with a file, known or listed
+// under its name. A file gone since is still Save's to report.
+bool canSaveCurrentKit(const KitActions& kitActions, const std::vector<KitListEntry>& entries);
 
 // Save: writes the current kit over the file it was loaded from or last saved to (its listed
 // entry, see kitlist::findCurrentEntry). Nothing (not done, no message) when the current kit is
-// not a listed user kit.
+// not a user kit. When that file is not there any more (renamed or deleted outside, or a state
+// named none that Save may write) it says so and offers Save as, writing nothing.
 Outcome saveCurrentKit(KitActions& kitActions, const std::vector<KitListEntry>& entries);
 
 // Save as: the current kit as a new user kit under `typedName` (trimmed), which becomes the

@@ -595,6 +595,87 @@ TEST_F(DrumKitViewTest, RenameAndDeleteActOnTheSelectedUserKit)
     EXPECT_TRUE(paths::trashFolder().getChildFile("info/Renamed.kvkit.trashinfo").existsAsFile());
 }
 
+// Copies of a kit share its name; the row clicked is the file acted on.
+TEST_F(DrumKitViewTest, RenameAndDeleteActOnTheClickedRowsFileNotTheFirstOfItsName)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void(DrumKitViewTest&)> act;
+        bool copyStays; // the clicked copy
+        juce::String renamedTo; // non-empty: the copy now lives there
+    };
+    const Case cases[] {
+        { "Delete", [](DrumKitViewTest& t) { click(t.view->deleteButton); }, false, {} },
+        { "Rename...",
+          [](DrumKitViewTest& t) {
+              click(t.view->renameButton);
+              ASSERT_EQ(t.view->namingMode, DrumKitView::NamingMode::rename);
+              t.view->nameEditor.setText("Groove Two", true);
+              t.view->nameEditor.onReturnKey();
+          },
+          false, "Groove Two.kvkit" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        getKitsFolder().deleteRecursively();
+        // Sorted by name, then file name: the copy is the second "Groove" row.
+        const auto first = writeKit("A Groove.kvkit", "Groove", 2);
+        const auto copy = writeKit("B Groove.kvkit", "Groove", 3);
+        const auto firstText = first.loadFileAsString();
+        const auto copyText = copy.loadFileAsString();
+        open();
+        int copyRow = -1;
+        for (int r = 0; r < (int) view->rows.size(); ++r)
+            if (view->rows[(size_t) r].entry >= 0 && view->entries[(size_t) view->rows[(size_t) r].entry].file == copy)
+                copyRow = r;
+        ASSERT_GT(copyRow, rowOf("Groove", true));
+        clickRow(copyRow);
+        c.act(*this);
+
+        EXPECT_EQ(first.loadFileAsString(), firstText) << "the first kit of that name is left alone";
+        EXPECT_EQ(copy.existsAsFile(), c.copyStays);
+        if (c.renamedTo.isNotEmpty())
+        {
+            const auto renamed = getKitsFolder().getChildFile(c.renamedTo);
+            ASSERT_TRUE(renamed.existsAsFile());
+            EXPECT_EQ(loadKitXml({ {}, false, renamed, {} })->getStringAttribute("name"), "Groove Two");
+            EXPECT_EQ(view->entries[(size_t) view->selectedEntryIndex()].file, renamed);
+        }
+        else
+        {
+            EXPECT_TRUE(paths::trashFolder().getChildFile("files/B Groove.kvkit").existsAsFile());
+            EXPECT_EQ(paths::trashFolder().getChildFile("files/B Groove.kvkit").loadFileAsString(), copyText);
+        }
+        view.reset();
+    }
+}
+
+TEST_F(DrumKitViewTest, SaveWhenTheKitsFileWentSaysSoAndOpensSaveAs)
+{
+    auto& p = processor();
+    const auto file = writeKit("Groove.kvkit", "Groove", 2);
+    ASSERT_TRUE(p.kitActions.loadKit({ "Groove", false, file, {} }));
+    open();
+    p.applyKitChange("Edit", [&] { p.selectKitSample(0, 3); });
+    ASSERT_TRUE(file.deleteFile());
+
+    ASSERT_TRUE(view->saveButton.isEnabled());
+    click(view->saveButton);
+    EXPECT_FALSE(file.exists()) << "not written back under its old name";
+    EXPECT_EQ(view->namingMode, DrumKitView::NamingMode::saveAs);
+    EXPECT_EQ(message(), "The file of Groove was renamed or deleted outside. Save it as a new kit.");
+    EXPECT_TRUE(messageIsWarning());
+    EXPECT_EQ(view->nameEditor.getText(), "Groove 2");
+
+    // Taking the offer keeps the kit under the typed name.
+    view->nameEditor.onReturnKey();
+    EXPECT_EQ(message(), "Saved Groove 2.");
+    EXPECT_TRUE(getKitsFolder().getChildFile("Groove 2.kvkit").existsAsFile());
+    EXPECT_EQ(p.kitActions.kitFile, getKitsFolder().getChildFile("Groove 2.kvkit"));
+}
+
 // The old file of a rename may refuse to go. The kit then keeps its name and is listed once; only
 // when the new file cannot be taken back either are both left, and the message says so.
 TEST_F(DrumKitViewTest, ARenameWhoseOldFileStaysSaysWhatHappenedAndListsTheKitOnce)

@@ -183,6 +183,96 @@ TEST_F(KitFileActionsTest, AfterAStateOfAnotherKitSaveWritesThatKitsFile)
     EXPECT_EQ(p.kitActions.kitFile, getKitsFolder().getChildFile("Other.kvkit"));
 }
 
+// The kit came from a copy of "Groove" that keeps the name; the session is closed and opened
+// again, or a preset load undone, and the kit is saved.
+TEST_F(KitFileActionsTest, SaveAfterTheStateCameBackWritesTheCopyTheKitCameFrom)
+{
+    saveAs("Groove");
+    const auto own = getKitsFolder().getChildFile("Groove.kvkit");
+    const auto copy = getKitsFolder().getChildFile("Groove copy.kvkit");
+    ASSERT_TRUE(own.copyFileTo(copy));
+    const auto ownText = own.loadFileAsString();
+    ASSERT_TRUE(processor().kitActions.loadKit({ "Groove", false, copy, {} }));
+    juce::MemoryBlock state;
+    processor().getStateInformation(state);
+
+    struct Case
+    {
+        const char* how;
+        std::function<void()> comeBack;
+    };
+    const Case cases[] {
+        { "the session reopened",
+          [&] {
+              host.reset();
+              host = std::make_unique<HeadlessHost>(44100.0, 256);
+              processor().setStateInformation(state.getData(), (int) state.getSize());
+          } },
+        { "a preset load undone",
+          [&] {
+              processor().setStateInformation(state.getData(), (int) state.getSize());
+              auto& presets = *processor().projectState->presetService;
+              presets.loadPreset(2, "Techno Beats");
+              ASSERT_TRUE(presets.presetLoaded);
+              ASSERT_TRUE(processor().projectState->undoManager.undo());
+          } },
+    };
+    int option = 2;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        c.comeBack();
+        ASSERT_EQ(processor().kitActions.kitName, "Groove");
+        processor().selectKitSample(1, ++option);
+        const auto outcome = kitfiles::saveCurrentKit(processor().kitActions, entries());
+        EXPECT_TRUE(outcome.done) << outcome.message;
+        EXPECT_EQ(kitComparisonText(*loadKitXml({ {}, false, copy, {} })), snapshotText());
+        EXPECT_EQ(own.loadFileAsString(), ownText) << "the other file of that name stays as it was";
+    }
+}
+
+// Save writes nothing it cannot be sure of: it says why and offers Save as instead.
+TEST_F(KitFileActionsTest, SaveWhenTheKitsFileIsGoneSaysSoAndOffersSaveAs)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void(const juce::File&)> loseIt;
+    };
+    const Case cases[] {
+        { "deleted outside", [](const juce::File& file) { ASSERT_TRUE(file.deleteFile()); } },
+        { "renamed outside",
+          [](const juce::File& file) { ASSERT_TRUE(file.moveFileTo(file.getSiblingFile("Renamed.kvkit"))); } },
+        { "named outside the Kits folder by a state",
+          [this](const juce::File& file) {
+              juce::MemoryBlock state;
+              processor().getStateInformation(state);
+              const auto elsewhere = root.root().getChildFile("Elsewhere.kvkit").getFullPathName();
+              const auto text = state.toString().replace(file.getFullPathName(), elsewhere);
+              processor().setStateInformation(text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        getKitsFolder().deleteRecursively();
+        saveAs("Groove");
+        const auto file = getKitsFolder().getChildFile("Groove.kvkit");
+        const auto listed = entries();
+        c.loseIt(file);
+        processor().selectKitSample(1, 4);
+        const auto before = getKitsFolder().findChildFiles(juce::File::findFiles, false);
+
+        const auto outcome = kitfiles::saveCurrentKit(processor().kitActions, listed);
+        EXPECT_FALSE(outcome.done);
+        EXPECT_TRUE(outcome.offerSaveAs);
+        EXPECT_TRUE(outcome.isWarning);
+        EXPECT_EQ(outcome.message, "The file of Groove was renamed or deleted outside. Save it as a new kit.");
+        EXPECT_EQ(getKitsFolder().findChildFiles(juce::File::findFiles, false), before) << "nothing written";
+        EXPECT_TRUE(kitfiles::canSaveCurrentKit(processor().kitActions, entries()));
+    }
+}
+
 // The list is read when the panel opens; another instance or the file manager may add a kit
 // after that, and a file that does not read as a kit is not listed at all.
 TEST_F(KitFileActionsTest, SaveAsOverAFileTheListDidNotShowAsksFirst)
