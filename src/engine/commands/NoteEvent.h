@@ -14,7 +14,7 @@ inline constexpr int kMaxHitsPerStep = 4;
 // again for another swing amount from these alone (see SwingTiming.h), without the project.
 struct HitPlace
 {
-    double ticksPerStep = 0.0;
+    double ticksPerStep = 0.0; // of the list as built (the project's tick settings)
     double swingTimedFor = 0.0; // the swing amount, 0..1, the times are for
     int32_t step = 0; // from the loop window's start
     int32_t offset = 0; // the event's own offset in 24ths of a step, played without swing
@@ -27,7 +27,8 @@ struct HitPlace
 };
 
 // One hit of one track, in ticks from the loop start (96,000 per quarter note). Swing, offsets and
-// ratchets are already applied when the list is built.
+// ratchets are already applied when the list is built; the sequencer times the list again when the
+// host's swing moves.
 struct NoteEvent
 {
     int64_t flags = 0;
