@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/processor/EditorHooks.h"
+#include "engine/processor/LeftoverFiles.h"
 #include "engine/processor/SettingsStore.h"
 #include "engine/samples/ConversionFolder.h"
 #include "kits/FactorySampleInstaller.h"
@@ -65,7 +66,11 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     // The factory sounds ship inside the program; a lone plug-in bundle writes them out on first use.
     // The build's manifest helper never plays, and a build writes nothing into the user's home.
     if (! quillon::isLv2ManifestHelper())
+    {
+        // What saves killed midway left behind goes before anything is saved again.
+        quillon::leftovers::removeOnceAtStart();
         quillon::FactorySampleInstaller::installOnce();
+    }
     trackSamples.readFactorySampleLists();
 
     blockMidiOut.ensureSize(blockMidiBytes);
