@@ -10,7 +10,10 @@ inline juce::String nameNewKit() { return "Name the new kit."; }
 inline juce::String renameKit() { return "Rename the kit."; }
 inline juce::String typeAName() { return "Type a name."; }
 inline juce::String nameTaken(const juce::String& name) { return "There is already a kit called " + name + "."; }
-inline juce::String couldNotSave(const juce::String& name) { return "Couldn't save " + name + "."; }
+inline juce::String couldNotSave(const juce::String& name, const juce::String& reason)
+{
+    return "Couldn't save " + name + (reason.isNotEmpty() ? ": " + reason : juce::String()) + ".";
+}
 inline juce::String couldNotRename() { return "Couldn't rename the kit."; }
 inline juce::String saved(const juce::String& name) { return "Saved " + name + "."; }
 inline juce::String renamed(const juce::String& name) { return "Renamed to " + name + "."; }

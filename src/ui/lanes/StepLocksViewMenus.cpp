@@ -12,6 +12,7 @@
 #include "patterns/MotionFromLocks.h"
 #include "patterns/MotionMenuModel.h"
 #include "patterns/MotionOp.h"
+#include "support/UserFileWriter.h"
 #include "ui/lanes/LockLaneMenus.h"
 #include "ui/shell/widgets/ConfirmBoxPresenter.h"
 #include "ui/shell/widgets/FileChooserPresenter.h"
@@ -38,12 +39,13 @@ bool hasLockIn(const locks::Lane& lanes, int track, int first, int length)
 void writeSavedMotion(juce::Component* view, const juce::File& target, const motion::Template& motion)
 {
     target.getParentDirectory().createDirectory();
-    if (motionfile::write(target, motion))
+    const auto written = motionfile::write(target, motion);
+    if (written.wasOk())
         return;
     ConfirmBoxRequest warning;
     warning.icon = juce::MessageBoxIconType::WarningIcon;
     warning.title = "Motion not saved";
-    warning.message = "Could not write " + target.getFullPathName();
+    warning.message = "Could not write " + target.getFullPathName() + " (" + userfile::reasonOf(written) + ")";
     showConfirmBoxAsync(warning, view, {});
 }
 } // namespace

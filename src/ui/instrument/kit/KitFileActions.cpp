@@ -8,6 +8,7 @@
 #include "kits/KitNaming.h"
 #include "kits/KitPanelMessages.h"
 #include "platform/Trash.h"
+#include "support/UserFileWriter.h"
 
 namespace quillon::kitfiles
 {
@@ -47,8 +48,8 @@ Outcome saveCurrentKit(KitActions& kitActions, const std::vector<KitListEntry>& 
     // program must not leave a second copy of the kit under another file name.
     const auto& entry = entries[(size_t) index];
     auto kit = kitActions.makeKitXml();
-    if (! saveKitFileTo(*kit, entry.name, entry.file))
-        return { false, messages::couldNotSave(entry.name), true, {} };
+    if (const auto written = saveKitFileTo(*kit, entry.name, entry.file); written.failed())
+        return { false, messages::couldNotSave(entry.name, userfile::reasonOf(written)), true, {} };
     kitActions.markKitSaved(entry.name.trim(), entry.file);
     return { true, messages::saved(entry.name), false, {} };
 }
@@ -67,10 +68,17 @@ Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entri
         return { false, {}, false, existing };
 
     auto kit = kitActions.makeKitXml();
-    const auto written = existing == juce::File() ? saveKitFile(*kit, name)
-                                                  : (saveKitFileTo(*kit, name, existing) ? existing : juce::File());
+    juce::String reason;
+    auto written = existing;
+    if (existing == juce::File())
+        written = saveKitFile(*kit, name, &reason);
+    else if (const auto replaced = saveKitFileTo(*kit, name, existing); replaced.failed())
+    {
+        written = juce::File();
+        reason = userfile::reasonOf(replaced);
+    }
     if (written == juce::File())
-        return { false, messages::couldNotSave(name), true, {} };
+        return { false, messages::couldNotSave(name, reason), true, {} };
     kitActions.markKitSaved(name, written);
     return { true, messages::saved(name), false, {} };
 }
