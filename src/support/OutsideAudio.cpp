@@ -1,5 +1,7 @@
 #include "support/OutsideAudio.h"
 
+#include "support/AiffChunks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,14 @@ bool isRegularFile(const juce::File& file)
 {
     struct stat status;
     return ::stat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool isSafeToOpen(const juce::File& file)
+{
+    if (! isRegularFile(file))
+        return false;
+    juce::FileInputStream in(file);
+    return in.openedOk() && aiffChunksFit(in);
 }
 
 bool holdsWhatItPromises(const juce::AudioFormatReader& reader, juce::int64 fileBytes)
@@ -49,7 +59,7 @@ std::unique_ptr<juce::AudioFormatReader> keepIfSound(std::unique_ptr<juce::Audio
 
 std::unique_ptr<juce::AudioFormatReader> openOutsideAudio(juce::AudioFormatManager& formats, const juce::File& file)
 {
-    if (! isRegularFile(file))
+    if (! isSafeToOpen(file))
         return nullptr;
     return keepIfSound(std::unique_ptr<juce::AudioFormatReader>(formats.createReaderFor(file)), file);
 }
