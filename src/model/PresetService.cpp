@@ -70,9 +70,9 @@ const std::vector<PresetService::FactoryPreset>& PresetService::factoryPresets()
 }
 
 //==================================================================================================
-PresetService::LoadAction::LoadAction(juce::WeakReference<PresetService> serviceToUse, juce::String presetName,
+PresetService::LoadAction::LoadAction(juce::WeakReference<PresetService> serviceToUse, juce::String nameToShow,
                                       juce::MemoryBlock snapshotToKeep)
-    : service(std::move(serviceToUse)), name(std::move(presetName)), snapshot(std::move(snapshotToKeep))
+    : service(std::move(serviceToUse)), name(std::move(nameToShow)), snapshot(std::move(snapshotToKeep))
 {
 }
 
