@@ -1,6 +1,7 @@
 #include "support/OutsideAudio.h"
 
 #include "support/AiffChunks.h"
+#include "support/WavChunks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ bool isSafeToOpen(const juce::File& file)
     if (! isRegularFile(file))
         return false;
     juce::FileInputStream in(file);
-    return in.openedOk() && aiffChunksFit(in);
+    return in.openedOk() && aiffChunksFit(in) && wavChunksFit(in);
 }
 
 bool holdsWhatItPromises(const juce::AudioFormatReader& reader, juce::int64 fileBytes)

@@ -23,8 +23,8 @@ inline constexpr juce::int64 kMaxFramesPerCompressedByte = 8192;
 // forever, so it is never opened.
 bool isRegularFile(const juce::File& file);
 
-// True for a regular file that JUCE's readers may be handed: an AIFF file whose metadata chunks
-// promise more than they hold (AiffChunks.h) is left alone, whatever its name.
+// True for a regular file that JUCE's readers may be handed: an AIFF or WAV file whose metadata
+// chunks promise more than they hold (AiffChunks.h, WavChunks.h) is left alone, whatever its name.
 bool isSafeToOpen(const juce::File& file);
 
 // True when the audio the reader's header promises (frames, channels and sample size) can be in a

@@ -120,6 +120,23 @@ juce::MemoryBlock aiffWithChunk(const char* id, juce::uint32 declaredLength, con
     return out.getMemoryBlock();
 }
 
+juce::MemoryBlock wavWithChunk(const char* id, juce::uint32 declaredLength, const juce::MemoryBlock& body)
+{
+    auto bytes = forgedWavBytes(44100.0, 16);
+    juce::MemoryOutputStream out(bytes, true);
+    out.write(id, 4);
+    putLE32(out, declaredLength);
+    out.write(body.getData(), body.getSize());
+    if ((body.getSize() & 1) != 0)
+        out.writeByte(0);
+    out.flush();
+    auto whole = out.getMemoryBlock();
+    const auto riffSize = (juce::uint32) whole.getSize() - 8;
+    for (int i = 0; i < 4; ++i)
+        whole[(size_t) (4 + i)] = (char) ((riffSize >> (8 * i)) & 0xff);
+    return whole;
+}
+
 juce::MemoryBlock forgedFlacBytes(juce::uint32 rate, juce::uint64 frames)
 {
     juce::MemoryOutputStream out;

@@ -37,6 +37,9 @@ juce::MemoryBlock forgedAiffBytes(double rate, juce::uint32 frames);
 // `declaredLength` in its header and `body` as its bytes.
 juce::MemoryBlock aiffWithChunk(const char* id, juce::uint32 declaredLength, const juce::MemoryBlock& body);
 
+// A WAV of 16 mono 8-bit frames at 44.1 kHz with one chunk more after its sound, as above.
+juce::MemoryBlock wavWithChunk(const char* id, juce::uint32 declaredLength, const juce::MemoryBlock& body);
+
 // A FLAC file of only its stream header: mono 16-bit, `frames` frames at `rate`, no audio frames.
 juce::MemoryBlock forgedFlacBytes(juce::uint32 rate, juce::uint64 frames);
 
