@@ -43,6 +43,10 @@ bool holdsWhatItPromises(const juce::AudioFormatReader& reader, juce::int64 file
 
     if (isPcmFormat(reader))
     {
+        // JUCE's readers step through whole bytes: a frame of under a byte (an AIFF header naming
+        // 1-bit samples) makes them divide by zero.
+        if (reader.bitsPerSample < 8 || reader.bitsPerSample % 8 != 0)
+            return false;
         // In doubles: channels x bits x frames may pass what 64 bits hold.
         const auto bytesPerFrame = (double) reader.numChannels * (double) reader.bitsPerSample / 8.0;
         return bytesPerFrame > 0.0 && (double) frames * bytesPerFrame <= (double) fileBytes;

@@ -108,6 +108,13 @@ TEST(OutsideAudio, AHeaderIsTrustedOnlyAsFarAsTheFileCanHoldWhatItPromises)
         { "an AIFF with a category chunk of two tags", "tags.aif",
           [](const juce::File& f) { return writeBytes(f, test::aiffWithChunk("cate", 4 + 100, zeros(4 + 100))); },
           true },
+        { "an AIFF of one 1-bit frame", "one bit.aif",
+          [](const juce::File& f) {
+              return writeBytes(f, bytesOf("FORM\x00\x00\x00\x1e"
+                                           "AIFFCOMM\x00\x00\x00\x12\x00\x01\x00\x00\x00\x01\x00\x01"
+                                           "\x40\x0e\xac\x44\x00\x00\x00\x00\x00\x00"));
+          },
+          false },
         { "a WAV whose instrument chunk claims 4 GB", "instrument.wav",
           [](const juce::File& f) { return writeBytes(f, test::wavWithChunk("inst", 0xfffffff0u, zeros(7))); }, false },
         { "a WAV with an instrument chunk that fits", "instrument fits.wav",
