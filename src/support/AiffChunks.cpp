@@ -101,9 +101,11 @@ bool aiffChunksFit(juce::InputStream& in)
     if (! readId(in, type) || ! (isId(type, "AIFF") || isId(type, "AIFC")))
         return true;
 
+    // JUCE's reader reads a chunk's header wherever one starts before the form's stated end, the
+    // header itself reaching past it or not; a header cut short by the file's end stops it.
     const auto fileEnd = in.getTotalLength();
-    const auto formEnd = std::min<juce::int64>(8 + formLength, fileEnd);
-    while (in.getPosition() + 8 <= formEnd)
+    const auto formEnd = 8 + formLength;
+    while (in.getPosition() < formEnd && in.getPosition() + 8 <= fileEnd)
     {
         readId(in, id);
         const auto length = (juce::int64)(juce::uint32) in.readIntBigEndian();

@@ -80,6 +80,13 @@ TEST(OutsideAudio, AHeaderIsTrustedOnlyAsFarAsTheFileCanHoldWhatItPromises)
         { "an AIFF whose 2-byte marker chunk names 65,535 markers", "markers.aif",
           [](const juce::File& f) { return writeBytes(f, test::aiffWithChunk("MARK", 2, bytesOf("\xff\xff"))); },
           false },
+        { "an AIFF whose marker chunk starts just before the form's stated end", "late markers.aif",
+          [](const juce::File& f) {
+              auto bytes = test::aiffWithChunk("MARK", 2, bytesOf("\xff\xff"));
+              bytes[7] = 32; // the form ends two bytes into the marker chunk's header
+              return writeBytes(f, bytes);
+          },
+          false },
         { "an AIFF whose comment's text runs past its chunk", "long comment.aif",
           [](const juce::File& f) {
               return writeBytes(f, test::aiffWithChunk("COMT", 10,
