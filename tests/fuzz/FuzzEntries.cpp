@@ -1,5 +1,8 @@
 #include "FuzzEntries.h"
 
+#include <cstdlib>
+#include <memory>
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
@@ -31,7 +34,6 @@ namespace
 // times, and a processor takes a while to make.
 struct Workspace
 {
-    juce::ScopedJuceInitialiser_GUI running;
     test::TemporaryUserFolder user;
     juce::File inputs = user.root().getChildFile("inputs");
 
@@ -49,16 +51,33 @@ struct Workspace
     }
 };
 
+std::unique_ptr<Workspace> workspaceInstance;
+std::unique_ptr<test::HeadlessHost> hostInstance;
+
+// Ends the processor and removes the temporary folder at exit. JUCE itself is started once and
+// never shut down: its shutdown after a processor has lived here frees a shutdown list twice.
+void finish()
+{
+    hostInstance.reset();
+    workspaceInstance.reset();
+}
+
 Workspace& workspace()
 {
-    static Workspace w;
-    return w;
+    if (workspaceInstance == nullptr)
+    {
+        juce::initialiseJuce_GUI();
+        workspaceInstance = std::make_unique<Workspace>();
+        std::atexit(finish);
+    }
+    return *workspaceInstance;
 }
 
 test::HeadlessHost& host()
 {
-    static test::HeadlessHost h(44100.0, 256);
-    return h;
+    if (hostInstance == nullptr)
+        hostInstance = std::make_unique<test::HeadlessHost>(44100.0, 256);
+    return *hostInstance;
 }
 
 std::string text(const std::uint8_t* data, std::size_t size)
