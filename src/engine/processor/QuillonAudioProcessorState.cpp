@@ -21,11 +21,8 @@ void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     // A host saves from a thread of its own while the message thread edits the project.
     const quillon::MessageThreadLock messageThreadPaused;
 
-    // Both leave unchanged pads and the undo history alone, so a host's autosave changes nothing.
-    projectState->writeBeatsToState();
-    projectState->writeBeatMappings();
-
-    auto projectElement = projectState->getProjectState().createXml();
+    // Leaves unchanged pads, the live tree and the undo history alone: a host's autosave changes nothing.
+    auto projectElement = projectState->createSavedProjectXml();
     jassert(projectElement != nullptr);
     if (projectElement == nullptr)
         return;
