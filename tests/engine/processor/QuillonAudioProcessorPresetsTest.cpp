@@ -79,7 +79,7 @@ void setSync(QuillonAudioProcessor& processor, bool on)
 }
 
 // The project's children in order, as one text.
-std::string childTypes(const juce::ValueTree& tree)
+std::string childTypeText(const juce::ValueTree& tree)
 {
     juce::StringArray types;
     for (const auto& child : tree)
@@ -158,12 +158,12 @@ TEST(QuillonAudioProcessorPresets, AStepBeforeAnUndoneLoadUndoesItsOwnChild)
     ASSERT_TRUE(presets.presetLoaded);
     ASSERT_TRUE(project.undoManager.undo());
     drainMessages();
-    EXPECT_EQ(childTypes(project.getProjectState()), childTypes(named));
+    EXPECT_EQ(childTypeText(project.getProjectState()), childTypeText(named));
     EXPECT_EQ(padName(project, 2), "Verse");
 
     ASSERT_TRUE(project.undoManager.undo());
     drainMessages();
-    EXPECT_EQ(childTypes(project.getProjectState()), childTypes(before));
+    EXPECT_EQ(childTypeText(project.getProjectState()), childTypeText(before));
     EXPECT_TRUE(sameState(stateText(processor), beforeText));
 }
 
