@@ -123,6 +123,8 @@ public:
     // Audio thread, inside a block that runs the engine: that copy itself, maxPeriodFrames frames of
     // channel 0 or 1, for a caller that reads it frame by frame and keeps to the period's length.
     const float* periodOutputOf(int channel) const noexcept { return periodOutput[channel == 1 ? 1 : 0]; }
+    // Whether the last control period came out as exact silence on both channels.
+    bool periodOutputSilent() const noexcept;
 
     // EQ editor: takes up to `max` analyser samples; returns how many.
     int readEqTap(float* dest, int max) noexcept;

@@ -475,6 +475,22 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
     const double step = resampler.step;
     bool needFrame = resampler.needFrame;
 
+    // Hits start at the first control period after the sample they fall on, so where they land
+    // depends on where the periods stand. Left alone, the periods run on from the engine's start
+    // by however long the host ran before it played (a host's idle cycles, its pre-roll): the same
+    // song would come out with its hits up to a period earlier or later from one play to the
+    // next. A play that starts from silence therefore starts the periods at its first sample, as a
+    // freshly started engine does; what is left of the current period is silence, so nothing is
+    // cut. A tail still sounding keeps its periods running unbroken.
+    if (engineOn && transport.state == quillon::engine::Transport::Starting && liveEngine.periodOutputSilent()
+        && previousLeft == 0.0f && previousRight == 0.0f && currentLeft == 0.0f && currentRight == 0.0f)
+    {
+        frame = 0;
+        phase = 0;
+        frac = 0.0;
+        needFrame = true;
+    }
+
     // One control period; false when the engine cannot go on in this block.
     auto performPeriod = [&]() noexcept {
         // A restart on another thread takes the engine away between two periods.
