@@ -216,6 +216,15 @@ float Csound::outputSample(int frame, int channel) const noexcept
     return periodOutput[channel][frame];
 }
 
+bool Csound::periodOutputSilent() const noexcept
+{
+    const auto frames = std::min((int) ksmps, maxPeriodFrames);
+    for (int f = 0; f < frames; ++f)
+        if (periodOutput[0][f] != 0.0f || periodOutput[1][f] != 0.0f)
+            return false;
+    return true;
+}
+
 void Csound::copyPeriodOutput() noexcept
 {
     const auto* spout = csoundGetSpout(cs);
