@@ -12,6 +12,7 @@
 #include "model/FXPresetEdit.h"
 #include "model/LockLaneChoice.h"
 #include "model/PadContentKeys.h"
+#include "model/Paths.h"
 #include "model/PadEdits.h"
 #include "model/StateBlock.h"
 #include "support/CapturedOutput.h"
@@ -545,7 +546,7 @@ TEST(StateBlockOfProcessor, AFactorySoundIsFoundByItsFileNameAfterTheFolderChang
 TEST(StateBlockOfProcessor, AFactorySoundWhoseFileIsGoneStaysNamedAndMissingUntilItIsBack)
 {
     TemporaryUserFolder userFolder;
-    ASSERT_TRUE(FactorySampleInstaller::waitForBackgroundInstall(30000));
+    ASSERT_EQ(FactorySampleInstaller::install(paths::factorySamplesFolder()).failed, 0);
     const auto shipped = makeProcessor()->trackSamples.factorySamples[0];
     ASSERT_GE(shipped.size(), 2);
     const auto chosen = shipped[0].getSiblingFile("Kick 00 Added.wav");
@@ -656,6 +657,8 @@ TEST(StateBlockOfProcessor, ASaveLeavesTheLiveProjectAsItIs)
     std::vector<juce::ValueTree> childNodes(project.begin(), project.end());
     const auto temporaryParent = service.temporaryState.getParent();
     const auto undoBefore = service.undoManager.getUndoDescriptions();
+    // The timer has mirrored the loaded Swing before anything is recorded.
+    processor->timerCallback();
     RecordingProjectListener recorder(service);
 
     for (const auto& writer : stateWriters)
