@@ -141,6 +141,12 @@ public:
 // The X server the program shows its window on, for the test's clicks.
 struct XScreenClicks
 {
+    // Windows of other programs on the display can go while the tree is walked; Xlib's default
+    // handler would end the test on that.
+    XScreenClicks()
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     Display* display = XOpenDisplay(nullptr);
     ~XScreenClicks()
     {
