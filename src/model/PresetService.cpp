@@ -72,9 +72,9 @@ const std::vector<PresetService::FactoryPreset>& PresetService::factoryPresets()
 }
 
 //==================================================================================================
-PresetService::LoadAction::LoadAction(juce::WeakReference<PresetService> serviceToUse, juce::String presetName,
+PresetService::LoadAction::LoadAction(juce::WeakReference<PresetService> serviceToUse, juce::String loadedName,
                                       juce::MemoryBlock snapshotToKeep, juce::ValueTree previousProject)
-    : service(std::move(serviceToUse)), name(std::move(presetName)), snapshot(std::move(snapshotToKeep)),
+    : service(std::move(serviceToUse)), name(std::move(loadedName)), snapshot(std::move(snapshotToKeep)),
       previousTree(std::move(previousProject))
 {
 }

@@ -134,12 +134,16 @@ const char* shapeProblem(std::string_view text, const Limits& limits)
         }
         else
         {
-            // An opening tag: its end is the first '>' outside quoted attribute values.
+            // An opening tag: its end is the first '>' outside quoted attribute values. No '<' may
+            // come before it, quoted or not: the parser ends a damaged tag early and reads the rest
+            // as text, so a "<?" there would be a processing instruction this walk never saw.
             auto end = at + 1;
             char quote = 0;
             for (; end < text.size(); ++end)
             {
                 const auto c = text[end];
+                if (c == '<')
+                    return reason::notXml;
                 if (quote != 0)
                     quote = c == quote ? 0 : quote;
                 else if (c == '"' || c == '\'')

@@ -56,8 +56,9 @@ struct Document
 
 // Parses `size` bytes of a document. A UTF-8 byte order mark and NUL bytes at the very end are
 // taken off; a UTF-16 document is text that is not UTF-8, and any other NUL byte is not XML. Only the XML
-// declaration may open with "<?"; "<!" opens only comments and CDATA. A "base64:" attribute that
-// holds a '.' must be "<size>.<text>" exactly as the framework writes it, with a size up to the cap.
+// declaration may open with "<?"; "<!" opens only comments and CDATA; no '<' stands inside a tag,
+// not even in a quoted value. A "base64:" attribute that holds a '.' must be "<size>.<text>"
+// exactly as the framework writes it, with a size up to the cap.
 Document parse(const void* data, std::size_t size, const Limits& limits);
 Document parse(const juce::String& text, const Limits& limits);
 

@@ -81,6 +81,8 @@ TEST(OutsideXml, RefusesWhatTheParserMishandlesAndSaysWhy)
         { "empty", "", reason::notXml },
         { "only a declaration", "<?xml version=\"1.0\"?>", reason::notXml },
         { "an unclosed tag", "<r a=\"1\"", reason::notXml },
+        // The parser ends a damaged tag early and reads the rest, a quoted "<?" too, as content.
+        { "a '<' in a quoted value", "<r a=\"<\"/>", reason::notXml },
         { "an unclosed comment", "<r><!-- </r>", reason::notXml },
         { "a markup declaration", "<!ELEMENT r ANY><r/>", reason::notXml },
         { "not closed", "<r><s></r>", reason::notXml },
