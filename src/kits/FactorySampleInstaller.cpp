@@ -71,6 +71,13 @@ juce::String recordText(const Record& record)
     return text;
 }
 
+// The background install and a reader's repair can make one track folder at the same moment: the
+// one whose mkdir comes second finds it there.
+bool folderIsThere(const juce::File& folder)
+{
+    return folder.isDirectory() || folder.createDirectory().wasOk() || folder.isDirectory();
+}
+
 bool holds(const juce::File& file, const juce::MemoryBlock& bytes)
 {
     if (! file.existsAsFile() || file.getSize() != (juce::int64) bytes.getSize())
@@ -220,8 +227,7 @@ FactorySampleInstaller::Result FactorySampleInstaller::install(const juce::File&
             remember(destination, digest);
             continue;
         }
-        const auto trackFolder = destination.getParentDirectory();
-        if (bytes != nullptr && (trackFolder.isDirectory() || trackFolder.createDirectory().wasOk()))
+        if (bytes != nullptr && folderIsThere(destination.getParentDirectory()))
         {
             const auto written = userfile::writeBytes(destination, bytes->getData(), bytes->getSize());
             if (written.wasOk())
@@ -254,8 +260,7 @@ bool FactorySampleInstaller::repair(const juce::File& folder, const juce::File& 
         return false;
     if (holds(file, *bytes))
         return true;
-    const auto trackFolder = file.getParentDirectory();
-    if (! trackFolder.isDirectory() && ! trackFolder.createDirectory().wasOk())
+    if (! folderIsThere(file.getParentDirectory()))
         return false;
     const auto written = userfile::writeBytes(file, bytes->getData(), bytes->getSize());
     if (! written.wasOk())
