@@ -124,6 +124,7 @@ void Csound::freeHeldSampleTables() noexcept
 
 void Csound::applyScoreString(const ScoreString& s) noexcept
 {
+    ++engineInputs;
     if (s.tableNumber == 0)
     {
         csoundInputMessage(cs, s.text);
@@ -170,6 +171,8 @@ bool Csound::compile(const juce::String& document)
     if (! createEngineIfNone())
         return false;
     changedSinceReset.store(true);
+    compiles.fetch_add(1);
+    idleRest.wake();
     // The engine would otherwise pace itself to real time inside every control period.
     csoundSetHostImplementedAudioIO(cs, 1, 0);
     // Nobody reads its notes on every event and new instance, so it need not make them on the
@@ -194,19 +197,35 @@ bool Csound::start()
 void Csound::sendScoreText(const char* text) noexcept
 {
     if (isStarted() && text != nullptr && text[0] != 0)
+    {
+        ++engineInputs;
         csoundInputMessage(cs, text);
+    }
 }
 
 void Csound::sendScoreEvent(const double* pfields, int count) noexcept
 {
     if (isStarted() && pfields != nullptr && count > 0)
+    {
+        ++engineInputs;
         eventSender->insert(cs, pfields, count);
+    }
 }
 
 void Csound::setControlChannel(const char* name, double value) noexcept
 {
-    if (isStarted())
-        csoundSetControlChannel(cs, name, value);
+    if (! isStarted())
+        return;
+    // Only a new value counts as input: the audio thread sends some channels every block. Bit for
+    // bit, as the channel senders compare.
+    MYFLT* channel = nullptr;
+    const auto newValue = (MYFLT) value;
+    const int type = CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL;
+    if (csoundGetChannelPtr(cs, &channel, name, type) == CSOUND_SUCCESS && channel != nullptr
+        && std::memcmp(channel, &newValue, sizeof(MYFLT)) == 0)
+        return;
+    ++engineInputs;
+    csoundSetControlChannel(cs, name, value);
 }
 
 float Csound::outputSample(int frame, int channel) const noexcept
@@ -238,7 +257,16 @@ void Csound::copyPeriodOutput() noexcept
             periodOutput[ch][f] = spout != nullptr && ch < channels ? (float) (spout[f * channels + ch] * scale) : 0.0f;
 }
 
-int Csound::performControlCycle() noexcept
+bool Csound::periodOutputSilent() const noexcept
+{
+    const auto frames = std::min((int) ksmps, maxPeriodFrames);
+    for (int f = 0; f < frames; ++f)
+        if (periodOutput[0][f] != 0.0f || periodOutput[1][f] != 0.0f)
+            return false;
+    return true;
+}
+
+int Csound::performControlCycle(bool mayRest) noexcept
 {
     insideCycle.store(true, std::memory_order_release);
 
@@ -251,12 +279,27 @@ int Csound::performControlCycle() noexcept
 
     inputWaitingScoreStrings();
 
+    mayRest = mayRest && restWhenIdle.load(std::memory_order_relaxed);
+    if (mayRest && idleRest.mayRest(engineInputs))
+    {
+        // The last period performed was silent: its output stands for this one.
+        framesPerformed.fetch_add(ksmps, std::memory_order_acq_rel);
+        insideCycle.store(false, std::memory_order_release);
+        return 0;
+    }
+
     const int status = csoundPerformKsmps(cs);
     copyPeriodOutput();
 
     if (eqTapTrack.load(std::memory_order_relaxed) >= 0 && ksmps <= 64)
         writeEqTap();
 
+    if (mayRest)
+        idleRest.performed(engineInputs, periodOutputSilent() && quillon::onlyAlwaysOnInstrumentsActive(cs), ksmps);
+    else
+        idleRest.wake();
+
+    periodsPerformed.fetch_add(1, std::memory_order_relaxed);
     framesPerformed.fetch_add(ksmps, std::memory_order_acq_rel);
     insideCycle.store(false, std::memory_order_release);
     return status;

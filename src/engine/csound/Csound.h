@@ -10,6 +10,7 @@
 #include <juce_core/juce_core.h>
 
 #include "support/SpscQueue.h"
+#include "engine/csound/IdleRest.h"
 #include "engine/csound/opcodes/EngineOpcodes.h"
 #include "engine/csound/opcodes/SampleTableSlots.h"
 #include "model/Sizes.h"
@@ -85,8 +86,11 @@ public:
     uint64_t takenScoreStrings() const noexcept { return scoreStringsTaken.load(std::memory_order_acquire); }
 
     // Audio thread: sends up to 16 waiting strings, performs one control period, feeds the EQ tap.
-    // Returns the engine's status (0 = go on).
-    int performControlCycle() noexcept;
+    // Returns the engine's status (0 = go on). With `mayRest` (the transport stopped) a period is
+    // left out once the engine has been idle long enough (see IdleRest): its output is the silence
+    // the last one ended in, and the frame count moves on as if it had been performed, so that the
+    // layer reservations go on; the engine itself stays as it was, and the period never happened.
+    int performControlCycle(bool mayRest = false) noexcept;
 
     // Audio thread, at the start of a block: gives the running engine up to 16 waiting strings
     // before the sequencer sends the block's notes, so that a table queued with them (at an
@@ -133,6 +137,13 @@ public:
     int32_t nchnls = 2;
     int32_t tableFrames[quillon::kNumTracks][quillon::kNumSampleLayers] = {};
     std::atomic<int64_t> framesPerformed { 0 };
+    // Control periods the engine really performed, and orchestra compiles of this engine: counts
+    // for tests and benchmarks.
+    std::atomic<int64_t> periodsPerformed { 0 };
+    std::atomic<int> compiles { 0 };
+    // Whether the audio thread may leave out the periods of an idle engine; tests and benchmarks
+    // turn it off to compare with an engine that performs every period.
+    std::atomic<bool> restWhenIdle { true };
     // Written by the EQ editor on the message thread, read by the audio thread each block: -1 none.
     std::atomic<int32_t> eqTapTrack { -1 };
     std::atomic<int32_t> eqBypassTrack { -1 };
@@ -172,6 +183,7 @@ private:
     // one); false when it cannot be made.
     bool createEngineIfNone();
     void copyPeriodOutput() noexcept;
+    bool periodOutputSilent() const noexcept;
 
     CSOUND* cs = nullptr;
     std::unique_ptr<quillon::opcodes::ScoreEventSender> eventSender; // made with the engine
@@ -187,6 +199,10 @@ private:
     // or last reset: only then does a reset have anything to undo.
     std::atomic<bool> changedSinceReset { false };
     float periodOutput[2][maxPeriodFrames] = {};
+    // Audio thread: what reached the engine (events, tables, changed channels), counted, and how
+    // long it has been idle.
+    uint64_t engineInputs = 0;
+    quillon::IdleRest idleRest;
 
     JUCE_DECLARE_NON_COPYABLE(Csound)
 };

@@ -47,6 +47,12 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
       trackChannelNames(quillon::makeTrackChannelNames()),
       projectState(std::make_unique<quillon::ProjectStateService>(this)), conversionFolder(makeConversionFolderName())
 {
+    // The engine compiles on a worker while the rest of the instance is built and the host
+    // restores its state; prepareToPlay hands it to the audio thread. The build's manifest helper
+    // never plays.
+    if (! quillon::isLv2ManifestHelper())
+        engineHost.startInBackground();
+
     settings.open();
 
     if (wrapperType == wrapperType_Standalone)
@@ -116,7 +122,8 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
 //==================================================================================================
 void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
 {
-    // The engine start reads the kit and loads samples, as the timer does.
+    // The engine's first start reads the kit and loads samples, as the timer does; a later one
+    // only resets what depends on the rate.
     const quillon::MessageThreadLock messageThreadPaused;
     writeLine("The sample rate is " + std::to_string(sampleRate));
 
@@ -133,7 +140,8 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
 
 void QuillonAudioProcessor::releaseResources()
 {
-    // The timer reloads samples into the engine this stops.
+    // The timer reloads samples into the engine this stops. The compiled engine stays for the
+    // next prepareToPlay.
     const quillon::MessageThreadLock messageThreadPaused;
     engineStopping();
     engineHost.stopEngine();
