@@ -108,12 +108,15 @@ bool Csound::queueSampleTable(int number, std::unique_ptr<quillon::SampleTable>&
     return true;
 }
 
-void Csound::freeRetiredSampleTables()
+bool Csound::freeRetiredSampleTables()
 {
+    if (retiredTables.sizeApprox() == 0)
+        return false;
     const juce::ScopedLock lock(retiredTablesLock);
     quillon::SampleTable* table = nullptr;
     while (retiredTables.tryDequeue(table))
         delete table;
+    return true;
 }
 
 void Csound::freeHeldSampleTables() noexcept

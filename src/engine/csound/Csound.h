@@ -65,8 +65,9 @@ public:
     // table it replaces waits for freeRetiredSampleTables. False, and `table` stays with the
     // caller, when the queue is full or the number is no table slot.
     bool queueSampleTable(int number, std::unique_ptr<quillon::SampleTable>& table);
-    // Any thread but the audio thread: frees the tables the engine has swapped out.
-    void freeRetiredSampleTables();
+    // Any thread but the audio thread: frees the tables the engine has swapped out. Takes its lock
+    // only when some wait; returns whether it did.
+    bool freeRetiredSampleTables();
     // The host's tables the engine plays from; read and changed only inside control periods.
     const quillon::SampleTableSlots& sampleTables() const noexcept { return tableSlots; }
     std::size_t waitingScoreStrings() const noexcept { return scoreQueue.sizeApprox(); }

@@ -141,6 +141,8 @@ public:
     // The generator's signal: a finished generation is committed.
     void handleAsyncUpdate() override { beatGeneration.commitFinishedGeneration(); }
     void timerCallback() override;
+    // Ticks of the timer that found anything to do (message thread): none while nothing changes.
+    int64_t timerTicksWithWork = 0;
 
     void generateFXAndLocks(int beat, bool startTransaction)
     {
@@ -408,10 +410,10 @@ private:
     void runMasterBus(juce::AudioBuffer<float>& buffer) noexcept;
     void measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept;
 
-    // Timer steps.
-    void followPlayerEvents();
+    // Timer steps; each returns whether it had anything to do.
+    bool followPlayerEvents();
     void followSwitchedBeat(int beat);
-    void mirrorSwingParameter();
+    bool mirrorSwingParameter();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuillonAudioProcessor)
 };
