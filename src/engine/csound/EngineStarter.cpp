@@ -189,6 +189,11 @@ bool EngineStarter::startEngine()
     return true;
 }
 
+bool EngineStarter::nextStartReadsSamples() const noexcept
+{
+    return shared->building.load() || ! engine.isStarted() || shared->freshStart.load();
+}
+
 bool EngineStarter::finishPendingStart()
 {
     if (! startPending.load() || shared->building.load())

@@ -102,6 +102,9 @@ public:
     // Message thread (the owner's timer): completes a start that timed out waiting for the worker,
     // once the worker is done. False when none waits or it is not done yet.
     bool finishPendingStart();
+    // Whether the next start reads the kit and puts the samples back (the first, or one after a
+    // compile); a later one touches nothing of the client's but its rate and the ready flag.
+    bool nextStartReadsSamples() const noexcept;
     bool isStartPending() const noexcept { return startPending.load(std::memory_order_relaxed); }
 
     // Takes the engine away from the audio thread (waiting out a control period in progress); the

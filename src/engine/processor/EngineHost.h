@@ -54,6 +54,7 @@ public:
     bool startInBackground() { return engineStarter.startInBackground(); }
     bool startEngine() { return engineStarter.startEngine(); }
     bool finishPendingStart() { return engineStarter.finishPendingStart(); }
+    bool nextStartReadsSamples() const noexcept { return engineStarter.nextStartReadsSamples(); }
     bool stopEngine() { return engineStarter.stopEngine(); }
     bool reloadMachineEngine() { return engineStarter.reloadMachineEngine(); }
     bool isReloading() const noexcept { return engineStarter.isReloading(); }

@@ -123,8 +123,10 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
 void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
 {
     // The engine's first start reads the kit and loads samples, as the timer does; a later one
-    // only resets what depends on the rate.
-    const quillon::MessageThreadLock messageThreadPaused;
+    // only resets what depends on the rate, and needs no pause of the message thread.
+    std::optional<quillon::MessageThreadLock> messageThreadPaused;
+    if (engineHost.nextStartReadsSamples())
+        messageThreadPaused.emplace();
     writeLine("The sample rate is " + std::to_string(sampleRate));
 
     padAudio.slotHostRate = sampleRate;

@@ -27,15 +27,11 @@ float peakOf(const std::vector<float>& samples, size_t from, size_t to)
     return peak;
 }
 
-int64_t performed(QuillonAudioProcessor& processor)
-{
-    return processor.engineHost.liveEngine.periodsPerformed.load();
-}
+int64_t performed(QuillonAudioProcessor& processor) { return processor.engineHost.liveEngine.periodsPerformed.load(); }
 
 // Runs `scenario` on a playing host with the engine's rest allowed or not, and returns its output
 // (both channels, one after the other).
-std::vector<float> runWithRest(bool rest, double rate, int blockSize,
-                               const std::function<void(PlayingHost&)>& scenario)
+std::vector<float> runWithRest(bool rest, double rate, int blockSize, const std::function<void(PlayingHost&)>& scenario)
 {
     PlayingHost fixture(rate, blockSize);
     fixture.processor.engineHost.liveEngine.restWhenIdle.store(rest);
@@ -53,25 +49,39 @@ TEST(IdleEngine, StoppedAndSilentItPerformsNoPeriodAndOutputsExactSilence)
     {
         double rate;
         int blockSize;
+        // Some hosts (LV2 ones) move the position on while their transport stands.
+        bool positionMovesWhileStopped;
     };
-    const Case cases[] = { { 44100.0, 512 }, { 48000.0, 64 }, { 96000.0, 256 }, { 22050.0, 100 } };
+    const Case cases[] = {
+        { 44100.0, 512, false }, { 48000.0, 64, false }, { 96000.0, 256, false },
+        { 22050.0, 100, false }, { 48000.0, 256, true },
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.rate);
+        SCOPED_TRACE(c.positionMovesWhileStopped);
         PlayingHost fixture(c.rate, c.blockSize);
         auto& engine = fixture.processor.engineHost.liveEngine;
+        const auto play = [&](double seconds) {
+            for (int b = 0; b < (int) (seconds * c.rate / c.blockSize); ++b)
+            {
+                if (c.positionMovesWhileStopped)
+                    fixture.host.transport().ppqPosition += c.blockSize / c.rate * 2.0;
+                fixture.host.processBlock(c.blockSize);
+            }
+        };
 
-        fixture.host.renderSeconds(secondsToFallIdle);
+        play(secondsToFallIdle);
         const auto periods = performed(fixture.processor);
         const auto frames = engine.framesPerformed.load();
         fixture.host.clearOutput();
 
-        fixture.host.renderSeconds(3.0);
+        play(3.0);
         EXPECT_EQ(performed(fixture.processor), periods);
         EXPECT_EQ(fixture.host.peak(), 0.0f);
         // The frame count goes on as if the periods were performed: reservations of sample layers
         // still run out while the engine rests.
-        EXPECT_NEAR((double) (engine.framesPerformed.load() - frames), 3.0 * Csound::engineRate, 64.0);
+        EXPECT_NEAR((double) (engine.framesPerformed.load() - frames), 3.0 * Csound::engineRate, 2.0 * c.blockSize);
     }
 }
 
