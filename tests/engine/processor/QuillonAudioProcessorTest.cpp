@@ -507,6 +507,9 @@ TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)
     const int threadsBefore = settledThreadsOfThisProcess();
 
     auto processor = makeQuietly();
+    // The engine's start runs on a worker of its own, which ends with it.
+    for (int waited = 0; ! processor->engineHost.liveEngine.isStarted() && waited < 10000; ++waited)
+        juce::Thread::sleep(1);
     EXPECT_EQ(settledThreadsOfThisProcess(), threadsBefore + 1);
     const auto freeingThread = processor->engineHost.memoryFreeThread->getThreadId();
 
