@@ -118,6 +118,14 @@ TEST(IdleEngine, WhatFollowsARestSoundsAsIfEveryPeriodHadBeenPerformed)
               f.host.renderSeconds(1.0);
           },
           0.02 },
+        { "the transport after idling, resampled", 48000.0, 1024,
+          [](PlayingHost& f) {
+              fillPad(f.processor, 0, 0, { 0, 3, 8, 13 });
+              f.host.renderSeconds(secondsToFallIdle);
+              startPlayingPad(f, 0);
+              f.host.renderSeconds(4.0);
+          },
+          0.02 },
         { "a reverb tail after a stop, then idling and an audition", 48000.0, 128,
           [&](PlayingHost& f) {
               sendOnTrack0(f);
