@@ -2,10 +2,14 @@
 // construction, prepareToPlay at 48 kHz / 256 frames, then blocks with an audition of track 1
 // until one is audible. "first" is the first instance of the process, "second" one more made
 // while the first still lives. Wall-clock milliseconds of a machine that may be busy: each figure
-// is reported as the lowest and the median of the runs.
+// is reported as the lowest and the median of the runs. Then, for the first instance: a host's
+// second prepare at another rate and block size ("Reprepare", with the engine's compiles so far,
+// which stay 1), and ten seconds of stopped blocks once its sound has died away ("Idle": the
+// thread's CPU milliseconds and the control periods the engine performed, which rest at 0).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 #include <juce_events/juce_events.h>
@@ -50,6 +54,43 @@ std::unique_ptr<juce::AudioProcessor> startInstance(const std::string& name, sta
     return plugin;
 }
 
+double threadCpuMilliseconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1000.0 + (double) t.tv_nsec / 1.0e6;
+}
+
+// The first instance again: prepared anew as a host does when its settings change, then stopped.
+void measureAfterStart(juce::AudioProcessor& plugin, startup::Figures& figures)
+{
+    auto& processor = dynamic_cast<QuillonAudioProcessor&>(plugin);
+    auto& engine = processor.engineHost.liveEngine;
+    constexpr double rate = 44100.0;
+    constexpr int blockSize = 512;
+    const auto start = startup::Clock::now();
+    plugin.setRateAndBufferSizeDetails(rate, blockSize);
+    plugin.prepareToPlay(rate, blockSize);
+    figures["firstReprepareMs"] = startup::millisecondsSince(start);
+    figures["firstReprepareCompiles"] = engine.compiles.load();
+
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    const auto play = [&](double seconds) {
+        for (int b = 0; b < (int) (seconds * rate / blockSize); ++b)
+        {
+            buffer.clear();
+            plugin.processBlock(buffer, midi);
+        }
+    };
+    play(4.0);
+    const auto periods = engine.periodsPerformed.load();
+    const auto cpu = threadCpuMilliseconds();
+    play(10.0);
+    figures["firstIdleCpuMs"] = threadCpuMilliseconds() - cpu;
+    figures["firstIdlePeriods"] = (double) (engine.periodsPerformed.load() - periods);
+}
+
 int runChild(const juce::String& root, const juce::File& resultFile)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -60,6 +101,7 @@ int runChild(const juce::String& root, const juce::File& resultFile)
         auto first = startInstance("first", figures);
         auto second = startInstance("second", figures);
         second->releaseResources();
+        measureAfterStart(*first, figures);
         first->releaseResources();
     }
     startup::writeFigures(resultFile, figures);

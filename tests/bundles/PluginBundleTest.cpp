@@ -6,6 +6,7 @@
 #include "engine/parameters/Parameters.h"
 #include "support/AllocationCounter.h"
 #include "support/BundleTransportRun.h"
+#include "support/CapturedOutput.h"
 #include "support/MessageLoop.h"
 #include "support/RealtimeAudioThread.h"
 #include "support/RepeatedOnsets.h"
@@ -276,6 +277,48 @@ TEST_P(PluginBundle, RendersABlock)
     for (int ch = 0; ch < 2; ++ch)
         for (int s = 0; s < buffer.getNumSamples(); ++s)
             ASSERT_TRUE(std::isfinite(buffer.getSample(ch, s))) << ch << ":" << s;
+}
+
+// One orchestra compile per instance, whatever the wrapper and the host prepare, release and prepare
+// again at other rates and block sizes: each instance announces itself, and its engine each
+// compile it plays, on standard error. JUCE's LV2 host makes a new instance for each prepare; its
+// VST3 host makes one more instance that is never prepared.
+TEST_P(PluginBundle, CompilesTheOrchestraOncePerInstanceWhateverTheHostPrepares)
+{
+    quillon::test::CapturedOutput output;
+    {
+        auto loaded = load(GetParam());
+        ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+        auto& plugin = *loaded.instance;
+
+        const struct
+        {
+            double rate;
+            int blockSize;
+        } preparations[] = { { 48000.0, 256 }, { 44100.0, 128 }, { 96000.0, 64 } };
+        for (const auto& p : preparations)
+        {
+            plugin.setRateAndBufferSizeDetails(p.rate, p.blockSize);
+            plugin.prepareToPlay(p.rate, p.blockSize);
+            juce::AudioBuffer<float> buffer(2, p.blockSize);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            plugin.processBlock(buffer, midi);
+            plugin.releaseResources();
+        }
+    }
+    output.finish();
+
+    const auto& err = output.err();
+    const auto count = [&err](const std::string& line) {
+        int n = 0;
+        for (auto at = err.find(line); at != std::string::npos; at = err.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    const int compiles = count("Csound compiled successfully");
+    EXPECT_GE(compiles, 1) << err;
+    EXPECT_LE(compiles, count("Starting Quillon")) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PluginBundle, ::testing::Values(Kind::vst3, Kind::lv2),

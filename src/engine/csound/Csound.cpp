@@ -108,12 +108,15 @@ bool Csound::queueSampleTable(int number, std::unique_ptr<quillon::SampleTable>&
     return true;
 }
 
-void Csound::freeRetiredSampleTables()
+bool Csound::freeRetiredSampleTables()
 {
+    if (retiredTables.sizeApprox() == 0)
+        return false;
     const juce::ScopedLock lock(retiredTablesLock);
     quillon::SampleTable* table = nullptr;
     while (retiredTables.tryDequeue(table))
         delete table;
+    return true;
 }
 
 void Csound::freeHeldSampleTables() noexcept
@@ -124,6 +127,7 @@ void Csound::freeHeldSampleTables() noexcept
 
 void Csound::applyScoreString(const ScoreString& s) noexcept
 {
+    ++engineInputs;
     if (s.tableNumber == 0)
     {
         csoundInputMessage(cs, s.text);
@@ -170,6 +174,8 @@ bool Csound::compile(const juce::String& document)
     if (! createEngineIfNone())
         return false;
     changedSinceReset.store(true);
+    compiles.fetch_add(1);
+    idleRest.wake();
     // The engine would otherwise pace itself to real time inside every control period.
     csoundSetHostImplementedAudioIO(cs, 1, 0);
     // Nobody reads its notes on every event and new instance, so it need not make them on the
@@ -194,19 +200,35 @@ bool Csound::start()
 void Csound::sendScoreText(const char* text) noexcept
 {
     if (isStarted() && text != nullptr && text[0] != 0)
+    {
+        ++engineInputs;
         csoundInputMessage(cs, text);
+    }
 }
 
 void Csound::sendScoreEvent(const double* pfields, int count) noexcept
 {
     if (isStarted() && pfields != nullptr && count > 0)
+    {
+        ++engineInputs;
         eventSender->insert(cs, pfields, count);
+    }
 }
 
 void Csound::setControlChannel(const char* name, double value) noexcept
 {
-    if (isStarted())
-        csoundSetControlChannel(cs, name, value);
+    if (! isStarted())
+        return;
+    // Only a new value counts as input: the audio thread sends some channels every block. Bit for
+    // bit, as the channel senders compare.
+    MYFLT* channel = nullptr;
+    const auto newValue = (MYFLT) value;
+    const int type = CSOUND_CONTROL_CHANNEL | CSOUND_INPUT_CHANNEL;
+    if (csoundGetChannelPtr(cs, &channel, name, type) == CSOUND_SUCCESS && channel != nullptr
+        && std::memcmp(channel, &newValue, sizeof(MYFLT)) == 0)
+        return;
+    ++engineInputs;
+    csoundSetControlChannel(cs, name, value);
 }
 
 float Csound::outputSample(int frame, int channel) const noexcept
@@ -247,7 +269,7 @@ void Csound::copyPeriodOutput() noexcept
             periodOutput[ch][f] = spout != nullptr && ch < channels ? (float) (spout[f * channels + ch] * scale) : 0.0f;
 }
 
-int Csound::performControlCycle() noexcept
+int Csound::performControlCycle(bool mayRest) noexcept
 {
     insideCycle.store(true, std::memory_order_release);
 
@@ -260,12 +282,27 @@ int Csound::performControlCycle() noexcept
 
     inputWaitingScoreStrings();
 
+    mayRest = mayRest && restWhenIdle.load(std::memory_order_relaxed);
+    if (mayRest && idleRest.mayRest(engineInputs))
+    {
+        // The last period performed was silent: its output stands for this one.
+        framesPerformed.fetch_add(ksmps, std::memory_order_acq_rel);
+        insideCycle.store(false, std::memory_order_release);
+        return 0;
+    }
+
     const int status = csoundPerformKsmps(cs);
     copyPeriodOutput();
 
     if (eqTapTrack.load(std::memory_order_relaxed) >= 0 && ksmps <= 64)
         writeEqTap();
 
+    if (mayRest)
+        idleRest.performed(engineInputs, periodOutputSilent() && quillon::onlyAlwaysOnInstrumentsActive(cs), ksmps);
+    else
+        idleRest.wake();
+
+    periodsPerformed.fetch_add(1, std::memory_order_relaxed);
     framesPerformed.fetch_add(ksmps, std::memory_order_acq_rel);
     insideCycle.store(false, std::memory_order_release);
     return status;

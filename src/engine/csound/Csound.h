@@ -10,6 +10,7 @@
 #include <juce_core/juce_core.h>
 
 #include "support/SpscQueue.h"
+#include "engine/csound/IdleRest.h"
 #include "engine/csound/opcodes/EngineOpcodes.h"
 #include "engine/csound/opcodes/SampleTableSlots.h"
 #include "model/Sizes.h"
@@ -64,8 +65,9 @@ public:
     // table it replaces waits for freeRetiredSampleTables. False, and `table` stays with the
     // caller, when the queue is full or the number is no table slot.
     bool queueSampleTable(int number, std::unique_ptr<quillon::SampleTable>& table);
-    // Any thread but the audio thread: frees the tables the engine has swapped out.
-    void freeRetiredSampleTables();
+    // Any thread but the audio thread: frees the tables the engine has swapped out. Takes its lock
+    // only when some wait; returns whether it did.
+    bool freeRetiredSampleTables();
     // The host's tables the engine plays from; read and changed only inside control periods.
     const quillon::SampleTableSlots& sampleTables() const noexcept { return tableSlots; }
     std::size_t waitingScoreStrings() const noexcept { return scoreQueue.sizeApprox(); }
@@ -85,8 +87,11 @@ public:
     uint64_t takenScoreStrings() const noexcept { return scoreStringsTaken.load(std::memory_order_acquire); }
 
     // Audio thread: sends up to 16 waiting strings, performs one control period, feeds the EQ tap.
-    // Returns the engine's status (0 = go on).
-    int performControlCycle() noexcept;
+    // Returns the engine's status (0 = go on). With `mayRest` (the transport stopped) a period is
+    // left out once the engine has been idle long enough (see IdleRest): its output is the silence
+    // the last one ended in, and the frame count moves on as if it had been performed, so that the
+    // layer reservations go on; the engine itself stays as it was, and the period never happened.
+    int performControlCycle(bool mayRest = false) noexcept;
 
     // Audio thread, at the start of a block: gives the running engine up to 16 waiting strings
     // before the sequencer sends the block's notes, so that a table queued with them (at an
@@ -135,6 +140,13 @@ public:
     int32_t nchnls = 2;
     int32_t tableFrames[quillon::kNumTracks][quillon::kNumSampleLayers] = {};
     std::atomic<int64_t> framesPerformed { 0 };
+    // Control periods the engine really performed, and orchestra compiles of this engine: counts
+    // for tests and benchmarks.
+    std::atomic<int64_t> periodsPerformed { 0 };
+    std::atomic<int> compiles { 0 };
+    // Whether the audio thread may leave out the periods of an idle engine; tests and benchmarks
+    // turn it off to compare with an engine that performs every period.
+    std::atomic<bool> restWhenIdle { true };
     // Written by the EQ editor on the message thread, read by the audio thread each block: -1 none.
     std::atomic<int32_t> eqTapTrack { -1 };
     std::atomic<int32_t> eqBypassTrack { -1 };
@@ -189,6 +201,10 @@ private:
     // or last reset: only then does a reset have anything to undo.
     std::atomic<bool> changedSinceReset { false };
     float periodOutput[2][maxPeriodFrames] = {};
+    // Audio thread: what reached the engine (events, tables, changed channels), counted, and how
+    // long it has been idle.
+    uint64_t engineInputs = 0;
+    quillon::IdleRest idleRest;
 
     JUCE_DECLARE_NON_COPYABLE(Csound)
 };

@@ -93,13 +93,47 @@ bool EngineStarter::leaveReload(int timeoutMs)
 {
     if (! left)
     {
+        // The worker's start runs code of this library: an instance made and dropped at once (a
+        // host's scan) waits for it, so that the library is not unloaded under it.
         const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(0, timeoutMs);
+        waitForBackgroundStart(timeoutMs);
         while (reloading->load() && juce::Time::getMillisecondCounter() < deadline)
             juce::Thread::sleep(1);
         link.cut();
         left = true;
     }
-    return ! reloading->load();
+    return ! reloading->load() && ! shared->building.load();
+}
+
+bool EngineStarter::waitForBackgroundStart(int timeoutMs) const
+{
+    return ! shared->building.load() || shared->built.wait(juce::jmax(0, timeoutMs));
+}
+
+bool EngineStarter::startInBackground()
+{
+    if (left || shared->building.exchange(true))
+        return false;
+    shared->built.reset();
+    const bool launched = launchThread([shared = shared, loader = loadTemplate] {
+        // Touches nothing but the engine: the owner may be gone by the end.
+        try
+        {
+            startOn(*shared, documentFrom(loader), Csound::engineRate);
+        }
+        catch (...)
+        {
+            // Out of memory: the first start compiles again.
+        }
+        shared->building.store(false);
+        shared->built.signal();
+    });
+    if (! launched)
+    {
+        shared->building.store(false);
+        shared->built.signal();
+    }
+    return launched;
 }
 
 juce::String EngineStarter::documentFrom(const TemplateLoader& loader)
@@ -119,17 +153,34 @@ void EngineStarter::stopAudioUse(Csound& engine)
 
 bool EngineStarter::startEngine()
 {
+    if (! waitForBackgroundStart(leftAloneTimeoutMs))
+    {
+        startPending.store(true);
+        return false;
+    }
     // A reload still compiling after the time-out is left to finish alone; it starts the engine itself.
     const TimedHold hold(shared->startLock, leftAloneTimeoutMs);
     if (! hold.isHeld())
+    {
+        startPending.store(true);
         return false;
+    }
+    startPending.store(false);
 
-    const auto document = buildDocument();
     client.engineStopping();
-    if (! startOn(*shared, document, client.hostSampleRate()))
+    stopAudioUse(engine);
+    // One compile per instance: an engine that compiled and started (on the worker or at an earlier
+    // start) is kept; the host's rate only reaches the resampler.
+    if (! engine.isStarted() && ! startOn(*shared, buildDocument(), client.hostSampleRate()))
         return false;
+    engine.resampler.reset(client.hostSampleRate());
+    engine.frameInPeriod.store(0);
 
-    client.reloadTrackSamples();
+    if (shared->freshStart.exchange(false))
+    {
+        announce(buildDocument(), engine.ksmps);
+        client.reloadTrackSamples();
+    }
 
     auto started = EngineCommand::make(EngineCommand::EngineStarted);
     client.pushEngineCommand(started);
@@ -138,11 +189,29 @@ bool EngineStarter::startEngine()
     return true;
 }
 
+bool EngineStarter::nextStartReadsSamples() const noexcept
+{
+    return shared->building.load() || ! engine.isStarted() || shared->freshStart.load();
+}
+
+bool EngineStarter::finishPendingStart()
+{
+    if (! startPending.load() || shared->building.load())
+        return false;
+    return startEngine();
+}
+
+void EngineStarter::announce(const juce::String& document, int ksmps)
+{
+    writeLine(stdout, "The score is " + document);
+    writeLine(stderr, "Csound compiled successfully");
+    writeLine(stderr, "Csound samples per control cycle: " + juce::String(ksmps));
+}
+
 bool EngineStarter::startOn(Engine& shared, const juce::String& document, double rate)
 {
     const juce::ScopedLock lock(shared.startLock);
     auto& engine = *shared.csound;
-    writeLine(stdout, "The score is " + document);
 
     stopAudioUse(engine);
 
@@ -161,13 +230,11 @@ bool EngineStarter::startOn(Engine& shared, const juce::String& document, double
         return false;
     }
 
-    writeLine(stderr, "Csound compiled successfully");
-    writeLine(stderr, "Csound samples per control cycle: " + juce::String(engine.ksmps));
-
     engine.frameInPeriod.store(0);
     engine.nchnls = 2;
 
     warmUp(engine);
+    shared.freshStart.store(true);
     return true;
 }
 
@@ -239,10 +306,7 @@ bool EngineStarter::stopEngine()
     stopAudioUse(engine);
     // After the time-out a reload still compiling is left to finish alone on the engine it shares.
     const TimedHold hold(shared->startLock, leftAloneTimeoutMs);
-    if (! hold.isHeld())
-        return false;
-    engine.reset();
-    return true;
+    return hold.isHeld();
 }
 
 bool EngineStarter::reloadMachineEngine()
@@ -284,8 +348,10 @@ void EngineStarter::reload(std::shared_ptr<Engine> shared, OwnerLink<EngineStart
 
         if (! startOn(*shared, document, rate))
             return;
+        announce(document, shared->csound->ksmps);
 
         link.call([&](EngineStarter& starter) {
+            shared->freshStart.store(false);
             if (handOver)
                 handOver();
             auto started = EngineCommand::make(EngineCommand::EngineStarted);

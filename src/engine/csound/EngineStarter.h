@@ -14,10 +14,13 @@ class Csound;
 
 namespace quillon
 {
-// (Re)starts the live engine: stops the audio thread's use of it, resets, compiles the orchestra
-// template with the engine options and the always-on score, starts and warms it up on the calling
-// thread and hands back to the owner for the samples and the EngineStarted command, which gives
-// the engine to the audio thread (silent until then). The owner (the processor) is the Client.
+// Starts the live engine once per instance: compiles the orchestra template with the engine
+// options and the always-on score, starts and warms it up (on a worker the owner's constructor
+// launches, or on the calling thread), then hands back to the owner for the samples and the
+// EngineStarted command, which gives the engine to the audio thread (silent until then). Later
+// starts (a host preparing again, at another rate or block size) keep the compiled engine and only
+// reset what depends on the host's rate; only a reload compiles again. The owner (the processor)
+// is the Client.
 class EngineStarter
 {
 public:
@@ -83,15 +86,31 @@ public:
     // The whole engine document that a start compiles.
     juce::String buildDocument() const;
 
-    // On the thread of prepareToPlay or the reload thread. True when the engine compiled and started.
-    // A reload under way is waited for at most leftAloneTimeoutMs; false when it still ran then and
-    // the start was left to it.
+    // The owner's constructor: creates, compiles, starts and warms the engine up on a worker that
+    // touches nothing but the engine, so that the first startEngine() only hands it over. False
+    // (and the first start compiles itself) when no worker could be launched.
+    bool startInBackground();
+
+    // On the thread of prepareToPlay (or the message thread, see finishPendingStart). Waits for the
+    // worker's start at most leftAloneTimeoutMs; compiles only when no compiled engine is there
+    // (the worker's start failed). Resets the resampler to the host's rate, puts the samples back
+    // after a compile, and hands the engine to the audio thread. True when the engine runs; false
+    // when its compile or start failed, or a start or reload still ran after the time-out (the
+    // start then waits for finishPendingStart()).
     bool startEngine();
 
-    // Takes the engine away from the audio thread (waiting out a control period in progress) and
-    // resets it. Not on the audio thread; the next start brings it back. A reload under way is
-    // waited for at most leftAloneTimeoutMs; false when it still ran then and the engine was left
-    // to it, not reset.
+    // Message thread (the owner's timer): completes a start that timed out waiting for the worker,
+    // once the worker is done. False when none waits or it is not done yet.
+    bool finishPendingStart();
+    // Whether the next start reads the kit and puts the samples back (the first, or one after a
+    // compile); a later one touches nothing of the client's but its rate and the ready flag.
+    bool nextStartReadsSamples() const noexcept;
+    bool isStartPending() const noexcept { return startPending.load(std::memory_order_relaxed); }
+
+    // Takes the engine away from the audio thread (waiting out a control period in progress); the
+    // compiled engine, its samples and its state stay for the next start. Not on the audio thread.
+    // A reload under way is waited for at most leftAloneTimeoutMs; false when it still ran then and
+    // the engine was left to it.
     bool stopEngine();
 
     // Message thread: runs one start on a detached thread. False (and nothing happens) while a
@@ -117,17 +136,27 @@ private:
     // As many as the orchestra preallocates.
     static constexpr int trackNoteInstances = 6, cutInstances = 24, stepEffectInstances = 4;
 
-    // The engine and what serialises its starts, shared with a reload left to finish alone.
+    // The engine and what serialises its starts, shared with a reload or a worker's start left to
+    // finish alone.
     struct Engine
     {
         std::shared_ptr<Csound> csound;
         juce::CriticalSection startLock;
+        // Set by every compile and start that succeeded: the samples go back (the compile's reset
+        // freed them) and the start is announced at the next hand-over.
+        std::atomic<bool> freshStart { false };
+        // The worker's start: under way, and signalled once it has ended.
+        std::atomic<bool> building { false };
+        juce::WaitableEvent built { true };
     };
 
     static juce::String documentFrom(const TemplateLoader& loader);
     // The engine's half of a start: resets, compiles, starts and warms the engine up, touching
     // nothing but the engine. The client has been told that the engine goes down.
     static bool startOn(Engine& shared, const juce::String& document, double rate);
+    static void announce(const juce::String& document, int ksmps);
+    // Waits for the worker's start at most `timeoutMs`; true when none runs (any more).
+    bool waitForBackgroundStart(int timeoutMs) const;
     static void stopAudioUse(Csound& engine);
     static void performUnheard(Csound& engine, int periods);
     // The reload thread's body; it reaches the starter only through the link.
@@ -141,6 +170,7 @@ private:
     const std::shared_ptr<std::atomic<bool>> reloading = std::make_shared<std::atomic<bool>>(false);
     OwnerLink<EngineStarter> link { *this };
     bool left = false;
+    std::atomic<bool> startPending { false };
 
     JUCE_DECLARE_NON_COPYABLE(EngineStarter)
 };

@@ -139,11 +139,16 @@ void PreviewPlayer::mixPreviews(juce::AudioBuffer<float>& buffer, double hostRat
         previewActive.store(false, std::memory_order_relaxed);
 }
 
-void PreviewPlayer::freeRetiredPreviewClips()
+bool PreviewPlayer::freeRetiredPreviewClips()
 {
+    bool freed = false;
     preview::Clip* clip = nullptr;
     while (retiredClipQueue.tryDequeue(clip))
+    {
         std::unique_ptr<preview::Clip> played(clip);
+        freed = true;
+    }
+    return freed;
 }
 
 void PreviewPlayer::playPreviewClip(std::unique_ptr<preview::Clip>& clip)

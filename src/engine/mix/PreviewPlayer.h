@@ -20,8 +20,8 @@ public:
     // Message thread. Hands the clip to the audio thread, or leaves it with the caller when it is
     // empty or the queue is full.
     void playPreviewClip(std::unique_ptr<preview::Clip>& clip);
-    // Message thread: frees the clips the audio thread has finished with.
-    void freeRetiredPreviewClips();
+    // Message thread: frees the clips the audio thread has finished with; returns whether there were any.
+    bool freeRetiredPreviewClips();
 
     // Audio thread: adds the previews to the block, played at `hostRate`.
     void mixPreviews(juce::AudioBuffer<float>& buffer, double hostRate) noexcept;

@@ -47,10 +47,14 @@ public:
     // queued command is applied.
     void applyCommands(juce::MidiBuffer& midiOut) noexcept;
 
-    // The engine start (see EngineStarter): prepareToPlay starts the engine, releaseResources
-    // stops it, the editor reloads it on a detached thread, and the owner's teardown leaves a
-    // reload still running to finish alone.
+    // The engine start (see EngineStarter): the owner's constructor compiles the engine on a
+    // worker, prepareToPlay hands it to the audio thread (the timer, when prepareToPlay timed out
+    // waiting for the worker), releaseResources takes it away, the editor reloads it on a
+    // detached thread, and the owner's teardown leaves a reload still running to finish alone.
+    bool startInBackground() { return engineStarter.startInBackground(); }
     bool startEngine() { return engineStarter.startEngine(); }
+    bool finishPendingStart() { return engineStarter.finishPendingStart(); }
+    bool nextStartReadsSamples() const noexcept { return engineStarter.nextStartReadsSamples(); }
     bool stopEngine() { return engineStarter.stopEngine(); }
     bool reloadMachineEngine() { return engineStarter.reloadMachineEngine(); }
     bool isReloading() const noexcept { return engineStarter.isReloading(); }

@@ -48,6 +48,12 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
       trackChannelNames(quillon::makeTrackChannelNames()),
       projectState(std::make_unique<quillon::ProjectStateService>(this)), conversionFolder(makeConversionFolderName())
 {
+    // The engine compiles on a worker while the rest of the instance is built and the host
+    // restores its state; prepareToPlay hands it to the audio thread. The build's manifest helper
+    // never plays.
+    if (! quillon::isLv2ManifestHelper())
+        engineHost.startInBackground();
+
     settings.open();
 
     if (wrapperType == wrapperType_Standalone)
@@ -122,8 +128,11 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
 //==================================================================================================
 void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
 {
-    // The engine start reads the kit and loads samples, as the timer does.
-    const quillon::MessageThreadLock messageThreadPaused;
+    // The engine's first start reads the kit and loads samples, as the timer does; a later one
+    // only resets what depends on the rate, and needs no pause of the message thread.
+    std::optional<quillon::MessageThreadLock> messageThreadPaused;
+    if (engineHost.nextStartReadsSamples())
+        messageThreadPaused.emplace();
     writeLine("The sample rate is " + std::to_string(sampleRate));
 
     padAudio.slotHostRate = sampleRate;
@@ -139,7 +148,8 @@ void QuillonAudioProcessor::prepareToPlay(double sampleRate, int)
 
 void QuillonAudioProcessor::releaseResources()
 {
-    // The timer reloads samples into the engine this stops.
+    // The timer reloads samples into the engine this stops. The compiled engine stays for the
+    // next prepareToPlay.
     const quillon::MessageThreadLock messageThreadPaused;
     engineStopping();
     engineHost.stopEngine();

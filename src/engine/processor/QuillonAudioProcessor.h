@@ -142,6 +142,8 @@ public:
     // The generator's signal: a finished generation is committed.
     void handleAsyncUpdate() override { beatGeneration.commitFinishedGeneration(); }
     void timerCallback() override;
+    // Ticks of the timer that found anything to do (message thread): none while nothing changes.
+    int64_t timerTicksWithWork = 0;
 
     void generateFXAndLocks(int beat, bool startTransaction)
     {
@@ -222,7 +224,7 @@ public:
     void trackSamplesReloaded() override;
     void preloadAudioBufferForSlot(int slot, const juce::File& file) { padAudio.preloadAudioBufferForSlot(slot, file); }
     void playPreviewClip(std::unique_ptr<quillon::preview::Clip>& clip) { previewPlayer.playPreviewClip(clip); }
-    void freeRetiredPreviewClips() { previewPlayer.freeRetiredPreviewClips(); }
+    bool freeRetiredPreviewClips() { return previewPlayer.freeRetiredPreviewClips(); }
 
     //==============================================================================================
     // The kit (engine/processor/KitActions.h). Message thread.
@@ -412,10 +414,10 @@ private:
     void runMasterBus(juce::AudioBuffer<float>& buffer) noexcept;
     void measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept;
 
-    // Timer steps.
-    void followPlayerEvents();
+    // Timer steps; each returns whether it had anything to do.
+    bool followPlayerEvents();
     void followSwitchedBeat(int beat);
-    void mirrorSwingParameter();
+    bool mirrorSwingParameter();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuillonAudioProcessor)
 };

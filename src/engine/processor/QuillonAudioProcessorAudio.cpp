@@ -456,6 +456,8 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
     const int channels = engineOn ? juce::jmin(liveEngine.nchnls, buffer.getNumChannels(), 2) : 0;
     const int periodLength = engineOn ? juce::jlimit(1, Csound::maxPeriodFrames, (int) liveEngine.ksmps) : 1;
     const bool sequencing = player.runsSamples(transport);
+    // With the transport stopped an idle engine may rest (see IdleRest).
+    const bool mayRest = transport.state == quillon::engine::Transport::Stopped;
     auto& resampler = liveEngine.resampler;
     const bool resampling = engineOn && resampler.resampling;
     const bool mono = liveEngine.nchnls == 1;
@@ -494,7 +496,7 @@ void QuillonAudioProcessor::renderSamples(juce::AudioBuffer<float>& buffer, bool
     // One control period; false when the engine cannot go on in this block.
     auto performPeriod = [&]() noexcept {
         // A restart on another thread takes the engine away between two periods.
-        if (! liveEngine.running.load(std::memory_order_acquire) || liveEngine.performControlCycle() != 0)
+        if (! liveEngine.running.load(std::memory_order_acquire) || liveEngine.performControlCycle(mayRest) != 0)
             return false;
         frame = 0;
         phase = 0;

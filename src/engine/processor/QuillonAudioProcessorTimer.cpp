@@ -16,30 +16,41 @@ bool namesExistingFile(const juce::String& path)
 
 void QuillonAudioProcessor::timerCallback()
 {
-    freeRetiredPreviewClips();
-    engineHost.liveEngine.freeRetiredSampleTables();
-    followPlayerEvents();
-    trackSamples.retryPendingSampleLoads();
-    mirrorSwingParameter();
+    // Every step first checks, without a lock, whether it has anything to do: 16 idle instances
+    // wake 30 times a second each.
+    bool worked = freeRetiredPreviewClips();
+    worked |= engineHost.liveEngine.freeRetiredSampleTables();
+    worked |= followPlayerEvents();
+    worked |= trackSamples.retryPendingSampleLoads();
+    worked |= mirrorSwingParameter();
+    worked |= engineHost.finishPendingStart();
     // Settings are saved behind the user's back: a failure is told in the window's message line.
     if (const auto failure = settings.takeSaveFailure(); failure.isNotEmpty())
+    {
         projectState->setMessageLabel("Couldn't save the settings: " + failure + ".");
+        worked = true;
+    }
 
     if (engineMirror.resendAllBeatFX)
     {
+        worked = true;
         engineMirror.resendAllBeatFX = false;
         for (int b = 0; b < quillon::kNumPads; ++b)
             engineMirror.sendBeatFX(b);
     }
+    if (worked)
+        ++timerTicksWithWork;
 }
 
-void QuillonAudioProcessor::followPlayerEvents()
+bool QuillonAudioProcessor::followPlayerEvents()
 {
     // Only the latest switch is followed: moving "Pad" through pads the sequencer has already left
     // would reach the audio thread as requests to go back to them.
     int switchedBeat = -1;
+    bool followed = false;
     while (auto* event = engineHost.playerEventQueue.peek())
     {
+        followed = true;
         const auto e = *event;
         engineHost.playerEventQueue.pop();
         if (e.kind == quillon::PlayerEvent::SwitchedBeat)
@@ -49,6 +60,7 @@ void QuillonAudioProcessor::followPlayerEvents()
     }
     if (switchedBeat >= 0)
         followSwitchedBeat(switchedBeat);
+    return followed;
 }
 
 void QuillonAudioProcessor::followSwitchedBeat(int beat)
@@ -75,15 +87,16 @@ void QuillonAudioProcessor::followSwitchedBeat(int beat)
         padChangeCallback(beat, namesExistingFile(projectState->renderedBeatFiles[(size_t) beat]));
 }
 
-void QuillonAudioProcessor::mirrorSwingParameter()
+bool QuillonAudioProcessor::mirrorSwingParameter()
 {
     if (parameters.swing == nullptr)
-        return;
+        return false;
 
     const double swing = juce::jlimit(0.0, 1.0, (double) parameters.swing->get());
     if (swing == projectState->swingAmount)
-        return;
+        return false;
 
     projectState->swingAmount = swing;
     projectState->notifySwingChanged();
+    return true;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/samples/TrackSamples.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -96,6 +97,7 @@ void TrackSamples::loadTrackSample(int track, const juce::String& path)
 
     // No free layer yet, or the engine's queue is full: the timer tries again.
     pendingSamples[t] = path;
+    retryDue.store(true);
 }
 
 void TrackSamples::switchToLoadedLayer(int track, int layer, int left)
@@ -129,8 +131,10 @@ bool TrackSamples::recordEngineLoad(int track, int layer, const juce::String& pa
     return true;
 }
 
-void TrackSamples::retryPendingSampleLoads()
+bool TrackSamples::retryPendingSampleLoads()
 {
+    if (! retryDue.load())
+        return false;
     const SampleGuard guard(sampleLock);
     std::vector<RetriedRead> done;
     {
@@ -151,6 +155,13 @@ void TrackSamples::retryPendingSampleLoads()
             pending && ! retryReading[(size_t) t]
             && layers::findFreeLayer(client.liveSampleEngine(), t, trackLayer[(size_t) t]) >= 0)
             startRetriedRead(t, *pending);
+
+    // Whatever sets a wait or hands a read back does so under one of these locks, then sets the flag.
+    const std::lock_guard<std::mutex> hold(retriedReadsLock);
+    if (retriedReads.empty()
+        && std::none_of(pendingSamples.begin(), pendingSamples.end(), [](const auto& p) { return p.has_value(); }))
+        retryDue.store(false);
+    return true;
 }
 
 void TrackSamples::startRetriedRead(int track, const juce::String& path)
@@ -178,6 +189,7 @@ void TrackSamples::startRetriedRead(int track, const juce::String& path)
         link.call([&done](TrackSamples& samples) {
             const std::lock_guard<std::mutex> hold(samples.retriedReadsLock);
             samples.retriedReads.push_back(std::move(done));
+            samples.retryDue.store(true);
         });
     });
 }
@@ -267,6 +279,7 @@ void TrackSamples::loadTrackSampleLater(int track, const juce::String& path)
     }
     const SampleGuard guard(sampleLock);
     pendingSamples[(size_t) track] = path;
+    retryDue.store(true);
 }
 
 std::optional<juce::String> TrackSamples::customKitSample(int track) const

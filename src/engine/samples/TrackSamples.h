@@ -80,7 +80,8 @@ public:
     bool _loadSampleIntoEngine(int track, int layer, const juce::String& path);
     // The timer's retry of loads that had to wait. The timer touches no file: a retried load is
     // read on a worker, and a later tick hands what it read to the engine.
-    void retryPendingSampleLoads();
+    // Returns whether it had anything to look at (it takes the sample lock only then).
+    bool retryPendingSampleLoads();
     // Every track's sample by its custom-kit option (0 = its own file, n = factory sample n); a
     // track whose factory sample is missing falls silent.
     void applyCustomKitSamples();
@@ -149,6 +150,9 @@ private:
     std::array<bool, kNumTracks> retryReading {};
     std::mutex retriedReadsLock;
     std::vector<RetriedRead> retriedReads; // guarded by retriedReadsLock
+    // Set with every waiting load and every retried read handed back; cleared by the retry that
+    // finds none left, so that the timer looks at nothing while nothing waits.
+    std::atomic<bool> retryDue { false };
     // How a retried read still running reaches this object.
     OwnerLink<TrackSamples> readLink { *this };
 

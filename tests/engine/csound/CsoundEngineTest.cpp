@@ -126,7 +126,10 @@ double frequencyOf(const std::vector<float>& v, std::size_t from, std::size_t to
 }
 } // namespace
 
-TEST_F(EngineFixture, StartWritesTheScoreAndTheStartLinesAndSetsTheResampler)
+// One compile per engine: the first start compiles, announces itself and puts the samples back;
+// a later one (a host preparing again at another rate) only resets the resampler and hands the
+// engine back.
+TEST_F(EngineFixture, OnlyTheFirstStartCompilesAndEveryStartSetsTheResampler)
 {
     quillon::EngineStarter starter(engine, client);
 
@@ -139,12 +142,14 @@ TEST_F(EngineFixture, StartWritesTheScoreAndTheStartLinesAndSetsTheResampler)
         { 44100.0, 1.0, false }, { 48000.0, 0.91875, true }, { 0.0, 1.0, false }, { 96000.0, 0.459375, true }
     };
 
+    bool first = true;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.hostRate);
         client.rate = c.hostRate;
         client.steps.clear();
         engine.resampler.frac = 0.5;
+        engine.frameInPeriod.store(7);
 
         quillon::test::CapturedOutput output;
         const bool started = starter.startEngine();
@@ -152,8 +157,20 @@ TEST_F(EngineFixture, StartWritesTheScoreAndTheStartLinesAndSetsTheResampler)
 
         ASSERT_TRUE(started) << output.err();
         const auto document = starter.buildDocument();
-        EXPECT_EQ(output.out(), ("The score is " + document + "\n").toStdString());
-        EXPECT_EQ(output.err(), "Csound compiled successfully\nCsound samples per control cycle: 32\n");
+        if (first)
+        {
+            EXPECT_EQ(output.out(), ("The score is " + document + "\n").toStdString());
+            EXPECT_EQ(output.err(), "Csound compiled successfully\nCsound samples per control cycle: 32\n");
+            EXPECT_EQ(client.steps, (std::vector<std::string> { "stopping", "samples", "push 19", "ready" }));
+        }
+        else
+        {
+            EXPECT_EQ(output.out(), "");
+            EXPECT_EQ(output.err(), "");
+            EXPECT_EQ(client.steps, (std::vector<std::string> { "stopping", "push 19", "ready" }));
+        }
+        first = false;
+        EXPECT_EQ(engine.compiles.load(), 1);
         EXPECT_TRUE(document.startsWith("<CsoundSynthesizer>"));
         EXPECT_TRUE(document.contains("-odac -+rtaudio=null -+rtmidi=null -b128 -B128 --ksmps=32"));
         EXPECT_FALSE(document.contains("{{CSOPTIONS}}"));
@@ -163,7 +180,7 @@ TEST_F(EngineFixture, StartWritesTheScoreAndTheStartLinesAndSetsTheResampler)
         EXPECT_DOUBLE_EQ(engine.resampler.step, c.step);
         EXPECT_EQ(engine.resampler.resampling, c.resampling);
         EXPECT_EQ(engine.resampler.frac, 0.0);
-        EXPECT_EQ(client.steps, (std::vector<std::string> { "stopping", "samples", "push 19", "ready" }));
+        EXPECT_EQ(engine.frameInPeriod.load(), 0);
 
         // The audio thread stays off the engine until it drains EngineStarted.
         EXPECT_FALSE(engine.running.load());
@@ -175,6 +192,11 @@ TEST_F(EngineFixture, StartWritesTheScoreAndTheStartLinesAndSetsTheResampler)
         EXPECT_TRUE(engine.running.load());
         EXPECT_EQ(engine.performControlCycle(), 0);
         EXPECT_EQ(engine.framesPerformed.load(), before + 32);
+
+        // A host's release between two prepares takes the engine away and keeps it compiled.
+        EXPECT_TRUE(starter.stopEngine());
+        EXPECT_FALSE(engine.running.load());
+        EXPECT_TRUE(engine.isStarted());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "support/DeletionWatch.h"
 #include "support/GTestPrinters.h"
 #include "support/HeadlessHost.h"
+#include "support/ProcessorPlayback.h"
 #include "support/TemporaryUserFolder.h"
 
 namespace quillon::test
@@ -143,7 +144,8 @@ TEST(QuillonAudioProcessor, ConstructionAnnouncesItselfAndLeavesTheEngineStopped
 
     EXPECT_EQ(processor.getName(), "Korvanta");
     EXPECT_EQ(processor.getLatencySamples(), 0);
-    EXPECT_FALSE(processor.engineHost.liveEngine.isStarted());
+    // The engine compiles on a worker meanwhile; the audio thread gets it from prepareToPlay.
+    EXPECT_FALSE(processor.engineHost.liveEngine.running.load());
     EXPECT_FALSE(processor.engineHost.offlineEngine->engine.isStarted());
     EXPECT_FALSE(processor.engineHost.engineReady);
     EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u);
@@ -319,8 +321,9 @@ TEST(QuillonAudioProcessor, ReleaseStopsTheEngineUntilTheNextPrepare)
 
     processor.releaseResources();
     EXPECT_FALSE(processor.engineHost.liveEngine.running.load());
-    EXPECT_FALSE(processor.engineHost.liveEngine.isStarted());
     EXPECT_FALSE(processor.engineHost.engineReady);
+    // Kept compiled, with its samples, for the next prepare.
+    EXPECT_TRUE(processor.engineHost.liveEngine.isStarted());
 
     const auto performed = processor.engineHost.liveEngine.framesPerformed.load();
     host.render(640);
@@ -330,7 +333,52 @@ TEST(QuillonAudioProcessor, ReleaseStopsTheEngineUntilTheNextPrepare)
     host.prepare(44100.0, 64);
     host.render(64);
     EXPECT_TRUE(processor.engineHost.liveEngine.running.load());
+    EXPECT_TRUE(processor.engineHost.engineReady);
     EXPECT_EQ(processor.engineHost.liveEngine.framesPerformed.load(), performed + 64);
+}
+
+// The engine compiles once per instance, on a worker the constructor starts: however often and at
+// whatever rate and block size the host prepares (and releases) it, it never compiles again, and
+// the samples the first start put in stay.
+TEST(QuillonAudioProcessor, TheEngineCompilesOnceOnAWorkerWhateverTheHostPrepares)
+{
+    TemporaryUserFolder userFolder;
+    CapturedOutput quiet;
+    HeadlessHost host(44100.0, 512, HeadlessHost::Preparation::none);
+    auto& processor = host.processor();
+    auto& engine = processor.engineHost.liveEngine;
+
+    // Compiled without any call of the host's.
+    for (int waited = 0; ! engine.isStarted() && waited < 10000; ++waited)
+        juce::Thread::sleep(1);
+    EXPECT_TRUE(engine.isStarted());
+    EXPECT_EQ(engine.compiles.load(), 1);
+    EXPECT_FALSE(engine.running.load());
+
+    struct Preparation
+    {
+        double rate;
+        int blockSize;
+        bool releaseFirst;
+    };
+    const Preparation preparations[] = {
+        { 44100.0, 512, false }, { 48000.0, 128, false }, { 96000.0, 64, true }, { 44100.0, 1, false }
+    };
+    for (const auto& p : preparations)
+    {
+        SCOPED_TRACE(p.rate);
+        if (p.releaseFirst)
+            processor.releaseResources();
+        host.prepare(p.rate, p.blockSize);
+        host.render(p.blockSize * 4);
+        EXPECT_EQ(engine.compiles.load(), 1);
+        EXPECT_TRUE(engine.running.load());
+        EXPECT_DOUBLE_EQ(engine.resampler.step, Csound::engineRate / p.rate);
+        EXPECT_TRUE(factorySoundsLoaded(processor));
+        for (int t = 0; t < kNumTracks; ++t)
+            EXPECT_NE(engine.sampleTables().find(t * kNumSampleLayers + 1), nullptr) << t;
+        EXPECT_TRUE(allFinite(host));
+    }
 }
 
 TEST(QuillonAudioProcessor, AnEngineReloadWhileBlocksArePlayedKeepsThemGoing)
@@ -467,6 +515,9 @@ TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)
     const int threadsBefore = settledThreadsOfThisProcess();
 
     auto processor = makeQuietly();
+    // The engine's start runs on a worker of its own, which ends with it.
+    for (int waited = 0; ! processor->engineHost.liveEngine.isStarted() && waited < 10000; ++waited)
+        juce::Thread::sleep(1);
     EXPECT_EQ(settledThreadsOfThisProcess(), threadsBefore + 1);
     const auto freeingThread = processor->engineHost.memoryFreeThread->getThreadId();
 

@@ -254,4 +254,50 @@ TEST(QuillonAudioProcessorTimer, AChangeOfTheFXRackResendsEveryPadsFXOnce)
     processor.timerCallback();
     EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u);
 }
+// An idle instance's timer finds nothing to do at any tick (no lock taken, nothing freed or sent)
+// until something changes; then the tick that follows it does the work, and the next is idle again.
+TEST(QuillonAudioProcessorTimer, WithNothingChangedNoTickFindsWorkAndAChangeWakesOneTick)
+{
+    PlayingHost fixture(44100.0, 256);
+    auto& processor = fixture.processor;
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i)
+        {
+            fixture.host.processBlock(256);
+            processor.timerCallback();
+        }
+    };
+    settle();
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        { "nothing", [] {} },
+        { "the host's Swing", [&] { fixture.host.setParameter(*processor.parameters.swing, 0.4f); } },
+        { "the FX rack", [&] { processor.projectState->notifyBeatFXChanged(-1); } },
+        { "the host's Pad",
+          [&] {
+              fixture.host.setParameter(*processor.parameters.pad, 3.0f);
+              fixture.host.processBlock(256);
+          } },
+    };
+    for (const auto& c : changes)
+    {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const auto before = processor.timerTicksWithWork;
+        processor.timerCallback();
+        EXPECT_EQ(processor.timerTicksWithWork - before, c.name == std::string("nothing") ? 0 : 1);
+
+        const auto afterChange = processor.timerTicksWithWork;
+        for (int tick = 0; tick < 30; ++tick)
+        {
+            fixture.host.processBlock(256);
+            processor.timerCallback();
+        }
+        EXPECT_EQ(processor.timerTicksWithWork, afterChange);
+    }
+}
 } // namespace quillon::test
