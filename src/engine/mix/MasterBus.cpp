@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 static_assert(quillon::MasterBus::gainBlockSize <= quillon::eqlanes::maxFrames);
 
@@ -39,6 +40,19 @@ void scrub(float* samples, int numSamples) noexcept
     for (int i = 0; i < numSamples; ++i)
         samples[i] = std::isfinite(samples[i]) ? samples[i] : 0.0f;
 }
+// Whether every sample is +0, bit for bit: -0 would come out of the bus as -0, later.
+bool exactSilence(const float* samples, int numSamples) noexcept
+{
+    uint32_t bits = 0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        uint32_t b;
+        std::memcpy(&b, samples + i, sizeof(b));
+        bits |= b;
+    }
+    return bits == 0;
+}
+
 // The compressor's gain for each peak, in place. Kept out of line: around the library calls only
 // this loop's few values wait in registers, not those of the whole chunk.
 __attribute__((noinline)) void gainTargets(float* peaks, int numSamples, float exponent) noexcept
@@ -85,6 +99,36 @@ bool MasterBus::equaliserIsFlat() const noexcept
     for (int band = 0; band < numBands; ++band)
         if (targetGain[(size_t) band] != 0.0f || currentGain[(size_t) band] != 0.0)
             return false;
+    return true;
+}
+
+// Nothing of earlier input is left to come out, and silence changes nothing: the look-ahead holds
+// silence, the compressor has let go as far as it goes, and the equaliser is bypassed or settled
+// with empty filters.
+bool MasterBus::holdsNothing() const noexcept
+{
+    // Silence asks for no gain reduction; the compressor's envelope lets go toward 1 until a step
+    // no longer moves it (it may stop short of 1 in float).
+    const float k = envelope > 1.0f ? attack : release;
+    if (1.0f + (envelope - 1.0f) * k != envelope || ! exactSilence(heldLeft.data(), latencySamples)
+        || ! exactSilence(heldRight.data(), latencySamples))
+        return false;
+    if (equaliserIsFlat())
+        return true;
+    for (int band = 0; band < numBands; ++band)
+    {
+        if (currentGain[(size_t) band] != (double) targetGain[(size_t) band])
+            return false;
+        // Bit for bit, as the samples: a -0 left in a filter can come out as -0.
+        for (const auto& state : filterState[(size_t) band])
+        {
+            uint64_t s1, s2;
+            std::memcpy(&s1, &state.s1, sizeof(s1));
+            std::memcpy(&s2, &state.s2, sizeof(s2));
+            if ((s1 | s2) != 0)
+                return false;
+        }
+    }
     return true;
 }
 
@@ -271,6 +315,11 @@ void MasterBus::process(float* left, float* right, int numSamples, float lowDb, 
     scrub(left, numSamples);
     scrub(right, numSamples);
     setTargets(lowDb, midDb, highDb);
+    if (restOnSilence && holdsNothing() && exactSilence(left, numSamples) && exactSilence(right, numSamples))
+    {
+        ++blocksRested;
+        return;
+    }
     runEqualiser(left, right, numSamples);
     runDynamics(left, right, numSamples, punch, volumeDb);
 }

@@ -50,6 +50,11 @@ public:
 
     // Runs the AVX2 build of its loops, which gives the same values; set where the processor can.
     bool avx2 = cpuRunsAvx2;
+    // Leaves out the work of a block of exact silence while nothing is left in the bus: it would
+    // come out as the same silence and leave the bus as it was. Tests turn it off to compare.
+    bool restOnSilence = true;
+    // Blocks whose work was left out so: a count for tests.
+    int64_t blocksRested = 0;
 
     double getSampleRate() const noexcept { return sampleRate; }
     double getCurrentGain(int band) const noexcept { return currentGain[(size_t) band]; }
@@ -61,6 +66,7 @@ private:
 
     void setTargets(float lowDb, float midDb, float highDb) noexcept;
     bool equaliserIsFlat() const noexcept;
+    bool holdsNothing() const noexcept;
     void moveGains() noexcept;
     void computeCoefficients(int band) noexcept;
     void clearFilterState(int band) noexcept;

@@ -372,6 +372,100 @@ TEST(MasterBus, TheAvx2BuildGivesThePlainBuildsValues)
         }
 }
 
+// A block of exact silence into a bus with nothing left in it is left alone: the output is what
+// the whole work gives, bit for bit, through tails, gliding gains, -0 and settings moved in silence.
+TEST(MasterBus, SilenceAfterEverythingHasLeftTheBusIsLeftAloneAndSoundsTheSame)
+{
+    struct Segment
+    {
+        float seconds;
+        bool sound;
+        Settings settings;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Segment> segments;
+    };
+    const Settings flat {}, punchy { 0.0f, 0.0f, 0.0f, 0.9f, -2.0f }, shaped { 6.0f, -4.0f, 3.0f, 0.5f, 0.0f };
+    const Case cases[] = {
+        { "flat", { { 0.5f, true, flat }, { 2.0f, false, flat }, { 0.2f, true, flat }, { 1.0f, false, flat } } },
+        { "punch and volume moved in silence",
+          { { 0.5f, true, punchy }, { 2.0f, false, punchy }, { 1.0f, false, flat }, { 0.2f, true, flat } } },
+        { "equaliser on, moved in silence, then flat",
+          { { 0.5f, true, shaped },
+            { 3.0f, false, shaped },
+            { 2.0f, false, punchy },
+            { 0.3f, true, shaped },
+            { 3.0f, false, flat } } },
+    };
+    for (const auto& c : cases)
+        for (const int blockSize : { 64, 256, 500 })
+        {
+            SCOPED_TRACE(testing::Message() << c.name << ", block " << blockSize);
+            Stereo out[2];
+            MasterBus buses[2];
+            for (int resting = 0; resting < 2; ++resting)
+            {
+                auto& bus = buses[resting];
+                bus.prepare(rate);
+                bus.restOnSilence = resting == 1;
+                unsigned seed = 3;
+                for (const auto& segment : c.segments)
+                {
+                    const int n = (int) (segment.seconds * rate);
+                    auto part = segment.sound
+                                    ? noise(n, 2.0f, seed++)
+                                    : Stereo { std::vector<float>((size_t) n), std::vector<float>((size_t) n) };
+                    if (! segment.sound)
+                        part.left[(size_t) n / 2] = -0.0f;
+                    run(bus, part, segment.settings, blockSize);
+                    out[resting].left.insert(out[resting].left.end(), part.left.begin(), part.left.end());
+                    out[resting].right.insert(out[resting].right.end(), part.right.begin(), part.right.end());
+                }
+            }
+            EXPECT_EQ(buses[0].blocksRested, 0);
+            EXPECT_GT(buses[1].blocksRested, 0) << "never rested";
+            ASSERT_EQ(out[0].size(), out[1].size());
+            for (int i = 0; i < out[0].size(); ++i)
+            {
+                ASSERT_EQ(floatBits(out[1].left[(size_t) i]), floatBits(out[0].left[(size_t) i])) << "left " << i;
+                ASSERT_EQ(floatBits(out[1].right[(size_t) i]), floatBits(out[0].right[(size_t) i])) << "right " << i;
+            }
+        }
+}
+
+// The bus works while anything is left to come out: the look-ahead's last samples, the compressor
+// letting go; only then does silence cost nothing.
+TEST(MasterBus, RestsOnlyOnceTheTailHasLeft)
+{
+    MasterBus bus;
+    bus.prepare(rate);
+    auto burst = noise(4800, 2.0f);
+    run(bus, burst, { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f }, 64);
+    ASSERT_EQ(bus.blocksRested, 0);
+
+    // The look-ahead still holds the burst's end: that block comes out sounding.
+    Stereo block { std::vector<float>(64), std::vector<float>(64) };
+    run(bus, block, { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f }, 64);
+    EXPECT_EQ(bus.blocksRested, 0);
+    EXPECT_GT(rms(block.left, 0, 64), 0.0);
+
+    // Then silence, for as long as the compressor takes to let go (under a second), and rest.
+    int rested = 0;
+    for (int b = 0; b < (int) (1.0 * rate / 64); ++b)
+    {
+        std::fill(block.left.begin(), block.left.end(), 0.0f);
+        std::fill(block.right.begin(), block.right.end(), 0.0f);
+        const auto before = bus.blocksRested;
+        run(bus, block, { 0.0f, 0.0f, 0.0f, 1.0f, 0.0f }, 64);
+        EXPECT_EQ(rms(block.left, 0, 64), 0.0);
+        rested += (int) (bus.blocksRested - before);
+    }
+    EXPECT_GT(rested, 0);
+    EXPECT_GT(bus.getEnvelope(), 0.999f) << "rested before the compressor let go";
+}
+
 TEST(MasterBus, SaturationAddsHarmonicsToLoudSignalsOnly)
 {
     struct Case
