@@ -13,6 +13,7 @@ void BeatStore::replaceSnapshot(Snapshot*& incoming) noexcept
     if (incoming == nullptr)
         return;
 
+    ++changeCount;
     auto* previous = current.release();
     current.reset(incoming);
     incoming = previous;
@@ -24,6 +25,7 @@ bool BeatStore::swapTrackEvents(int beat, int track, EventList*& events) noexcep
     if (r == nullptr || track < 0 || (std::size_t) track >= r->tracks.size())
         return false;
 
+    ++changeCount;
     auto& slot = r->tracks[(std::size_t) track].events;
     auto* previous = slot.release();
     slot.reset(events);
@@ -43,6 +45,7 @@ void BeatStore::retire(std::unique_ptr<BeatRecord>& record, ResourceRetirer& ret
 
 void BeatStore::installPreparedVariation(BeatRecord*& incoming, ResourceRetirer& retirer) noexcept
 {
+    ++changeCount;
     retire(prepared, retirer);
     prepared.reset(incoming);
     incoming = nullptr;
@@ -50,12 +53,14 @@ void BeatStore::installPreparedVariation(BeatRecord*& incoming, ResourceRetirer&
 
 void BeatStore::discardVariations(ResourceRetirer& retirer) noexcept
 {
+    ++changeCount;
     retire(inUse, retirer);
     retire(prepared, retirer);
 }
 
 void BeatStore::takePreparedVariation(ResourceRetirer& retirer) noexcept
 {
+    ++changeCount;
     retire(inUse, retirer);
     inUse.reset(prepared.release());
 }

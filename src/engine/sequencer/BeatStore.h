@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "engine/commands/BeatRecord.h"
@@ -48,12 +49,17 @@ public:
     // Audio thread. The prepared variation becomes the one in use (the previous one in use is retired).
     void takePreparedVariation(ResourceRetirer& retirer) noexcept;
 
+    // Audio thread. Grows with every record, snapshot or event list put in or taken out above: the
+    // same count means the same lists.
+    uint64_t changes() const noexcept { return changeCount; }
+
 private:
     static void retire(std::unique_ptr<BeatRecord>& record, ResourceRetirer& retirer) noexcept;
 
     std::unique_ptr<Snapshot> current;
     std::unique_ptr<BeatRecord> prepared;
     std::unique_ptr<BeatRecord> inUse;
+    uint64_t changeCount = 0;
 
     BeatStore(const BeatStore&) = delete;
     BeatStore& operator=(const BeatStore&) = delete;

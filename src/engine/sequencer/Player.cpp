@@ -97,6 +97,10 @@ void Player::rememberPassedHits() noexcept
 
 void Player::clearSounding() noexcept
 {
+    // A stopped player clears every block: the lists it cleared last time stay empty until a note.
+    if (soundingCleared)
+        return;
+    soundingCleared = true;
     PendingNote n;
     for (int t = 0; t < kNumTracks; ++t)
     {
@@ -295,6 +299,9 @@ void Player::timeListsForSwing(const Transport& transport) noexcept
     if (! (settings.swingAmount >= 0.0))
         return;
     const double amount = playedSwing(settings.swingAmount);
+    // Every list was timed for this amount when last looked at, and none came or went since.
+    if (amount == swingTimedAmount && store.changes() == swingTimedAtChange)
+        return;
     auto forEachList = [this](auto&& use) noexcept {
         auto tracksOf = [&](BeatRecord* r) noexcept {
             if (r != nullptr)
@@ -308,6 +315,8 @@ void Player::timeListsForSwing(const Transport& transport) noexcept
         tracksOf(store.variationInUse());
     };
 
+    swingTimedAmount = amount;
+    swingTimedAtChange = store.changes();
     bool timed = true;
     forEachList([&](const EventList& list) noexcept { timed = timed && isTimedFor(list, amount); });
     if (timed)

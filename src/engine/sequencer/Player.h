@@ -226,6 +226,8 @@ private:
 
     std::array<std::unique_ptr<SpscQueue<PendingNote>>, kNumTracks> pendingNoteOffs;
     std::array<std::unique_ptr<SpscQueue<PendingNote>>, kNumTracks> soundingNotes;
+    // Whether clearSounding() left the sounding lists and flags clear, and no note was listed since.
+    bool soundingCleared = false;
     // Due tick of each queue's head (INT64_MAX when empty), so that most samples check no queue.
     std::array<int64_t, kNumTracks> nextNoteOffDue {};
     std::array<int64_t, kNumTracks> nextSoundingDue {};
@@ -249,6 +251,9 @@ private:
     PassedHits passedHits;
     bool owedHitsDue = false;
     uint64_t listGeneration = 1;
+    // The swing amount every list was last found timed for, and the store's change count then.
+    double swingTimedAmount = -1.0;
+    uint64_t swingTimedAtChange = 0;
     std::size_t scanFrom(int track, const EventList& events, double windowStart) noexcept;
 
     // What the last scan of all tracks found: no hit of `played` (in ticks from `cycleStart`) lies

@@ -81,6 +81,7 @@ void Player::fireHit(const Transport& transport, int t, const NoteEvent& e, int 
     if (pendingNoteOffs[ti]->tryEnqueue(pending) && nextNoteOffDue[ti] == INT64_MAX)
         nextNoteOffDue[ti] = pending.dueTick;
     pending.dueTick = cycleStart + e.endTick;
+    soundingCleared = false;
     if (soundingNotes[ti]->tryEnqueue(pending) && nextSoundingDue[ti] == INT64_MAX)
         nextSoundingDue[ti] = pending.dueTick;
     nextDueTick = std::min({ nextDueTick, nextNoteOffDue[ti], nextSoundingDue[ti] });
