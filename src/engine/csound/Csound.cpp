@@ -193,6 +193,7 @@ bool Csound::start()
         return false;
 
     ksmps = (int32_t) csoundGetKsmps(cs);
+    starts.fetch_add(1, std::memory_order_acq_rel);
     started.store(true, std::memory_order_release);
     return true;
 }
@@ -217,6 +218,7 @@ void Csound::sendScoreEvent(const double* pfields, int count) noexcept
 
 void Csound::setControlChannel(const char* name, double value) noexcept
 {
+    ++channelWrites;
     if (! isStarted())
         return;
     // Only a new value counts as input: the audio thread sends some channels every block. Bit for

@@ -144,6 +144,11 @@ public:
     // for tests and benchmarks.
     std::atomic<int64_t> periodsPerformed { 0 };
     std::atomic<int> compiles { 0 };
+    // Successful starts: each one begins with the orchestra's own channel values, so whoever
+    // remembers what it sent sends everything again after one.
+    std::atomic<uint32_t> starts { 0 };
+    // Calls of setControlChannel, with a new value or not: a count for tests.
+    int64_t channelWrites = 0;
     // Whether the audio thread may leave out the periods of an idle engine; tests and benchmarks
     // turn it off to compare with an engine that performs every period.
     std::atomic<bool> restWhenIdle { true };

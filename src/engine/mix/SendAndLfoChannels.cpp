@@ -33,6 +33,10 @@ SendAndLfoChannels::SendAndLfoChannels() noexcept
     writeName(transport.names[0], "lfoLive");
     writeName(transport.names[1], "lfoBeat");
     writeName(transport.names[2], "lfoPatternBeats");
+
+    writeName(engineSettings.names[0], "eqtap");
+    writeName(engineSettings.names[1], "eqbypass");
+    writeName(engineSettings.names[2], "tempo");
 }
 
 template <size_t N>
@@ -89,5 +93,11 @@ void SendAndLfoChannels::pushLfoTransport(bool playing, double loopBeat, double 
                                           ControlChannelSetter& engine) noexcept
 {
     send(transport, std::array<double, 3> { playing ? 1.0 : 2.0, loopBeat, patternBeats }, engine);
+}
+
+void SendAndLfoChannels::pushEngineSettings(int eqTapTrack, int eqBypassTrack, double tempo,
+                                            ControlChannelSetter& engine) noexcept
+{
+    send(engineSettings, std::array<double, 3> { (double) eqTapTrack, (double) eqBypassTrack, tempo }, engine);
 }
 } // namespace quillon

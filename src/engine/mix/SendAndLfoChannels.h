@@ -29,9 +29,19 @@ public:
     // "lfoPatternBeats" (loop length, quarter notes).
     void pushLfoTransport(bool playing, double loopBeat, double patternBeats, ControlChannelSetter& engine) noexcept;
 
+    // "eqtap" and "eqbypass" (a track from 1, 0 none) and "tempo" (BPM).
+    void pushEngineSettings(int eqTapTrack, int eqBypassTrack, double tempo, ControlChannelSetter& engine) noexcept;
+
     // Any thread. The next pushes write every channel again: a restarted engine holds its
     // orchestra's initial values, not what was last sent.
     void resendAll() noexcept { resendGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+    // Whether the send and LFO channels wait for a resendAll() that their pushes have not met yet.
+    bool resendWaiting() const noexcept
+    {
+        const auto generation = resendGeneration.load(std::memory_order_acquire);
+        return sendBuses[0].sentGeneration != generation || lfos[0].sentGeneration != generation;
+    }
 
     static constexpr int maxNameLength = 24;
 
@@ -60,6 +70,7 @@ private:
     std::array<SendBusSettings, Parameters::kNumSendBuses> sendBusSettingsRead {};
     std::array<LfoSettings, Parameters::kNumLfos> lfoSettingsRead {};
     Group<3> transport;
+    Group<3> engineSettings;
     std::atomic<uint32_t> resendGeneration { 0 };
 };
 } // namespace quillon

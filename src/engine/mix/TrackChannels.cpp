@@ -20,6 +20,7 @@ bool sameBits(float a, float b) noexcept
 
 void TrackChannels::push(const Parameters& parameters, ControlChannelSetter& engine, bool all) noexcept
 {
+    ++pushes;
     readTrackChannelValues(parameters, read);
     all = all || ! sentOnce;
     for (size_t t = 0; t < read.size(); ++t)

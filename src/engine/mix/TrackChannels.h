@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/csound/ControlChannelSetter.h"
 #include "engine/mix/TrackChannelNames.h"
 #include "engine/mix/TrackChannelValues.h"
@@ -21,6 +23,9 @@ public:
     // With `all` every channel is written (a restarted engine holds its orchestra's initial values).
     // The first push writes every channel.
     void push(const Parameters& parameters, ControlChannelSetter& engine, bool all) noexcept;
+
+    // Pushes so far, each of which read every track parameter: a count for tests.
+    int64_t pushes = 0;
 
 private:
     const TrackChannelNames& names;

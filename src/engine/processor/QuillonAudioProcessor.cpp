@@ -66,6 +66,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     writeLine("Starting Quillon");
 
     parameterState.state.addListener(this);
+    parameterChanges.listenTo(*this);
 
     quillon::sample::registerSoundFormats(formatManager);
 

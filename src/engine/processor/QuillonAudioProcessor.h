@@ -24,6 +24,7 @@
 #include "engine/mix/SendAndLfoChannels.h"
 #include "engine/mix/TrackChannelNames.h"
 #include "engine/mix/TrackChannels.h"
+#include "engine/parameters/ParameterChangeCount.h"
 #include "engine/parameters/Parameters.h"
 #include "engine/processor/KitActions.h"
 #include "engine/processor/EngineHost.h"
@@ -307,8 +308,15 @@ public:
     std::array<std::atomic<float>, 2> outputLevel {};
 
     const quillon::TrackChannelNames trackChannelNames;
-    // The per-track channels of the live engine, read from the parameters every block.
+    // The per-track channels of the live engine, read from the parameters in a block after any of
+    // them changed.
     quillon::TrackChannels trackChannels { trackChannelNames };
+    quillon::ParameterChangeCount parameterChanges;
+    // Audio thread: the engine start and the parameter change count the channels were last sent for.
+    uint32_t channelsSentForStart = 0;
+    uint64_t channelsSentForChanges = UINT64_MAX;
+    // Audio thread: the parameter change count the block's own parameter reads were last made at.
+    uint64_t parametersReadAt = UINT64_MAX;
 
     // The live and offline engines, the queues to and from the audio thread and the engine start.
     quillon::EngineHost engineHost { *this };
@@ -369,6 +377,12 @@ public:
 
     // The master processor after the engine, and the send-bus and LFO channels of the live engine.
     quillon::MasterBus masterBus;
+    // Audio thread: the master parameters as last read.
+    struct MasterSettings
+    {
+        float lowDb = 0.0f, midDb = 0.0f, highDb = 0.0f, punch = 0.0f, volumeDb = 0.0f;
+    };
+    MasterSettings masterSettings;
     quillon::SendAndLfoChannels liveChannels;
     // Leaves the output as the engine and pad audio made it, for measuring the sequence alone.
     std::atomic<bool> masterBusBypassed { false };
@@ -406,12 +420,11 @@ private:
     void endNotesLeftAtRelease() noexcept;
     void addMidiBytes(int status, int data1, int data2, int samplePosition) noexcept;
     void sendChangedChannels() noexcept;
-    void pushSendAndLfoChannels() noexcept;
     void advanceTransport(int numSamples) noexcept;
     bool readHostPosition(quillon::engine::HostPosition& position, double& hostBpm) noexcept;
     void renderSamples(juce::AudioBuffer<float>& buffer, bool engineRuns) noexcept;
     void reportSwitchedBeat() noexcept;
-    void runMasterBus(juce::AudioBuffer<float>& buffer) noexcept;
+    void runMasterBus(juce::AudioBuffer<float>& buffer, bool parametersMoved) noexcept;
     void measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept;
 
     // Timer steps; each returns whether it had anything to do.

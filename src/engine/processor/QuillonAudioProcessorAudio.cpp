@@ -117,7 +117,14 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     // The plug-in has no inputs: every output channel starts silent.
     buffer.clear();
 
-    followPadParameter();
+    // The parameters the block reads itself are read again only after one of them moved: an idle
+    // instance touches none of them.
+    const auto parameterCount = parameterChanges.count();
+    const bool parametersMoved = parameterCount != parametersReadAt;
+    parametersReadAt = parameterCount;
+
+    if (parametersMoved)
+        followPadParameter();
     readMidiInput(midi);
 
     engineHost.applyCommands(blockMidiOut);
@@ -132,7 +139,8 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         if (liveEngine.takenScoreStrings() >= trackSamples.trackLayerReadyAt[ti].load(std::memory_order_acquire))
             playableLayer[ti] = wanted;
         trackSettings.trackLayer[ti] = playableLayer[ti];
-        trackSettings.chokeGroup[ti] = parameters.choke[ti] != nullptr ? parameters.choke[ti]->getIndex() : 0;
+        if (parametersMoved)
+            trackSettings.chokeGroup[ti] = parameters.choke[ti] != nullptr ? parameters.choke[ti]->getIndex() : 0;
         // What the message thread (or a host's load) last set; a region being rewritten right now
         // keeps its last whole value for this block.
         trackSettings.trackPitch[ti] = engineMirror.trackPitch[ti].load(std::memory_order_relaxed);
@@ -142,7 +150,7 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     }
 
     // The host's swing plays from this block on, whether or not the message thread has run since.
-    if (parameters.swing != nullptr)
+    if (parametersMoved && parameters.swing != nullptr)
     {
         const double swing = parameters.swing->get();
         trackSettings.swingAmount = std::isfinite(swing) ? juce::jlimit(0.0, 1.0, swing) : 0.0;
@@ -170,7 +178,7 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
     midi.clear();
     midi.addEvents(blockMidiOut, 0, -1, 0);
 
-    runMasterBus(buffer);
+    runMasterBus(buffer, parametersMoved);
     // The meters never show what the host will not get.
     silenceNonFinite(buffer);
     measureOutputLevel(buffer);
@@ -331,21 +339,28 @@ int QuillonAudioProcessor::nextPadRequestFrame() const noexcept
 void QuillonAudioProcessor::sendChangedChannels() noexcept
 {
     auto& liveEngine = engineHost.liveEngine;
-    liveEngine.setControlChannel("eqtap", liveEngine.eqTapTrack.load(std::memory_order_relaxed) + 1);
-    liveEngine.setControlChannel("eqbypass", liveEngine.eqBypassTrack.load(std::memory_order_relaxed) + 1);
-    // Host automation of the track parameters lands in this block, whether or not the message
-    // thread has run since.
     quillon::CsoundChannelSetter live { liveEngine };
-    trackChannels.push(parameters, live, channelsDirty.exchange(false));
-    liveEngine.setControlChannel("tempo", tempoValue.load(std::memory_order_relaxed));
-    pushSendAndLfoChannels();
-}
-
-void QuillonAudioProcessor::pushSendAndLfoChannels() noexcept
-{
-    quillon::CsoundChannelSetter live { engineHost.liveEngine };
-    liveChannels.pushSendChannels(parameters, live);
-    liveChannels.pushLfoChannels(parameters, live);
+    bool all = channelsDirty.exchange(false);
+    // A start begins from the orchestra's own values: every channel goes out again.
+    if (const auto starts = liveEngine.starts.load(std::memory_order_acquire); starts != channelsSentForStart)
+    {
+        channelsSentForStart = starts;
+        liveChannels.resendAll();
+        all = true;
+    }
+    liveChannels.pushEngineSettings(liveEngine.eqTapTrack.load(std::memory_order_relaxed) + 1,
+                                    liveEngine.eqBypassTrack.load(std::memory_order_relaxed) + 1,
+                                    tempoValue.load(std::memory_order_relaxed), live);
+    // Host automation of the parameters lands in this block, whether or not the message thread has
+    // run since; the hundreds of parameters are read again only when one of them changed.
+    const auto changes = parameterChanges.count();
+    if (all || changes != channelsSentForChanges || liveChannels.resendWaiting())
+    {
+        channelsSentForChanges = changes;
+        trackChannels.push(parameters, live, all);
+        liveChannels.pushSendChannels(parameters, live);
+        liveChannels.pushLfoChannels(parameters, live);
+    }
     liveChannels.pushLfoTransport(isPlaying.load(std::memory_order_relaxed),
                                   player.beatPosition.load(std::memory_order_relaxed),
                                   player.loopBeats.load(std::memory_order_relaxed), live);
@@ -665,13 +680,16 @@ void QuillonAudioProcessor::reportSwitchedBeat() noexcept
     player.switchReport = -1;
 }
 
-void QuillonAudioProcessor::runMasterBus(juce::AudioBuffer<float>& buffer) noexcept
+void QuillonAudioProcessor::runMasterBus(juce::AudioBuffer<float>& buffer, bool parametersMoved) noexcept
 {
+    if (parametersMoved)
+        masterSettings = { parameters.masterLow->get(), parameters.masterMid->get(), parameters.masterHigh->get(),
+                           parameters.masterPunch->get(), parameters.masterVolume->get() };
     if (buffer.getNumChannels() < 2 || masterBusBypassed.load(std::memory_order_relaxed))
         return;
-    masterBus.process(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples(),
-                      parameters.masterLow->get(), parameters.masterMid->get(), parameters.masterHigh->get(),
-                      parameters.masterPunch->get(), parameters.masterVolume->get());
+    const auto& m = masterSettings;
+    masterBus.process(buffer.getWritePointer(0), buffer.getWritePointer(1), buffer.getNumSamples(), m.lowDb, m.midDb,
+                      m.highDb, m.punch, m.volumeDb);
 }
 
 void QuillonAudioProcessor::measureOutputLevel(const juce::AudioBuffer<float>& buffer) noexcept

@@ -199,4 +199,83 @@ TEST(IdleEngine, ATailAfterAStopKeepsSoundingUntilItIsSilent)
     ASSERT_GE(firstResting, 0) << "the engine never rested";
     EXPECT_GT(firstResting, lastSounding);
 }
+
+// A resting instance does no work per block: no control period, no parameter read for the engine's
+// channels, no channel written, no master bus work on its silence.
+TEST(IdleEngine, ARestingInstanceReadsNoParameterWritesNoChannelAndRunsNoMasterBus)
+{
+    PlayingHost fixture(48000.0, 256);
+    auto& processor = fixture.processor;
+    auto& engine = processor.engineHost.liveEngine;
+    processor.masterBusBypassed.store(false);
+    fixture.host.renderSeconds(secondsToFallIdle);
+
+    const auto periods = performed(processor);
+    const auto pushes = processor.trackChannels.pushes;
+    const auto writes = engine.channelWrites;
+    const auto rested = processor.masterBus.blocksRested;
+    constexpr int blocks = 200;
+    for (int b = 0; b < blocks; ++b)
+    {
+        // An LV2 host's position moves on while its transport stands.
+        fixture.host.transport().ppqPosition += 256.0 / 48000.0 * 2.0;
+        fixture.host.processBlock(256);
+    }
+    EXPECT_EQ(performed(processor), periods);
+    EXPECT_EQ(processor.trackChannels.pushes, pushes);
+    EXPECT_EQ(engine.channelWrites, writes);
+    EXPECT_EQ(processor.masterBus.blocksRested - rested, blocks);
+    EXPECT_EQ(fixture.host.peak(), 0.0f);
+}
+
+// A parameter moved while the instance rests reaches the engine in the next block, however it was
+// moved and whatever else happened since; so does every channel after the engine starts again.
+TEST(IdleEngine, AParameterMovedWhileRestingReachesTheEngineInTheNextBlock)
+{
+    using Pick = std::function<juce::RangedAudioParameter&(Parameters&)>;
+    struct Case
+    {
+        const char* name;
+        Pick parameter;
+        const char* channel;
+    };
+    const Case cases[] = {
+        { "a track's volume", [](Parameters& p) -> juce::RangedAudioParameter& { return *p.volume[3]; }, "volume4" },
+        { "a track's equaliser", [](Parameters& p) -> juce::RangedAudioParameter& { return *p.eqBands[2].gain[11]; },
+          "hsgain12" },
+        { "a send bus's volume", [](Parameters& p) -> juce::RangedAudioParameter& { return *p.sendVolume[1]; },
+          "sendvol2" },
+        { "an LFO's depth", [](Parameters& p) -> juce::RangedAudioParameter& { return *p.lfoDepth[0]; }, "lfoDepth1" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayingHost fixture(48000.0, 256);
+        auto& processor = fixture.processor;
+        auto& parameter = c.parameter(processor.parameters);
+        fixture.host.renderSeconds(secondsToFallIdle);
+        const auto periods = performed(processor);
+        fixture.host.processBlock(256);
+        ASSERT_EQ(performed(processor), periods) << "not resting";
+
+        const double before = engineChannel(processor, c.channel);
+        const auto& range = parameter.getNormalisableRange();
+        const float moved = parameter.convertFrom0to1(parameter.getValue()) == range.end ? range.start : range.end;
+        fixture.host.setParameter(parameter, moved);
+        fixture.host.processBlock(256);
+        EXPECT_NE(engineChannel(processor, c.channel), before) << "the change was missed";
+        EXPECT_GT(performed(processor), periods) << "the change did not wake the engine";
+
+        // Rested again, then started anew at another rate: the orchestra's own values are replaced
+        // by the parameters' without any of them moving.
+        const double sent = engineChannel(processor, c.channel);
+        fixture.host.renderSeconds(secondsToFallIdle);
+        {
+            CapturedOutput quiet;
+            fixture.host.prepare(44100.0, 512);
+        }
+        fixture.host.processBlock(512);
+        EXPECT_EQ(engineChannel(processor, c.channel), sent) << "not sent after the new start";
+    }
+}
 } // namespace quillon::test
