@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr int timerIntervalMs = 33;
 // Room for the MIDI of a dense block (every track's note-on and note-off many times over), so that
 // adding to the block's buffer never allocates on the audio thread.
 constexpr size_t blockMidiBytes = 64 * 1024;
@@ -95,7 +94,7 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     projectState->addListener(this);
     installPresetHooks();
 
-    startTimer(timerIntervalMs);
+    ticker->add(*this);
     // The desktop's set-up asks the desktop's settings tool, which writes its cache into the home.
     const auto setUp = quillon::editorhooks::windowSystemSetUp();
     if (setUp != nullptr && ! quillon::isLv2ManifestHelper())
@@ -107,7 +106,7 @@ QuillonAudioProcessor::~QuillonAudioProcessor()
     // Before anything else: no timer, async update or posted call may run inside the instance
     // while it is taken apart, whatever thread the host destroys it on.
     lockUntilDestroyed();
-    stopTimer();
+    ticker->remove(*this);
     cancelPendingUpdate();
     // An engine reload and the preloads still reading would reach parts about to go; those stuck on
     // a stalled disk are left to finish alone, cut off from the processor, after one time-out in all.

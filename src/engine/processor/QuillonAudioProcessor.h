@@ -30,6 +30,7 @@
 #include "engine/processor/EngineHost.h"
 #include "engine/processor/BeatGeneration.h"
 #include "engine/processor/EngineMirror.h"
+#include "engine/processor/InstanceTicker.h"
 #include "engine/processor/MessageThreadGuard.h"
 #include "engine/processor/ProcessorCommandTarget.h"
 #include "engine/processor/SettingsStore.h"
@@ -69,7 +70,7 @@ class QuillonAudioProcessor : private quillon::MessageThreadGuard,
                               public juce::AudioProcessor,
                               public quillon::AudioEngineUpdater,
                               public juce::AsyncUpdater,
-                              public juce::Timer,
+                              public quillon::InstanceTicker::Client,
                               public quillon::ProjectStateService::Listener,
                               public juce::ValueTree::Listener,
                               public quillon::EngineStarter::Client,
@@ -142,7 +143,11 @@ public:
     // Message thread
     // The generator's signal: a finished generation is committed.
     void handleAsyncUpdate() override { beatGeneration.commitFinishedGeneration(); }
-    void timerCallback() override;
+    // The 33 ms tick, from the timer that every instance of the process shares.
+    void timerCallback();
+    void tick() override { timerCallback(); }
+    // No further ticks, for tests that tick by hand.
+    void stopTicking() { ticker->remove(*this); }
     // Ticks of the timer that found anything to do (message thread): none while nothing changes.
     int64_t timerTicksWithWork = 0;
 
@@ -338,6 +343,8 @@ public:
     // currentMidiOut points at it only while a block is rendered.
     juce::MidiBuffer blockMidiOut;
     juce::MidiBuffer* currentMidiOut = nullptr;
+
+    juce::SharedResourcePointer<quillon::InstanceTicker> ticker;
 
     // The per-user settings file; its accessors take the store's own lock.
     quillon::SettingsStore settings;

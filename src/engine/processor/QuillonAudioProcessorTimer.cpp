@@ -1,6 +1,6 @@
-// The processor's 33 ms message-thread timer: what the audio thread handed back is freed, the
-// project and the host follow what the sequencer did, waiting sample loads are tried again, and the
-// host's Swing reaches the project.
+// The processor's 33 ms message-thread tick, from one timer the process's instances share: what the
+// audio thread handed back is freed, the project and the host follow what the sequencer did, waiting
+// sample loads are tried again, and the host's Swing reaches the project.
 #include "engine/processor/QuillonAudioProcessor.h"
 
 namespace
@@ -16,8 +16,8 @@ bool namesExistingFile(const juce::String& path)
 
 void QuillonAudioProcessor::timerCallback()
 {
-    // Every step first checks, without a lock, whether it has anything to do: 16 idle instances
-    // wake 30 times a second each.
+    // Every step first checks, without a lock, whether it has anything to do: every idle instance
+    // is ticked 30 times a second.
     bool worked = freeRetiredPreviewClips();
     worked |= engineHost.liveEngine.freeRetiredSampleTables();
     worked |= followPlayerEvents();

@@ -608,7 +608,7 @@ TEST(StateBlockOfProcessor, AHostAutosaveDuringPlaybackTouchesNeitherUndoNorSoun
         fillWholeProject(host->processor());
         host->transport().playing = true;
         // Both timers tick at the same blocks, so the only difference between the two is the save.
-        host->processor().stopTimer();
+        host->processor().stopTicking();
     }
     drainMessages();
     for (auto* host : { &saving, &quietHost })

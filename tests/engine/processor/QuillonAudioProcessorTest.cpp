@@ -150,8 +150,8 @@ TEST(QuillonAudioProcessor, ConstructionAnnouncesItselfAndLeavesTheEngineStopped
     EXPECT_FALSE(processor.engineHost.engineReady);
     EXPECT_EQ(processor.engineHost.commandQueue.sizeApprox(), 0u);
     EXPECT_TRUE(processor.engineHost.memoryFreeThread->isThreadRunning());
-    EXPECT_TRUE(processor.isTimerRunning());
-    EXPECT_EQ(processor.getTimerInterval(), 33);
+    EXPECT_TRUE(processor.ticker->isTicking());
+    EXPECT_EQ(quillon::InstanceTicker::intervalMs, 33);
 }
 
 TEST(QuillonAudioProcessor, StartsWithTheProjectDefaultsOfPadsAndTracks)
