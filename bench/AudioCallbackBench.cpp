@@ -9,6 +9,7 @@
 // ("worstBlockLoad", 1 = the whole block). Its cost per second of audio is the same from the first
 // second on (the kit's samples are in the engine after the warm-up); "FullProjectTenSeconds" plays a
 // fixed ten seconds, for instruction counts under callgrind that compare between builds.
+// "SixteenStoppedInstances" is what idle instances of a host's template cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
@@ -146,6 +148,73 @@ void BM_FullProjectWithSendsAndMaster(benchmark::State& state)
     processor->releaseResources();
 }
 
+// Sixteen instances of the default project with the transport stopped, as one host runs them: a
+// 256-frame block of each in turn at 48 kHz, once their sound has died away. Reports the CPU time
+// per second of audio of all sixteen, and what each block still did on average: control periods
+// performed, track-parameter passes, engine channel writes, and master bus blocks left alone.
+void BM_SixteenStoppedInstances(benchmark::State& state)
+{
+    BenchFolder folder;
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 256;
+    constexpr int instances = 16;
+    std::vector<std::unique_ptr<QuillonAudioProcessor>> processors;
+    {
+        const QuietStart quiet;
+        for (int i = 0; i < instances; ++i)
+        {
+            processors.push_back(std::make_unique<QuillonAudioProcessor>());
+            processors.back()->setRateAndBufferSizeDetails(rate, blockSize);
+            processors.back()->prepareToPlay(rate, blockSize);
+        }
+    }
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    const int blocksPerSecond = (int) (rate / blockSize);
+    const auto play = [&](int blocks) {
+        for (int b = 0; b < blocks; ++b)
+            for (auto& processor : processors)
+            {
+                midi.clear();
+                processor->processBlock(buffer, midi);
+                benchmark::DoNotOptimize(buffer.getReadPointer(0));
+            }
+    };
+    // Longer than the engine stays awake after its last sound.
+    play(3 * blocksPerSecond);
+
+    struct Work
+    {
+        int64_t periods = 0, pushes = 0, writes = 0, rested = 0;
+    };
+    const auto work = [&] {
+        Work w;
+        for (auto& p : processors)
+        {
+            w.periods += p->engineHost.liveEngine.periodsPerformed.load();
+            w.pushes += p->trackChannels.pushes;
+            w.writes += p->engineHost.liveEngine.channelWrites;
+            w.rested += p->masterBus.blocksRested;
+        }
+        return w;
+    };
+    const auto before = work();
+    int64_t blocks = 0;
+    for (auto _ : state)
+    {
+        play(blocksPerSecond);
+        blocks += (int64_t) blocksPerSecond * instances;
+    }
+    const auto after = work();
+    const auto perBlock = [&](int64_t count) { return (double) count / (double) std::max<int64_t>(1, blocks); };
+    state.counters["periodsPerBlock"] = perBlock(after.periods - before.periods);
+    state.counters["trackPassesPerBlock"] = perBlock(after.pushes - before.pushes);
+    state.counters["channelWritesPerBlock"] = perBlock(after.writes - before.writes);
+    state.counters["masterRestedPerBlock"] = perBlock(after.rested - before.rested);
+    for (auto& processor : processors)
+        processor->releaseResources();
+}
+
 void BM_DenseProjectThroughTheEngine(benchmark::State& state) { renderDenseProject(state, false); }
 void BM_DenseProjectAsMidi(benchmark::State& state) { renderDenseProject(state, true); }
 } // namespace
@@ -153,6 +222,7 @@ void BM_DenseProjectAsMidi(benchmark::State& state) { renderDenseProject(state, 
 BENCHMARK(BM_DenseProjectThroughTheEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseProjectAsMidi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullProjectWithSendsAndMaster)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixteenStoppedInstances)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullProjectWithSendsAndMaster)
     ->Name("FullProjectTenSeconds")
     ->Iterations(10)
