@@ -12,4 +12,8 @@ const char* factoryTrackFolderName(int track) noexcept;
 // without regard to case (ties by exact path, so the order never depends on the file system).
 // Empty when the folder is missing or is not a folder.
 juce::Array<juce::File> listFactorySamples(const juce::File& trackFolder);
+
+// The factory samples the program ships for track t, as the files they are in `factoryFolder`, in
+// the order listFactorySamples gives them once they are written there. Known without the disk.
+juce::Array<juce::File> shippedFactorySamples(const juce::File& factoryFolder, int track);
 } // namespace quillon
