@@ -57,19 +57,20 @@ std::vector<double> reference(const PoisonedTable& t, int channel, double first,
     }
     return out;
 }
+// A way to play a table: its channels, the first frame, the speed and the loop.
+struct PlayCase
+{
+    const char* name;
+    int channels;
+    double first, speed;
+    bool loop;
+    int loopStart, loopEnd;
+};
 } // namespace
 
 TEST(SamplePlayer, PlaysForwardsBackwardsAndLoopedAtAnySpeedWithoutReadingOutsideItsRange)
 {
-    struct Case
-    {
-        const char* name;
-        int channels;
-        double first, speed;
-        bool loop;
-        int loopStart, loopEnd;
-    };
-    const Case cases[] = {
+    const PlayCase cases[] = {
         { "mono at its own speed", 1, 0.0, 1.0, false, 0, 200 },
         { "stereo at its own speed from a frame inside, to the end", 2, 17.0, 1.0, false, 0, 200 },
         { "stereo at its own speed from between two frames", 2, 17.25, 1.0, false, 0, 200 },
@@ -270,15 +271,7 @@ TEST(SamplePlayer, EachFrameRoundsAsTheFrameByFrameSumsToTheBit)
 // kept as floats or 16-bit values sounds the same as one kept as doubles.
 TEST(SamplePlayer, CompactTablesPlayToTheBitAsTheDoublesTheyStandFor)
 {
-    struct Case
-    {
-        const char* name;
-        int channels;
-        double first, speed;
-        bool loop;
-        int loopStart, loopEnd;
-    };
-    const Case cases[] = {
+    const PlayCase cases[] = {
         { "mono at its own speed", 1, 0.0, 1.0, false, 0, 300 },
         { "stereo at its own speed", 2, 5.0, 1.0, false, 0, 300 },
         { "stereo between frames", 2, 5.5, 1.0, false, 0, 300 },
