@@ -56,6 +56,15 @@ std::atomic<int> inflated { 0 };
 
 const juce::StringArray& FactorySampleBytes::relativePaths() { return shipped().paths; }
 
+juce::String FactorySampleBytes::relativePathIn(const juce::File& folder, const juce::File& file)
+{
+    const auto trackFolder = file.getParentDirectory();
+    if (folder == juce::File() || trackFolder.getParentDirectory() != folder)
+        return {};
+    const auto path = trackFolder.getFileName() + "/" + file.getFileName();
+    return shipped().resources.count(path) != 0 ? path : juce::String();
+}
+
 uint64_t FactorySampleBytes::digestOf(const juce::String& relativePath)
 {
     const auto& resources = shipped().resources;

@@ -17,6 +17,11 @@ public:
     // The path below the Samples folder of every factory sample, in the order the program holds them.
     static const juce::StringArray& relativePaths();
 
+    // The path below `folder` of `file` when it is the place of a factory sample in that factory
+    // Samples folder (its track folder and file name as shipped); empty for any other file. Looks
+    // at no disk.
+    static juce::String relativePathIn(const juce::File& folder, const juce::File& file);
+
     // The sample's bytes; null when the program has no sample of that path, or its resource is
     // damaged (inflates to nothing).
     static std::shared_ptr<const juce::MemoryBlock> of(const juce::String& relativePath);

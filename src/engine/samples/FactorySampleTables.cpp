@@ -40,8 +40,9 @@ std::unique_ptr<SampleTable> viewWav(const std::shared_ptr<const juce::MemoryBlo
         {
             formatSeen = true;
             const auto* f = chunk + 8;
-            formatRight = little16(f) == 1 && little16(f + 2) == 2 && little32(f + 4) == (uint32_t) sampleconversion::engineRate
-                          && little16(f + 12) == 4 && little16(f + 14) == 16;
+            formatRight = little16(f) == 1 && little16(f + 2) == 2
+                          && little32(f + 4) == (uint32_t) sampleconversion::engineRate && little16(f + 12) == 4
+                          && little16(f + 14) == 16;
         }
         else if (std::memcmp(chunk, "data", 4) == 0)
         {
@@ -54,8 +55,8 @@ std::unique_ptr<SampleTable> viewWav(const std::shared_ptr<const juce::MemoryBlo
         at += 8 + length + (length & 1);
     }
     const auto frames = dataSize / 4;
-    if (! formatSeen || ! formatRight || data == nullptr || frames < 1
-        || frames > (size_t) sample::kMaxWholeFileFrames || reinterpret_cast<uintptr_t>(data) % alignof(int16_t) != 0)
+    if (! formatSeen || ! formatRight || data == nullptr || frames < 1 || frames > (size_t) sample::kMaxWholeFileFrames
+        || reinterpret_cast<uintptr_t>(data) % alignof(int16_t) != 0)
         return nullptr;
 
     auto table = std::make_unique<SampleTable>();
@@ -70,9 +71,7 @@ std::unique_ptr<SampleTable> viewWav(const std::shared_ptr<const juce::MemoryBlo
 
 std::unique_ptr<SampleTable> find(const juce::File& factoryFolder, const juce::File& file)
 {
-    const auto trackFolder = file.getParentDirectory();
-    if (factoryFolder == juce::File() || trackFolder.getParentDirectory() != factoryFolder)
-        return nullptr;
-    return viewWav(FactorySampleBytes::of(trackFolder.getFileName() + "/" + file.getFileName()));
+    const auto path = FactorySampleBytes::relativePathIn(factoryFolder, file);
+    return path.isEmpty() ? nullptr : viewWav(FactorySampleBytes::of(path));
 }
 } // namespace quillon::factorytables

@@ -43,6 +43,16 @@ juce::Array<juce::File> listFactorySamples(const juce::File& trackFolder)
     return samples;
 }
 
+juce::Array<juce::File> factorySamplesOfTrack(const juce::File& factoryFolder, int track)
+{
+    auto samples = listFactorySamples(factoryFolder.getChildFile(factoryTrackFolderName(track)));
+    for (const auto& shipped : shippedFactorySamples(factoryFolder, track))
+        if (! samples.contains(shipped))
+            samples.add(shipped);
+    sortByPath(samples);
+    return samples;
+}
+
 juce::Array<juce::File> shippedFactorySamples(const juce::File& factoryFolder, int track)
 {
     juce::Array<juce::File> samples;
