@@ -3,6 +3,7 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "export/ExportNaming.h"
 #include "export/TrackSampleSource.h"
+#include "kits/FactorySampleBytes.h"
 
 namespace quillon::contenthash
 {
@@ -37,6 +38,14 @@ juce::String exportContentKey(QuillonAudioProcessor& processor)
         const auto source = trackSampleSource(processor, t);
         const juce::File file(source.path);
         const juce::String path = source.path.isEmpty() ? juce::String() : file.getFullPathName();
+        // A factory sample sounds as the program ships it, whether its file is written out yet or not.
+        const auto factory = FactorySampleBytes::relativePathIn(processor.trackSamples.factorySamplesFolder, file);
+        if (factory.isNotEmpty())
+        {
+            key << "|kit" << t << "=" << path
+                << ":factory:" << juce::String::toHexString((juce::int64) FactorySampleBytes::digestOf(factory));
+            continue;
+        }
         const bool examined = path.isNotEmpty() && file.existsAsFile();
         key << "|kit" << t << "=" << path << ":" << (examined ? file.getSize() : (juce::int64) 0) << ":"
             << (examined ? file.getLastModificationTime().toMilliseconds() : (juce::int64) 0);

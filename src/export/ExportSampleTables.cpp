@@ -8,6 +8,8 @@
 #include "engine/samples/SampleTablePaths.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "export/ExportSnapshot.h"
+#include "kits/FactorySampleInstaller.h"
+#include "model/Paths.h"
 
 namespace quillon
 {
@@ -27,6 +29,8 @@ EnginePath enginePath(juce::AudioFormatManager& formats, const juce::File& conve
                       const juce::String& path)
 {
     const juce::File file(path);
+    // The engine reads its tables from files: a factory sample not written out yet is written now.
+    FactorySampleInstaller::repair(paths::factorySamplesFolder(), file);
     if (! file.existsAsFile())
         return fail("the file is missing");
 

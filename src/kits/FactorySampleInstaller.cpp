@@ -1,11 +1,18 @@
 #include "kits/FactorySampleInstaller.h"
 
-#include "model/EmbeddedResources.h"
+#include "kits/FactorySampleBytes.h"
 #include "model/Paths.h"
-#include "model/ResourceKeystream.h"
 #include "support/FileIdentity.h"
+#include "support/ThreadLaunch.h"
+#include "support/UserFileWriter.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cinttypes>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -64,12 +71,6 @@ juce::String recordText(const Record& record)
     return text;
 }
 
-// The build's digest of a sealed resource's plain bytes: the seed in front of it.
-uint64_t digestOf(const EmbeddedResource& resource)
-{
-    return resource.size >= 8 ? ResourceKeystream::readSeed(resource.data) : 0;
-}
-
 bool holds(const juce::File& file, const juce::MemoryBlock& bytes)
 {
     if (! file.existsAsFile() || file.getSize() != (juce::int64) bytes.getSize())
@@ -78,26 +79,79 @@ bool holds(const juce::File& file, const juce::MemoryBlock& bytes)
     return file.loadFileAsData(existing) && existing == bytes;
 }
 
-// Writes beside the destination under a hidden name that no "*.wav" listing picks up, then
-// renames it into place: the rename replaces any old file in one step.
-bool writeInPlace(const juce::File& destination, const juce::MemoryBlock& bytes)
+// The background install: one per process at a time, for the folder of the moment.
+struct Background
 {
-    const auto temporary = destination.getSiblingFile(
-        "." + destination.getFileName() + "." + juce::String::toHexString(juce::Random().nextInt64()) + ".part");
-    bool written = false;
+    std::mutex lock;
+    std::condition_variable changed;
+    juce::File target; // the factory folder of the newest instance
+    juce::File installed; // the folder whose install went through in this process
+    int holders = 0;
+    bool running = false;
+    bool stopping = false;
+    bool playable = false;
+};
+
+// Never destroyed: a worker may still be finishing while the process ends.
+Background& background()
+{
+    static auto* state = new Background;
+    return *state;
+}
+
+// The writes must not compete with the host's work: the worker takes the lowest share of processor
+// and disk time. Not the idle classes, which a busy machine can starve for seconds while the last
+// instance's end waits for the worker.
+void lowerPriority()
+{
+    const auto thread = (id_t) syscall(SYS_gettid);
+    setpriority(PRIO_PROCESS, thread, 19);
+#ifdef SYS_ioprio_set
+    constexpr int whoThread = 1, classBestEffort = 2, classShift = 13, lowestLevel = 7;
+    syscall(SYS_ioprio_set, whoThread, (int) thread, classBestEffort << classShift | lowestLevel);
+#endif
+}
+
+void runBackgroundInstall()
+{
+    lowerPriority();
+    auto& state = background();
+    std::unique_lock<std::mutex> guard(state.lock);
+    while (! state.stopping && state.installed != state.target)
     {
-        juce::FileOutputStream out(temporary);
-        written = out.openedOk() && out.write(bytes.getData(), bytes.getSize());
-        if (written)
-        {
-            out.flush();
-            written = out.getStatus().wasOk();
-        }
+        // The start kit plays from memory first: the disk is left alone until it does.
+        state.changed.wait_for(guard, std::chrono::milliseconds(FactorySampleInstaller::startKitGraceMs),
+                               [&state] { return state.playable || state.stopping; });
+        if (state.stopping)
+            break;
+        const auto folder = state.target;
+        guard.unlock();
+        const auto result = FactorySampleInstaller::install(folder, [&state] {
+            const std::lock_guard<std::mutex> hold(state.lock);
+            return state.stopping;
+        });
+        guard.lock();
+        if (! result.stopped && result.failed == 0)
+            state.installed = folder;
+        else if (! result.stopped && state.target == folder)
+            break; // said on standard error; the next instance tries again
     }
-    if (written && std::rename(temporary.getFullPathName().toRawUTF8(), destination.getFullPathName().toRawUTF8()) == 0)
-        return true;
-    temporary.deleteFile();
-    return false;
+    state.running = false;
+    state.stopping = false;
+    state.changed.notify_all();
+}
+
+void releaseBackgroundInstall()
+{
+    auto& state = background();
+    std::unique_lock<std::mutex> guard(state.lock);
+    if (--state.holders > 0 || ! state.running)
+        return;
+    // The program may be unloaded once its last instance has gone: the worker must be done first.
+    state.stopping = true;
+    state.changed.notify_all();
+    state.changed.wait_for(guard, std::chrono::milliseconds(FactorySampleInstaller::stopTimeoutMs),
+                           [&state] { return ! state.running || state.holders > 0; });
 }
 } // namespace
 
@@ -117,7 +171,8 @@ juce::String FactorySampleInstaller::relativePathOf(const juce::String& resource
     return path;
 }
 
-FactorySampleInstaller::Result FactorySampleInstaller::install(const juce::File& folder)
+FactorySampleInstaller::Result FactorySampleInstaller::install(const juce::File& folder,
+                                                               const std::function<bool()>& shouldStop)
 {
     Result result;
     if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
@@ -136,15 +191,16 @@ FactorySampleInstaller::Result FactorySampleInstaller::install(const juce::File&
             record[state->path] = { digest, *state };
     };
 
-    const auto* resources = embeddedResources();
-    for (int i = 0; i < numEmbeddedResources(); ++i)
+    for (const auto& relative : FactorySampleBytes::relativePaths())
     {
-        const auto relative = relativePathOf(resources[i].name);
-        if (relative.isEmpty())
-            continue;
+        if (shouldStop && shouldStop())
+        {
+            result.stopped = true;
+            break;
+        }
 
         const auto destination = folder.getChildFile(relative);
-        const auto digest = digestOf(resources[i]);
+        const auto digest = FactorySampleBytes::digestOf(relative);
         if (const auto state = FileIdentity::of(destination))
         {
             const auto known = previous.find(state->path);
@@ -156,46 +212,95 @@ FactorySampleInstaller::Result FactorySampleInstaller::install(const juce::File&
             }
         }
 
-        juce::MemoryBlock bytes;
-        readEmbeddedResource(bytes, resources[i].data, resources[i].size);
-        jassert(! bytes.isEmpty());
-
-        if (holds(destination, bytes))
+        const auto bytes = FactorySampleBytes::of(relative);
+        jassert(bytes != nullptr);
+        if (bytes != nullptr && holds(destination, *bytes))
         {
             ++result.unchanged;
             remember(destination, digest);
             continue;
         }
         const auto trackFolder = destination.getParentDirectory();
-        if ((trackFolder.isDirectory() || trackFolder.createDirectory().wasOk()) && writeInPlace(destination, bytes))
+        if (bytes != nullptr && (trackFolder.isDirectory() || trackFolder.createDirectory().wasOk()))
         {
-            ++result.written;
-            remember(destination, digest);
-            continue;
+            const auto written = userfile::writeBytes(destination, bytes->getData(), bytes->getSize());
+            if (written.wasOk())
+            {
+                ++result.written;
+                remember(destination, digest);
+                continue;
+            }
+            report(written.getErrorMessage());
         }
         report("Cannot write the factory sample " + destination.getFullPathName());
         ++result.failed;
     }
 
     // Only a help for the next check: one that cannot be written leaves the next check a full one.
+    // A stopped install keeps what the last one vouched for of the files it did not reach.
+    if (result.stopped)
+        for (const auto& entry : previous)
+            record.insert(entry);
     if (record != previous)
-    {
-        const auto text = recordText(record);
-        writeInPlace(recordFile, juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8()));
-    }
+        userfile::writeText(recordFile, recordText(record));
     return result;
 }
 
-void FactorySampleInstaller::installOnce()
+bool FactorySampleInstaller::repair(const juce::File& folder, const juce::File& file)
 {
-    static std::mutex lock;
-    static juce::File done;
-
-    const std::lock_guard<std::mutex> guard(lock);
-    const auto folder = paths::factorySamplesFolder();
-    if (folder == done)
-        return;
-    install(folder);
-    done = folder;
+    const auto path = FactorySampleBytes::relativePathIn(folder, file);
+    const auto bytes = path.isEmpty() ? nullptr : FactorySampleBytes::of(path);
+    if (bytes == nullptr)
+        return false;
+    if (holds(file, *bytes))
+        return true;
+    const auto trackFolder = file.getParentDirectory();
+    if (! trackFolder.isDirectory() && ! trackFolder.createDirectory().wasOk())
+        return false;
+    const auto written = userfile::writeBytes(file, bytes->getData(), bytes->getSize());
+    if (! written.wasOk())
+        report(written.getErrorMessage());
+    return written.wasOk();
 }
+
+std::shared_ptr<const void> FactorySampleInstaller::installInBackground()
+{
+    struct Hold
+    {
+        ~Hold() { releaseBackgroundInstall(); }
+    };
+
+    auto& state = background();
+    const auto folder = paths::factorySamplesFolder();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    ++state.holders;
+    state.target = folder;
+    if (state.running)
+        state.stopping = false; // a worker told to stop by the last instance's end goes on
+    else if (state.installed != folder)
+    {
+        state.running = launchThread(runBackgroundInstall);
+        if (! state.running)
+            report("Cannot start writing the factory samples to " + folder.getFullPathName());
+    }
+    return std::make_shared<Hold>();
+}
+
+void FactorySampleInstaller::startKitPlayable()
+{
+    auto& state = background();
+    {
+        const std::lock_guard<std::mutex> guard(state.lock);
+        state.playable = true;
+    }
+    state.changed.notify_all();
+}
+
+bool FactorySampleInstaller::waitForBackgroundInstall(int timeoutMs)
+{
+    auto& state = background();
+    std::unique_lock<std::mutex> guard(state.lock);
+    return state.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&state] { return ! state.running; });
+}
+
 } // namespace quillon

@@ -6,8 +6,10 @@
 #include "export/AudioExportService.h"
 #include "export/ContentHash.h"
 #include "export/ExportFiles.h"
+#include "kits/FactorySampleInstaller.h"
 #include "model/Keys.h"
 #include "model/LockParameters.h"
+#include "model/Paths.h"
 #include "support/CapturedOutput.h"
 #include "support/EventBuilders.h"
 #include "support/HeadlessHost.h"
@@ -372,6 +374,23 @@ TEST_F(ExportServiceFixture, TheFoldChangesWithWhatShapesTheSoundAndNothingElse)
         folds.insert(contenthash::exportContentFold(processor));
     }
     EXPECT_EQ(folds.size(), changes.size() + 1);
+}
+
+// A factory sample sounds as the program ships it: its file written out in the background, or
+// missing, changes neither the sound nor the fold that names the export.
+TEST_F(ExportServiceFixture, TheFoldOfAFactorySampleStaysWhetherItsFileIsWrittenOutOrNot)
+{
+    setPad(0, 0, { hit(0) });
+    const auto kick = processor.trackSamples.customKitSample(0);
+    ASSERT_TRUE(kick.has_value());
+    const juce::File file(*kick);
+    ASSERT_EQ(file.getParentDirectory().getParentDirectory(), paths::factorySamplesFolder());
+
+    const auto base = contenthash::exportContentFold(processor);
+    ASSERT_EQ(FactorySampleInstaller::install(paths::factorySamplesFolder()).failed, 0);
+    EXPECT_EQ(contenthash::exportContentFold(processor), base) << "written out";
+    ASSERT_TRUE(file.deleteFile());
+    EXPECT_EQ(contenthash::exportContentFold(processor), base) << "missing";
 }
 
 TEST_F(ExportServiceFixture, PadFoldersArePrivateAndRefuseAPlantedLink)

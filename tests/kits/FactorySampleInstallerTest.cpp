@@ -230,19 +230,73 @@ TEST(FactorySampleInstaller, AFolderThatCannotBeMadeGivesOneClearLineAndNoCrash)
     EXPECT_GE(folder.getChildFile("SNARE").getNumberOfChildFiles(juce::File::findFiles, "*.wav"), 4);
 }
 
-TEST(FactorySampleInstaller, InstallOnceWritesToTheFactorySamplesFolderOfTheMoment)
+// The background install writes each folder once per process, on a worker, and the last hold's end
+// leaves no worker running (the program may be unloaded then).
+TEST(FactorySampleInstaller, TheBackgroundInstallWritesAFolderOncePerProcessAndEndsWithItsLastHold)
 {
+    const auto count = (int) factoryResources().size();
     for (int run = 0; run < 2; ++run)
     {
         test::TemporaryUserFolder temp;
-        FactorySampleInstaller::installOnce();
-        EXPECT_EQ(filesBelow(paths::factorySamplesFolder()).size(), (int) factoryResources().size()) << run;
+        {
+            const auto hold = FactorySampleInstaller::installInBackground();
+            FactorySampleInstaller::startKitPlayable();
+            ASSERT_TRUE(FactorySampleInstaller::waitForBackgroundInstall(30000));
+            EXPECT_EQ(filesBelow(paths::factorySamplesFolder()).size(), count) << run;
+        }
 
-        // A second call in the same place leaves a deleted file deleted: the work is done once.
+        // A later instance in the same place finds the work done and starts none.
         const auto first = paths::factorySamplesFolder().getChildFile(factoryResources().front().second);
         ASSERT_TRUE(first.deleteFile());
-        FactorySampleInstaller::installOnce();
+        const auto hold = FactorySampleInstaller::installInBackground();
+        EXPECT_TRUE(FactorySampleInstaller::waitForBackgroundInstall(0)) << run;
         EXPECT_FALSE(first.exists()) << run;
+    }
+
+    for (int run = 0; run < 3; ++run)
+    {
+        test::TemporaryUserFolder temp;
+        FactorySampleInstaller::startKitPlayable();
+        auto hold = FactorySampleInstaller::installInBackground();
+        hold.reset();
+        EXPECT_TRUE(FactorySampleInstaller::waitForBackgroundInstall(0)) << "still writing after the last hold";
+        // What it left half done, the next instance finishes.
+        hold = FactorySampleInstaller::installInBackground();
+        ASSERT_TRUE(FactorySampleInstaller::waitForBackgroundInstall(30000));
+        EXPECT_EQ(filesBelow(paths::factorySamplesFolder()).size(), count) << run;
+    }
+}
+
+TEST(FactorySampleInstaller, RepairWritesOneFactorySampleOfTheFolderWhenItIsMissingOrWrong)
+{
+    test::TemporaryUserFolder temp;
+    const auto folder = paths::factorySamplesFolder();
+    const auto [name, path] = factoryResources().front();
+    const auto file = folder.getChildFile(path);
+    const auto shipped = readEmbeddedResource(name);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> before;
+        juce::File file;
+        bool repaired;
+    };
+    const Case cases[] = {
+        { "missing, folder and all", [&] { folder.deleteRecursively(); }, file, true },
+        { "damaged", [&] { file.replaceWithText("not a sample"); }, file, true },
+        { "right already", [] {}, file, true },
+        { "not shipped", [] {}, file.getSiblingFile("Mine.wav"), false },
+        { "outside the folder", [] {}, folder.getSiblingFile(path), false },
+    };
+    for (const auto& c : cases)
+    {
+        c.before();
+        EXPECT_EQ(FactorySampleInstaller::repair(folder, c.file), c.repaired) << c.what;
+        EXPECT_EQ(c.file.exists(), c.repaired) << c.what;
+        juce::MemoryBlock onDisk;
+        file.loadFileAsData(onDisk);
+        EXPECT_EQ(onDisk, shipped) << c.what;
     }
 }
 

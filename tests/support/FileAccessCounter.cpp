@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,24 @@ void countOpen() noexcept
 {
     if (activeCounts != nullptr)
         ++activeCounts->opens;
+}
+
+// An open that may write: for writing, or creating or truncating the file.
+void countOpenFor(int flags) noexcept
+{
+    countOpen();
+    if (activeCounts != nullptr
+        && ((flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC | O_TMPFILE | O_APPEND)) != 0))
+        ++activeCounts->writes;
+}
+
+void countFopenFor(const char* mode) noexcept
+{
+    countOpen();
+    if (activeCounts != nullptr && mode != nullptr
+        && (std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr
+            || std::strchr(mode, '+') != nullptr))
+        ++activeCounts->writes;
 }
 
 void countLook() noexcept
@@ -61,7 +80,7 @@ using FopenFunction = FILE* (*) (const char*, const char*);
         va_start(rest, flags);                          \
         const auto mode = modeOf(flags, rest);          \
         va_end(rest);                                   \
-        countOpen();                                    \
+        countOpenFor(flags);                            \
         static const auto real = next<Function>(#name); \
         return real(__VA_ARGS__, flags, mode);          \
     }
@@ -76,7 +95,7 @@ using FopenFunction = FILE* (*) (const char*, const char*);
 #define COUNTED_FOPEN(name)                                   \
     extern "C" FILE* name(const char* path, const char* mode) \
     {                                                         \
-        countOpen();                                          \
+        countFopenFor(mode);                                  \
         static const auto real = next<FopenFunction>(#name);  \
         return real(path, mode);                              \
     }

@@ -14,6 +14,8 @@ public:
 
     int count() const noexcept { return counts.opens; }
     int looks() const noexcept { return counts.looks; }
+    // The opens among them that may write: for writing, or creating, truncating or appending.
+    int writes() const noexcept { return counts.writes; }
     // Every call that reaches the file system, which a stalled disk would stall.
     int fileSystemCalls() const noexcept { return counts.opens + counts.looks; }
 
@@ -22,7 +24,7 @@ public:
 
     struct Counts
     {
-        int opens = 0, looks = 0;
+        int opens = 0, looks = 0, writes = 0;
     };
 
 private:

@@ -31,6 +31,39 @@ TEST(ScopedFileOpenCount, CountsThisThreadsOpensThroughEveryEntry)
     EXPECT_EQ(count.count(), afterOwn);
 }
 
+TEST(ScopedFileOpenCount, CountsTheOpensThatMayWriteApartFromReads)
+{
+    const auto folder = juce::File::createTempFile("counted");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto path = folder.getChildFile("f").getFullPathName().toStdString();
+    ASSERT_TRUE(juce::File(path).replaceWithText("x"));
+    struct Case
+    {
+        const char* what;
+        std::function<void()> open;
+        int writes;
+    };
+    const std::vector<Case> cases {
+        { "open for reading", [&] { close(open(path.c_str(), O_RDONLY)); }, 0 },
+        { "fopen r", [&] { std::fclose(std::fopen(path.c_str(), "r")); }, 0 },
+        { "juce read", [&] { juce::File(path).loadFileAsString(); }, 0 },
+        { "open for writing", [&] { close(open(path.c_str(), O_WRONLY)); }, 1 },
+        { "open to create", [&] { close(open((path + "2").c_str(), O_RDONLY | O_CREAT, 0600)); }, 1 },
+        { "fopen w", [&] { std::fclose(std::fopen(path.c_str(), "w")); }, 1 },
+        { "fopen a", [&] { std::fclose(std::fopen(path.c_str(), "a")); }, 1 },
+        { "fopen r+", [&] { std::fclose(std::fopen(path.c_str(), "r+")); }, 1 },
+        { "juce write", [&] { juce::File(path).replaceWithText("y"); }, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        quillon::test::ScopedFileOpenCount count;
+        c.open();
+        EXPECT_GE(count.count(), 1) << c.what;
+        EXPECT_EQ(count.writes() > 0, c.writes > 0) << c.what;
+    }
+    folder.deleteRecursively();
+}
+
 TEST(ScopedFileOpenCount, CountsThisThreadsLooksAtFilesApartFromItsOpens)
 {
     const juce::File folder("/proc/self");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kits/FactorySampleInstaller.h"
 #include "support/HeadlessHost.h"
 
 namespace quillon::test
@@ -76,6 +77,8 @@ int firstDifference(const HeadlessHost& a, const HeadlessHost& b, float threshol
 
 int firstSoundingFrame(juce::AudioFormatManager& formats, const juce::File& file)
 {
+    // The engine plays the factory samples from memory; their files come from the background install.
+    FactorySampleInstaller::waitForBackgroundInstall(30000);
     const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
     if (reader == nullptr)
         return -1;

@@ -27,6 +27,7 @@ int firstSampleAbove(const HeadlessHost& host, float threshold, int from, int to
 // The first sample at which the two outputs differ by more than `threshold`, or -1.
 int firstDifference(const HeadlessHost& a, const HeadlessHost& b, float threshold, int from, int to);
 
-// The first frame of an audio file with a sample other than zero, or -1 (also when unreadable).
+// The first frame of an audio file with a sample other than zero, or -1 (also when unreadable). A
+// factory sample is read once the background install has written it.
 int firstSoundingFrame(juce::AudioFormatManager& formats, const juce::File& file);
 } // namespace quillon::test

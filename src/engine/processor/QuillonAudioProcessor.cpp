@@ -62,10 +62,11 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
 
     quillon::sample::registerSoundFormats(formatManager);
 
-    // The factory sounds ship inside the program; a lone plug-in bundle writes them out on first use.
+    // The factory sounds ship inside the program and play from it; a lone plug-in bundle writes
+    // them out too, in the background once the start kit plays, for the user's other programs.
     // The build's manifest helper never plays, and a build writes nothing into the user's home.
     if (! quillon::isLv2ManifestHelper())
-        quillon::FactorySampleInstaller::installOnce();
+        factorySampleInstall = quillon::FactorySampleInstaller::installInBackground();
     trackSamples.readFactorySampleLists();
 
     blockMidiOut.ensureSize(blockMidiBytes);

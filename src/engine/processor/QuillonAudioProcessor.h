@@ -331,6 +331,9 @@ public:
     // The per-user settings file; its accessors take the store's own lock.
     quillon::SettingsStore settings;
 
+    // This instance's hold on the factory samples' background install (see the constructor).
+    std::shared_ptr<const void> factorySampleInstall;
+
     // The standalone saves its session and quits on SIGTERM as on a close of its window.
     std::unique_ptr<quillon::platform::TerminationSignal> terminationSignal;
 

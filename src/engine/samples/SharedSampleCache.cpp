@@ -7,11 +7,14 @@ namespace quillon
 {
 namespace
 {
+// The table's view of the values, and the values themselves only while a table holds them.
 struct Entry
 {
     int channels = 0;
     int frames = 0;
-    std::weak_ptr<const SampleTable::Samples> samples;
+    SampleFormat format = SampleFormat::float32;
+    const void* data = nullptr;
+    std::weak_ptr<const void> storage;
 };
 
 std::mutex cacheLock;
@@ -28,31 +31,29 @@ std::unique_ptr<SampleTable> SharedSampleCache::find(const FileIdentity& identit
     const auto found = entries().find(identity);
     if (found == entries().end())
         return nullptr;
-    auto samples = found->second.samples.lock();
-    if (samples == nullptr)
+    auto storage = found->second.storage.lock();
+    if (storage == nullptr)
         return nullptr;
 
     auto table = std::make_unique<SampleTable>();
     table->channels = found->second.channels;
     table->frames = found->second.frames;
-    table->sharedData = std::move(samples);
+    table->format = found->second.format;
+    table->data = found->second.data;
+    table->storage = std::move(storage);
     return table;
 }
 
-void SharedSampleCache::share(const FileIdentity& identity, SampleTable& table)
+void SharedSampleCache::share(const FileIdentity& identity, const SampleTable& table)
 {
-    if (table.sharedData != nullptr)
+    if (table.storage == nullptr)
         return;
-
-    auto samples = std::make_shared<const SampleTable::Samples>(std::move(table.data));
-    table.data = {};
-    table.sharedData = samples;
 
     const std::lock_guard<std::mutex> guard(cacheLock);
     auto& map = entries();
     // Files no table uses any more leave the cache, so it never grows past what is loaded.
     for (auto it = map.begin(); it != map.end();)
-        it = it->second.samples.expired() ? map.erase(it) : std::next(it);
-    map[identity] = Entry { table.channels, table.frames, samples };
+        it = it->second.storage.expired() ? map.erase(it) : std::next(it);
+    map[identity] = Entry { table.channels, table.frames, table.format, table.data, table.storage };
 }
 } // namespace quillon

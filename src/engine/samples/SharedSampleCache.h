@@ -28,8 +28,8 @@ public:
     // A table sharing the samples of the file in state `identity`, or null when no table holds them.
     static std::unique_ptr<SampleTable> find(const FileIdentity& identity);
 
-    // Moves the samples of `table`, just decoded from the file in state `identity` (taken before it
-    // was read), into the cache and makes `table` share them.
-    static void share(const FileIdentity& identity, SampleTable& table);
+    // Offers the values of `table`, just decoded from the file in state `identity` (taken before it
+    // was read), to later loads of that file.
+    static void share(const FileIdentity& identity, const SampleTable& table);
 };
 } // namespace quillon

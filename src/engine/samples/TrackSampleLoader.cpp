@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/samples/ConversionFolder.h"
+#include "engine/samples/FactorySampleTables.h"
 #include "support/OutsideAudio.h"
 #include "engine/csound/Csound.h"
 #include "engine/samples/SampleConversion.h"
@@ -20,8 +21,9 @@ constexpr int readChunkFrames = 8192;
 }
 
 TrackSampleLoader::TrackSampleLoader(Csound& liveEngine, Csound& offlineEngine, juce::AudioFormatManager& formats,
-                                     const juce::File& conversionFolder)
-    : live(liveEngine), offline(offlineEngine), formatManager(formats), folder(conversionFolder)
+                                     const juce::File& conversionFolder, const juce::File& factoryFolder)
+    : live(liveEngine), offline(offlineEngine), formatManager(formats), folder(conversionFolder),
+      factorySamplesFolder(factoryFolder)
 {
 }
 
@@ -45,6 +47,27 @@ juce::String TrackSampleLoader::printablePath(const juce::String& path)
     return out.toUTF8();
 }
 
+namespace
+{
+// The float values the reader gave, as 16-bit values, when each one is exactly a 16-bit value
+// (what readers make of files of 16 bits or fewer); nothing when one is not.
+std::shared_ptr<const std::vector<int16_t>> asInt16(const float* values, size_t count)
+{
+    auto shorts = std::make_shared<std::vector<int16_t>>(count);
+    auto* out = shorts->data();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float scaled = values[i] * 32768.0f;
+        if (! (scaled >= -32768.0f && scaled <= 32767.0f))
+            return nullptr;
+        out[i] = (int16_t) scaled;
+        if (sampleValue(out[i]) != (double) values[i])
+            return nullptr;
+    }
+    return shorts;
+}
+} // namespace
+
 std::unique_ptr<SampleTable> TrackSampleLoader::readSampleTable(juce::AudioFormatReader& reader)
 {
     const auto length = reader.lengthInSamples;
@@ -57,9 +80,7 @@ std::unique_ptr<SampleTable> TrackSampleLoader::readSampleTable(juce::AudioForma
         const int channels = reader.numChannels >= 2 ? 2 : 1;
         const auto frames = (int) length;
         auto table = std::make_unique<SampleTable>();
-        table->channels = channels;
-        table->frames = frames;
-        table->data.resize((size_t) frames * (size_t) channels);
+        auto* values = table->allocateFloats(channels, frames);
 
         // A chunk at a time straight into the table: a long file never has a second whole copy.
         juce::AudioBuffer<float> chunk(channels, std::min(frames, readChunkFrames));
@@ -68,7 +89,7 @@ std::unique_ptr<SampleTable> TrackSampleLoader::readSampleTable(juce::AudioForma
             const int count = std::min(readChunkFrames, frames - start);
             if (! reader.read(&chunk, 0, count, start, true, channels > 1))
                 return nullptr;
-            auto* out = table->data.data() + (size_t) start * (size_t) channels;
+            auto* out = values + (size_t) start * (size_t) channels;
             for (int c = 0; c < channels; ++c)
             {
                 const auto* samples = chunk.getReadPointer(c);
@@ -76,6 +97,15 @@ std::unique_ptr<SampleTable> TrackSampleLoader::readSampleTable(juce::AudioForma
                     out[(size_t) f * (size_t) channels + (size_t) c] = samples[f];
             }
         }
+
+        // A file of 16 bits or fewer is kept in half the room, with the same values.
+        if (! reader.usesFloatingPointData && reader.bitsPerSample <= 16)
+            if (auto shorts = asInt16(values, table->valueCount()))
+            {
+                table->format = SampleFormat::int16;
+                table->data = shorts->data();
+                table->storage = std::move(shorts);
+            }
         return table;
     }
     catch (const std::bad_alloc&)
@@ -118,15 +148,21 @@ TrackSampleLoader::Outcome TrackSampleLoader::load(int track, int layer, const j
 {
     if (path.isEmpty())
         return empty(track, layer);
-    auto done = read(path, formatManager, folder, conversionTarget(folder, track, layer, juce::File(path)));
+    auto done = read(path, formatManager, folder, conversionTarget(folder, track, layer, juce::File(path)),
+                     factorySamplesFolder);
     return hand(track, layer, path, done);
 }
 
 TrackSampleLoader::Read TrackSampleLoader::read(const juce::String& path, juce::AudioFormatManager& formats,
-                                                const juce::File& conversionFolder, const juce::File& convertTo)
+                                                const juce::File& conversionFolder, const juce::File& convertTo,
+                                                const juce::File& factoryFolder)
 {
     const auto fail = [](const char* reason) { return Read { nullptr, reason }; };
     const juce::File file(path);
+    // The factory samples play from memory: the start kit never waits for the disk, nor for the
+    // files to be written out.
+    if (auto factory = factorytables::find(factoryFolder, file))
+        return { std::move(factory) };
     // Another instance or layer already holds this unchanged file: nothing is read again. The file
     // is known by its state before the read, so a change during the read is never taken for it.
     const auto identity = SharedSampleCache::identify(file);

@@ -24,8 +24,10 @@ public:
         queueFull, // the engine's score queue is full: nothing changed, try again later
     };
 
+    // A file of the factory samples in `factoryFolder` plays from the program's own copy (when
+    // the program ships it), on disk or not.
     TrackSampleLoader(Csound& liveEngine, Csound& offlineEngine, juce::AudioFormatManager& formats,
-                      const juce::File& conversionFolder);
+                      const juce::File& conversionFolder, const juce::File& factoryFolder = {});
 
     // What reading a file gave: its table, or why there is none.
     struct Read
@@ -39,10 +41,11 @@ public:
     Outcome load(int track, int layer, const juce::String& path);
 
     // The reading half of load(): opens, converts (to `convertTo` in `conversionFolder` when the
-    // engine cannot take the file as it is) and reads the file. It touches no engine, so a worker
-    // may run it while the engine half waits on another thread.
+    // engine cannot take the file as it is) and reads the file; a factory sample of `factoryFolder`
+    // comes from memory. It touches no engine, so a worker may run it while the engine half waits
+    // on another thread.
     static Read read(const juce::String& path, juce::AudioFormatManager& formats, const juce::File& conversionFolder,
-                     const juce::File& convertTo);
+                     const juce::File& convertTo, const juce::File& factoryFolder = {});
     // The engine half: queues what read() gave, or empties the layer and says why.
     Outcome hand(int track, int layer, const juce::String& path, Read& done);
 
@@ -65,5 +68,6 @@ private:
     Csound& offline;
     juce::AudioFormatManager& formatManager;
     const juce::File folder;
+    const juce::File factorySamplesFolder;
 };
 } // namespace quillon

@@ -11,6 +11,7 @@
 #include "engine/csound/LayerReservations.h"
 #include "engine/samples/FactorySamples.h"
 #include "engine/samples/SampleTablePaths.h"
+#include "kits/FactorySampleInstaller.h"
 #include "model/Paths.h"
 #include "model/ProjectStateService.h"
 #include "support/SoundFormats.h"
@@ -72,8 +73,7 @@ void TrackSamples::readFactorySampleLists()
 {
     for (int t = 0; t < kNumTracks; ++t)
     {
-        const auto folder = factorySamplesFolder.getChildFile(factoryTrackFolderName(t));
-        factorySamples[(size_t) t] = listFactorySamples(folder);
+        factorySamples[(size_t) t] = factorySamplesOfTrack(factorySamplesFolder, t);
         factorySampleCount[(size_t) t] = factorySamples[(size_t) t].size();
     }
 }
@@ -113,7 +113,8 @@ bool TrackSamples::_loadSampleIntoEngine(int track, int layer, const juce::Strin
         return false;
 
     const SampleGuard guard(sampleLock);
-    TrackSampleLoader loader(client.liveSampleEngine(), client.offlineSampleEngine(), formatManager, conversionFolder);
+    TrackSampleLoader loader(client.liveSampleEngine(), client.offlineSampleEngine(), formatManager, conversionFolder,
+                             factorySamplesFolder);
     return recordEngineLoad(track, layer, path, loader.load(track, layer, path));
 }
 
@@ -156,29 +157,29 @@ void TrackSamples::startRetriedRead(int track, const juce::String& path)
 {
     // The read may outlive this object (a stalled disk): it reaches it only through the link.
     // What it converts goes into the folder it holds, which outlives the owner as long as it runs.
-    retryReading[(size_t) track] =
-        readTasks.launch([link = readLink, track, path, folder = sharedConversionFolder, gate = sampleReadGate] {
-            if (gate)
-                gate();
-            juce::AudioFormatManager formats;
-            sample::registerSoundFormats(formats);
-            RetriedRead done { track, path, {} };
-            try
-            {
-                const auto target = retryConversionTarget(*folder, track, juce::File(path));
-                done.read = TrackSampleLoader::read(path, formats, *folder, target);
-            }
-            catch (...)
-            {
-                // Out of memory or a failing reader: refused as a file that cannot be read, so the
-                // track does not wait for a read that never comes back.
-                done.read = { nullptr, "cannot read the file" };
-            }
-            link.call([&done](TrackSamples& samples) {
-                const std::lock_guard<std::mutex> hold(samples.retriedReadsLock);
-                samples.retriedReads.push_back(std::move(done));
-            });
+    retryReading[(size_t) track] = readTasks.launch([link = readLink, track, path, folder = sharedConversionFolder,
+                                                     gate = sampleReadGate, factoryFolder = factorySamplesFolder] {
+        if (gate)
+            gate();
+        juce::AudioFormatManager formats;
+        sample::registerSoundFormats(formats);
+        RetriedRead done { track, path, {} };
+        try
+        {
+            const auto target = retryConversionTarget(*folder, track, juce::File(path));
+            done.read = TrackSampleLoader::read(path, formats, *folder, target, factoryFolder);
+        }
+        catch (...)
+        {
+            // Out of memory or a failing reader: refused as a file that cannot be read, so the
+            // track does not wait for a read that never comes back.
+            done.read = { nullptr, "cannot read the file" };
+        }
+        link.call([&done](TrackSamples& samples) {
+            const std::lock_guard<std::mutex> hold(samples.retriedReadsLock);
+            samples.retriedReads.push_back(std::move(done));
         });
+    });
 }
 
 void TrackSamples::handRetriedRead(RetriedRead& done)
@@ -188,7 +189,8 @@ void TrackSamples::handRetriedRead(RetriedRead& done)
     if (layer < 0)
         return; // still waiting; read again once a layer is free
 
-    TrackSampleLoader loader(client.liveSampleEngine(), client.offlineSampleEngine(), formatManager, conversionFolder);
+    TrackSampleLoader loader(client.liveSampleEngine(), client.offlineSampleEngine(), formatManager, conversionFolder,
+                             factorySamplesFolder);
     if (recordEngineLoad(done.track, layer, done.path, loader.hand(done.track, layer, done.path, done.read)))
         switchToLoadedLayer(done.track, layer, current);
 }
@@ -207,7 +209,8 @@ EngineStarter::Client::SampleRead TrackSamples::collectTrackSamples()
     // The reading half may outlive this object (a stalled disk): it only names it for the
     // hand-over, which the starter runs while the owner exists, and converts into the folder it
     // holds.
-    return [this, samples, folder = sharedConversionFolder, gate = sampleReadGate]() -> SampleHandOver {
+    return [this, samples, folder = sharedConversionFolder, gate = sampleReadGate,
+            factoryFolder = factorySamplesFolder]() -> SampleHandOver {
         if (gate)
             gate();
         juce::AudioFormatManager formats;
@@ -219,7 +222,7 @@ EngineStarter::Client::SampleRead TrackSamples::collectTrackSamples()
                 sample.present = false;
             else if (sample.path.isNotEmpty())
                 sample.read = TrackSampleLoader::read(sample.path, formats, *folder,
-                                                      conversionTarget(*folder, sample.track, 0, file));
+                                                      conversionTarget(*folder, sample.track, 0, file), factoryFolder);
         }
 
         return [this, samples] {
@@ -236,7 +239,8 @@ EngineStarter::Client::SampleRead TrackSamples::collectTrackSamples()
 
                 // Straight into layer 0: nothing plays yet, so there is nothing to rotate away from.
                 // A track without a sample to put back keeps what its layer 0 held.
-                TrackSampleLoader loader(liveEngine, client.offlineSampleEngine(), formatManager, conversionFolder);
+                TrackSampleLoader loader(liveEngine, client.offlineSampleEngine(), formatManager, conversionFolder,
+                                         factorySamplesFolder);
                 for (auto& sample : *samples)
                     if (sample.present)
                         recordEngineLoad(sample.track, 0, sample.path,
@@ -245,6 +249,8 @@ EngineStarter::Client::SampleRead TrackSamples::collectTrackSamples()
                                              : loader.hand(sample.track, 0, sample.path, sample.read));
             }
 
+            // Every track's table is queued ahead of any note: the factory files may be written now.
+            FactorySampleInstaller::startKitPlayable();
             client.trackSamplesReloaded();
         };
     };

@@ -63,7 +63,9 @@ public:
     // Plays the file (absolute; empty silences the track) on the track.
     void loadKitSample(int track, const juce::String& path) { loadTrackSample(track, path); }
 
-    // Each track's factory sample list, read from factorySamplesFolder (once it holds the files).
+    // Each track's factory sample list (factorySamplesOfTrack): the files of its factory folder and
+    // the samples the program ships, which play from memory before they are written out. Reads
+    // only the folders' listings.
     void readFactorySampleLists();
 
     // Puts the file on the track through a free layer, so notes still sounding from the current

@@ -42,10 +42,9 @@ TEST(EngineWarmUp, AfterAStartNotesOfEveryKindAllocateNothingAndRaiseNoMessage)
     for (int t = 0; t < 12; ++t)
     {
         auto table = std::make_unique<SampleTable>();
-        table->frames = 4410;
-        table->data.resize(2 * 4410);
+        auto* values = table->allocateFloats(2, 4410);
         for (int i = 0; i < 2 * 4410; ++i)
-            table->data[(size_t) i] = 0.5 * std::sin(0.05 * i);
+            values[i] = (float) (0.5 * std::sin(0.05 * i));
         ASSERT_TRUE(engine.queueSampleTable(t * 8 + 1, table));
     }
     // In batches no larger than what a block sends, each played out before the next.

@@ -9,9 +9,13 @@
 #include <unistd.h>
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/samples/SampleTablePaths.h"
+#include "kits/FactorySampleBytes.h"
+#include "kits/FactorySampleInstaller.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
 #include "support/DeletionWatch.h"
+#include "support/FileAccessCounter.h"
 #include "support/HeadlessHost.h"
 #include "support/HostileFiles.h"
 #include "support/ReadGate.h"
@@ -72,13 +76,14 @@ struct HostFixture : testing::Test
         host = std::make_unique<HeadlessHost>(44100.0, 256, preparation);
     }
 
-    // A machine where the factory sounds could not be written: every track starts empty.
-    void startWithoutFactorySounds()
+    // Every track's kit option beyond its factory samples: every track starts empty.
+    void startWithEmptyTracks()
     {
-        const auto factory = quillon::paths::factorySamplesFolder();
-        EXPECT_TRUE(factory.getParentDirectory().createDirectory());
-        EXPECT_TRUE(factory.replaceWithText("in the way"));
-        start();
+        start(HeadlessHost::Preparation::none);
+        for (int t = 0; t < kNumTracks; ++t)
+            processor().trackSamples.setKitOption(t, 1000);
+        CapturedOutput quiet;
+        host->prepare(44100.0, 256);
     }
 
     QuillonAudioProcessor& processor() { return host->processor(); }
@@ -106,6 +111,116 @@ struct HostFixture : testing::Test
     }
 };
 } // namespace
+
+// The host's thread writes nothing while it makes and prepares an instance in an empty home: the
+// factory files are written later, on a worker.
+TEST_F(HostFixture, MakingAndPreparingAnInstanceInAnEmptyHomeWritesNothingOnTheHostsThread)
+{
+    int writes = -1;
+    {
+        CapturedOutput quiet;
+        ScopedFileOpenCount counted;
+        host = std::make_unique<HeadlessHost>(44100.0, 256);
+        writes = counted.writes();
+    }
+    EXPECT_EQ(writes, 0);
+    EXPECT_GT(processor().engineHost.liveEngine.tableFrames[0][0], 0) << "the start kit is loaded";
+}
+
+// The start kit plays from the program's own copy of the factory samples, so it plays on a machine
+// whose factory folder cannot be written at all.
+TEST_F(HostFixture, TheStartKitPlaysWhereNoFactoryFileCanBeWritten)
+{
+    const auto factory = paths::factorySamplesFolder();
+    ASSERT_TRUE(factory.getParentDirectory().createDirectory());
+    ASSERT_TRUE(factory.replaceWithText("in the way"));
+    start();
+    auto& p = processor();
+    for (int t = 0; t < kNumTracks; ++t)
+    {
+        EXPECT_FALSE(p.trackSamples.factorySampleList(t).isEmpty()) << t;
+        EXPECT_GT(p.engineHost.liveEngine.tableFrames[t][0], 0) << t;
+    }
+    render(256);
+    p.auditionTrack(0);
+    render(22050);
+    EXPECT_GT(host->peak(), 0.1f);
+    EXPECT_EQ(factory.loadFileAsString(), "in the way");
+}
+
+// Instances of a process play one copy of each factory sample, the program's own bytes: the second
+// instance inflates none again, and the tables it shares outlive the first instance.
+TEST_F(HostFixture, TwoInstancesShareTheFactoryTablesAndTheyOutliveTheFirst)
+{
+    // No background install, whose inflations would mix with the instances' own.
+    const auto factory = paths::factorySamplesFolder();
+    ASSERT_TRUE(factory.getParentDirectory().createDirectory());
+    ASSERT_TRUE(factory.replaceWithText("in the way"));
+    start();
+    const int inflated = FactorySampleBytes::inflations();
+    std::unique_ptr<HeadlessHost> second;
+    {
+        CapturedOutput quiet;
+        second = std::make_unique<HeadlessHost>(44100.0, 256);
+    }
+    EXPECT_EQ(FactorySampleBytes::inflations(), inflated);
+    // The engines take their queued tables in their first blocks.
+    render(256);
+    second->render(256);
+
+    auto& secondEngine = second->processor().engineHost.liveEngine;
+    std::vector<long> holders;
+    for (int t = 0; t < kNumTracks; ++t)
+    {
+        SCOPED_TRACE(t);
+        const auto* mine = processor().engineHost.liveEngine.sampleTables().find(sampleTableNumber(t, 0));
+        const auto* theirs = secondEngine.sampleTables().find(sampleTableNumber(t, 0));
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_EQ(mine->data, theirs->data);
+        EXPECT_EQ(theirs->format, SampleFormat::int16);
+        EXPECT_EQ(mine->storage, theirs->storage);
+        holders.push_back(theirs->storage.use_count());
+    }
+
+    {
+        CapturedOutput quiet;
+        host.reset();
+    }
+    for (int t = 0; t < kNumTracks; ++t)
+    {
+        const auto* theirs = secondEngine.sampleTables().find(sampleTableNumber(t, 0));
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_LT(theirs->storage.use_count(), holders[(size_t) t]) << t << ": the first instance let go";
+    }
+    second->render(256);
+    second->clearOutput();
+    second->processor().auditionTrack(0);
+    second->render(22050);
+    EXPECT_GT(second->peak(), 0.1f);
+}
+
+// The files the start kit did not need are put right after the start: a missing or damaged one is
+// written again by the background install.
+TEST_F(HostFixture, AMissingOrDamagedFactoryFileIsWrittenAgainInTheBackground)
+{
+    const auto folder = paths::factorySamplesFolder();
+    ASSERT_EQ(FactorySampleInstaller::install(folder).failed, 0);
+    const auto& paths = FactorySampleBytes::relativePaths();
+    const auto damaged = folder.getChildFile(paths[0]);
+    const auto missing = folder.getChildFile(paths[1]);
+    ASSERT_TRUE(damaged.replaceWithText("not a sample"));
+    ASSERT_TRUE(missing.deleteFile());
+
+    start();
+    ASSERT_TRUE(FactorySampleInstaller::waitForBackgroundInstall(30000));
+    for (int i = 0; i < 2; ++i)
+    {
+        juce::MemoryBlock onDisk;
+        EXPECT_TRUE(folder.getChildFile(paths[i]).loadFileAsData(onDisk)) << paths[i];
+        EXPECT_EQ(onDisk, *FactorySampleBytes::of(paths[i])) << paths[i];
+    }
+}
 
 TEST_F(HostFixture, EightQuickLoadsFillLayersOneToSevenAndTheEighthWaitsForLayerZerosHold)
 {
@@ -250,7 +365,7 @@ TEST_F(HostFixture, TheAuditionSilencesTheTrackAndPlaysItsLayerOnceWithTwentyFiv
 
 TEST_F(HostFixture, AnEmptyTableIsAuditionedForOneSecondInSilence)
 {
-    startWithoutFactorySounds();
+    startWithEmptyTracks();
     auto& p = processor();
     render(256);
     takeScoreStrings(p.engineHost.liveEngine);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "kits/FactorySampleInstaller.h"
 #include "model/EventPacking.h"
 #include "model/PadContentKeys.h"
 #include "model/StateBlock.h"
@@ -488,6 +489,7 @@ TEST(StateBlockOfProcessor, AFactorySoundIsFoundByItsFileNameAfterTheFolderChang
     const auto chosen = kicks[2];
 
     // One more sound in the folder, sorted before every other.
+    ASSERT_TRUE(FactorySampleInstaller::waitForBackgroundInstall(30000));
     ASSERT_TRUE(kicks[0].copyFileTo(chosen.getSiblingFile("Kick 00 Added.wav")));
     const auto loaded = [](const juce::String& text) {
         auto processor = makeProcessor();

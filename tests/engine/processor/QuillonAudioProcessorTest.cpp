@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "engine/processor/QuillonAudioProcessor.h"
+#include "engine/samples/FactorySamples.h"
+#include "kits/FactorySampleInstaller.h"
 #include "model/EmbeddedResources.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
@@ -418,7 +420,9 @@ TEST(QuillonAudioProcessor, DestroyingRemovesTheConversionFolderButNotWhatItsLin
     EXPECT_EQ(outside.getChildFile("user.wav").loadFileAsString(), "user data");
 }
 
-TEST(QuillonAudioProcessor, InstallsAndListsEachTracksFactorySamplesAtConstruction)
+// Every track lists the factory samples the program ships, before any is written out, and the
+// user's own files of the track's folder among them.
+TEST(QuillonAudioProcessor, ListsEachTracksFactorySamplesAndTheFilesOfItsFolderAtConstruction)
 {
     TemporaryUserFolder userFolder;
     const auto samples = paths::factorySamplesFolder();
@@ -433,13 +437,12 @@ TEST(QuillonAudioProcessor, InstallsAndListsEachTracksFactorySamplesAtConstructi
     {
         const auto& list = processor->trackSamples.factorySamples[(size_t) t];
         EXPECT_EQ(processor->trackSamples.factorySampleCount[(size_t) t], list.size()) << t;
-        if (t == 2)
-            EXPECT_TRUE(list.isEmpty()) << "a file in place of the folder lists nothing";
-        else
-            EXPECT_GE(list.size(), 4) << "the installed factory sounds of track " << t;
+        EXPECT_GE(list.size(), t == 0 ? 7 : 4) << "the factory sounds of track " << t;
+        for (const auto& file : list)
+            EXPECT_EQ(file.getParentDirectory(), samples.getChildFile(factoryTrackFolderName(t))) << t;
     }
 
-    // The user's own files join the installed ones in case-blind order; other types and
+    // The user's own files join the shipped ones in case-blind order; other types and
     // sub-folders stay out.
     juce::StringArray kicks;
     for (const auto& file : processor->trackSamples.factorySamples[0])
@@ -455,7 +458,12 @@ TEST(QuillonAudioProcessor, InstallsAndListsEachTracksFactorySamplesAtConstructi
 TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)
 {
     TemporaryUserFolder userFolder;
-    makeQuietly().reset(); // the framework's own threads start with the first instance
+    {
+        // The framework's own threads start with the first instance, and the factory samples'
+        // background install, done once, leaves the later ones no worker.
+        auto first = makeQuietly();
+        ASSERT_TRUE(FactorySampleInstaller::waitForBackgroundInstall(30000));
+    }
     const int threadsBefore = settledThreadsOfThisProcess();
 
     auto processor = makeQuietly();

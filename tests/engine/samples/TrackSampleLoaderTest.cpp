@@ -62,7 +62,7 @@ struct LoaderFixture : testing::Test
     {
         auto handed = takeTables();
         if (handed.size() != 1 || handed[0].table == nullptr || handed[0].table->frames != 0
-            || ! handed[0].table->data.empty())
+            || handed[0].table->data != nullptr)
             return 0;
         return handed[0].number;
     }
@@ -92,7 +92,7 @@ TEST_F(LoaderFixture, A48kMonoFileBecomesA44kStereoCopyNamedForItsTrackAndLayerA
     ASSERT_NE(handed[0].table, nullptr);
     EXPECT_EQ(handed[0].table->channels, 2);
     EXPECT_EQ(handed[0].table->frames, 44100);
-    EXPECT_EQ(handed[0].table->data.size(), 88200u);
+    EXPECT_EQ(handed[0].table->valueCount(), 88200u);
 
     const auto converted = folder.getChildFile("t2_s1_Kick_48k_conv.wav");
     const auto contents = readWav(converted);
@@ -101,8 +101,8 @@ TEST_F(LoaderFixture, A48kMonoFileBecomesA44kStereoCopyNamedForItsTrackAndLayerA
     EXPECT_EQ(contents.frames, 44100);
     for (int f : { 0, 1000, 44099 })
     {
-        EXPECT_FLOAT_EQ((float) handed[0].table->data[(size_t) f * 2], contents.left[(size_t) f]) << f;
-        EXPECT_FLOAT_EQ((float) handed[0].table->data[(size_t) f * 2 + 1], contents.right[(size_t) f]) << f;
+        EXPECT_FLOAT_EQ((float) handed[0].table->valueAt((size_t) f * 2), contents.left[(size_t) f]) << f;
+        EXPECT_FLOAT_EQ((float) handed[0].table->valueAt((size_t) f * 2 + 1), contents.right[(size_t) f]) << f;
     }
     EXPECT_EQ(live.tableFrames[2][1], 44100);
     EXPECT_EQ(offline.tableFrames[2][1], 44100);
@@ -131,12 +131,43 @@ TEST_F(LoaderFixture, AnEngineReadyFileIsReadAsItIsWithItsFirstTwoChannels)
         ASSERT_EQ(handed[0].table->channels, 2);
         for (int f : { 0, 881 })
         {
-            EXPECT_NEAR(handed[0].table->samples()[(size_t) f * 2], 0.125, 1e-6);
-            EXPECT_NEAR(handed[0].table->samples()[(size_t) f * 2 + 1], 0.25, 1e-6);
+            EXPECT_NEAR(handed[0].table->valueAt((size_t) f * 2), 0.125, 1e-6);
+            EXPECT_NEAR(handed[0].table->valueAt((size_t) f * 2 + 1), 0.25, 1e-6);
         }
         EXPECT_EQ(live.tableFrames[0][3], 882);
     }
     EXPECT_FALSE(folder.exists()) << "nothing needed the conversion folder";
+}
+
+// A table keeps the reader's values in the smallest form that holds each of them exactly: a file of
+// 16 bits as 16-bit values, a deeper one as floats.
+TEST_F(LoaderFixture, A16BitFileIsKeptAs16BitValuesAndADeeperOneAsFloatsWithTheReadersValues)
+{
+    struct Case
+    {
+        int bits;
+        SampleFormat format;
+    };
+    const Case cases[] = { { 16, SampleFormat::int16 }, { 24, SampleFormat::float32 }, { 32, SampleFormat::float32 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bits);
+        const auto file = root.root().getChildFile("in").getChildFile(juce::String(c.bits) + " bits.wav");
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(writeSineWav(file, 44100.0, 2, 441, 1000.0, c.bits));
+        ASSERT_EQ(load(0, 1, file.getFullPathName()), TrackSampleLoader::Outcome::loaded);
+        const auto handed = takeTables();
+        ASSERT_EQ(handed.size(), 1u);
+        const auto& table = *handed[0].table;
+        EXPECT_EQ(table.format, c.format);
+        const auto contents = readWav(file);
+        ASSERT_EQ(table.frames, 441);
+        int differing = 0;
+        for (size_t f = 0; f < 441; ++f)
+            differing += table.valueAt(2 * f) != (double) contents.left[f]
+                         || table.valueAt(2 * f + 1) != (double) contents.right[f];
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // A file is read once while a table uses it: another layer or instance loading it gets the same
@@ -164,7 +195,7 @@ TEST_F(LoaderFixture, AnUnchangedFileLoadedAgainSharesTheSamplesOfTheTableThatHo
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->frames, 441);
     EXPECT_EQ(second->channels, 2);
-    EXPECT_EQ(second->samples(), first[0].table->samples());
+    EXPECT_EQ(second->data, first[0].table->data);
     EXPECT_EQ(otherLive.tableFrames[1][2], 441);
 
     juce::AudioBuffer<float> louder(2, 300);
@@ -177,8 +208,8 @@ TEST_F(LoaderFixture, AnUnchangedFileLoadedAgainSharesTheSamplesOfTheTableThatHo
     const auto rewritten = takeTables();
     ASSERT_EQ(rewritten.size(), 1u);
     EXPECT_EQ(rewritten[0].table->frames, 300);
-    EXPECT_NE(rewritten[0].table->samples(), first[0].table->samples());
-    EXPECT_NEAR(rewritten[0].table->samples()[599], 0.5, 1e-6);
+    EXPECT_NE(rewritten[0].table->data, first[0].table->data);
+    EXPECT_NEAR(rewritten[0].table->valueAt(599), 0.5, 1e-6);
 }
 
 // A file overwritten in place keeps its path, inode and size; even with its modification time set
@@ -227,9 +258,9 @@ TEST_F(LoaderFixture, AFileOverwrittenInPlaceWithItsOldModificationTimeIsReadAfr
     ASSERT_EQ(load(1, 1, source.getFullPathName()), TrackSampleLoader::Outcome::loaded);
     const auto again = takeTables();
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_NE(again[0].table->samples(), first[0].table->samples());
-    EXPECT_NEAR(again[0].table->samples()[599], 0.5, 1e-6);
-    EXPECT_NEAR(first[0].table->samples()[599], 0.25, 1e-6);
+    EXPECT_NE(again[0].table->data, first[0].table->data);
+    EXPECT_NEAR(again[0].table->valueAt(599), 0.5, 1e-6);
+    EXPECT_NEAR(first[0].table->valueAt(599), 0.25, 1e-6);
 }
 
 TEST_F(LoaderFixture, AnyPathIsReadStraightIntoTheTableWithoutAStandIn)

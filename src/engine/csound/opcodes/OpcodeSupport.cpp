@@ -70,7 +70,8 @@ SampleSource findSampleTable(csnd::Csound* csound, MYFLT number)
     auto* const* slots = (const SampleTableSlots**) cs->QueryGlobalVariable(cs, slotsVariable);
     if (const auto* table = slots != nullptr && *slots != nullptr ? (*slots)->find(n) : nullptr)
     {
-        source.data = table->samples();
+        source.data = table->data;
+        source.format = table->format;
         source.frames = table->frames;
         source.channels = table->channels >= 2 ? 2 : 1;
         return source;

@@ -22,10 +22,11 @@ MYFLT* controlChannel(csnd::Csound* csound, const char* format, int number);
 // The table numbered by the argument, when it holds at least `size` values.
 FUNC* tableOfSize(csnd::Csound* csound, MYFLT* numberArgument, int size);
 
-// A sample to play: `frames` frames of `channels` (1 or 2) interleaved channels.
+// A sample to play: `frames` frames of `channels` (1 or 2) interleaved channels of `format`.
 struct SampleSource
 {
-    const MYFLT* data = nullptr;
+    const void* data = nullptr;
+    SampleFormat format = SampleFormat::float64;
     int frames = 0;
     int channels = 1;
 };

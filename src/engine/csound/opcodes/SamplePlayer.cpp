@@ -11,7 +11,14 @@ namespace quillon::dsp
 void SamplePlayer::start(const double* data, int tableFrames, int tableChannels, double first, bool looping, int start,
                          int end) noexcept
 {
+    this->start(data, SampleFormat::float64, tableFrames, tableChannels, first, looping, start, end);
+}
+
+void SamplePlayer::start(const void* data, SampleFormat dataFormat, int tableFrames, int tableChannels, double first,
+                         bool looping, int start, int end) noexcept
+{
     table = data;
+    format = dataFormat;
     frames = data != nullptr ? std::max(0, tableFrames) : 0;
     channels = tableChannels >= 2 ? 2 : 1;
     position = first;
@@ -43,29 +50,29 @@ inline void put(double& out, double value) noexcept
 
 // Whole frames from `from`, one or two channels, times `amp` (or `gain` for all with `sameGain`).
 // The outputs, the gains and the table never overlap.
-template <bool adding, int channels, bool sameGain>
-inline void wholeFrames(const double* __restrict from, const double* __restrict amp, double gain,
+template <bool adding, int channels, bool sameGain, typename Value>
+inline void wholeFrames(const Value* __restrict from, const double* __restrict amp, double gain,
                         double* __restrict left, double* __restrict right, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
         const double g = sameGain ? gain : amp[i];
-        put<adding>(left[i], from[channels * i] * g);
-        put<adding>(right[i], from[channels * i + channels - 1] * g);
+        put<adding>(left[i], sampleValue(from[channels * i]) * g);
+        put<adding>(right[i], sampleValue(from[channels * i + channels - 1]) * g);
     }
 }
 
 // The same loops built for AVX2, four frames per instruction. Without FMA in the target no
 // multiply and add are fused: each frame rounds as in the plain loop.
-template <bool adding, int channels, bool sameGain>
-__attribute__((target("avx2"), flatten)) void wholeFramesAvx2(const double* from, const double* amp, double gain,
+template <bool adding, int channels, bool sameGain, typename Value>
+__attribute__((target("avx2"), flatten)) void wholeFramesAvx2(const Value* from, const double* amp, double gain,
                                                               double* left, double* right, int count) noexcept
 {
     wholeFrames<adding, channels, sameGain>(from, amp, gain, left, right, count);
 }
 
-template <bool adding, int channels, bool sameGain = false>
-void runWholeFrames(const double* from, const double* amp, double gain, double* left, double* right, int count) noexcept
+template <bool adding, int channels, bool sameGain = false, typename Value>
+void runWholeFrames(const Value* from, const double* amp, double gain, double* left, double* right, int count) noexcept
 {
     if (cpuRunsAvx2)
         wholeFramesAvx2<adding, channels, sameGain>(from, amp, gain, left, right, count);
@@ -73,8 +80,8 @@ void runWholeFrames(const double* from, const double* amp, double gain, double* 
         wholeFrames<adding, channels, sameGain>(from, amp, gain, left, right, count);
 }
 
-template <bool adding>
-void runMono(const double* table, double& position, double speed, const double* amp, double* left, double* right,
+template <bool adding, typename Value>
+void runMono(const Value* table, double& position, double speed, const double* amp, double* left, double* right,
              int count) noexcept
 {
     if (readsWholeFrames(position, speed))
@@ -87,8 +94,8 @@ void runMono(const double* table, double& position, double speed, const double* 
     for (int i = 0; i < count; ++i)
     {
         const int index = (int) pos;
-        const double a = table[index];
-        const double v = (a + (table[index + 1] - a) * (pos - (double) index)) * amp[i];
+        const double a = sampleValue(table[index]);
+        const double v = (a + (sampleValue(table[index + 1]) - a) * (pos - (double) index)) * amp[i];
         put<adding>(left[i], v);
         put<adding>(right[i], v);
         pos += speed;
@@ -106,8 +113,14 @@ inline FramePair pairAt(const double* p) noexcept
     return v;
 }
 
-template <bool adding>
-void runStereo(const double* table, double& position, double speed, const double* amp, double* left, double* right,
+template <typename Value>
+inline FramePair pairAt(const Value* p) noexcept
+{
+    return FramePair { sampleValue(p[0]), sampleValue(p[1]) };
+}
+
+template <bool adding, typename Value>
+void runStereo(const Value* table, double& position, double speed, const double* amp, double* left, double* right,
                int count) noexcept
 {
     if (readsWholeFrames(position, speed))
@@ -121,7 +134,7 @@ void runStereo(const double* table, double& position, double speed, const double
     {
         const int index = (int) pos;
         const double frac = pos - (double) index;
-        const double* p = table + 2 * index;
+        const Value* p = table + 2 * index;
         const FramePair a = pairAt(p);
         const FramePair v = (a + (pairAt(p + 2) - a) * frac) * amp[i];
         put<adding>(left[i], v[0]);
@@ -157,6 +170,20 @@ template <bool adding, bool sameGain>
 bool SamplePlayer::wholePeriod(const double* amp, double gain, double speed, double* left, double* right,
                                int count) noexcept
 {
+    switch (format)
+    {
+        case SampleFormat::float32: return wholePeriod<adding, sameGain, float>(amp, gain, speed, left, right, count);
+        case SampleFormat::int16: return wholePeriod<adding, sameGain, int16_t>(amp, gain, speed, left, right, count);
+        case SampleFormat::float64: break;
+    }
+    return wholePeriod<adding, sameGain, double>(amp, gain, speed, left, right, count);
+}
+
+template <bool adding, bool sameGain, typename Value>
+bool SamplePlayer::wholePeriod(const double* amp, double gain, double speed, double* left, double* right,
+                               int count) noexcept
+{
+    const auto* values = static_cast<const Value*>(table);
     // Most periods: whole frames at unit speed, all inside the range in which a position reads two
     // neighbouring frames (see render). Its run would take them in one piece; this is it, without
     // working out how far it may go.
@@ -165,9 +192,9 @@ bool SamplePlayer::wholePeriod(const double* amp, double gain, double speed, dou
     if (! (speed == 1.0 && ! done && position >= low && position + count < high && position == (double) (int) position))
         return false;
     if (channels == 1)
-        runWholeFrames<adding, 1, sameGain>(table + (int) position, amp, gain, left, right, count);
+        runWholeFrames<adding, 1, sameGain>(values + (int) position, amp, gain, left, right, count);
     else
-        runWholeFrames<adding, 2, sameGain>(table + 2 * (int) position, amp, gain, left, right, count);
+        runWholeFrames<adding, 2, sameGain>(values + 2 * (int) position, amp, gain, left, right, count);
     position += count;
     return true;
 }
@@ -175,8 +202,21 @@ bool SamplePlayer::wholePeriod(const double* amp, double gain, double speed, dou
 template <bool adding>
 void SamplePlayer::render(const double* amp, double speed, double* left, double* right, int count) noexcept
 {
-    if (wholePeriod<adding, false>(amp, 0.0, speed, left, right, count))
+    switch (format)
+    {
+        case SampleFormat::float32: render<adding, float>(amp, speed, left, right, count); return;
+        case SampleFormat::int16: render<adding, int16_t>(amp, speed, left, right, count); return;
+        case SampleFormat::float64: break;
+    }
+    render<adding, double>(amp, speed, left, right, count);
+}
+
+template <bool adding, typename Value>
+void SamplePlayer::render(const double* amp, double speed, double* left, double* right, int count) noexcept
+{
+    if (wholePeriod<adding, false, Value>(amp, 0.0, speed, left, right, count))
         return;
+    const auto* values = static_cast<const Value*>(table);
     // Positions in [low, high) read two neighbouring frames inside the table (or the loop).
     const double low = loop ? (double) loopStart : 0.0;
     const double high = (double) ((loop ? loopEnd : frames) - 1);
@@ -196,8 +236,8 @@ void SamplePlayer::render(const double* amp, double speed, double* left, double*
             const int run = (int) std::min((double) (count - i), std::floor(room - 1.0e-6));
             if (run > 0)
             {
-                (channels == 1 ? runMono<adding> : runStereo<adding>) (table, position, speed, amp + i, left + i,
-                                                                       right + i, run);
+                (channels == 1 ? runMono<adding, Value> : runStereo<adding, Value>) (values, position, speed, amp + i,
+                                                                                     left + i, right + i, run);
                 i += run;
                 continue;
             }
@@ -224,17 +264,18 @@ void SamplePlayer::render(const double* amp, double speed, double* left, double*
 
         if (channels == 1)
         {
-            const double a = table[index];
-            const double v = (a + (table[next] - a) * frac) * amp[i];
+            const double a = sampleValue(values[index]);
+            const double v = (a + (sampleValue(values[next]) - a) * frac) * amp[i];
             put<adding>(left[i], v);
             put<adding>(right[i], v);
         }
         else
         {
-            const double* p = table + 2 * index;
-            const double* q = table + 2 * next;
-            put<adding>(left[i], (p[0] + (q[0] - p[0]) * frac) * amp[i]);
-            put<adding>(right[i], (p[1] + (q[1] - p[1]) * frac) * amp[i]);
+            const Value* p = values + 2 * index;
+            const Value* q = values + 2 * next;
+            const double p0 = sampleValue(p[0]), p1 = sampleValue(p[1]);
+            put<adding>(left[i], (p0 + (sampleValue(q[0]) - p0) * frac) * amp[i]);
+            put<adding>(right[i], (p1 + (sampleValue(q[1]) - p1) * frac) * amp[i]);
         }
         position += speed;
         ++i;

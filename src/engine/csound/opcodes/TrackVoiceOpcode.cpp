@@ -72,8 +72,8 @@ struct VoiceParts
         // An empty or missing sample makes a silent voice: the note ends without an error.
         const auto sample = findSampleTable(csound, *in[table]);
         quillon::dsp::SamplePlayer player;
-        player.start(sample.data, sample.frames, sample.channels, *in[first], *in[loop] > 0.5, (int) *in[loopStart],
-                     (int) *in[loopEnd]);
+        player.start(sample.data, sample.format, sample.frames, sample.channels, *in[first], *in[loop] > 0.5,
+                     (int) *in[loopStart], (int) *in[loopEnd]);
         if (cutsTrack)
             *cutCount += 1;
         voice.start(player, *in[speed], *in[ratio], *cutCount, csound->kr());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -55,19 +57,20 @@ std::vector<double> reference(const PoisonedTable& t, int channel, double first,
     }
     return out;
 }
+// A way to play a table: its channels, the first frame, the speed and the loop.
+struct PlayCase
+{
+    const char* name;
+    int channels;
+    double first, speed;
+    bool loop;
+    int loopStart, loopEnd;
+};
 } // namespace
 
 TEST(SamplePlayer, PlaysForwardsBackwardsAndLoopedAtAnySpeedWithoutReadingOutsideItsRange)
 {
-    struct Case
-    {
-        const char* name;
-        int channels;
-        double first, speed;
-        bool loop;
-        int loopStart, loopEnd;
-    };
-    const Case cases[] = {
+    const PlayCase cases[] = {
         { "mono at its own speed", 1, 0.0, 1.0, false, 0, 200 },
         { "stereo at its own speed from a frame inside, to the end", 2, 17.0, 1.0, false, 0, 200 },
         { "stereo at its own speed from between two frames", 2, 17.25, 1.0, false, 0, 200 },
@@ -260,5 +263,81 @@ TEST(SamplePlayer, EachFrameRoundsAsTheFrameByFrameSumsToTheBit)
             ASSERT_EQ(out[0][(size_t) k], expected[0][(size_t) k]) << "left, frame " << k;
             ASSERT_EQ(out[1][(size_t) k], expected[1][(size_t) k]) << "right, frame " << k;
         }
+    }
+}
+
+// A compact table plays exactly as a table of the doubles its values stand for, down every path
+// (whole frames, interpolated, at the edges, looped; written, added, with one gain), so a table
+// kept as floats or 16-bit values sounds the same as one kept as doubles.
+TEST(SamplePlayer, CompactTablesPlayToTheBitAsTheDoublesTheyStandFor)
+{
+    const PlayCase cases[] = {
+        { "mono at its own speed", 1, 0.0, 1.0, false, 0, 300 },
+        { "stereo at its own speed", 2, 5.0, 1.0, false, 0, 300 },
+        { "stereo between frames", 2, 5.5, 1.0, false, 0, 300 },
+        { "mono slow", 1, 3.0, 0.37, false, 0, 300 },
+        { "stereo backwards", 2, 299.0, -1.3, false, 0, 300 },
+        { "stereo loop", 2, 40.0, 1.0, true, 40, 90 },
+        { "mono loop backwards", 1, 89.0, -2.1, true, 40, 90 },
+    };
+    constexpr int frames = 300, period = 32, periods = 24, count = period * periods;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t values = (size_t) (frames * c.channels);
+        std::vector<int16_t> shorts(values);
+        std::vector<float> floats(values);
+        std::vector<double> fromShorts(values), fromFloats(values);
+        for (size_t i = 0; i < values; ++i)
+        {
+            shorts[i] = (int16_t) ((int) (i * 7919 % 65536) - 32768);
+            fromShorts[i] = shorts[i] / 32768.0;
+            floats[i] = (float) std::sin((double) i * 0.31) * 0.9f;
+            fromFloats[i] = floats[i];
+        }
+        struct Pair
+        {
+            const char* what;
+            const void* compact;
+            quillon::SampleFormat format;
+            const std::vector<double>& doubles;
+        };
+        const Pair pairs[] = { { "int16", shorts.data(), quillon::SampleFormat::int16, fromShorts },
+                               { "float32", floats.data(), quillon::SampleFormat::float32, fromFloats } };
+        for (const auto& pair : pairs)
+            for (int way = 0; way < 3; ++way)
+            {
+                SCOPED_TRACE(pair.what);
+                SCOPED_TRACE(way);
+                SamplePlayer compact, reference;
+                compact.start(pair.compact, pair.format, frames, c.channels, c.first, c.loop, c.loopStart, c.loopEnd);
+                reference.start(pair.doubles.data(), frames, c.channels, c.first, c.loop, c.loopStart, c.loopEnd);
+                std::vector<double> amp((size_t) period);
+                for (int i = 0; i < period; ++i)
+                    amp[(size_t) i] = 0.5 + 0.01 * i;
+                std::vector<double> out[2][2];
+                for (auto& player : out)
+                    for (auto& side : player)
+                        side.assign((size_t) count, 0.125);
+                for (int p = 0; p < periods; ++p)
+                {
+                    SamplePlayer* players[2] = { &compact, &reference };
+                    for (int k = 0; k < 2; ++k)
+                    {
+                        double* left = out[k][0].data() + p * period;
+                        double* right = out[k][1].data() + p * period;
+                        if (way == 0)
+                            players[k]->process(amp.data(), c.speed, left, right, period);
+                        else if (way == 1)
+                            players[k]->addInto(amp.data(), c.speed, left, right, period);
+                        else
+                            players[k]->addInto(0.7, c.speed, left, right, period);
+                    }
+                }
+                for (int side = 0; side < 2; ++side)
+                    EXPECT_EQ(std::memcmp(out[0][side].data(), out[1][side].data(), sizeof(double) * count), 0)
+                        << "side " << side;
+                EXPECT_NE(out[1][0], std::vector<double>((size_t) count, 0.125)) << "the reference played";
+            }
     }
 }
