@@ -4,21 +4,20 @@
 #include "export/ExportNaming.h"
 #include "export/TrackSampleSource.h"
 #include "kits/FactorySampleBytes.h"
+#include "support/FileIdentity.h"
+#include "support/Sha256.h"
 
 namespace quillon::contenthash
 {
-uint64_t fnv1a64(const juce::String& text) noexcept
+uint64_t fingerprint(const juce::String& text) noexcept
 {
-    uint64_t h = 14695981039346656037ull;
-    for (auto p = text.toRawUTF8(); *p != 0; ++p)
-    {
-        h ^= (uint64_t) (uint8_t) *p;
-        h *= 1099511628211ull;
-    }
-    return h;
+    const auto* bytes = text.toRawUTF8();
+    const auto digest = sha256(bytes, text.getNumBytesAsUTF8());
+    uint64_t value = 0;
+    for (size_t i = 0; i < 8; ++i)
+        value = value << 8 | digest[i];
+    return value;
 }
-
-uint32_t fold(uint64_t h) noexcept { return (uint32_t) (((h >> 24) ^ (h >> 48) ^ h) & 0xffffffu); }
 
 juce::String tempoText(double tempo) { return sixDigits(tempo); }
 
@@ -46,9 +45,9 @@ juce::String exportContentKey(QuillonAudioProcessor& processor)
                 << ":factory:" << juce::String::toHexString((juce::int64) FactorySampleBytes::digestOf(factory));
             continue;
         }
-        const bool examined = path.isNotEmpty() && file.existsAsFile();
-        key << "|kit" << t << "=" << path << ":" << (examined ? file.getSize() : (juce::int64) 0) << ":"
-            << (examined ? file.getLastModificationTime().toMilliseconds() : (juce::int64) 0);
+        const auto identity = path.isEmpty() ? std::nullopt : FileIdentity::of(file);
+        key << "|kit" << t << "=" << path << ":"
+            << (identity.has_value() ? juce::String(identity->toText()) : juce::String("none"));
     }
 
     for (const int t : processor.projectState->getMutedTracks())
@@ -58,5 +57,5 @@ juce::String exportContentKey(QuillonAudioProcessor& processor)
     return key;
 }
 
-uint32_t exportContentFold(QuillonAudioProcessor& processor) { return fold(fnv1a64(exportContentKey(processor))); }
+uint64_t exportContentFingerprint(QuillonAudioProcessor& processor) { return fingerprint(exportContentKey(processor)); }
 } // namespace quillon::contenthash

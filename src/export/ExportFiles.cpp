@@ -9,8 +9,8 @@ namespace quillon
 {
 juce::File exportFileFor(QuillonAudioProcessor& processor, int beat, const std::string& stem, const char* extension)
 {
-    const auto fold = contenthash::exportContentFold(processor);
-    return getExportsFolder().getChildFile(exportFileName(beat, processor.getTempo(), stem, fold, extension));
+    const auto fingerprint = contenthash::exportContentFingerprint(processor);
+    return getExportsFolder().getChildFile(exportFileName(beat, processor.getTempo(), stem, fingerprint, extension));
 }
 
 juce::File getExportsFolder() { return paths::exportsFolder(); }

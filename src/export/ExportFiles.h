@@ -10,7 +10,7 @@ namespace quillon
 {
 // The export file of a pad under its content name in the exports folder (see exportFileName and
 // contenthash): the saved project, the parameters, the kit files, the mutes and the tempo decide
-// the six fold digits. An empty stem leaves the stem part out. Message thread.
+// the sixteen fingerprint digits. An empty stem leaves the stem part out. Message thread.
 juce::File exportFileFor(QuillonAudioProcessor& processor, int beat, const std::string& stem, const char* extension);
 
 // The folder every export goes to; only named here, the writers create it.

@@ -52,13 +52,14 @@ std::string jobStemName(int track, bool withSends)
     return track < 0 ? std::string("Mix") : stemName(track, withSends);
 }
 
-juce::String exportFileName(int beat, double tempo, const std::string& stem, uint32_t fold, const char* extension)
+juce::String exportFileName(int beat, double tempo, const std::string& stem, uint64_t fingerprint,
+                            const char* extension)
 {
     juce::String name =
         "Korvanta_Pad" + juce::String(beat + 1).paddedLeft('0', 2) + "_" + juce::String(formatNumber(tempo)) + "bpm";
     if (! stem.empty())
         name << "_" << juce::String(stem);
-    name << "_" << juce::String::toHexString((int) (fold & 0xffffffu)).paddedLeft('0', 6)
+    name << "_" << juce::String::toHexString(fingerprint).paddedLeft('0', 16)
          << juce::String(extension != nullptr ? extension : "");
     return name;
 }

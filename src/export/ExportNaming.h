@@ -20,7 +20,9 @@ std::string stemName(int track, bool withSends);
 // The stem part of a job's file name: "Mix" for track -1, else stemName.
 std::string jobStemName(int track, bool withSends);
 
-// "Korvanta_PadNN_<tempo>bpm[_<stem>]_<fold>.<ext>": the pad as two digits from 01, the stem part
-// left out when stem is empty, the fold as six lower-case hex digits. extension includes its dot.
-juce::String exportFileName(int beat, double tempo, const std::string& stem, uint32_t fold, const char* extension);
+// "Korvanta_PadNN_<tempo>bpm[_<stem>]_<fingerprint>.<ext>": the pad as two digits from 01, the stem
+// part left out when stem is empty, the fingerprint as sixteen lower-case hex digits. extension
+// includes its dot.
+juce::String exportFileName(int beat, double tempo, const std::string& stem, uint64_t fingerprint,
+                            const char* extension);
 } // namespace quillon

@@ -11,13 +11,17 @@ class PresetService;
 // so the target is decided here, before anything is written.
 struct PresetSaveTarget
 {
-    // The chosen file name without a trailing ".kvtpreset" (only that: "Beat v1.2" stays whole).
+    // The chosen file name without surrounding spaces and a trailing ".kvtpreset" (only that:
+    // "Beat v1.2" stays whole); the existing user preset's own name when the name is that
+    // preset's, letter case and surrounding spaces aside.
     juce::String name;
-    // The preset's file in the Presets folder: the existing one, whatever its letter case.
+    // The preset's file in the Presets folder: the existing one of that name, whatever its letter
+    // case.
     juce::File file;
     // `file` exists and is not the file the dialog asked about.
     bool replacesUnasked = false;
-    // Why this name cannot be saved; empty when it can.
+    // Why this name cannot be saved (blank, leading out of the folder, or a factory preset's name
+    // in any letter case); empty when it can.
     juce::String refusal;
 };
 

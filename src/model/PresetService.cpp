@@ -1,5 +1,6 @@
 #include "model/PresetService.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "model/EmbeddedResources.h"
@@ -7,6 +8,7 @@
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "model/StateBlock.h"
+#include "model/TypedNames.h"
 #include "support/ManifestHelper.h"
 #include "support/UserFileWriter.h"
 
@@ -148,13 +150,23 @@ juce::StringArray PresetService::getPresetNames() const
     return names;
 }
 
+juce::Array<juce::File> PresetService::getUserPresetFiles() const
+{
+    juce::Array<juce::File> files;
+    for (const auto& file : presetsFolder.findChildFiles(juce::File::findFiles, false, "*"))
+        if (hasPresetExtension(file) && file.getFileNameWithoutExtension().isNotEmpty())
+            files.add(file);
+    std::sort(files.begin(), files.end(), [](const juce::File& a, const juce::File& b) {
+        return typednames::listedBefore(a.getFileName(), b.getFileName());
+    });
+    return files;
+}
+
 juce::StringArray PresetService::getUserPresetNames() const
 {
     juce::StringArray names;
-    for (const auto& file : presetsFolder.findChildFiles(juce::File::findFiles, false, "*"))
-        if (hasPresetExtension(file) && file.getFileNameWithoutExtension().isNotEmpty())
-            names.add(file.getFileNameWithoutExtension());
-    names.sortNatural();
+    for (const auto& file : getUserPresetFiles())
+        names.add(file.getFileNameWithoutExtension());
     return names;
 }
 
@@ -177,6 +189,22 @@ juce::File PresetService::existingUserPresetFile(const juce::String& name) const
     return file.existsAsFile() ? file : juce::File();
 }
 
+juce::File PresetService::userPresetFileAt(int row, const juce::String& name) const
+{
+    const auto files = getUserPresetFiles();
+    if (row >= 0 && row < files.size() && files[row].getFileNameWithoutExtension() == name)
+        return files[row];
+    return existingUserPresetFile(name);
+}
+
+int PresetService::listPositionOfCurrentPreset(const juce::StringArray& names) const
+{
+    const auto current = presetName.toString();
+    if (loadedPosition >= 0 && loadedPosition < names.size() && names[loadedPosition] == current)
+        return loadedPosition;
+    return names.indexOf(current);
+}
+
 //==================================================================================================
 void PresetService::loadPreset(int index, const juce::String& name)
 {
@@ -193,7 +221,7 @@ void PresetService::loadPreset(int index, const juce::String& name)
     try
     {
         if (isUser)
-            loadUserPreset(name);
+            loadUserPreset(name, userPresetFileAt(index - numFactoryPresets, name));
         else
             loadFactoryPreset(index);
     }
@@ -203,6 +231,9 @@ void PresetService::loadPreset(int index, const juce::String& name)
         refuse(cannotLoadText(name, "not a valid preset file"));
         return;
     }
+    // Attaching the loaded project forgot the earlier position.
+    if (presetLoaded)
+        loadedPosition = index;
 
     // A refused preset left the project as it was: there is nothing for the project to take over.
     if (presetLoaded && listener != nullptr)
@@ -229,7 +260,7 @@ void PresetService::loadFactoryPreset(int index)
     applyPreset(*element, element->getStringAttribute(keys::presetName));
 }
 
-void PresetService::loadUserPreset(const juce::String& name)
+void PresetService::loadUserPreset(const juce::String& name, const juce::File& file)
 {
     if (name.isEmpty())
         return;
@@ -239,7 +270,6 @@ void PresetService::loadUserPreset(const juce::String& name)
         return;
     }
 
-    const auto file = findUserPresetFile(presetsFolder, name);
     // A FIFO or device under a preset's name would block the read for good.
     std::error_code error;
     if (! std::filesystem::is_regular_file(file.getFullPathName().toStdString(), error))
@@ -370,7 +400,10 @@ juce::Result PresetService::savePreset(const juce::String& name)
 void PresetService::valueTreeChildAdded(juce::ValueTree&, juce::ValueTree& child)
 {
     if (child.hasType(keys::ProjectState))
+    {
+        loadedPosition = -1;
         bindPresetName(child);
+    }
 }
 
 void PresetService::bindPresetName(juce::ValueTree projectState)

@@ -77,15 +77,28 @@ public:
 
     // The factory names, then the user's; a user preset named like a factory one is listed twice.
     juce::StringArray getPresetNames() const;
-    // The names of the ".kvtpreset" files directly in the Presets folder (any letter case of the
-    // extension), sorted naturally and without regard to case.
+    // The ".kvtpreset" files directly in the Presets folder (any letter case of the extension),
+    // in list order: by name, naturally and without regard to case (typednames::listedBefore).
+    juce::Array<juce::File> getUserPresetFiles() const;
+    // Their names, without the extension, in the same order: row r is file r.
     juce::StringArray getUserPresetNames() const;
     bool isUserPreset(const juce::String& name) const;
 
-    // Loads entry `index` of getPresetNames(), whose text is `name`. The undo history before the load
-    // stays, so undo walks back through any number of loads to the user's own project; only a load
-    // that cannot be undone (no capture hook) clears it.
+    // The file of row `row` of the user list while that row still reads `name`; else the file of
+    // that name (existingUserPresetFile). Two files whose names differ only in the extension's
+    // letter case are two rows of one name, each with its own file.
+    juce::File userPresetFileAt(int row, const juce::String& name) const;
+
+    // Loads entry `index` of getPresetNames(), whose text is `name`: a user entry loads the file
+    // of its own row. The undo history before the load stays, so undo walks back through any
+    // number of loads to the user's own project; only a load that cannot be undone (no capture
+    // hook) clears it.
     void loadPreset(int index, const juce::String& name);
+
+    // Where the current preset stands in `names` (a getPresetNames() list): the entry it was
+    // loaded from while that entry still reads its name, else the first entry of its name; -1
+    // when it has none. A user preset named like a factory one is found at its own entry.
+    int listPositionOfCurrentPreset(const juce::StringArray& names) const;
 
     // The current project as a preset document called `name`, with the parts outside the tree and
     // without the state of the editing session.
@@ -115,7 +128,7 @@ private:
     };
 
     void loadFactoryPreset(int index);
-    void loadUserPreset(const juce::String& name);
+    void loadUserPreset(const juce::String& name, const juce::File& file);
     // Replaces the project by the checked preset element.
     void applyPreset(juce::XmlElement& element, const juce::String& name);
     void commitPresetLoad(PresetLoad& load);
@@ -124,6 +137,9 @@ private:
     // Gives `project` the SYNC setting of the current project, without undo.
     void keepSyncIn(juce::ValueTree project) const;
     void bindPresetName(juce::ValueTree projectState);
+
+    // The getPresetNames() entry of the last load, while its project is the current one.
+    int loadedPosition = -1;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetService)
     JUCE_DECLARE_NON_COPYABLE(PresetService)

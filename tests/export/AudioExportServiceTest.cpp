@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <set>
+
 #include <sys/stat.h>
 
 #include "engine/processor/QuillonAudioProcessor.h"
@@ -347,7 +351,7 @@ TEST_F(ExportServiceFixture, DestroyingTheServiceLeavesARenderStuckInAReadAfterI
     service = std::make_unique<AudioExportService>(processor, *processor.projectState, std::move(owned));
 }
 
-TEST_F(ExportServiceFixture, TheFoldChangesWithWhatShapesTheSoundAndNothingElse)
+TEST_F(ExportServiceFixture, TheFingerprintChangesWithWhatShapesTheSoundAndNothingElse)
 {
     const auto sample = root.root().getChildFile("kick.wav");
     ASSERT_TRUE(writeSineWav(sample, 44100.0, 2, 4410));
@@ -356,24 +360,133 @@ TEST_F(ExportServiceFixture, TheFoldChangesWithWhatShapesTheSoundAndNothingElse)
     processor.kitActions.selectKitUserSample(0, sample.getFullPathName());
     setPad(0, 0, { hit(0) });
 
-    const auto base = contenthash::exportContentFold(processor);
-    EXPECT_EQ(contenthash::exportContentFold(processor), base);
+    const auto base = contenthash::exportContentFingerprint(processor);
+    EXPECT_EQ(contenthash::exportContentFingerprint(processor), base);
     processor.projectState->setSelectedBeat(3); // not saved with the project's sound
-    EXPECT_EQ(contenthash::exportContentFold(processor), base);
+    EXPECT_EQ(contenthash::exportContentFingerprint(processor), base);
 
+    const auto later = juce::Time::getCurrentTime() + juce::RelativeTime::hours(1);
     std::vector<std::function<void()>> changes {
-        [&] { sample.setLastModificationTime(juce::Time::getCurrentTime() + juce::RelativeTime::hours(1)); },
+        [&] { sample.setLastModificationTime(later); },
+        // Another sound of the same size under the same date, as a copy that keeps dates makes it.
+        [&] {
+            ASSERT_TRUE(writeSineWav(sample, 22050.0, 2, 4410));
+            ASSERT_TRUE(sample.setLastModificationTime(later));
+        },
         [&] { host.setParameter(*processor.parameters.volume[4], -3.0f); },
         [&] { processor.projectState->setTrackMute(7, true); },
         [&] { processor.tempoValue.store(121.0f); },
     };
-    std::set<uint32_t> folds { base };
+    std::set<uint64_t> fingerprints { base };
     for (auto& change : changes)
     {
+        const auto size = sample.getSize();
         change();
-        folds.insert(contenthash::exportContentFold(processor));
+        ASSERT_EQ(sample.getSize(), size);
+        fingerprints.insert(contenthash::exportContentFingerprint(processor));
     }
-    EXPECT_EQ(folds.size(), changes.size() + 1);
+    EXPECT_EQ(fingerprints.size(), changes.size() + 1);
+}
+
+namespace
+{
+// The six hex digits export names used to carry: FNV-1a over the key, folded to 24 bits.
+struct SixDigitFold
+{
+    uint64_t h = 14695981039346656037ull;
+
+    void add(const std::string& bytes)
+    {
+        for (const auto byte : bytes)
+        {
+            h ^= (uint8_t) byte;
+            h *= 1099511628211ull;
+        }
+    }
+    uint32_t fold() const { return (uint32_t) (((h >> 24) ^ (h >> 48) ^ h) & 0xffffffu); }
+
+    static uint32_t of(const juce::String& key)
+    {
+        SixDigitFold f;
+        f.add(key.toStdString());
+        return f.fold();
+    }
+};
+
+// Two master volumes whose keys differ only in that value but fold to the same six digits,
+// found by trying volumes in a fixed order (a 24-bit fold meets a second value within a few
+// thousand); empty when none was found.
+std::optional<std::pair<float, float>> masterVolumesOfOneSixDigitName(QuillonAudioProcessor& processor)
+{
+    auto& volume = *processor.parameters.masterVolume;
+    const auto key = contenthash::exportContentKey(processor).toStdString();
+    const auto element = key.find("id=\"MasterVolume\"");
+    const auto valueStart = key.find("value=\"", element);
+    if (element == std::string::npos || valueStart == std::string::npos || key.find('>', element) < valueStart)
+        return std::nullopt;
+    const auto textStart = valueStart + 7;
+    SixDigitFold before;
+    before.add(key.substr(0, textStart));
+    const auto after = key.substr(key.find('"', textStart));
+
+    std::map<uint32_t, std::pair<std::string, float>> seen;
+    for (int k = 0; k <= 65536; ++k)
+    {
+        const float normalised = (float) k / 65536.0f;
+        volume.setValueNotifyingHost(normalised);
+        // The text the state's XML writes for the value.
+        const auto text =
+            juce::var((double) processor.parameterState.getRawParameterValue("MasterVolume")->load()).toString();
+        auto f = before;
+        f.add(text.toStdString());
+        f.add(after);
+        const auto [at, added] = seen.try_emplace(f.fold(), text.toStdString(), normalised);
+        if (! added && at->second.first != text.toStdString())
+            return std::make_pair(at->second.second, normalised);
+    }
+    return std::nullopt;
+}
+} // namespace
+
+// Two mixes whose old six-digit names agree: the second is rendered to a file of its own, and the
+// first mix's file, which a host may hold, stays as it was.
+TEST_F(ExportServiceFixture, DifferentMixesNeverShareAFile)
+{
+    setPad(0, 0, { hit(0) });
+    const auto pair = masterVolumesOfOneSixDigitName(processor);
+    ASSERT_TRUE(pair.has_value());
+    auto& volume = *processor.parameters.masterVolume;
+
+    volume.setValueNotifyingHost(pair->first);
+    const auto firstKey = contenthash::exportContentKey(processor);
+    service->requestExport(0, -1, true);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(listener.heard.back().kind, "file");
+    const auto first = AudioExportService::getExportsFolder().getChildFile(listener.heard.back().detail);
+    juce::MemoryBlock firstBytes;
+    ASSERT_TRUE(first.loadFileAsData(firstBytes));
+
+    volume.setValueNotifyingHost(pair->second);
+    const auto secondKey = contenthash::exportContentKey(processor);
+    ASSERT_NE(secondKey, firstKey);
+    ASSERT_EQ(SixDigitFold::of(secondKey), SixDigitFold::of(firstKey)) << "the pair shares a six-digit name";
+    listener.heard.clear();
+    service->requestExport(0, -1, true);
+    ASSERT_TRUE(settle());
+
+    EXPECT_EQ(renderer->beats.size(), 2u) << "the second mix was rendered, not taken from disk";
+    ASSERT_FALSE(listener.heard.empty());
+    EXPECT_EQ(listener.heard.back().kind, "file");
+    EXPECT_NE(listener.heard.back().detail, first.getFileName());
+    juce::MemoryBlock keptBytes;
+    ASSERT_TRUE(first.loadFileAsData(keptBytes));
+    EXPECT_EQ(keptBytes, firstBytes);
+
+    // Each mix keeps answering with its own file.
+    volume.setValueNotifyingHost(pair->first);
+    listener.heard.clear();
+    service->requestExport(0, -1, true);
+    EXPECT_EQ(listener.heard, (std::vector<Outcome> { { "file", 0, -1, first.getFileName() } }));
 }
 
 // A factory sample sounds as the program ships it: its file written out in the background, or

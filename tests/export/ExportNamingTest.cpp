@@ -35,11 +35,13 @@ TEST(ExportNaming, StemNamesFollowTheTracksAndMarkDryStems)
     EXPECT_EQ(jobStemName(2, false), "Snare-Dry");
 }
 
-TEST(ExportNaming, FileNamesCarryPadTempoStemAndFold)
+TEST(ExportNaming, FileNamesCarryPadTempoStemAndFingerprint)
 {
-    EXPECT_EQ(exportFileName(2, 120.0, "Kick-Dry", 0x00ab12, ".wav"), "Korvanta_Pad03_120bpm_Kick-Dry_00ab12.wav");
-    EXPECT_EQ(exportFileName(0, 120.0, "", 0xfedcba, ".mid"), "Korvanta_Pad01_120bpm_fedcba.mid");
-    EXPECT_EQ(exportFileName(15, 92.5, "Mix", 0, ".wav"), "Korvanta_Pad16_92.5bpm_Mix_000000.wav");
+    EXPECT_EQ(exportFileName(2, 120.0, "Kick-Dry", 0x0123456789abcdefull, ".wav"),
+              "Korvanta_Pad03_120bpm_Kick-Dry_0123456789abcdef.wav");
+    EXPECT_EQ(exportFileName(0, 120.0, "", 0xfedcba9876543210ull, ".mid"),
+              "Korvanta_Pad01_120bpm_fedcba9876543210.mid");
+    EXPECT_EQ(exportFileName(15, 92.5, "Mix", 0xab12, ".wav"), "Korvanta_Pad16_92.5bpm_Mix_000000000000ab12.wav");
 }
 
 TEST(ExportNaming, NumbersIgnoreTheProcessLocale)
@@ -50,14 +52,12 @@ TEST(ExportNaming, NumbersIgnoreTheProcessLocale)
     EXPECT_EQ(contenthash::tempoText(120.0), "120");
 }
 
-TEST(ExportNaming, HashIsFnv1aAndTheFoldMixesItsHighBits)
+// The first eight bytes of the text's SHA-256, over its UTF-8 bytes (not its characters).
+TEST(ExportNaming, TheFingerprintIsTheStartOfTheSha256OfTheKey)
 {
-    EXPECT_EQ(contenthash::fnv1a64(""), 0xcbf29ce484222325ull);
-    EXPECT_EQ(contenthash::fnv1a64("a"), 0xaf63dc4c8601ec8cull);
-    EXPECT_EQ(contenthash::fnv1a64("foobar"), 0x85944171f73967e8ull);
-    const uint64_t h = 0x0123456789abcdefull;
-    EXPECT_EQ(contenthash::fold(h), (uint32_t) (((h >> 24) ^ (h >> 48) ^ h) & 0xffffff));
-    EXPECT_EQ(contenthash::fold(0xffffffull << 24), 0xffffffu);
+    EXPECT_EQ(contenthash::fingerprint(""), 0xe3b0c44298fc1c14ull);
+    EXPECT_EQ(contenthash::fingerprint("abc"), 0xba7816bf8f01cfeaull);
+    EXPECT_EQ(contenthash::fingerprint(juce::String::fromUTF8("Kick \xc3\xbc")), 0xc1ffbc031b352135ull);
 }
 
 TEST(ExportNaming, PartFileSitsBesideTheTarget)

@@ -56,7 +56,14 @@ TEST_F(PresetSaveTargetTest, AnExistingPresetIsAskedAboutOrLeftAsItWas)
         { preset("Groove.kvtpreset"), "Groove", "Groove.kvtpreset", false },
         { preset("Groove.old"), "Groove.old", "Groove.old.kvtpreset", false },
         { preset("v1.2 final"), "v1.2 final", "v1.2 final.kvtpreset", false },
+        { preset("v1.3"), "v1.3", "v1.3.kvtpreset", false },
         { elsewhere.getChildFile("Fresh.kvtpreset"), "Fresh", "Fresh.kvtpreset", false },
+        // The list shows these as "Groove" and "v1": the same preset, kept under its own name.
+        { preset("groove"), "Groove", "Groove.kvtpreset", true },
+        { preset("Groove "), "Groove", "Groove.kvtpreset", true },
+        { preset(" GROOVE.kvtpreset"), "Groove", "Groove.kvtpreset", true },
+        { elsewhere.getChildFile("V1 .KVTPRESET"), "v1", "v1.kvtpreset", true },
+        { preset(" Fresh "), "Fresh", "Fresh.kvtpreset", false },
     };
     for (const auto& c : cases)
     {
@@ -91,6 +98,10 @@ TEST_F(PresetSaveTargetTest, RefusedNamesSayWhy)
     const Case cases[] {
         { "Techno Beats", "Could not save preset \"Techno Beats\": a factory preset has that name" },
         { "Default.kvtpreset", "Could not save preset \"Default\": a factory preset has that name" },
+        // The lists show these as the factory preset's name.
+        { "techno beats", "Could not save preset \"techno beats\": a factory preset has that name" },
+        { "Techno Beats ", "Could not save preset \"Techno Beats\": a factory preset has that name" },
+        { " HIP-HOP BEATS.KVTPRESET", "Could not save preset \"HIP-HOP BEATS\": a factory preset has that name" },
         { "Beat..2", "Could not save preset \"Beat..2\": a preset name cannot contain \"..\"" },
         { "A\\B", "Could not save preset \"A\\B\": a preset name cannot contain \"/\" or \"\\\"" },
         { ".kvtpreset", "Could not save preset: type a name" },
@@ -103,7 +114,5 @@ TEST_F(PresetSaveTargetTest, RefusedNamesSayWhy)
         EXPECT_EQ(target.refusal, c.refusal);
         EXPECT_FALSE(target.replacesUnasked);
     }
-    // Only the exact name is a factory preset's.
-    EXPECT_EQ(presetSaveTarget(presets, preset("techno beats")).refusal, "");
 }
 } // namespace quillon::test

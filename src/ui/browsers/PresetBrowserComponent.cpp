@@ -65,7 +65,7 @@ void PresetBrowserComponent::reloadUserPresets()
 
 void PresetBrowserComponent::_selectCurrentPreset()
 {
-    const int row = names.indexOf(service.presetName.toString());
+    const int row = presetbrowser::rowOfCurrentPreset(service, category, names);
     if (row >= 0)
         namesList.selectRow(row, true);
     else
@@ -89,7 +89,7 @@ void PresetBrowserComponent::onCategoryClicked(int row)
 
 void PresetBrowserComponent::onPresetClicked(const juce::String& name, int row)
 {
-    if (! presetbrowser::loadListedPreset(service, category, name))
+    if (! presetbrowser::loadListedPreset(service, category, name, row))
     {
         // The file went away since the list was made: show what is there now.
         if (category == presetbrowser::user)
@@ -112,17 +112,17 @@ void PresetBrowserComponent::_confirmDelete()
     request.confirmText = "Delete";
     request.cancelText = "Cancel";
     showConfirmBoxAsync(request, this,
-                        [safe = juce::Component::SafePointer<PresetBrowserComponent>(this), name](bool confirmed) {
+                        [safe = juce::Component::SafePointer<PresetBrowserComponent>(this), name, row](bool confirmed) {
                             if (confirmed && safe != nullptr)
-                                safe->deleteConfirmed(name);
+                                safe->deleteConfirmed(name, row);
                         });
 }
 
-void PresetBrowserComponent::deleteConfirmed(const juce::String& name)
+void PresetBrowserComponent::deleteConfirmed(const juce::String& name, int row)
 {
     // Failures leave everything as it was, and say why; the list shows what the folder holds
     // either way.
-    const auto result = presetbrowser::deleteUserPreset(service, name);
+    const auto result = presetbrowser::deleteUserPreset(service, name, row);
     if (result.outcome != presetbrowser::DeleteOutcome::moved && service.postMessage)
         service.postMessage(result.text);
     reloadUserPresets();

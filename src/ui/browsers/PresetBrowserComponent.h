@@ -50,7 +50,7 @@ public:
 private:
     void showNames(const juce::StringArray& newNames);
     void updateDeleteButton();
-    void deleteConfirmed(const juce::String& name);
+    void deleteConfirmed(const juce::String& name, int row);
 
     JUCE_DECLARE_NON_COPYABLE(PresetBrowserComponent)
 };

@@ -19,7 +19,18 @@ juce::StringArray namesOf(const PresetService& service, int category)
 
 int categoryOfCurrentPreset(const PresetService& service)
 {
-    return service.isUserPreset(service.presetName.toString()) ? user : factory;
+    return service.listPositionOfCurrentPreset(service.getPresetNames()) >= PresetService::numFactoryPresets ? user
+                                                                                                             : factory;
+}
+
+int rowOfCurrentPreset(const PresetService& service, int category, const juce::StringArray& shown)
+{
+    const int position = service.listPositionOfCurrentPreset(service.getPresetNames());
+    const bool inUserList = position >= PresetService::numFactoryPresets;
+    if (position < 0 || inUserList != (category == user))
+        return -1;
+    const int row = inUserList ? position - PresetService::numFactoryPresets : position;
+    return row < shown.size() && shown[row] == service.presetName.toString() ? row : -1;
 }
 
 bool canDelete(int category, int selectedRow, int numNames)
@@ -27,7 +38,7 @@ bool canDelete(int category, int selectedRow, int numNames)
     return category == user && selectedRow >= 0 && selectedRow < numNames;
 }
 
-bool loadListedPreset(PresetService& service, int category, const juce::String& name)
+bool loadListedPreset(PresetService& service, int category, const juce::String& name, int row)
 {
     if (category == factory)
     {
@@ -38,19 +49,20 @@ bool loadListedPreset(PresetService& service, int category, const juce::String& 
         return service.presetLoaded;
     }
     // Listed earlier but gone now: the service would find no file; nothing is touched.
-    if (service.existingUserPresetFile(name) == juce::File())
+    if (service.userPresetFileAt(row, name) == juce::File())
         return false;
-    // Any index past the factory presets loads the user file; the user's own list decides which.
-    service.loadPreset(PresetService::numFactoryPresets + juce::jmax(0, service.getUserPresetNames().indexOf(name)),
-                       name);
+    // The row picks the file: two rows may read alike ("Groove.kvtpreset", "Groove.KVTPRESET").
+    const auto userNames = service.getUserPresetNames();
+    const int userRow = userNames[row] == name ? row : userNames.indexOf(name);
+    service.loadPreset(PresetService::numFactoryPresets + juce::jmax(0, userRow), name);
     return service.presetLoaded;
 }
 
-DeleteResult deleteUserPreset(PresetService& service, const juce::String& name)
+DeleteResult deleteUserPreset(PresetService& service, const juce::String& name, int row)
 {
     if (name.isEmpty())
         return { DeleteOutcome::emptyName, "Preset name is empty" };
-    const auto file = service.existingUserPresetFile(name);
+    const auto file = service.userPresetFileAt(row, name);
     if (file == juce::File())
         return { DeleteOutcome::missing,
                  "Preset file "

@@ -19,16 +19,20 @@ enum Category
 juce::StringArray categoryNames();
 // The factory presets in the service's table order, or the user presets as listed now.
 juce::StringArray namesOf(const PresetService& service, int category);
-// User when the current preset is a user preset; a name that is also a factory preset is factory.
+// User when the current preset is a user preset: one loaded from the user list, or a name only
+// the user list holds (a name also a factory preset's, not loaded from the user list, is factory).
 int categoryOfCurrentPreset(const PresetService& service);
+// The row of the current preset in `shown`, the list of `category` on screen; -1 when the current
+// preset is not there (it stands in the other list, or nowhere).
+int rowOfCurrentPreset(const PresetService& service, int category, const juce::StringArray& shown);
 
 // DELETE is offered for a selected row of the user list only.
 bool canDelete(int category, int selectedRow, int numNames);
 
-// Loads the preset `name` of the list `category` as one undo step: a factory preset, or the user's
-// file, also when a factory preset has the same name. False when nothing was loaded, for
-// instance because the file has gone since the list was made.
-bool loadListedPreset(PresetService& service, int category, const juce::String& name);
+// Loads the preset `name` of row `row` of the list `category` as one undo step: a factory preset,
+// or the file of that user row, also when a factory preset or another row has the same name.
+// False when nothing was loaded, for instance because the file has gone since the list was made.
+bool loadListedPreset(PresetService& service, int category, const juce::String& name, int row);
 
 enum class DeleteOutcome
 {
@@ -44,9 +48,10 @@ struct DeleteResult
     juce::String text; // what went wrong, empty when moved
 };
 
-// Moves the user preset `name` from the Presets folder to the trash. The name only ever picks a
-// file directly inside that folder. When the current preset is the one moved, the project's
-// preset name becomes empty (not an undo step).
-DeleteResult deleteUserPreset(PresetService& service, const juce::String& name);
+// Moves the user preset `name` from the Presets folder to the trash: the file of user row `row`
+// while it reads `name`, else the file of that name. The name only ever picks a file directly
+// inside that folder. When the current preset is the one moved, the project's preset name becomes
+// empty (not an undo step).
+DeleteResult deleteUserPreset(PresetService& service, const juce::String& name, int row = -1);
 } // namespace presetbrowser
 } // namespace quillon

@@ -12,6 +12,7 @@
 #include "patterns/MotionFromLocks.h"
 #include "patterns/MotionMenuModel.h"
 #include "patterns/MotionOp.h"
+#include "patterns/MotionSaveTarget.h"
 #include "ui/lanes/LockLaneMenus.h"
 #include "ui/shell/widgets/ConfirmBoxPresenter.h"
 #include "ui/shell/widgets/FileChooserPresenter.h"
@@ -34,17 +35,21 @@ bool hasLockIn(const locks::Lane& lanes, int track, int first, int length)
     return false;
 }
 
+void warnMotionNotSaved(juce::Component* view, const juce::String& message)
+{
+    ConfirmBoxRequest warning;
+    warning.icon = juce::MessageBoxIconType::WarningIcon;
+    warning.title = "Motion not saved";
+    warning.message = message;
+    showConfirmBoxAsync(warning, view, {});
+}
+
 // Writes a saved motion, or says that it could not.
 void writeSavedMotion(juce::Component* view, const juce::File& target, const motion::Template& motion)
 {
     target.getParentDirectory().createDirectory();
-    if (motionfile::write(target, motion))
-        return;
-    ConfirmBoxRequest warning;
-    warning.icon = juce::MessageBoxIconType::WarningIcon;
-    warning.title = "Motion not saved";
-    warning.message = "Could not write " + target.getFullPathName();
-    showConfirmBoxAsync(warning, view, {});
+    if (! motionfile::write(target, motion))
+        warnMotionNotSaved(view, "Could not write " + target.getFullPathName());
 }
 } // namespace
 
@@ -166,20 +171,25 @@ void StepLocksView::_saveMotion()
     showSaveDialogAsync(request, motionChooser, [safe = SafeView(this), motion](const juce::File& chosen) mutable {
         if (safe == nullptr || chosen == juce::File())
             return;
-        const auto target = chosen.withFileExtension(".kvmotion");
-        motion.name = target.getFileNameWithoutExtension().toStdString();
-        // The dialog asked about the name as typed; a file under the name with the extension added
-        // was never part of that question.
-        if (target != chosen && target.exists())
+        const auto target = motionSaveTarget(chosen);
+        if (target.refusal.isNotEmpty())
         {
-            showConfirmBoxAsync(replaceFileQuestion("Replace motion", target), safe.getComponent(),
-                                [safe, target, motion](bool confirmed) {
+            warnMotionNotSaved(safe.getComponent(), target.refusal);
+            return;
+        }
+        motion.name = target.name.toStdString();
+        // The dialog asked about the name as typed; the file it becomes (with the extension, or
+        // the motion that already has the name) was never part of that question.
+        if (target.replacesUnasked)
+        {
+            showConfirmBoxAsync(replaceFileQuestion("Replace motion", target.file), safe.getComponent(),
+                                [safe, file = target.file, motion](bool confirmed) {
                                     if (safe != nullptr && confirmed)
-                                        writeSavedMotion(safe.getComponent(), target, motion);
+                                        writeSavedMotion(safe.getComponent(), file, motion);
                                 });
             return;
         }
-        writeSavedMotion(safe.getComponent(), target, motion);
+        writeSavedMotion(safe.getComponent(), target.file, motion);
     });
 }
 

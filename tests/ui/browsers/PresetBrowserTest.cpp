@@ -4,6 +4,7 @@
 #include "model/Keys.h"
 #include "model/Paths.h"
 #include "model/PresetService.h"
+#include "support/AnsweringConfirmPresenter.h"
 #include "support/MessageLoop.h"
 #include "support/MouseEvents.h"
 #include "ui/browsers/PresetBrowserComponent.h"
@@ -111,6 +112,74 @@ TEST(PresetBrowser, AClickLoadsThePresetAsOneStepAndKeepsThePopupOpen)
     EXPECT_EQ(rig.loadedMarker(), "Default");
     EXPECT_EQ(rig.presets.presetName.toString(), "Default");
     EXPECT_EQ(panel.namesList.getSelectedRow(), 0);
+}
+
+// "Groove.KVTPRESET" and "Groove.kvtpreset" are two rows that read "Groove": each row loads,
+// selects and deletes its own file.
+TEST(PresetBrowser, RowsThatReadAlikeKeepTheirOwnFiles)
+{
+    PresetBrowserRig rig;
+    AnsweringConfirmPresenter confirm;
+    ScopedConfirmBoxPresenter scoped(confirm);
+    const auto& folder = rig.presets.presetsFolder;
+    const std::pair<const char*, const char*> files[] { { "upper", "Groove.KVTPRESET" },
+                                                        { "lower", "Groove.kvtpreset" } };
+    for (const auto& [marker, fileName] : files)
+    {
+        rig.saveUserPreset(marker);
+        ASSERT_TRUE(folder.getChildFile(juce::String(marker) + ".kvtpreset").moveFileTo(folder.getChildFile(fileName)));
+    }
+
+    auto panel = std::make_unique<PresetBrowserComponent>(rig.presets);
+    panel->setSize(276, 228);
+    panel->onCategoryClicked(presetbrowser::user);
+    ASSERT_EQ(panel->names, juce::StringArray({ "Groove", "Groove" }));
+    const std::pair<int, const char*> clicks[] { { 0, "upper" }, { 1, "lower" }, { 0, "upper" } };
+    for (const auto& [row, marker] : clicks)
+    {
+        panel->namesModel->listBoxItemClicked(row, mouseEventAt(panel->namesList, { 10.0f, 5.0f + 20.0f * row }));
+        EXPECT_EQ(rig.loadedMarker(), marker) << row;
+        EXPECT_EQ(rig.presets.presetName.toString(), "Groove");
+    }
+    panel->namesModel->listBoxItemClicked(1, mouseEventAt(panel->namesList, { 10.0f, 25.0f }));
+
+    // Opened again, the browser shows the row the preset came from.
+    panel = std::make_unique<PresetBrowserComponent>(rig.presets);
+    panel->setSize(276, 228);
+    EXPECT_EQ(panel->category, presetbrowser::user);
+    EXPECT_EQ(panel->namesList.getSelectedRow(), 1);
+
+    panel->namesList.selectRow(0);
+    panel->_confirmDelete();
+    ASSERT_EQ(confirm.requests.size(), 1u);
+    confirm.answer(true);
+    EXPECT_FALSE(folder.getChildFile("Groove.KVTPRESET").exists());
+    EXPECT_TRUE(folder.getChildFile("Groove.kvtpreset").existsAsFile());
+    EXPECT_EQ(panel->names, juce::StringArray({ "Groove" }));
+}
+
+// A user preset named like a factory one, loaded from the user list, is the user's: the browser
+// opens on the user list at its row, where it can be deleted.
+TEST(PresetBrowser, AUserPresetNamedLikeAFactoryOneOpensOnItsOwnRow)
+{
+    PresetBrowserRig rig;
+    rig.saveUserPreset("Default");
+    rig.saveUserPreset("Mine");
+    {
+        PresetBrowserComponent panel(rig.presets);
+        panel.setSize(276, 228);
+        panel.onCategoryClicked(presetbrowser::user);
+        panel.namesModel->listBoxItemClicked(0, mouseEventAt(panel.namesList, { 10.0f, 5.0f }));
+        ASSERT_EQ(rig.loadedMarker(), "Default");
+    }
+    PresetBrowserComponent panel(rig.presets);
+    panel.setSize(276, 228);
+    EXPECT_EQ(panel.category, presetbrowser::user);
+    EXPECT_EQ(rig.selectedName(panel), "Default");
+    EXPECT_TRUE(panel.deleteButton.isEnabled());
+
+    panel.onCategoryClicked(presetbrowser::factory);
+    EXPECT_EQ(panel.namesList.getSelectedRow(), -1) << "the factory \"Default\" is not the current preset";
 }
 
 TEST(PresetBrowser, APresetRemovedOutsideBeforeItsClickLoadsNothingAndTheListReloads)

@@ -192,6 +192,38 @@ TEST_F(StepLocksViewMotionsTest, SavingOverAnExistingMotionAsksOnTheNameWithItsE
     EXPECT_EQ(boxes.requests.size(), 2u);
 }
 
+// "Wobble v1.2" is a motion of its own beside "Wobble v1", and "wobble v1 " is that one again.
+TEST_F(StepLocksViewMotionsTest, SavingKeepsTheWholeTypedNameAndAsksOnTheSameName)
+{
+    lockAt(kLockDecay, 32, 0.5f);
+    ASSERT_TRUE(motionsFolder().createDirectory());
+    const auto existing = motionsFolder().getChildFile("Wobble v1.kvmotion");
+    ASSERT_TRUE(motionfile::write(existing, twoBarPhase()));
+    const auto before = existing.loadFileAsString();
+
+    view->_saveMotion();
+    chooser.pending(motionsFolder().getChildFile("Wobble v1.2"));
+    EXPECT_TRUE(boxes.requests.empty());
+    EXPECT_TRUE(
+        motionsFolder().getChildFile("Wobble v1.2.kvmotion").loadFileAsString().contains("name Wobble v1.2\r\n"));
+    EXPECT_EQ(existing.loadFileAsString(), before);
+
+    view->_saveMotion();
+    chooser.pending(motionsFolder().getChildFile("wobble v1 "));
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].message, "\"Wobble v1.kvmotion\" already exists. Replace it?");
+    boxes.answer(true);
+    EXPECT_TRUE(existing.loadFileAsString().contains("name Wobble v1\r\ngroup USER\r\nbars 1\r\n"));
+    EXPECT_EQ(motionsFolder().getNumberOfChildFiles(juce::File::findFiles, "*"), 2);
+
+    view->_saveMotion();
+    chooser.pending(motionsFolder().getChildFile("Up..Down"));
+    ASSERT_EQ(boxes.requests.size(), 2u);
+    EXPECT_EQ(boxes.requests[1].title, "Motion not saved");
+    EXPECT_EQ(boxes.requests[1].message, "Could not save motion \"Up..Down\": a motion name cannot contain \"..\"");
+    EXPECT_EQ(motionsFolder().getNumberOfChildFiles(juce::File::findFiles, "*"), 2);
+}
+
 TEST_F(StepLocksViewMotionsTest, AFailedSaveSaysSoAndACancelledOneWritesNothing)
 {
     lockAt(kLockDecay, 32, 0.5f);

@@ -112,11 +112,14 @@ bool startGeneration(BeatGeneration& generation) { return generation.requestGene
 
 int steppedPresetIndex(const juce::StringArray& names, const juce::String& current, int step)
 {
-    const int count = names.size();
-    if (count == 0)
+    return steppedPresetIndex(names.size(), names.indexOf(current), step);
+}
+
+int steppedPresetIndex(int count, int at, int step)
+{
+    if (count <= 0)
         return -1;
-    const int at = names.indexOf(current);
-    if (at < 0)
+    if (at < 0 || at >= count)
         return step > 0 ? 0 : count - 1;
     return ((at + step) % count + count) % count;
 }
@@ -142,7 +145,8 @@ bool loadListedPreset(PresetService& presets, const juce::StringArray& names, in
 bool stepPreset(PresetService& presets, int step)
 {
     const auto names = presets.getPresetNames();
-    return loadListedPreset(presets, names, steppedPresetIndex(names, presets.presetName.toString(), step));
+    return loadListedPreset(presets, names,
+                            steppedPresetIndex(names.size(), presets.listPositionOfCurrentPreset(names), step));
 }
 
 void clearStalePresetLoadStatus(ProjectStateService& projectState)

@@ -62,12 +62,15 @@ bool startGeneration(BeatGeneration& generation);
 // The preset `step` places (+1 next, -1 previous) from `current` in `names`, wrapping around; an
 // unknown name steps to the first (next) or the last (previous). -1 when there is none.
 int steppedPresetIndex(const juce::StringArray& names, const juce::String& current, int step);
+// The same from position `at` of `count` entries; a position outside them counts as unknown.
+int steppedPresetIndex(int count, int at, int step);
 
 // Loads entry `index` of `names`, a list read earlier. A user preset whose file has gone since
 // loads nothing: the list is read again and the status says the file does not exist.
 bool loadListedPreset(PresetService& presets, const juce::StringArray& names, int index);
 
-// Loads the preset one step on from the current one; false when there is none to load.
+// Loads the preset one step on from the current one, by its place in the list (a user preset named
+// like a factory one steps on from its own entry); false when there is none to load.
 bool stepPreset(PresetService& presets, int step);
 
 // Saves the project as the user preset `target` names (see presetSaveTarget), replacing a preset

@@ -231,6 +231,52 @@ TEST(RootActions, PresetsWrapAcrossFactoryAndUserPresets)
     }
 }
 
+// A user preset named like the last factory preset stands right after it: stepping by name found
+// the factory entry again and Next loaded the user preset for ever.
+TEST(RootActions, PresetsStepByTheirPlaceInTheList)
+{
+    TemporaryUserFolder folder;
+    HeadlessHost host;
+    auto& project = *host.processor().projectState;
+    auto& presets = *project.presetService;
+    const auto lastFactory = PresetService::factoryPresets().back().displayName;
+    for (const auto& name : { lastFactory, juce::String("Zed") })
+    {
+        project.getProjectState().setProperty("savedAs", name, nullptr);
+        ASSERT_TRUE(presets.savePreset(name).wasOk());
+    }
+    const auto names = presets.getPresetNames();
+    const int last = PresetService::numFactoryPresets - 1;
+    ASSERT_EQ(names.size(), PresetService::numFactoryPresets + 2);
+    ASSERT_EQ(names[last], lastFactory);
+    ASSERT_EQ(names[last + 1], lastFactory);
+    ASSERT_EQ(names[last + 2], "Zed");
+    presets.loadPreset(last, lastFactory);
+
+    struct Case
+    {
+        int step;
+        juce::String name, savedAs; // savedAs empty: the factory preset
+    };
+    const Case cases[] {
+        { 1, lastFactory, lastFactory },  { 1, "Zed", "Zed" },     { 1, names[0], "" },         { -1, "Zed", "Zed" },
+        { -1, lastFactory, lastFactory }, { -1, lastFactory, "" }, { -1, names[last - 1], "" },
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(stepPreset(presets, c.step));
+        EXPECT_EQ(presets.presetName.toString(), c.name) << c.step;
+        EXPECT_EQ(project.getProjectState()["savedAs"].toString(), c.savedAs) << c.name << " " << c.step;
+    }
+
+    // Undoing a load leaves no stale place behind: the project brought back steps by its name.
+    undoStep(project);
+    ASSERT_EQ(presets.presetName.toString(), lastFactory);
+    ASSERT_TRUE(stepPreset(presets, 1));
+    EXPECT_EQ(presets.presetName.toString(), lastFactory);
+    EXPECT_EQ(project.getProjectState()["savedAs"].toString(), lastFactory);
+}
+
 TEST(RootActions, AUserPresetThatVanishedSinceTheListWasReadLoadsNothing)
 {
     TemporaryUserFolder folder;
