@@ -490,8 +490,8 @@ TEST_F(ExportServiceFixture, DifferentMixesNeverShareAFile)
 }
 
 // A factory sample sounds as the program ships it: its file written out in the background, or
-// missing, changes neither the sound nor the fold that names the export.
-TEST_F(ExportServiceFixture, TheFoldOfAFactorySampleStaysWhetherItsFileIsWrittenOutOrNot)
+// missing, changes neither the sound nor the fingerprint that names the export.
+TEST_F(ExportServiceFixture, TheFingerprintOfAFactorySampleStaysWhetherItsFileIsWrittenOutOrNot)
 {
     setPad(0, 0, { hit(0) });
     const auto kick = processor.trackSamples.customKitSample(0);
@@ -499,11 +499,11 @@ TEST_F(ExportServiceFixture, TheFoldOfAFactorySampleStaysWhetherItsFileIsWritten
     const juce::File file(*kick);
     ASSERT_EQ(file.getParentDirectory().getParentDirectory(), paths::factorySamplesFolder());
 
-    const auto base = contenthash::exportContentFold(processor);
+    const auto base = contenthash::exportContentFingerprint(processor);
     ASSERT_EQ(FactorySampleInstaller::install(paths::factorySamplesFolder()).failed, 0);
-    EXPECT_EQ(contenthash::exportContentFold(processor), base) << "written out";
+    EXPECT_EQ(contenthash::exportContentFingerprint(processor), base) << "written out";
     ASSERT_TRUE(file.deleteFile());
-    EXPECT_EQ(contenthash::exportContentFold(processor), base) << "missing";
+    EXPECT_EQ(contenthash::exportContentFingerprint(processor), base) << "missing";
 }
 
 TEST_F(ExportServiceFixture, PadFoldersArePrivateAndRefuseAPlantedLink)
