@@ -1,5 +1,7 @@
 // Sequencing one second of audio of a dense pad: twelve tracks with a hit on every step and ratchets
-// on every fourth, eight bars at 174 BPM, without the engine (score events are dropped).
+// on every fourth, eight bars at 174 BPM, without the engine (score events are dropped). The last
+// case runs the pad at 1e7 BPM, a tempo only a broken host gives: each sample spans about a bar,
+// and the bound on hits per block keeps a block's work to what its frames hold.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -58,7 +60,7 @@ std::unique_ptr<EventList> denseTrack(int track)
     return list;
 }
 
-void sequenceDensePad(benchmark::State& state, bool toMidi)
+void sequenceDensePad(benchmark::State& state, bool toMidi, double bpm = 174.0)
 {
     BeatStore store(16);
     for (int t = 0; t < quillon::kNumTracks; ++t)
@@ -73,7 +75,7 @@ void sequenceDensePad(benchmark::State& state, bool toMidi)
 
     Player player(store, engine, midi, settings);
     Transport transport;
-    transport.bpm = 174.0;
+    transport.bpm = bpm;
     player.cueBeat(0, false);
 
     constexpr int blockSize = 512;
@@ -98,9 +100,11 @@ void sequenceDensePad(benchmark::State& state, bool toMidi)
 
 void BM_SequenceDensePadToEngine(benchmark::State& state) { sequenceDensePad(state, false); }
 void BM_SequenceDensePadToMidi(benchmark::State& state) { sequenceDensePad(state, true); }
+void BM_SequenceDensePadAtTenMillionBpm(benchmark::State& state) { sequenceDensePad(state, true, 1e7); }
 } // namespace
 
 BENCHMARK(BM_SequenceDensePadToEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SequenceDensePadToMidi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequenceDensePadAtTenMillionBpm)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

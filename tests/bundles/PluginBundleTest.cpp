@@ -4,16 +4,23 @@
 
 #include "HostStateBlock.h"
 #include "engine/parameters/Parameters.h"
+#include "support/AllocationCounter.h"
 #include "support/BundleTransportRun.h"
 #include "support/MessageLoop.h"
 #include "support/RealtimeAudioThread.h"
 #include "support/RepeatedOnsets.h"
 
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <random>
 
 namespace
@@ -378,14 +385,17 @@ public:
     {
         if (! reports)
             return {};
+        const double bpm = reportedBpm.value_or(120.0);
+        const double position = reportedPpq.value_or(ppq);
         PositionInfo info;
-        info.setBpm(120.0);
+        info.setBpm(bpm);
         info.setTimeSignature(TimeSignature { 4, 4 });
-        info.setPpqPosition(ppq);
-        info.setPpqPositionOfLastBarStart(std::floor(ppq / 4.0) * 4.0);
-        info.setBarCount((juce::int64) std::floor(ppq / 4.0));
+        info.setPpqPosition(position);
+        info.setPpqPositionOfLastBarStart(std::floor(position / 4.0) * 4.0);
+        if (std::abs(position) < 1.0e15)
+            info.setBarCount((juce::int64) std::floor(position / 4.0));
         info.setTimeInSamples(timeInSamples);
-        info.setTimeInSeconds(ppq * 0.5);
+        info.setTimeInSeconds(position * 60.0 / bpm);
         info.setIsPlaying(playing);
         return info;
     }
@@ -402,6 +412,8 @@ public:
     bool playing = false;
     double ppq = 0.0;
     juce::int64 timeInSamples = 0;
+    // What a broken host reports in place of its real tempo and position, which go on at 120 BPM.
+    std::optional<double> reportedBpm, reportedPpq;
 };
 
 struct Reference
@@ -437,6 +449,61 @@ Reference runReference()
     folder.getFile().deleteRecursively();
     return reference;
 }
+
+// The reference project played through a fresh instance of the bundle: `stoppedBlocks` blocks,
+// then the run's playing blocks. Before each block `report` sets what the host reports (its first
+// argument counts the playing blocks, below 0 while stopped); `played` gets the allocations each
+// block made. Returns the left channel of the playing blocks; none, with a failure, when the
+// instance could not be made.
+std::vector<float> playReferenceRun(Kind kind, const Reference& reference, int stoppedBlocks,
+                                    const std::function<void(int, SometimesPlayHead&)>& report,
+                                    const std::function<void(int, int)>& played = {})
+{
+    auto loaded = load(kind);
+    if (loaded.instance == nullptr)
+    {
+        ADD_FAILURE() << loaded.error;
+        return {};
+    }
+    auto& plugin = *loaded.instance;
+    // The project cannot be edited through the wrapper: it comes in a state block, in the form
+    // the host keeps it in.
+    if (const auto error = restorePluginBlock(plugin, reference.state); error.isNotEmpty())
+    {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    SometimesPlayHead head;
+    plugin.setPlayHead(&head);
+    plugin.setRateAndBufferSizeDetails(run::sampleRate, run::blockSize);
+    plugin.prepareToPlay(run::sampleRate, run::blockSize);
+
+    juce::AudioBuffer<float> buffer(2, run::blockSize);
+    juce::MidiBuffer midi;
+    std::vector<float> left;
+    for (int b = 0; b < stoppedBlocks + run::playingBlocks; ++b)
+    {
+        const int playingBlock = b - stoppedBlocks;
+        head.playing = playingBlock >= 0;
+        report(playingBlock, head);
+        buffer.clear();
+        midi.clear();
+        int allocations = 0;
+        {
+            quillon::test::ScopedAllocationCount count;
+            plugin.processBlock(buffer, midi);
+            allocations = count.count();
+        }
+        if (played)
+            played(playingBlock, allocations);
+        if (head.playing)
+            left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + run::blockSize);
+        head.advance(run::blockSize);
+    }
+    plugin.releaseResources();
+    plugin.setPlayHead(nullptr);
+    return left;
+}
 } // namespace
 
 TEST_P(PluginBundle, FollowsTheHostTransportLikeTheUnwrappedPlugin)
@@ -467,37 +534,98 @@ TEST_P(PluginBundle, FollowsTheHostTransportLikeTheUnwrappedPlugin)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        auto loaded = load(GetParam());
-        ASSERT_NE(loaded.instance, nullptr) << loaded.error;
-        auto& plugin = *loaded.instance;
-        // The project cannot be edited through the wrapper: it comes in a state block, in the form
-        // the host keeps it in.
-        ASSERT_EQ(restorePluginBlock(plugin, reference.state), "");
-        SometimesPlayHead head;
-        plugin.setPlayHead(&head);
-        plugin.setRateAndBufferSizeDetails(run::sampleRate, run::blockSize);
-        plugin.prepareToPlay(run::sampleRate, run::blockSize);
-
-        juce::AudioBuffer<float> buffer(2, run::blockSize);
-        juce::MidiBuffer midi;
-        std::vector<float> left;
-        for (int b = 0; b < c.stoppedBlocks + run::playingBlocks; ++b)
-        {
-            const int playingBlock = b - c.stoppedBlocks;
-            head.playing = playingBlock >= 0;
+        const auto left = playReferenceRun(GetParam(), reference, c.stoppedBlocks, [&](int playingBlock, auto& head) {
             head.reports = playingBlock <= 0 || playingBlock % c.reportEvery == 0;
-            buffer.clear();
-            midi.clear();
-            plugin.processBlock(buffer, midi);
-            if (head.playing)
-                left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + run::blockSize);
-            head.advance(run::blockSize);
-        }
-        plugin.releaseResources();
-        plugin.setPlayHead(nullptr);
-
+        });
         EXPECT_EQ(quillon::test::repeatedOnsets(left, run::samplesPerQuarter, run::quarters), expected);
     }
+}
+
+// A careless host reports tempi and positions no sequencer can play, in the middle of a run:
+// the kicks go on from the last good position as if it had reported none, and no block allocates
+// (a hit fired at every sample would start engine notes that allocate).
+TEST_P(PluginBundle, TempiAndPositionsThatCannotBePlayedAreNoPositionForTheirBlock)
+{
+    const auto reference = runReference();
+    ASSERT_TRUE(reference.error.isEmpty()) << reference.error;
+    const auto expected = quillon::test::repeatedOnsets(reference.left, run::samplesPerQuarter, run::quarters);
+    ASSERT_EQ(expected.size(), (size_t) run::quarters);
+
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Bad
+    {
+        const char* name;
+        std::optional<double> bpm, ppq;
+    };
+    const Bad cases[] = {
+        { "tempo NaN", nan, {} },      { "tempo +inf", inf, {} },     { "tempo 1e7", 1e7, {} },
+        { "tempo 1e30", 1e30, {} },    { "tempo 0", 0.0, {} },        { "tempo -120", -120.0, {} },
+        { "tempo 1e-30", 1e-30, {} },  { "position NaN", {}, nan },   { "position +inf", {}, inf },
+        { "position -inf", {}, -inf }, { "position 1e30", {}, 1e30 },
+    };
+
+    // From the third quarter to the seventh, the host reports each case's numbers for a few blocks.
+    const int blocksPerQuarter = run::samplesPerQuarter / run::blockSize;
+    const int firstBad = 2 * blocksPerQuarter;
+    const int blocksPerCase = 4 * blocksPerQuarter / (int) std::size(cases);
+    auto caseOf = [&](int playingBlock) -> const Bad* {
+        const int k = playingBlock >= firstBad ? (playingBlock - firstBad) / blocksPerCase : -1;
+        return k >= 0 && k < (int) std::size(cases) ? &cases[(size_t) k] : nullptr;
+    };
+    const auto left = playReferenceRun(
+        GetParam(), reference, run::stoppedBlocks,
+        [&](int playingBlock, auto& head) {
+            const auto* bad = caseOf(playingBlock);
+            head.reportedBpm = bad != nullptr ? bad->bpm : std::nullopt;
+            head.reportedPpq = bad != nullptr ? bad->ppq : std::nullopt;
+        },
+        [&](int playingBlock, int allocations) {
+            if (const auto* bad = caseOf(playingBlock))
+                EXPECT_EQ(allocations, 0) << bad->name << ", block " << playingBlock;
+        });
+    EXPECT_EQ(quillon::test::repeatedOnsets(left, run::samplesPerQuarter, run::quarters), expected);
+}
+
+// Hosts list the one program by the plug-in's name: a VST3 host reads the program list of the
+// component, an LV2 host the label of the bundle's one preset. An empty name fails a VST3
+// validator and shows as a nameless preset.
+TEST_P(PluginBundle, TheOneProgramCarriesThePlugInsName)
+{
+    auto loaded = load(GetParam());
+    ASSERT_NE(loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+
+    if (GetParam() == Kind::lv2)
+    {
+        ASSERT_EQ(plugin.getNumPrograms(), 1);
+        EXPECT_EQ(plugin.getProgramName(0), "Korvanta");
+        return;
+    }
+
+    // JUCE's VST3 host lists programs only behind a program-change parameter, which a plug-in with
+    // one program does not have: the component's program list is read as a validator reads it.
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    plugin.getExtensions(visitor);
+    ASSERT_NE(visitor.component, nullptr);
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    const Steinberg::TUID unitInfoIid =
+        INLINE_UID(0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1); // Steinberg::Vst::IUnitInfo
+    ASSERT_EQ(visitor.component->queryInterface(unitInfoIid, (void**) &units), Steinberg::kResultOk);
+    ASSERT_NE(units, nullptr);
+
+    ASSERT_EQ(units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo list {};
+    ASSERT_EQ(units->getProgramListInfo(0, list), Steinberg::kResultOk);
+    ASSERT_EQ(list.programCount, 1);
+    Steinberg::Vst::String128 name {};
+    ASSERT_EQ(units->getProgramName(list.id, 0, name), Steinberg::kResultOk);
+    EXPECT_EQ(juce::String(juce::CharPointer_UTF16((const juce::CharPointer_UTF16::CharType*) name)), "Korvanta");
+    units->release();
 }
 
 namespace

@@ -141,6 +141,13 @@ void QuillonAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce:
         engineMirror.publishedRegions[ti].tryRead(trackSettings.sampleRegions[ti]);
     }
 
+    // The host's swing plays from this block on, whether or not the message thread has run since.
+    if (parameters.swing != nullptr)
+    {
+        const double swing = parameters.swing->get();
+        trackSettings.swingAmount = std::isfinite(swing) ? juce::jlimit(0.0, 1.0, swing) : 0.0;
+    }
+
     // A restart on another thread resets the engine and rewrites its channels, shape, output and
     // resampler: the block uses them only inside its mark, which the restart waits for.
     const bool engineRuns = liveEngine.enterBlock();
@@ -358,20 +365,34 @@ bool QuillonAudioProcessor::readHostPosition(quillon::engine::HostPosition& posi
     if (! info.hasValue())
         return false;
 
-    if (const auto bpm = info->getBpm(); bpm.hasValue() && *bpm > 0.0)
-        hostBpm = *bpm;
-    position.bpm = hostBpm > 0.0 ? hostBpm : internalTempo.load();
+    // Read into a copy: a block whose numbers the sequencer cannot play keeps `position` as the
+    // last good one moved on, as in a block without a position.
+    auto read = position;
+    double bpm = 0.0;
+    if (const auto given = info->getBpm(); given.hasValue())
+    {
+        if (! quillon::engine::isPlayableTempo(*given))
+            return false;
+        bpm = *given;
+    }
+    read.bpm = bpm > 0.0 ? bpm : internalTempo.load();
     if (const auto ppq = info->getPpqPosition(); ppq.hasValue())
-        position.ppq = *ppq;
+        read.ppq = *ppq;
     else if (const auto seconds = info->getTimeInSeconds(); seconds.hasValue())
-        position.ppq = *seconds * position.bpm / 60.0;
+        read.ppq = *seconds * read.bpm / 60.0;
+    if (! quillon::engine::isPlayablePosition(read.ppq))
+        return false;
     if (const auto loop = info->getLoopPoints(); loop.hasValue())
     {
-        position.loopStartPpq = loop->ppqStart;
-        position.loopEndPpq = loop->ppqEnd;
+        read.loopStartPpq = loop->ppqStart;
+        read.loopEndPpq = loop->ppqEnd;
     }
-    position.playing = info->getIsPlaying();
-    position.looping = info->getIsLooping();
+    read.playing = info->getIsPlaying();
+    read.looping = info->getIsLooping();
+    quillon::engine::dropUnplayableLoop(read);
+
+    position = read;
+    hostBpm = bpm;
     return true;
 }
 

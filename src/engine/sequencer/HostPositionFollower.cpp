@@ -4,6 +4,19 @@
 
 namespace quillon::engine
 {
+// Written so that NaN fails every comparison.
+bool isPlayableTempo(double bpm) noexcept { return bpm >= kMinHostBpm && bpm <= kMaxHostBpm; }
+
+bool isPlayablePosition(double ppq) noexcept { return std::abs(ppq) <= kMaxHostPpq; }
+
+void dropUnplayableLoop(HostPosition& position) noexcept
+{
+    if (isPlayablePosition(position.loopStartPpq) && isPlayablePosition(position.loopEndPpq))
+        return;
+    position.looping = false;
+    position.loopStartPpq = position.loopEndPpq = 0.0;
+}
+
 HostPosition HostPositionFollower::current(double sampleRate) const noexcept
 {
     auto position = given;

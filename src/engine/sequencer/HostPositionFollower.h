@@ -16,6 +16,19 @@ struct HostPosition
     double loopEndPpq = 0.0;
 };
 
+// What the sequencer plays of a host's numbers. A tempo outside 1..999 BPM, or a position (in
+// quarter notes) that is not finite or lies beyond a few thousand years of playing, is no position
+// the sequencer could follow: the block goes on as if the host had said nothing.
+inline constexpr double kMinHostBpm = 1.0;
+inline constexpr double kMaxHostBpm = 999.0;
+inline constexpr double kMaxHostPpq = 1.0e9;
+
+bool isPlayableTempo(double bpm) noexcept;
+bool isPlayablePosition(double ppq) noexcept;
+
+// The host's loop, kept only where both ends are playable positions; otherwise no loop.
+void dropUnplayableLoop(HostPosition& position) noexcept;
+
 // The last position a host gave and the frames played since. Some hosts (LV2) report a position
 // only in some blocks; in the blocks between, the position is worked out afresh from the last one
 // given, never added up block by block, so that no rounding builds up over a long run.

@@ -5,6 +5,7 @@
 
 #include "engine/sequencer/PlayerTime.h"
 #include "engine/sequencer/ScoreEvents.h"
+#include "engine/sequencer/SwingTiming.h"
 
 namespace quillon::engine
 {
@@ -203,6 +204,9 @@ int Player::skipQuietSamples(int sampleIndex, int before) noexcept
 
 void Player::processBlockStart(Transport& transport, bool running, int slotAudioMode) noexcept
 {
+    // Before the played record is forgotten: what the position passed in it is remembered.
+    timeListsForSwing(transport);
+
     // Where the last block started, moved as its samples were (bar jumps, host wraps).
     const double lastBlockStart = blockStartTicks + positionShift;
     engineRunning = running;
@@ -283,6 +287,41 @@ void Player::processBlockStart(Transport& transport, bool running, int slotAudio
     }
 }
 
+// The swing amount of the block: every record's lists are timed for it in place, as if they had
+// been built for it, so that a host's swing plays from the block it arrives in. Handled as new
+// lists are: a hit moved across the position plays once, and the notes on end.
+void Player::timeListsForSwing(const Transport& transport) noexcept
+{
+    if (! (settings.swingAmount >= 0.0))
+        return;
+    const double amount = playedSwing(settings.swingAmount);
+    auto forEachList = [this](auto&& use) noexcept {
+        auto tracksOf = [&](BeatRecord* r) noexcept {
+            if (r != nullptr)
+                for (auto& t : r->tracks)
+                    if (t.events != nullptr)
+                        use(*t.events);
+        };
+        for (auto& r : store.snapshot().beats)
+            tracksOf(&r);
+        tracksOf(store.preparedVariation());
+        tracksOf(store.variationInUse());
+    };
+
+    bool timed = true;
+    forEachList([&](const EventList& list) noexcept { timed = timed && isTimedFor(list, amount); });
+    if (timed)
+        return;
+
+    rememberPassedHits();
+    forEachList([&](EventList& list) noexcept {
+        if (! isTimedFor(list, amount))
+            timeNotes(list, amount);
+    });
+    flushPendingNotes(transport, 0);
+    eventListsChanged();
+}
+
 void Player::takeCue(const Transport& transport, int sampleIndex) noexcept
 {
     if (cue == -1)
@@ -311,6 +350,7 @@ void Player::takeCue(const Transport& transport, int sampleIndex) noexcept
 void Player::takeBlockTransport(const Transport& transport) noexcept
 {
     lastSampleIndex = (int) transport.numSamples - 1;
+    hitsLeftInBlock = maxHitsInBlock(transport.numSamples);
     blockCycles = randomiserCycles.load(std::memory_order_relaxed);
     transportLooping = transport.isPlaying && transport.isLooping;
     hostLoopStartTicks = transport.loopStartPpq * quarter;
@@ -403,6 +443,14 @@ void Player::processFullSample(Transport& transport, int i, double pos) noexcept
     SampleFlags f;
     f.sampleIndex = i;
     quietUntil = noQuietSamples;
+    if (! isPlayableTick(pos))
+    {
+        // Nothing to play at a position that is not a number: the last one played stays.
+        published.playing = false;
+        if (i == lastSampleIndex)
+            publish();
+        return;
+    }
 
     // 1. Position (see processSample), wrapped when the host loops inside the block.
     bool hostWrapped = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -32,6 +33,13 @@ class Player
 public:
     static constexpr int pendingQueueSlots = 128; // one ring; holds 127 records
     static constexpr double noFXPosition = -1e18;
+    // No project fires a track's hits faster than one a sample (four to a step at 999 BPM still
+    // come 165 samples apart at 44.1 kHz): a block fires at most this many a track and sample, and
+    // a step's worth more, whatever tempo and position it is given.
+    static int maxHitsInBlock(uint32_t numSamples) noexcept
+    {
+        return kNumTracks * ((int) std::min<uint32_t>(numSamples, 1u << 20) + kMaxHitsPerStep);
+    }
 
     Player(BeatStore& store, EngineOutput& engine, Ostrel::MIDIEventRenderer& midi,
            const TrackPlaybackSettings& settings);
@@ -182,6 +190,7 @@ private:
     void processFullSample(Transport& transport, int sampleIndex, double pos) noexcept;
     BeatRecord* playableRecord(int beat) noexcept;
     void takeBlockTransport(const Transport& transport) noexcept;
+    void timeListsForSwing(const Transport& transport) noexcept;
     void switchTo(int beat, const Transport& transport, int64_t samplePosition) noexcept;
     void clearLastTriggered() noexcept;
     void forgetPassedHits() noexcept;
@@ -308,6 +317,7 @@ private:
     double lateSnapTolerance = 0.0;
     double fxHostRate = 0.0;
     double fxLead = 0.0; // host samples by which step effects go ahead
+    int hitsLeftInBlock = 0;
 
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;

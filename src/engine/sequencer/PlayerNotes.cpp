@@ -31,6 +31,10 @@ void Player::renderMidi(const Transport& transport, int64_t samplePosition, int 
 void Player::fireHit(const Transport& transport, int t, const NoteEvent& e, int i, int64_t cycleStart,
                      const BeatRecord& played) noexcept
 {
+    if (hitsLeftInBlock <= 0)
+        return;
+    --hitsLeftInBlock;
+
     const auto ti = (std::size_t) t;
     const bool toMidi = settings.trackMidiRouting[ti] != 0;
     // Channels and notes are plain values from the project: read them into range. A hit is never

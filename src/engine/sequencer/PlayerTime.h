@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/commands/BeatRecord.h"
@@ -19,6 +20,11 @@ using quillon::roundOf;
 // fires on that sample however the host cuts time into blocks.
 inline constexpr double grid = 1048576.0;
 inline double snap(double ticks) noexcept { return roundOf(ticks * grid) / grid; }
+
+// Positions the sequencer plays, in ticks either side of 0: whole numbers of ticks are still exact
+// there and every tick count fits an int64. A sample beyond them plays nothing.
+inline constexpr double maxTicks = 4503599627370496.0;
+inline bool isPlayableTick(double ticks) noexcept { return std::abs(ticks) < maxTicks; }
 
 inline int64_t barOf(double ticks) noexcept { return (int64_t) floorOf(ticks / bar); }
 

@@ -19,5 +19,7 @@ struct TrackPlaybackSettings
     // Read once per block.
     std::array<int, kNumTracks> trackLayer {}; // sample layer 0..7 in use
     std::array<int, kNumTracks> chokeGroup {}; // 0 = none
+    // The host's swing amount (0..1); below 0 the lists play as they were built.
+    double swingAmount = -1.0;
 };
 } // namespace quillon::engine

@@ -322,6 +322,10 @@ TEST(ProjectEditsWhilePlaying, MovingAStepAcrossThePlayPositionPlaysItOnce)
         h.setParameter(*p.parameters.swing, swing);
         p.timerCallback();
     };
+    // An offline bounce: the host's automation, and no message-loop turn after it.
+    auto automateSwing = [](QuillonAudioProcessor& p, HeadlessHost& h, float swing) {
+        h.setParameter(*p.parameters.swing, swing);
+    };
     auto setOffsetOfStep5 = [](QuillonAudioProcessor& p, int offset) {
         ASSERT_TRUE(applyStepEdit(p, 0, 5, [offset](std::vector<BeatEventV3>& events, const std::vector<int>&, int) {
             for (auto& e : events)
@@ -341,6 +345,10 @@ TEST(ProjectEditsWhilePlaying, MovingAStepAcrossThePlayPositionPlaysItOnce)
           [&](auto& p, auto& h) { setSwing(p, h, 0.5f); }, 6 },
         { "swing 0.5 to 0 before the swung step played", [&](auto& p, auto& h) { setSwing(p, h, 0.5f); },
           [&](auto& p, auto& h) { setSwing(p, h, 0.0f); }, 5 },
+        { "swing automated 0 to 0.5 after the step played", [&](auto& p, auto& h) { automateSwing(p, h, 0.0f); },
+          [&](auto& p, auto& h) { automateSwing(p, h, 0.5f); }, 6 },
+        { "swing automated 0.5 to 0 before the swung step played", [&](auto& p, auto& h) { setSwing(p, h, 0.5f); },
+          [&](auto& p, auto& h) { automateSwing(p, h, 0.0f); }, 5 },
         { "offset 0 to 12 after the step played", [](auto&, auto&) {}, [&](auto& p, auto&) { setOffsetOfStep5(p, 12); },
           6 },
         { "offset 12 to 0 before the late step played", [&](auto& p, auto&) { setOffsetOfStep5(p, 12); },

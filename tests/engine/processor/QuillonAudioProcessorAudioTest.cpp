@@ -879,6 +879,39 @@ TEST(QuillonAudioProcessorAudio, TrackAutomationLandsInTheBlockItArrivesInWhileT
     }
 }
 
+TEST(QuillonAudioProcessorAudio, SwingAutomationLandsInTheBlockItArrivesInWhileTheMessageLoopNeverTurns)
+{
+    // An offline bounce of a MIDI hit on every step: the host moves Swing to 0.5 just before step 8
+    // and no message-loop turn follows. Odd steps from step 9 on come 6,000 ticks (a quarter of a
+    // step) late, and every step plays once.
+    PlayingHost fixture(44100.0, 512);
+    auto& processor = fixture.processor;
+    // Through the project, which the engine's copy is made from again when the swing reaches it.
+    processor.projectState->setTrackMidiRouted(0, true);
+    processor.projectState->setTrackMidiChannel(0, 10);
+    fillPad(processor, 0, 0, stepRange(0, 15));
+    startPlayingPad(fixture, 0);
+
+    const int changeAt = 86 * 512;
+    ASSERT_LT(changeAt, firstSampleAt(8 * 24000LL));
+    fixture.host.render(changeAt);
+    fixture.host.setParameter(*processor.parameters.swing, 0.5f);
+    fixture.host.render(2 * (int) barSamples - changeAt);
+
+    auto due = [](juce::int64 steps) {
+        std::vector<juce::int64> samples;
+        for (juce::int64 step = 0; step < steps; ++step)
+            samples.push_back(firstSampleAt(step * 24000 + (step >= 8 && step % 2 != 0 ? 6000 : 0)));
+        return samples;
+    };
+    EXPECT_EQ(midiSamples(fixture.host, noteOnCh10), due(32));
+
+    // The message thread's copy catches up later and changes nothing that plays.
+    processor.timerCallback();
+    fixture.host.render((int) barSamples);
+    EXPECT_EQ(midiSamples(fixture.host, noteOnCh10), due(48));
+}
+
 TEST(QuillonAudioProcessorAudio, AtZeroDecibelsAndNoPunchTheMasterBusIsTheDelayedSaturationTimesTheVolume)
 {
     struct Case

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/sequencer/EngineSync.h"
+#include "engine/sequencer/SwingTiming.h"
 #include "support/EventBuilders.h"
 
 namespace quillon::test
@@ -272,5 +273,78 @@ TEST(EngineSync, AStoredLoopRangeThatMakesNoSenseSendsNothingOutsideThePad)
     for (const auto& c : cases)
         EXPECT_EQ(notesOf(tracks, c.startBar, c.endBar, SwingSettings {}, window->lanes)[0].size(), c.expected)
             << c.name;
+}
+
+TEST(EngineSync, ListsTimedAgainForAnotherSwingAreTheListsBuiltForIt)
+{
+    // The sequencer times the lists again when the host moves the swing: hit for hit, in the same
+    // order, they must be what the message thread would have built for the new amount.
+    const auto window = std::make_unique<LockWindow>();
+    window->lanes[0][3][1] = 77;
+    struct Case
+    {
+        const char* name;
+        BeatEventList events;
+        bool trackSwings;
+        double from, to;
+    };
+    const Case cases[] = {
+        { "swing comes in over offsets", { hit(0, 90, 7), hit(1, 80, 20), hit(3, 70, 5) }, true, 0.0, 0.4 },
+        { "swing goes, the offsets come back", { hit(0, 90, 7), hit(1, 80, 20), hit(3, 70, 5) }, true, 0.4, 0.0 },
+        { "a late ratchet hit moves back ahead of the next step",
+          { hit(0, 100, 20, true, 2), hit(1, 70) },
+          true,
+          0.0,
+          0.5 },
+        { "... and behind it again", { hit(0, 100, 20, true, 2), hit(1, 70) }, true, 0.5, 0.0 },
+        { "swung ratchets, a larger amount",
+          { hit(1, 100, 0, true, 3), hit(2), hit(5, 60, 0, true, 4) },
+          true,
+          0.2,
+          0.9 },
+        { "an amount above 1 is 1", { hit(1, 100, 0, true, 3), hit(15) }, true, 0.3, 1.5 },
+        { "a negative amount is none", { hit(1, 100, 12), hit(2, 100, 20) }, true, 0.6, -0.4 },
+        { "two events on one step keep their order", { hit(1, 100, 0, true, 2), hit(1, 50, 12) }, true, 0.0, 0.5 },
+        { "a track without swing stays as it is", { hit(1, 80, 20), hit(2, 70, 3) }, false, 0.0, 0.75 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BeatTracks tracks;
+        tracks[0] = c.events;
+        SwingSettings swing;
+        swing.on[0] = c.trackSwings;
+        swing.amount = c.from;
+        auto timed = notesOf(tracks, 0, 0, swing, window->lanes)[0];
+        swing.amount = c.to;
+        const auto built = notesOf(tracks, 0, 0, swing, window->lanes)[0];
+
+        EXPECT_EQ(engine::isTimedFor(timed, engine::playedSwing(c.to)),
+                  engine::playedSwing(c.from) == engine::playedSwing(c.to));
+        engine::timeNotes(timed, c.to);
+        EXPECT_TRUE(engine::isTimedFor(timed, engine::playedSwing(c.to)));
+        ASSERT_EQ(timed.size(), built.size());
+        for (size_t i = 0; i < built.size(); ++i)
+        {
+            EXPECT_EQ(timed[i].hit, built[i].hit) << "note " << i;
+            EXPECT_EQ(timed[i].startTick, built[i].startTick) << "note " << i;
+            EXPECT_EQ(timed[i].noteOffTick, built[i].noteOffTick) << "note " << i;
+            EXPECT_EQ(timed[i].endTick, built[i].endTick) << "note " << i;
+            EXPECT_EQ(timed[i].velocity, built[i].velocity) << "note " << i;
+            EXPECT_EQ(timed[i].locks[3], built[i].locks[3]) << "note " << i;
+        }
+    }
+}
+
+TEST(EngineSync, ListsWithoutPlacesKeepTheirTimes)
+{
+    // Lists made elsewhere (a test's own, an older build) have no places to time them from.
+    engine::EventList list(2);
+    list[0].startTick = 30000;
+    list[1].startTick = 10000;
+    EXPECT_TRUE(engine::isTimedFor(list, 0.5));
+    engine::timeNotes(list, 0.5);
+    EXPECT_EQ(list[0].startTick, 30000);
+    EXPECT_EQ(list[1].startTick, 10000);
 }
 } // namespace quillon::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "support/SequencerRig.h"
 
@@ -703,4 +704,59 @@ TEST(Player, MutingTheEffectsWhilePlayingStopsThemOnceAndSendsNoneAfterwards)
     const auto stops = rig.engine.withInstrument(209);
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_LT(stops[0].sample, 22050) << "at the next evaluated step";
+}
+
+TEST(Player, NoBlockFiresMoreHitsThanItsFramesHoldWhateverTheTempoAndPosition)
+{
+    // Twelve MIDI tracks with four hits on every step of a one-bar loop. Where a sample spans bars,
+    // or its position is no number, a scan that never ends would fire every hit at every sample.
+    constexpr int block = 64;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        double bpm;
+        double ppq; // at the first block; later blocks move on at the tempo
+        bool plays; // false: no hit at all
+    };
+    const Case cases[] = {
+        { "tempo 1e7", 1e7, 0.0, true },         { "tempo 1e30", 1e30, 0.0, true },
+        { "tempo +inf", inf, 0.0, false },       { "tempo NaN", nan, 0.0, false },
+        { "position NaN", 120.0, nan, false },   { "position +inf", 120.0, inf, false },
+        { "position -inf", 120.0, -inf, false }, { "position 1e30", 120.0, 1e30, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SequencerRig rig(c.bpm);
+        rig.setLoopLength(0, 4);
+        std::vector<NoteEvent> everySixteenth;
+        for (int64_t hit = 0; hit < 64; ++hit)
+            everySixteenth.push_back(noteAt(hit * 6000));
+        for (int t = 0; t < quillon::kNumTracks; ++t)
+        {
+            rig.settings.trackMidiRouting[(size_t) t] = 1;
+            rig.setTrack(0, t, everySixteenth);
+        }
+        rig.cue(0);
+
+        const double quartersPerBlock = block / 44100.0 * c.bpm / 60.0;
+        std::size_t fired = 0;
+        for (int b = 0; b < 8; ++b)
+        {
+            rig.runHostBlock(block, c.ppq + b * quartersPerBlock);
+            const auto now = rig.midi.withStatus(0x90).size();
+            ASSERT_LE(now - fired, (size_t) quillon::engine::Player::maxHitsInBlock(block)) << "block " << b;
+            fired = now;
+        }
+        EXPECT_EQ(fired > 0, c.plays);
+
+        // Sane numbers again: the next bar from its start plays every hit once.
+        rig.midi.events.clear();
+        rig.transport.bpm = 120.0;
+        for (int b = 0; (b + 1) * block <= 88200; ++b)
+            rig.runHostBlock(block, 4.0 + b * (block / 44100.0 * 2.0));
+        EXPECT_EQ(rig.midi.withStatus(0x90).size(), (size_t) (64 * quillon::kNumTracks));
+    }
 }
