@@ -26,10 +26,9 @@ class StandaloneWindow final : public juce::StandaloneFilterWindow
 {
 public:
     StandaloneWindow(const juce::String& title, juce::PropertySet* settings, std::function<void()> onClose)
-        : juce::StandaloneFilterWindow(title,
-                                       juce::LookAndFeel::getDefaultLookAndFeel().findColour(
-                                           juce::ResizableWindow::backgroundColourId),
-                                       settings, false),
+        : juce::StandaloneFilterWindow(
+            title, juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
+            settings, false),
           close(std::move(onClose))
     {
     }
@@ -66,9 +65,10 @@ public:
     void initialise(const juce::String&) override
     {
         auto* settings = properties.getUserSettings();
-        session = std::make_unique<StandaloneSession>(paths::standaloneSessionFolder(), [this]() -> juce::AudioProcessor* {
-            return window != nullptr ? window->getAudioProcessor() : nullptr;
-        });
+        session =
+            std::make_unique<StandaloneSession>(paths::standaloneSessionFolder(), [this]() -> juce::AudioProcessor* {
+                return window != nullptr ? window->getAudioProcessor() : nullptr;
+            });
 
         // The project an older version kept in the settings file; the window must not load it
         // itself, and it leaves the settings file only once the session file holds it.
@@ -131,14 +131,14 @@ private:
             quit();
             return;
         }
-        juce::AlertWindow::showOkCancelBox(
-            juce::MessageBoxIconType::WarningIcon, "Session not saved",
-            StandaloneSession::failureText(session->file(), saved)
-                + " The session file keeps the project as it was last saved.",
-            "Quit anyway", "Keep open", window.get(), juce::ModalCallbackFunction::create([](int choice) {
-                if (choice == 1)
-                    juce::JUCEApplicationBase::quit();
-            }));
+        juce::AlertWindow::showOkCancelBox(juce::MessageBoxIconType::WarningIcon, "Session not saved",
+                                           StandaloneSession::failureText(session->file(), saved)
+                                               + " The session file keeps the project as it was last saved.",
+                                           "Quit anyway", "Keep open", window.get(),
+                                           juce::ModalCallbackFunction::create([](int choice) {
+                                               if (choice == 1)
+                                                   juce::JUCEApplicationBase::quit();
+                                           }));
     }
 
     void quitWhenNoModalIsOpen()

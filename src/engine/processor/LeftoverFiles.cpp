@@ -9,9 +9,8 @@ namespace quillon::leftovers
 {
 juce::Array<juce::File> savedFileFolders()
 {
-    juce::Array<juce::File> folders { paths::settingsFolder(), paths::standaloneSessionFolder(),
-                                      paths::presetsFolder(),  paths::kitsFolder(),
-                                      paths::motionsFolder() };
+    juce::Array<juce::File> folders { paths::settingsFolder(), paths::standaloneSessionFolder(), paths::presetsFolder(),
+                                      paths::kitsFolder(), paths::motionsFolder() };
     for (const auto& parent : { paths::exportsFolder(), paths::importedSamplesFolder(), paths::factorySamplesFolder() })
     {
         folders.add(parent);

@@ -221,8 +221,7 @@ StandaloneSession::Restored StandaloneSession::restore(const juce::MemoryBlock& 
     }
     else if (sessionNumber == 1 && ! earlierState.isEmpty())
     {
-        const auto parsed
-            = stateblock::read(earlierState.getData(), (int) earlierState.getSize(), kProjectVersion);
+        const auto parsed = stateblock::read(earlierState.getData(), (int) earlierState.getSize(), kProjectVersion);
         if (parsed.projectState != nullptr)
         {
             current->setStateInformation(earlierState.getData(), (int) earlierState.getSize());
@@ -299,7 +298,9 @@ juce::Result StandaloneSession::saveNow()
             lastSaved.reset();
 
     auto result = juce::Result::ok();
-    if (const auto state = currentState(); state.has_value() && *state != lastSaved)
+    // At quit the session is written unless it is on disk as it is (a new project too: the next
+    // start finds a session).
+    if (const auto state = currentState(); state.has_value() && (*state != lastSaved || ! sessionFile.existsAsFile()))
     {
         result = userfile::writeBytes(sessionFile, state->getData(), state->getSize());
         if (result.wasOk())

@@ -52,11 +52,14 @@ struct Window
     void generate()
     {
         ASSERT_TRUE(processor->beatGeneration.requestGenerate());
-        ASSERT_TRUE(runMessageLoopUntil(
-            [this] { return ! processor->beatGeneration.generator->isGenerationPending(); }, 10000));
+        ASSERT_TRUE(runMessageLoopUntil([this] { return ! processor->beatGeneration.generator->isGenerationPending(); },
+                                        10000));
     }
 
-    BeatTracks beat() const { return processor->projectState->getBeatSlot(processor->projectState->getSelectedBeat()).tracks; }
+    BeatTracks beat() const
+    {
+        return processor->projectState->getBeatSlot(processor->projectState->getSelectedBeat()).tracks;
+    }
 };
 
 bool holdsNotes(const BeatTracks& tracks)
