@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace quillon
@@ -23,6 +25,10 @@ public:
     // False, with the change still to be saved, when the file was not written.
     bool save();
 
+    // Why the file could not be written ("no space left on the disk"), once per failed write since
+    // the last call; empty text otherwise.
+    juce::String takeSaveFailure();
+
     // Where an unreadable file was kept, or a default File when none was.
     const juce::File& keptUnreadableFile() const noexcept { return keptAside; }
 
@@ -39,5 +45,7 @@ private:
 
     juce::StringPairArray lastRead { false };
     juce::File keptAside;
+    juce::String saveFailure;
+    std::atomic<bool> saveFailed { false };
 };
 } // namespace quillon

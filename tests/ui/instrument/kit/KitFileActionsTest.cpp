@@ -300,6 +300,8 @@ TEST_F(KitFileActionsTest, AFailedSaveSaysWhyAndAReadOnlyKitIsNeverReplaced)
     auto& p = processor();
     saveAs("Keeper");
     const auto own = getKitsFolder().getChildFile("Keeper.kvkit");
+    // A file the list did not show yet: Save As asks before replacing it.
+    const auto listed = entries();
     const auto other = getKitsFolder().getChildFile("Late.kvkit");
     ASSERT_TRUE(other.replaceWithText("<KorvantaKit name=\"Late\"/>"));
     p.selectKitSample(1, 3);
@@ -320,7 +322,7 @@ TEST_F(KitFileActionsTest, AFailedSaveSaysWhyAndAReadOnlyKitIsNeverReplaced)
           [&] { return kitfiles::saveCurrentKit(p.kitActions, entries()); },
           "Couldn't save Keeper: the file is read-only." },
         { "save as over a read-only kit, agreed", other, true, RLIM_INFINITY,
-          [&] { return kitfiles::saveKitAs(p.kitActions, entries(), "Late", other); },
+          [&] { return kitfiles::saveKitAs(p.kitActions, listed, "Late", other); },
           "Couldn't save Late: the file is read-only." },
     };
     for (const auto& c : cases)
