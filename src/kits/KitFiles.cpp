@@ -148,8 +148,14 @@ juce::File existingKitFile(const juce::String& name)
     return {};
 }
 
-juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
+juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName, juce::String* failureReason)
 {
+    // The kit's file under a name, or a failure that says why.
+    const auto written = [failureReason](const juce::Result& result) {
+        if (result.failed() && failureReason != nullptr)
+            *failureReason = userfile::reasonOf(result);
+        return result.wasOk();
+    };
     auto kit = loadKitXml({ {}, false, kitFile, {} });
     if (kit == nullptr)
         return {};
@@ -157,7 +163,7 @@ juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
 
     const auto target = kitFile.getSiblingFile(kitFileName(newName) + kitFileExtension());
     if (target == kitFile)
-        return writeKitFile(*kit, kitFile) ? kitFile : juce::File();
+        return written(writeKitFile(*kit, kitFile)) ? kitFile : juce::File();
 
     const bool caseOnly = target.getFullPathName().equalsIgnoreCase(kitFile.getFullPathName());
     if (! caseOnly && target.exists())
@@ -166,7 +172,7 @@ juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
     if (! caseOnly)
     {
         // The new file first: until the old one is gone the kit merely exists twice.
-        if (! writeKitFile(*kit, target))
+        if (! written(writeKitFile(*kit, target)))
             return {};
         if (kitFile.deleteFile())
             return target;
@@ -179,7 +185,7 @@ juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
     const auto aside = freeSiblingName(kitFile);
     if (! kitFile.moveFileTo(aside))
         return {};
-    if (! writeKitFile(*kit, target))
+    if (! written(writeKitFile(*kit, target)))
     {
         aside.moveFileTo(kitFile);
         return {};

@@ -47,8 +47,8 @@ juce::Result writeKitFile(const juce::XmlElement& kit, const juce::File& target)
 // Returns the new file, or an empty File when the kit could not be read, another kit already has
 // the target file, or writing, moving or removing the old file failed (the new file is then
 // removed again). When even that removal fails, both files exist and the new one is returned: the
-// caller finds the old file still there.
-juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName);
+// caller finds the old file still there. `failureReason`, when given, says why a write failed.
+juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName, juce::String* failureReason = nullptr);
 
 // The kit of a list entry, or null for a missing, unreadable, oversized or malformed user file,
 // an unknown or damaged factory resource, or a document whose root is not a kit.

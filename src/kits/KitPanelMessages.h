@@ -14,7 +14,10 @@ inline juce::String couldNotSave(const juce::String& name, const juce::String& r
 {
     return "Couldn't save " + name + (reason.isNotEmpty() ? ": " + reason : juce::String()) + ".";
 }
-inline juce::String couldNotRename() { return "Couldn't rename the kit."; }
+inline juce::String couldNotRename(const juce::String& reason = {})
+{
+    return "Couldn't rename the kit" + (reason.isNotEmpty() ? ": " + reason : juce::String()) + ".";
+}
 inline juce::String saved(const juce::String& name) { return "Saved " + name + "."; }
 inline juce::String renamed(const juce::String& name) { return "Renamed to " + name + "."; }
 inline juce::String renamedButOldFileKept(const juce::String& name, const juce::String& oldFileName)

@@ -97,9 +97,10 @@ Outcome renameKit(KitActions& kitActions, const std::vector<KitListEntry>& entri
     if (existing != juce::File() && ! existing.getFullPathName().equalsIgnoreCase(entry.file.getFullPathName()))
         return { false, messages::nameTaken(name), true, {} };
 
-    const auto renamed = renameKitFile(entry.file, name);
+    juce::String reason;
+    const auto renamed = renameKitFile(entry.file, name, &reason);
     if (renamed == juce::File())
-        return { false, messages::couldNotRename(), true, {} };
+        return { false, messages::couldNotRename(reason), true, {} };
 
     if (isCurrentUserKit(kitActions, entry))
         kitActions.setKitIdentity({ name, true, kitActions.kitComparisonText, renamed });

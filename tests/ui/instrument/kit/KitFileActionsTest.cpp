@@ -359,7 +359,7 @@ TEST_F(KitFileActionsTest, ARenameWhoseWriteFailsLeavesTheOldFileWhole)
         outcome = kitfiles::renameKit(p.kitActions, entries(), index, "Renamed");
     }
     EXPECT_FALSE(outcome.done);
-    EXPECT_EQ(outcome.message, "Couldn't rename the kit.");
+    EXPECT_EQ(outcome.message, "Couldn't rename the kit: the file is larger than the system allows.");
     EXPECT_TRUE(outcome.isWarning);
     EXPECT_EQ(file.loadFileAsString(), before);
     EXPECT_FALSE(getKitsFolder().getChildFile("Renamed.kvkit").exists());
