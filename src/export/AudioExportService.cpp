@@ -169,6 +169,10 @@ void AudioExportService::_startNextJob()
             snapshot->samples[(size_t) t] = trackSampleSource(processor, t);
         snapshot->mix = takeExportMixSettings(processor, snapshot->isStem && ! snapshot->withSends);
         succeeded = false;
+        {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            failureText = kExportFailed;
+        }
         currentJob = job;
 
         if (job.track < 0)
@@ -189,18 +193,23 @@ bool AudioExportService::startRender(std::shared_ptr<const ExportSnapshot> snaps
     return renderThread.start([renderer = renderer, folders = padFolders, snapshot = std::move(snapshot), link = link,
                                hold = processor.preloadTasks.holdOpen()] {
         juce::Thread::setCurrentThreadName("com.ostrel.quillonmachine.AudioExportService");
-        bool rendered = false;
+        auto rendered = exportFailure();
         try
         {
-            rendered = renderer != nullptr && renderer->render(*snapshot, *folders, *juce::Thread::getCurrentThread());
+            if (renderer != nullptr)
+                rendered = renderer->render(*snapshot, *folders, *juce::Thread::getCurrentThread());
         }
         catch (...)
         {
             // Out of memory or a failing writer: the job fails like one whose file cannot be written.
-            rendered = false;
+            rendered = exportFailure();
         }
-        link.call([rendered](AudioExportService& service) {
-            service.succeeded = rendered;
+        link.call([&rendered](AudioExportService& service) {
+            {
+                const std::lock_guard<std::mutex> lock(service.failureLock);
+                service.failureText = rendered.getErrorMessage();
+            }
+            service.succeeded = rendered.wasOk();
             service.triggerAsyncUpdate();
         });
     });
@@ -223,7 +232,15 @@ void AudioExportService::handleAsyncUpdate()
         if (succeeded && file.existsAsFile())
             notify([&](Listener& l) { l.onDidExportFile(job.beat, job.track, job.file); });
         else
-            notify([&](Listener& l) { l.onDidFailExport(job.beat, job.track, "Failed"); });
+        {
+            juce::String reason = kExportFailed;
+            if (! succeeded)
+            {
+                const std::lock_guard<std::mutex> lock(failureLock);
+                reason = failureText;
+            }
+            notify([&](Listener& l) { l.onDidFailExport(job.beat, job.track, reason); });
+        }
     }
 
     _startNextJob();

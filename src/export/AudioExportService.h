@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,8 +114,11 @@ private:
     std::vector<Listener*> listeners;
     RecursivePriorityMutex listenerLock;
 
-    // Set by the render through the link before the update.
+    // Set by the render through the link before the update: whether it wrote the file, and what a
+    // failure says.
     std::atomic<bool> succeeded { false };
+    std::mutex failureLock;
+    juce::String failureText { kExportFailed };
 
     std::deque<ExportJob> jobQueue;
     std::optional<ExportJob> currentJob;

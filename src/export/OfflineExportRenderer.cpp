@@ -46,7 +46,7 @@ OfflineExportRenderer::OfflineExportRenderer(QuillonAudioProcessor& p, juce::Str
     quillon::sample::registerSoundFormats(formatManager);
 }
 
-bool OfflineExportRenderer::render(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread)
+juce::Result OfflineExportRenderer::render(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread)
 {
     // A mix writes the pad folder; a load-time copy must not write it at the same time.
     if (job.isStem)
@@ -55,24 +55,25 @@ bool OfflineExportRenderer::render(const ExportSnapshot& job, PadAudioFolders& p
     return renderLocked(job, padFolders, thread);
 }
 
-bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread)
+juce::Result OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFolders& padFolders,
+                                                 juce::Thread& thread)
 {
     getExportsFolder().createDirectory();
     const auto part = partFileFor(job.target);
     const auto original = padFolders.beatFolder(job.beat).getChildFile("original.wav");
 
     if (! job.mix.complete)
-        return false;
+        return exportFailure();
     if (sampleReadGate)
         sampleReadGate();
     const auto tables = readExportSampleTables(formatManager, *conversionFolder, job);
     if (! tables.usable)
     {
         writeLine(tables.failure + ", beat " + juce::String(job.beat) + " not rendered");
-        return false;
+        return exportFailure();
     }
     if (thread.threadShouldExit() || csdHead.isEmpty())
-        return false;
+        return exportFailure();
 
     ExportScoreInput score;
     score.quarterNotes = job.quarterNotes;
@@ -99,7 +100,7 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
     else
     {
         if (! padFolders.makeBeatFolder(job.beat))
-            return false;
+            return exportFailure();
         // An old rendering must never pass for this one.
         original.deleteFile();
         output = original;
@@ -113,13 +114,13 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
         {
             if (! job.isStem)
                 writeLine("Csound compile failed for beat " + beat);
-            return false;
+            return exportFailure();
         }
         if (! run.start())
         {
             if (! job.isStem)
                 writeLine("Csound start failed for beat " + beat);
-            return false;
+            return exportFailure();
         }
         run.setControlChannel("tempo", job.tempo);
         job.mix.setChannels(run);
@@ -129,43 +130,43 @@ bool OfflineExportRenderer::renderLocked(const ExportSnapshot& job, PadAudioFold
     if (! finished)
     {
         part.deleteFile();
-        return false;
+        return exportFailure();
     }
     return job.isStem ? finishStem(job, part) : finishMix(job, original);
 }
 
-bool OfflineExportRenderer::finishStem(const ExportSnapshot& job, const juce::File& part)
+juce::Result OfflineExportRenderer::finishStem(const ExportSnapshot& job, const juce::File& part)
 {
     if (! part.existsAsFile())
-        return false;
+        return exportFailure();
 
     double rate = 44100.0;
     const std::lock_guard<std::mutex> lock(renderedLock);
     if (! renderedaudio::readInto(formatManager, part, rate, rendered))
     {
         part.deleteFile();
-        return false;
+        return exportFailure();
     }
     if (! (rate > 0.0))
         rate = 44100.0;
     renderedaudio::fitLength(job.quarterNotes, rendered, job.tempo, rate);
-    const bool written = renderedaudio::writeWav16(job.target, rendered, rate);
+    const auto written = renderedaudio::writeWav16(job.target, rendered, rate);
     part.deleteFile();
-    return written;
+    return written.wasOk() ? written : exportFailure(userfile::reasonOf(written));
 }
 
-bool OfflineExportRenderer::finishMix(const ExportSnapshot& job, const juce::File& original)
+juce::Result OfflineExportRenderer::finishMix(const ExportSnapshot& job, const juce::File& original)
 {
     if (! original.existsAsFile())
     {
         writeLine("Csound produced no output for beat " + juce::String(job.beat));
-        return false;
+        return exportFailure();
     }
 
     double rate = 44100.0;
     const std::lock_guard<std::mutex> lock(renderedLock);
     if (! renderedaudio::readInto(formatManager, original, rate, rendered))
-        return false;
+        return exportFailure();
 
     const auto& m = job.mix;
     if (rendered.getNumChannels() >= 2)
@@ -173,17 +174,20 @@ bool OfflineExportRenderer::finishMix(const ExportSnapshot& job, const juce::Fil
                                        rendered.getNumSamples(), m.masterLow, m.masterMid, m.masterHigh, m.masterPunch,
                                        m.masterVolume, rate);
     renderedaudio::fitLength(job.quarterNotes, rendered, job.tempo, rate);
-    if (! renderedaudio::writeWav16(original, rendered, rate))
+    if (const auto written = renderedaudio::writeWav16(original, rendered, rate); written.failed())
     {
-        writeLine("Cannot write " + original.getFullPathName());
+        writeLine(written.getErrorMessage());
         // The engine's raw output must not stand as the pad's finished rendering.
         original.deleteFile();
-        return false;
+        return exportFailure(userfile::reasonOf(written));
     }
 
     const auto copied = userfile::copy(original, job.target);
     if (copied.failed())
+    {
         writeLine(copied.getErrorMessage());
-    return copied.wasOk();
+        return exportFailure(userfile::reasonOf(copied));
+    }
+    return copied;
 }
 } // namespace quillon

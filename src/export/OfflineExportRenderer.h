@@ -35,12 +35,12 @@ public:
     // default the embedded orchestra with the export options. Message thread.
     explicit OfflineExportRenderer(QuillonAudioProcessor& processor, juce::String documentHead = {});
 
-    bool render(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread) override;
+    juce::Result render(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread) override;
 
 private:
-    bool renderLocked(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread);
-    bool finishStem(const ExportSnapshot& job, const juce::File& part);
-    bool finishMix(const ExportSnapshot& job, const juce::File& original);
+    juce::Result renderLocked(const ExportSnapshot& job, PadAudioFolders& padFolders, juce::Thread& thread);
+    juce::Result finishStem(const ExportSnapshot& job, const juce::File& part);
+    juce::Result finishMix(const ExportSnapshot& job, const juce::File& original);
 
     const std::shared_ptr<OfflineEngine> offline;
     // The processor's conversion folder, held: a render left running after the processor converts

@@ -3,43 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/BorrowedOutputStream.h"
 #include "support/UserFileWriter.h"
 
 namespace quillon::renderedaudio
 {
-namespace
-{
-// Passes every call on to a stream it does not own: for JUCE's audio format writers, which delete
-// the stream they are given, when the stream belongs to the user file writer.
-class BorrowedOutputStream final : public juce::OutputStream
-{
-public:
-    explicit BorrowedOutputStream(juce::OutputStream& streamToUse) : stream(streamToUse) {}
-
-    void flush() override { stream.flush(); }
-    bool setPosition(juce::int64 position) override { return stream.setPosition(position); }
-    juce::int64 getPosition() override { return stream.getPosition(); }
-    bool write(const void* data, size_t numBytes) override { return stream.write(data, numBytes); }
-
-private:
-    juce::OutputStream& stream;
-};
-
-// A WAV writer onto `out`, which stays its caller's; null when the format cannot be written. The
-// writer's header with its final sizes goes out when it is destroyed.
-std::unique_ptr<juce::AudioFormatWriter> wavWriterOnto(juce::OutputStream& out, double sampleRate,
-                                                       unsigned int channels, int bitsPerSample)
-{
-    auto borrowed = std::make_unique<BorrowedOutputStream>(out);
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(borrowed.get(), sampleRate, channels, bitsPerSample, {}, 0));
-    if (writer != nullptr)
-        borrowed.release(); // the writer owns it now
-    return writer;
-}
-} // namespace
-
 std::unique_ptr<juce::AudioBuffer<float>> read(juce::AudioFormatManager& formats, const juce::File& file,
                                                double& sampleRate)
 {
@@ -121,19 +89,16 @@ void fitLength(int quarterNotes, juce::AudioBuffer<float>& buffer, double tempo,
     }
 }
 
-bool writeWav16(const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
+juce::Result writeWav16(const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
 {
-    return userfile::write(file,
-                           [&](juce::OutputStream& out) {
-                               auto writer = wavWriterOnto(out, sampleRate, (unsigned int) buffer.getNumChannels(), 16);
-                               if (writer == nullptr)
-                                   return false;
-                               const bool written =
-                                   writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
-                               // The header's final sizes are written here; the checked stream sees whether they got through.
-                               writer.reset();
-                               return written;
-                           })
-        .wasOk();
+    return userfile::write(file, [&](juce::OutputStream& out) {
+        auto writer = wavWriterOnto(out, sampleRate, (unsigned int) buffer.getNumChannels(), 16);
+        if (writer == nullptr)
+            return false;
+        const bool written = writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
+        // The header's final sizes are written here; the checked stream sees whether they got through.
+        writer.reset();
+        return written;
+    });
 }
 } // namespace quillon::renderedaudio

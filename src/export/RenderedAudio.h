@@ -24,7 +24,7 @@ int fittedLength(int quarterNotes, double tempo, double sampleRate) noexcept;
 // A cut keeps the buffer's memory.
 void fitLength(int quarterNotes, juce::AudioBuffer<float>& buffer, double tempo, double sampleRate);
 
-// Replaces the file by a 16-bit WAV of the buffer through the checked user file writer; false,
-// with the file as it was, when it cannot be written whole.
-bool writeWav16(const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate);
+// Replaces the file by a 16-bit WAV of the buffer through the checked user file writer; a failure,
+// with the file as it was, says why.
+juce::Result writeWav16(const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate);
 } // namespace quillon::renderedaudio

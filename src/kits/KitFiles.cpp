@@ -120,27 +120,38 @@ juce::String kitFileName(const juce::String& name)
     return stem;
 }
 
-bool writeKitFile(const juce::XmlElement& kit, const juce::File& target)
+juce::Result writeKitFile(const juce::XmlElement& kit, const juce::File& target)
 {
-    return userfile::writeText(target, kitFileText(kit)).wasOk();
+    return userfile::writeText(target, kitFileText(kit));
 }
 
-bool saveKitFileTo(juce::XmlElement& kit, const juce::String& name, const juce::File& kitFile)
+juce::Result saveKitFileTo(juce::XmlElement& kit, const juce::String& name, const juce::File& kitFile)
 {
     kit.setAttribute("name", name.trim());
     kit.setAttribute("version", 1);
     kit.removeAttribute("order");
-    return kitFile != juce::File() && ! kitFile.isDirectory() && writeKitFile(kit, kitFile);
+    if (kitFile == juce::File())
+        return juce::Result::fail("the kit has no file");
+    if (kitFile.isDirectory())
+        return juce::Result::fail("a folder has that name");
+    return writeKitFile(kit, kitFile);
 }
 
-juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name)
+juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name, juce::String* failureReason)
 {
+    const auto fail = [failureReason](const juce::Result& failure) {
+        if (failureReason != nullptr)
+            *failureReason = userfile::reasonOf(failure);
+        return juce::File();
+    };
     const auto folder = getKitsFolder();
-    if (! folder.isDirectory() && ! folder.createDirectory())
-        return {};
+    if (! folder.isDirectory())
+        if (const auto created = folder.createDirectory(); created.failed())
+            return fail(juce::Result::fail("the Kits folder cannot be made (" + created.getErrorMessage() + ")"));
 
     const auto target = folder.getChildFile(kitFileName(name) + kitFileExtension());
-    return saveKitFileTo(kit, name, target) ? target : juce::File();
+    const auto written = saveKitFileTo(kit, name, target);
+    return written.wasOk() ? target : fail(written);
 }
 
 juce::File existingKitFile(const juce::String& name)
@@ -154,8 +165,14 @@ juce::File existingKitFile(const juce::String& name)
     return {};
 }
 
-juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
+juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName, juce::String* failureReason)
 {
+    // The kit's file under a name, or a failure that says why.
+    const auto written = [failureReason](const juce::Result& result) {
+        if (result.failed() && failureReason != nullptr)
+            *failureReason = userfile::reasonOf(result);
+        return result.wasOk();
+    };
     auto kit = loadKitXml({ {}, false, kitFile, {} });
     if (kit == nullptr)
         return {};
@@ -163,7 +180,7 @@ juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
 
     const auto target = kitFile.getSiblingFile(kitFileName(newName) + kitFileExtension());
     if (target == kitFile)
-        return writeKitFile(*kit, kitFile) ? kitFile : juce::File();
+        return written(writeKitFile(*kit, kitFile)) ? kitFile : juce::File();
 
     const bool caseOnly = target.getFullPathName().equalsIgnoreCase(kitFile.getFullPathName());
     if (! caseOnly && target.exists())
@@ -172,7 +189,7 @@ juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
     if (! caseOnly)
     {
         // The new file first: until the old one is gone the kit merely exists twice.
-        if (! writeKitFile(*kit, target))
+        if (! written(writeKitFile(*kit, target)))
             return {};
         if (kitFile.deleteFile())
             return target;
@@ -185,7 +202,7 @@ juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName)
     const auto aside = freeSiblingName(kitFile);
     if (! kitFile.moveFileTo(aside))
         return {};
-    if (! writeKitFile(*kit, target))
+    if (! written(writeKitFile(*kit, target)))
     {
         aside.moveFileTo(kitFile);
         return {};

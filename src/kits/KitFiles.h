@@ -32,8 +32,8 @@ juce::String kitFileName(const juce::String& name);
 // Sets the kit's "name" (trimmed) and "version", removes "order", and writes it into the Kits
 // folder as <kitFileName>.kvkit, through a hidden temporary file beside the target that then
 // replaces it. Returns the written file, or an empty File when anything failed (an older file of
-// that name is then left as it was).
-juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name);
+// that name is then left as it was, and `failureReason`, when given, says why).
+juce::File saveKitFile(juce::XmlElement& kit, const juce::String& name, juce::String* failureReason = nullptr);
 
 // The file already at the name saveKitFile would write for a kit called `name` (in any letter
 // case), whether or not it reads as a kit; an empty File when there is none.
@@ -41,19 +41,19 @@ juce::File existingKitFile(const juce::String& name);
 
 // Save of a kit that already has its file: the same changes to the element as saveKitFile, then
 // written over `kitFile` itself, whatever its file name.
-bool saveKitFileTo(juce::XmlElement& kit, const juce::String& name, const juce::File& kitFile);
+juce::Result saveKitFileTo(juce::XmlElement& kit, const juce::String& name, const juce::File& kitFile);
 
-// Writes `kit` as a kit file at `target` through a hidden temporary file beside it; false, with
-// `target` unchanged, when the write failed.
-bool writeKitFile(const juce::XmlElement& kit, const juce::File& target);
+// Writes `kit` as a kit file at `target` through a hidden temporary file beside it; a failure, with
+// `target` unchanged, says why.
+juce::Result writeKitFile(const juce::XmlElement& kit, const juce::File& target);
 
 // Gives the user kit in `kitFile` a new name: the kit, renamed, is written to its new file before
 // the old file is removed, so a failure at any point leaves the kit under one of its names.
 // Returns the new file, or an empty File when the kit could not be read, another kit already has
 // the target file, or writing, moving or removing the old file failed (the new file is then
 // removed again). When even that removal fails, both files exist and the new one is returned: the
-// caller finds the old file still there.
-juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName);
+// caller finds the old file still there. `failureReason`, when given, says why a write failed.
+juce::File renameKitFile(const juce::File& kitFile, const juce::String& newName, juce::String* failureReason = nullptr);
 
 // The kit of a list entry, or null for a missing, unreadable, oversized or malformed user file,
 // an unknown or damaged factory resource, or a document whose root is not a kit.

@@ -183,6 +183,8 @@ void KitImportModel::commit(const std::function<std::unique_ptr<juce::XmlElement
             kitimport::ImportedSampleFiles files(presetName);
             if (kitimport::applyImportToKitXml(*kit, chosen, sounds, files, useLevels) > 0 && applyKit != nullptr)
                 applyKit(*kit, "Import " + presetName);
+            if (! files.failures().isEmpty() && onImportFailures != nullptr)
+                onImportFailures(files.failures());
         }
 
     if (onClose != nullptr)

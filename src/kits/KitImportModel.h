@@ -68,12 +68,14 @@ public:
 
     // The kit change: the chosen sounds written into a copy of the kit from `makeKitXml`, handed
     // to `applyKit` under the undo name "Import " + preset name when at least one track took a
-    // sound. onClose runs in every case.
+    // sound. Sounds whose file could not be made keep their track as it was and are named, with
+    // the reason, to onImportFailures. onClose runs in every case, last.
     void commit(const std::function<std::unique_ptr<juce::XmlElement>()>& makeKitXml,
                 const std::function<void(const juce::XmlElement&, const juce::String&)>& applyKit);
 
     std::function<void()> onChange; // after progress, the result or a refresh
     std::function<void()> onClose;
+    std::function<void(const juce::StringArray&)> onImportFailures;
 
     juce::String presetName;
     std::vector<kitimport::Sound> sounds;

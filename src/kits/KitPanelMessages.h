@@ -10,12 +10,18 @@ inline juce::String nameNewKit() { return "Name the new kit."; }
 inline juce::String renameKit() { return "Rename the kit."; }
 inline juce::String typeAName() { return "Type a name."; }
 inline juce::String nameTaken(const juce::String& name) { return "There is already a kit called " + name + "."; }
-inline juce::String couldNotSave(const juce::String& name) { return "Couldn't save " + name + "."; }
+inline juce::String couldNotSave(const juce::String& name, const juce::String& reason)
+{
+    return "Couldn't save " + name + (reason.isNotEmpty() ? ": " + reason : juce::String()) + ".";
+}
 inline juce::String kitFileGone(const juce::String& name)
 {
     return "The file of " + name + " was renamed or deleted outside. Save it as a new kit.";
 }
-inline juce::String couldNotRename() { return "Couldn't rename the kit."; }
+inline juce::String couldNotRename(const juce::String& reason = {})
+{
+    return "Couldn't rename the kit" + (reason.isNotEmpty() ? ": " + reason : juce::String()) + ".";
+}
 inline juce::String saved(const juce::String& name) { return "Saved " + name + "."; }
 inline juce::String renamed(const juce::String& name) { return "Renamed to " + name + "."; }
 inline juce::String renamedButOldFileKept(const juce::String& name, const juce::String& oldFileName)

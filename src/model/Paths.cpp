@@ -97,6 +97,7 @@ juce::File userHomeFolder()
 
 juce::File settingsFolder() { return underMakerAndProduct(settingsBase()); }
 juce::File settingsFile() { return settingsFolder().getChildFile("Korvanta.settings"); }
+juce::File standaloneSessionFolder() { return settingsFolder(); }
 
 void setRootForTesting(const juce::File& root) { testRoot() = root; }
 juce::File rootForTesting() { return testRoot(); }

@@ -34,6 +34,8 @@ juce::File userHomeFolder();
 // The folder of the settings file, and the options that place "Korvanta.settings" in it.
 juce::File settingsFolder();
 juce::File settingsFile();
+// Where the standalone program keeps its project between runs (beside the settings file).
+juce::File standaloneSessionFolder();
 
 // Tests move every folder below `root` (data in root/data, settings in root/config); an empty
 // File restores the real folders. Not for use while other threads read paths.

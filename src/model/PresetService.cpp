@@ -385,7 +385,7 @@ juce::Result PresetService::savePreset(const juce::String& name)
         return fail("There is no project to save");
 
     if (! presetsFolder.isDirectory() && ! presetsFolder.createDirectory())
-        return fail("Cannot create the Presets folder");
+        return fail("the Presets folder cannot be made");
     const auto destination = findUserPresetFile(presetsFolder, name);
     const auto written = userfile::write(destination, [&element](juce::OutputStream& out) {
         element->writeTo(out);

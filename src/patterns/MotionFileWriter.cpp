@@ -46,10 +46,10 @@ std::string format(const motion::Template& motion)
     return text;
 }
 
-bool write(const juce::File& target, const motion::Template& motion)
+juce::Result write(const juce::File& target, const motion::Template& motion)
 {
     const auto text = format(motion);
-    return userfile::writeBytes(target, text.data(), text.size()).wasOk();
+    return userfile::writeBytes(target, text.data(), text.size());
 }
 
 bool deleteSavedMotion(const juce::File& file, const juce::File& folder)

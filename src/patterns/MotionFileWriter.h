@@ -14,9 +14,9 @@ namespace quillon::motionfile
 // prints "x". CR and LF in the name or group become spaces, so a name cannot add lines.
 std::string format(const motion::Template& motion);
 
-// Writes the text through a hidden temporary file beside `target`, which then replaces it. False
-// when anything failed: the temporary file is gone and the target is as it was.
-bool write(const juce::File& target, const motion::Template& motion);
+// Writes the text through a hidden temporary file beside `target`, which then replaces it. A
+// failure says why; the temporary file is then gone and the target is as it was.
+juce::Result write(const juce::File& target, const motion::Template& motion);
 
 // Removes a saved motion: only a regular ".kvmotion" file directly inside `folder` (never a link,
 // a folder or anything outside it). False when the file was refused or could not be deleted.

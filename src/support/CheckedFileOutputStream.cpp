@@ -1,5 +1,7 @@
 #include "support/CheckedFileOutputStream.h"
 
+#include "support/FileFailureReason.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -36,9 +38,10 @@ bool CheckedFileOutputStream::fail(const juce::String& what)
     return false;
 }
 
-bool CheckedFileOutputStream::failWithErrno(const juce::String& what)
+bool CheckedFileOutputStream::failWithErrno(const juce::String&)
 {
-    return fail(what + " (" + juce::String(std::strerror(errno)) + ")");
+    // The user reads the reason; what the stream was doing adds nothing they can act on.
+    return fail(filefailure::reasonForErrno(errno));
 }
 
 bool CheckedFileOutputStream::writeAll(const char* data, size_t numBytes)
@@ -55,7 +58,7 @@ bool CheckedFileOutputStream::writeAll(const char* data, size_t numBytes)
             return failWithErrno("cannot write the file");
         }
         if (written == 0)
-            return fail("cannot write the file (nothing was written)");
+            return fail(filefailure::kCutShort);
         data += written;
         numBytes -= (size_t) written;
     }
@@ -125,8 +128,7 @@ juce::Result CheckedFileOutputStream::finish()
         if (::fstat(descriptor, &info) != 0)
             failWithErrno("cannot check the written file");
         else if ((juce::int64) info.st_size != highWater)
-            fail("the file holds " + juce::String((juce::int64) info.st_size) + " of " + juce::String(highWater)
-                 + " bytes");
+            fail(filefailure::kCutShort);
         if (firstFailure.isEmpty() && ::fsync(descriptor) != 0)
             failWithErrno("cannot write the file to the disk");
         // A network or full disk may report a lost write only when the file is closed.

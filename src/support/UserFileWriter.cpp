@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "support/CheckedFileOutputStream.h"
+#include "support/FileFailureReason.h"
 
 namespace quillon::userfile
 {
@@ -46,7 +47,20 @@ struct TemporaryRemoval
     }
 };
 
-juce::String errnoText() { return juce::String(std::strerror(errno)); }
+juce::String errnoText() { return filefailure::reasonForErrno(errno); }
+
+// A file the user made read-only (no write permission for its owner, or none for us) is theirs to
+// keep: a save that would replace it is refused. Root writes anything, so the owner's bit decides.
+bool isReadOnlyFile(const juce::File& target)
+{
+    struct stat info
+    {};
+    if (::stat(target.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG(info.st_mode))
+        return false;
+    if ((info.st_mode & S_IWUSR) == 0)
+        return true;
+    return info.st_uid != ::geteuid() && ::access(target.getFullPathName().toRawUTF8(), W_OK) != 0;
+}
 
 // A replaced file keeps its permissions (a user who made a preset read-only for others keeps that).
 void takePermissionsOf(const juce::File& target, const juce::File& temporary)
@@ -97,6 +111,8 @@ juce::Result writeThrough(const juce::File& target, const Producer& produce, boo
     const auto folder = target.getParentDirectory();
     if (! folder.isDirectory())
         return failWith("its folder does not exist");
+    if (replace && isReadOnlyFile(target))
+        return failWith(filefailure::kReadOnly);
 
     juce::Random random;
     TemporaryRemoval removal;
@@ -163,13 +179,13 @@ juce::Result copyThrough(const juce::File& source, const juce::File& target, boo
                 if (n <= 0)
                     break;
                 if (! out.write(chunk.get(), (size_t) n))
-                    return juce::Result::fail("the copy failed");
+                    return juce::Result::fail("the copy could not be written");
                 copied += n;
             }
             if (in.getStatus().failed())
-                return juce::Result::fail("cannot read " + source.getFullPathName());
+                return juce::Result::fail("the file to copy could not be read");
             if (copied != expected || source.getSize() != expected)
-                return juce::Result::fail(source.getFullPathName() + " changed while it was copied");
+                return juce::Result::fail("the file to copy changed while it was copied");
             return juce::Result::ok();
         },
         replace);
@@ -206,5 +222,36 @@ juce::Result copyWithoutReplacing(const juce::File& source, const juce::File& ta
 bool isTemporaryName(const juce::String& fileName)
 {
     return fileName.startsWith(kTemporaryPrefix) && fileName.endsWith(kTemporarySuffix);
+}
+
+juce::String reasonOf(const juce::Result& failure)
+{
+    const auto& message = failure.getErrorMessage();
+    const int colon = message.lastIndexOf(": ");
+    return colon < 0 ? message : message.substring(colon + 2);
+}
+
+int removeStaleTemporaryFiles(const juce::File& folder, juce::RelativeTime minimumAge)
+{
+    const auto cutOff = juce::Time::getCurrentTime() - minimumAge;
+    int removed = 0;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator(folder, false, kTemporaryPrefix + juce::String("*"), juce::File::findFiles))
+    {
+        const auto& file = entry.getFile();
+        if (! isTemporaryName(file.getFileName()))
+            continue;
+        // Only a plain file of ours, never through a link; one still being written is newer.
+        struct stat info
+        {};
+        const auto path = file.getFullPathName().toRawUTF8();
+        if (::lstat(path, &info) != 0 || ! S_ISREG(info.st_mode))
+            continue;
+        if (juce::Time((juce::int64) info.st_mtime * 1000) >= cutOff)
+            continue;
+        if (::unlink(path) == 0)
+            ++removed;
+    }
+    return removed;
 }
 } // namespace quillon::userfile

@@ -11,7 +11,8 @@
 namespace quillon::userfile
 {
 // Writes what `produce` puts into the stream; `produce` returns false to give up. A failure's
-// text names the file and the reason ("Cannot write /x/Keep.kvtpreset: ...").
+// text names the file and ends with the reason ("Cannot write /x/Keep.kvtpreset: no space left on
+// the disk"). A file that is there and read-only is never replaced.
 juce::Result write(const juce::File& target, const std::function<bool(juce::OutputStream&)>& produce);
 
 juce::Result writeBytes(const juce::File& target, const void* data, size_t numBytes);
@@ -32,4 +33,13 @@ inline constexpr size_t kMaxFileNameBytes = 255;
 // True for the name of a temporary file of these writes (hidden, and short whatever the target's
 // name, so that every name that fits as a file can be written).
 bool isTemporaryName(const juce::String& fileName);
+
+// The reason alone of a failure of these writes ("no space left on the disk"), for a message that
+// names the file its own way; any other text whole.
+juce::String reasonOf(const juce::Result& failure);
+
+// Removes the temporary files of these writes in `folder` (not below it) that nothing has written
+// to for `minimumAge`: left by a save that was killed. Links and other files are left alone.
+// Returns how many went.
+int removeStaleTemporaryFiles(const juce::File& folder, juce::RelativeTime minimumAge);
 } // namespace quillon::userfile

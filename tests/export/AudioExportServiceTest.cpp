@@ -31,7 +31,7 @@ namespace
 class ScriptedRenderer final : public ExportRenderer
 {
 public:
-    bool render(const ExportSnapshot& job, PadAudioFolders&, juce::Thread& thread) override
+    juce::Result render(const ExportSnapshot& job, PadAudioFolders&, juce::Thread& thread) override
     {
         {
             const std::lock_guard<std::mutex> lock(mutex);
@@ -46,8 +46,10 @@ public:
         while (holding && ! thread.threadShouldExit())
             gate.wait(5);
         if (! succeed || thread.threadShouldExit())
-            return false;
-        return job.target.getParentDirectory().createDirectory().wasOk() && writeSineWav(job.target, 44100.0, 2, 64);
+            return exportFailure(failureReason);
+        const bool written =
+            job.target.getParentDirectory().createDirectory().wasOk() && writeSineWav(job.target, 44100.0, 2, 64);
+        return written ? juce::Result::ok() : exportFailure();
     }
 
     std::mutex mutex;
@@ -56,6 +58,7 @@ public:
     std::vector<int> firstSteps;
     uint8_t dryLocks = 0;
     std::atomic<bool> succeed { true }, holding { false };
+    juce::String failureReason; // set before the job starts
     juce::WaitableEvent started, gate;
 };
 
@@ -70,13 +73,13 @@ public:
     {
     }
 
-    bool render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread&) override
+    juce::Result render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread&) override
     {
         started->signal();
         juce::FileInputStream stuck(fifo);
         const bool made = folders.makeBeatFolder(job.beat);
         finishedBeat->store(job.beat);
-        return made;
+        return made ? juce::Result::ok() : exportFailure();
     }
 
 private:

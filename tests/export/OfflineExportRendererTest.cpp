@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 #include "engine/csound/EngineStarter.h"
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "export/AudioExportProcessService.h"
 #include "export/AudioExportService.h"
 #include "export/ExportFiles.h"
+#include "export/ExportNaming.h"
 #include "export/OfflineExportRenderer.h"
 #include "model/Keys.h"
 #include "support/CapturedOutput.h"
@@ -60,10 +63,10 @@ public:
     {
     }
 
-    bool render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread& thread) override
+    juce::Result render(const ExportSnapshot& job, PadAudioFolders& folders, juce::Thread& thread) override
     {
-        const bool rendered = inner->render(job, folders, thread);
-        returned->store(rendered ? 1 : 0);
+        const auto rendered = inner->render(job, folders, thread);
+        returned->store(rendered.wasOk() ? 1 : 0);
         return rendered;
     }
 
@@ -153,6 +156,26 @@ TEST_F(OfflineRender, ARenderThatRanOutOfRoomLeavesTheEngineToTheNextRender)
     const auto result = exportPad(0, -1);
     ASSERT_TRUE(result.file.isNotEmpty()) << result.failure;
     EXPECT_EQ(readWav(juce::File(result.file)).frames, 176400);
+}
+
+// An export whose file cannot be written says why: here the file the user made read-only at its
+// name, which stays as it was.
+TEST_F(OfflineRender, AnExportThatCannotWriteItsFileSaysWhy)
+{
+    fillPad(processor, 0, 0, { 0, 8, 16, 24 }, 0, 1);
+    for (const int track : { -1, 0 })
+    {
+        SCOPED_TRACE(track);
+        const auto target = service->exportFileFor(0, jobStemName(track, true), ".wav");
+        ASSERT_TRUE(target.getParentDirectory().createDirectory());
+        ASSERT_TRUE(target.replaceWithText("mine"));
+        ASSERT_EQ(::chmod(target.getFullPathName().toRawUTF8(), 0444), 0);
+        CapturedOutput quiet;
+        const auto result = exportPad(0, track);
+        EXPECT_TRUE(result.file.isEmpty());
+        EXPECT_EQ(result.failure, "Failed: the file is read-only");
+        EXPECT_EQ(target.loadFileAsString(), "mine");
+    }
 }
 
 TEST_F(OfflineRender, TheOfflineEngineIsMadeByTheFirstRenderNotByTheStart)

@@ -7,6 +7,7 @@
 #include "kits/import/ImportJob.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
+#include "support/FileSizeLimit.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
 #include "support/PresetFixtures.h"
@@ -131,6 +132,26 @@ TEST_F(KitImportCommitTest, ReadChooseAndCommitAsOneUndoStep)
     commit(again);
     EXPECT_EQ(processor().trackSamples.customKitPath[4], converted.getFullPathName());
     EXPECT_EQ(converted.getLastModificationTime(), written);
+}
+
+// A sound that cannot be converted (the disk is full) fails alone, with the reason; the others are
+// imported.
+TEST_F(KitImportCommitTest, ASoundThatCannotBeConvertedFailsWithItsReasonAndTheRestImport)
+{
+    const auto preset = writePreset();
+    const auto pathBefore = processor().trackSamples.customKitPath[4];
+    KitImportModel model(preset, [this] { return kitTracks(); });
+    model.showResult(kitimport::parsePreset(preset, [] { return false; }, {}));
+    juce::StringArray failures;
+    model.onImportFailures = [&](const juce::StringArray& texts) { failures = texts; };
+    {
+        const FileSizeLimit full(4000);
+        commit(model);
+    }
+    EXPECT_EQ(failures, juce::StringArray("Couldn't import hat.flac: the file is larger than the system allows."));
+    EXPECT_EQ(processor().trackSamples.customKitPath[0], kitFolder().getChildFile("Kick.wav").getFullPathName());
+    EXPECT_EQ(processor().trackSamples.customKitPath[4], pathBefore);
+    EXPECT_FALSE(paths::importedSamplesFolder().getChildFile("Mine/hat.wav").exists());
 }
 
 TEST_F(KitImportCommitTest, ALockedTrackIsOfferedButNotTaken)

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <vector>
 
 #include "support/CheckedFileOutputStream.h"
 #include "support/FileSizeLimit.h"
@@ -20,6 +25,15 @@ struct UserFileWriter : testing::Test
     UserFileWriter() { folder.createDirectory(); }
     ~UserFileWriter() override { folder.deleteRecursively(); }
 };
+
+// Sets the time a file (or a link itself) was last written.
+void setWrittenAgo(const juce::File& file, juce::RelativeTime age)
+{
+    const auto when = juce::Time::getCurrentTime() - age;
+    const timespec times[2] { { (time_t) (when.toMilliseconds() / 1000), 0 },
+                              { (time_t) (when.toMilliseconds() / 1000), 0 } };
+    ::utimensat(AT_FDCWD, file.getFullPathName().toRawUTF8(), times, AT_SYMLINK_NOFOLLOW);
+}
 
 juce::MemoryBlock document(size_t bytes, char seed)
 {
@@ -171,6 +185,86 @@ TEST_F(UserFileWriter, ACopyWithoutReplacingLeavesWhatIsThere)
     ASSERT_TRUE(userfile::copyWithoutReplacing(source, fresh).wasOk());
     EXPECT_EQ(fresh.loadFileAsString(), "new");
     EXPECT_TRUE(temporaryFilesIn(folder).isEmpty());
+}
+
+// The user reads why: each failure ends with its reason in words, which reasonOf gives back alone
+// even where the path itself holds ": ".
+TEST_F(UserFileWriter, EveryFailureEndsWithItsReasonInWords)
+{
+    const auto odd = folder.getChildFile("Takes: Monday");
+    ASSERT_TRUE(odd.createDirectory());
+    const auto text = document(100000, 'a');
+    struct Case
+    {
+        const char* name;
+        juce::File target;
+        std::function<void(const juce::File&)> prepare;
+        rlim_t sizeLimit;
+        const char* reason;
+    };
+    const auto readOnly = [](const juce::File& file) {
+        ASSERT_TRUE(file.replaceWithText("mine"));
+        ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+    };
+    const auto nothing = [](const juce::File&) {};
+    const std::vector<Case> cases {
+        { "out of room", odd.getChildFile("Full.kvtpreset"), nothing, 5000,
+          "the file is larger than the system allows" },
+        { "a name too long", odd.getChildFile(juce::String::repeatedString("k", 256)), nothing, RLIM_INFINITY,
+          "the name is too long" },
+        { "a read-only file", odd.getChildFile("Mine.kvtpreset"), readOnly, RLIM_INFINITY, "the file is read-only" },
+        { "a missing folder", odd.getChildFile("gone/Lost.kvtpreset"), nothing, RLIM_INFINITY,
+          "its folder does not exist" },
+        { "a folder at the name", odd, nothing, RLIM_INFINITY, "a folder has that name" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.prepare(c.target);
+        const auto before = fileBytes(c.target);
+        juce::Result result = juce::Result::ok();
+        {
+            const FileSizeLimit limited(c.sizeLimit);
+            result = userfile::writeBytes(c.target, text.getData(), text.getSize());
+        }
+        ASSERT_TRUE(result.failed());
+        EXPECT_EQ(result.getErrorMessage(), "Cannot write " + c.target.getFullPathName() + ": " + c.reason);
+        EXPECT_EQ(userfile::reasonOf(result), c.reason);
+        EXPECT_TRUE(fileBytes(c.target) == before);
+        EXPECT_TRUE(temporaryFilesIn(odd).isEmpty());
+    }
+    EXPECT_EQ(userfile::reasonOf(juce::Result::fail("plain words")), "plain words");
+}
+
+// What a save killed midway left goes at the next start; a save still writing, anything else of
+// the same look and whatever a link points at stay.
+TEST_F(UserFileWriter, StaleTemporaryFilesGoAndEverythingElseStays)
+{
+    const auto hour = juce::RelativeTime::hours(1.0);
+    const auto make = [&](const juce::String& name, juce::RelativeTime age) {
+        const auto file = folder.getChildFile(name);
+        EXPECT_TRUE(file.replaceWithText("part"));
+        setWrittenAgo(file, age);
+        return file;
+    };
+    const auto stale = make(".kvt-0000abcd.tmp", juce::RelativeTime::hours(2.0));
+    const auto writing = make(".kvt-1111abcd.tmp", juce::RelativeTime::minutes(1.0));
+    const auto notOurs = make(".kvt-notes.txt", juce::RelativeTime::hours(2.0));
+    const auto plain = make("kick.tmp", juce::RelativeTime::hours(2.0));
+    const auto pointedAt = make("Keep.kvtpreset", juce::RelativeTime::hours(2.0));
+    const auto link = folder.getChildFile(".kvt-2222abcd.tmp");
+    ASSERT_EQ(::symlink(pointedAt.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    setWrittenAgo(link, juce::RelativeTime::hours(2.0));
+    const auto aFolder = folder.getChildFile(".kvt-3333abcd.tmp");
+    ASSERT_TRUE(aFolder.createDirectory());
+    setWrittenAgo(aFolder, juce::RelativeTime::hours(2.0));
+
+    EXPECT_EQ(userfile::removeStaleTemporaryFiles(folder, hour), 1);
+    EXPECT_FALSE(stale.exists());
+    for (const auto& kept : { writing, notOurs, plain, pointedAt, aFolder })
+        EXPECT_TRUE(kept.exists()) << kept.getFileName();
+    EXPECT_TRUE(link.isSymbolicLink());
+    EXPECT_EQ(pointedAt.loadFileAsString(), "part");
 }
 
 TEST(CheckedFileOutputStream, NeverOpensAnExistingFileOrALink)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/processor/EditorHooks.h"
+#include "engine/processor/LeftoverFiles.h"
 #include "engine/processor/SettingsStore.h"
 #include "engine/samples/ConversionFolder.h"
 #include "kits/FactorySampleInstaller.h"
@@ -66,7 +67,11 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
     // them out too, in the background once the start kit plays, for the user's other programs.
     // The build's manifest helper never plays, and a build writes nothing into the user's home.
     if (! quillon::isLv2ManifestHelper())
+    {
+        // What saves killed midway left behind goes before anything is saved again.
+        quillon::leftovers::removeOnceAtStart();
         factorySampleInstall = quillon::FactorySampleInstaller::installInBackground();
+    }
     trackSamples.readFactorySampleLists();
 
     blockMidiOut.ensureSize(blockMidiBytes);

@@ -21,6 +21,9 @@ void QuillonAudioProcessor::timerCallback()
     followPlayerEvents();
     trackSamples.retryPendingSampleLoads();
     mirrorSwingParameter();
+    // Settings are saved behind the user's back: a failure is told in the window's message line.
+    if (const auto failure = settings.takeSaveFailure(); failure.isNotEmpty())
+        projectState->setMessageLabel("Couldn't save the settings: " + failure + ".");
 
     if (engineMirror.resendAllBeatFX)
     {

@@ -112,7 +112,7 @@ private:
 
 juce::File lockFileOf(const juce::File& file) { return file.getSiblingFile("." + file.getFileName() + ".lock"); }
 
-bool writeValues(const juce::File& file, const juce::StringPairArray& values)
+juce::Result writeValues(const juce::File& file, const juce::StringPairArray& values)
 {
     juce::XmlElement doc(kFileTag);
     for (int i = 0; i < values.size(); ++i)
@@ -131,7 +131,7 @@ bool writeValues(const juce::File& file, const juce::StringPairArray& values)
     });
     if (written.failed())
         std::fprintf(stderr, "Settings not saved: %s\n", written.getErrorMessage().toRawUTF8());
-    return written.wasOk();
+    return written;
 }
 } // namespace
 
@@ -186,8 +186,12 @@ bool SettingsFile::save()
         if (! current.containsKey(key))
             merged.remove(juce::StringRef(key));
 
-    if (! writeValues(stored, merged))
+    if (const auto written = writeValues(stored, merged); written.failed())
+    {
+        saveFailure = userfile::reasonOf(written);
+        saveFailed = true;
         return false;
+    }
 
     getAllProperties() = merged;
     lastRead = merged;
@@ -198,6 +202,14 @@ bool SettingsFile::save()
 }
 
 void SettingsFile::timerCallback() { saveIfNeeded(); }
+
+juce::String SettingsFile::takeSaveFailure()
+{
+    if (! saveFailed.exchange(false))
+        return {};
+    const juce::ScopedLock sl(getLock());
+    return saveFailure;
+}
 
 bool SettingsFile::readStored(juce::StringPairArray& values)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace quillon
@@ -26,6 +28,9 @@ public:
     // The settings file. It hides the framework's, which is empty: this class reads and writes the
     // file itself, through the guard for outside XML.
     const juce::File& getFile() const noexcept { return storedFile; }
+    // Why the file could not be written ("no space left on the disk"), once per failed write since
+    // the last call; empty text otherwise.
+    juce::String takeSaveFailure();
 
     // Where an unreadable file was kept, or a default File when none was.
     const juce::File& keptUnreadableFile() const noexcept { return keptAside; }
@@ -44,5 +49,7 @@ private:
     const juce::File storedFile;
     juce::StringPairArray lastRead { false };
     juce::File keptAside;
+    juce::String saveFailure;
+    std::atomic<bool> saveFailed { false };
 };
 } // namespace quillon

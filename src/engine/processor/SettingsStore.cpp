@@ -54,6 +54,12 @@ void SettingsStore::setValue(juce::StringRef key, const juce::var& value)
     withUserSettings([&](SettingsFile& file) { file.setValue(key, value); });
 }
 
+juce::String SettingsStore::takeSaveFailure()
+{
+    const juce::ScopedLock hold(lock);
+    return user != nullptr ? user->takeSaveFailure() : juce::String();
+}
+
 bool SettingsStore::saveIfNeeded()
 {
     const juce::ScopedLock hold(lock);

@@ -42,6 +42,9 @@ public:
     void setValue(juce::StringRef key, const juce::var& value);
     bool saveIfNeeded();
 
+    // Why the settings file could not be written since the last call, or empty text.
+    juce::String takeSaveFailure();
+
     // Runs fn on the user file (opened on first use) under the lock, for steps that must not be
     // interleaved with another caller's; returns what fn returns.
     template <typename Fn>

@@ -3,13 +3,14 @@
 #include "support/OutsideAudio.h"
 #include "kits/import/OpenAudioReader.h"
 #include "model/Paths.h"
+#include "support/BorrowedOutputStream.h"
 #include "support/SoundFormats.h"
+#include "support/UserFileWriter.h"
 
 namespace quillon::kitimport
 {
 namespace
 {
-constexpr int copyBufferBytes = 32768;
 constexpr int maxNameTries = 1000;
 
 juce::File sourceRecordOf(const juce::File& converted)
@@ -67,34 +68,39 @@ juce::File ImportedSampleFiles::convertedFile(const juce::File& source)
 
 bool ImportedSampleFiles::convert(const juce::File& source, const juce::File& target)
 {
+    const auto failWith = [&](const juce::String& reason) {
+        failureTexts.add("Couldn't import " + source.getFileName() + ": " + reason + ".");
+        return false;
+    };
     const auto reader = openAudioReader(formats, source);
-    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->lengthInSamples > sample::kMaxWholeFileFrames
-        || ! presetFolder.createDirectory())
-        return false;
+    if (reader == nullptr || reader->sampleRate <= 0.0)
+        return failWith("the file cannot be read as audio");
+    if (reader->lengthInSamples > sample::kMaxWholeFileFrames)
+        return failWith("the sound is too long");
+    if (! presetFolder.createDirectory())
+        return failWith("the folder " + presetFolder.getFullPathName() + " cannot be made");
 
-    const auto part = target.withFileExtension("part");
-    part.deleteFile();
-    bool written = false;
-    {
-        auto stream = std::make_unique<juce::FileOutputStream>(part, copyBufferBytes);
-        if (! stream->openedOk())
+    // Whole or not at all: a disk that fills up leaves nothing at the target's name, so a later
+    // import converts the source again.
+    const auto written = userfile::write(target, [&](juce::OutputStream& out) {
+        auto writer = wavWriterOnto(out, reader->sampleRate, juce::jmin(reader->numChannels, 2u), 24);
+        if (writer == nullptr)
             return false;
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer(
-            wav.createWriterFor(stream.get(), reader->sampleRate, juce::jmin(reader->numChannels, 2u), 24, {}, 0));
-        if (writer != nullptr)
-        {
-            stream.release(); // the writer owns it now
-            written = writer->writeFromAudioReader(*reader, 0, reader->lengthInSamples);
-        }
-    }
+        const bool allWritten = writer->writeFromAudioReader(*reader, 0, reader->lengthInSamples);
+        // The header's final sizes go out here; the checked stream sees whether they got through.
+        writer.reset();
+        return allWritten;
+    });
+    if (written.failed())
+        return failWith(userfile::reasonOf(written));
 
-    if (! written || ! part.moveFileTo(target))
+    // A converted file without its record would never be used again: both are kept, or neither.
+    const auto recorded = userfile::writeText(sourceRecordOf(target), source.getFullPathName());
+    if (recorded.failed())
     {
-        part.deleteFile();
-        return false;
+        target.deleteFile();
+        return failWith(userfile::reasonOf(recorded));
     }
-    sourceRecordOf(target).replaceWithText(source.getFullPathName());
     return true;
 }
 } // namespace quillon::kitimport

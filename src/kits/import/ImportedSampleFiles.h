@@ -16,8 +16,12 @@ class ImportedSampleFiles
 public:
     explicit ImportedSampleFiles(const juce::String& presetName);
 
-    // The file the sound's track is to play, or an empty File when it could not be made.
+    // The file the sound's track is to play, or an empty File when it could not be made (then
+    // failures() says why).
     juce::File fileFor(const Sound& sound);
+
+    // "Couldn't import <source>: <reason>." for each sound whose file could not be made.
+    const juce::StringArray& failures() const noexcept { return failureTexts; }
 
     // The preset's sub-folder (for tests and the view).
     const juce::File& folder() const noexcept { return presetFolder; }
@@ -31,5 +35,6 @@ private:
 
     juce::AudioFormatManager formats;
     juce::File presetFolder;
+    juce::StringArray failureTexts;
 };
 } // namespace quillon::kitimport

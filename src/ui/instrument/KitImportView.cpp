@@ -4,6 +4,7 @@
 #include "kits/import/ImportPreview.h"
 #include "model/Keys.h"
 #include "ui/instrument/KitImportSoundMenu.h"
+#include "ui/shell/widgets/ConfirmBoxPresenter.h"
 #include "ui/shell/widgets/RootViewHelpers.h"
 #include "ui/shell/theme/TopBarIcons.h"
 #include "ui/shell/theme/Fonts.h"
@@ -110,6 +111,14 @@ KitImportView::KitImportView(QuillonAudioProcessor& owner, const juce::File& pre
     model.onClose = [this] {
         if (onClose != nullptr)
             onClose();
+    };
+    model.onImportFailures = [this](const juce::StringArray& failures) {
+        ConfirmBoxRequest warning;
+        warning.icon = juce::MessageBoxIconType::WarningIcon;
+        warning.title = "Import incomplete";
+        warning.message = failures.joinIntoString("\n");
+        // The view closes after the import: the box belongs to the window.
+        showConfirmBoxAsync(warning, getTopLevelComponent(), {});
     };
 
     styleCaptionLabel(titleLabel, "Import preset");

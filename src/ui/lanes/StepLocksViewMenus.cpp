@@ -13,6 +13,7 @@
 #include "patterns/MotionMenuModel.h"
 #include "patterns/MotionOp.h"
 #include "patterns/MotionSaveTarget.h"
+#include "support/UserFileWriter.h"
 #include "ui/lanes/LockLaneMenus.h"
 #include "ui/shell/widgets/ConfirmBoxPresenter.h"
 #include "ui/shell/widgets/FileChooserPresenter.h"
@@ -48,8 +49,9 @@ void warnMotionNotSaved(juce::Component* view, const juce::String& message)
 void writeSavedMotion(juce::Component* view, const juce::File& target, const motion::Template& motion)
 {
     target.getParentDirectory().createDirectory();
-    if (! motionfile::write(target, motion))
-        warnMotionNotSaved(view, "Could not write " + target.getFullPathName());
+    const auto written = motionfile::write(target, motion);
+    if (written.failed())
+        warnMotionNotSaved(view, "Could not write " + target.getFullPathName() + " (" + userfile::reasonOf(written) + ")");
 }
 } // namespace
 

@@ -6,8 +6,10 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
+#include "model/Keys.h"
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/UserSettingsFile.h"
@@ -76,6 +78,27 @@ TEST(SettingsStore, UnsavedChangesAreWrittenWhenTheProcessorGoes)
         processor.settings.setValue(quillon::settingskeys::auditionTrackOnSelect, true);
     }
     EXPECT_EQ(storedValue("auditionTrackOnSelect"), "1");
+}
+
+// Settings are saved behind the user's back; a save that fails is told in the window's message
+// line, with its reason, once.
+TEST(SettingsStore, ASaveThatFailsIsToldInTheMessageLineWithItsReason)
+{
+    quillon::test::TemporaryUserFolder userFolder;
+    QuillonAudioProcessor processor;
+    processor.settings.setValue(quillon::settingskeys::uiTheme, "light");
+    {
+        const quillon::test::FileSizeLimit full(16);
+        quillon::test::CapturedOutput quiet;
+        EXPECT_FALSE(processor.settings.saveIfNeeded());
+    }
+    const auto label = [&processor] {
+        return processor.projectState->superTemporaryState.getProperty(quillon::keys::MessageLabel).toString();
+    };
+    EXPECT_TRUE(quillon::test::runMessageLoopUntil(
+        [&] { return label() == "Couldn't save the settings: the file is larger than the system allows."; }, 5000))
+        << label();
+    EXPECT_EQ(processor.settings.takeSaveFailure(), "") << "told once";
 }
 
 TEST(SettingsStore, TwoInstancesShareOneFile)

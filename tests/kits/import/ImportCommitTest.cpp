@@ -4,6 +4,8 @@
 #include "kits/import/ImportedSampleFiles.h"
 #include "kits/import/Result.h"
 #include "model/Paths.h"
+#include "support/FileSizeLimit.h"
+#include "support/SaveFailures.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
 
@@ -147,6 +149,45 @@ TEST_F(ImportCommitTest, AFailedConversionLeavesNoPartFile)
     ASSERT_TRUE(broken.replaceWithText("not audio"));
     EXPECT_EQ(files.fileFor(soundAt(broken)), juce::File());
     EXPECT_FALSE(files.folder().getChildFile("broken.part").exists());
+}
+
+// A disk that fills up while a sound converts: that sound fails with the reason and leaves nothing
+// (no cut-off WAV that a later import would take for good, no empty record); a later import with
+// room writes the whole file.
+TEST_F(ImportCommitTest, AConversionOnAFullDiskKeepsNothingAndALaterImportWritesItWhole)
+{
+    const auto flac = source("kick.flac", 44100);
+    juce::int64 wholeSize = 0;
+    {
+        ImportedSampleFiles probe("Probe");
+        wholeSize = probe.fileFor(soundAt(flac)).getSize();
+        ASSERT_GT(wholeSize, 44100 * 3);
+    }
+    const auto target = paths::importedSamplesFolder().getChildFile("Kit/kick.wav");
+    const auto record = target.getSiblingFile(".kick.wav.source");
+    for (const auto limit : shortWriteLimits(wholeSize))
+    {
+        SCOPED_TRACE(limit);
+        ImportedSampleFiles files("Kit");
+        juce::File converted;
+        {
+            const FileSizeLimit full(limit);
+            converted = files.fileFor(soundAt(flac));
+        }
+        EXPECT_EQ(converted, juce::File());
+        EXPECT_EQ(files.failures(),
+                  juce::StringArray("Couldn't import kick.flac: the file is larger than the system allows."));
+        EXPECT_FALSE(target.exists());
+        EXPECT_FALSE(record.exists());
+        EXPECT_TRUE(temporaryFilesIn(files.folder()).isEmpty());
+    }
+
+    ImportedSampleFiles later("Kit");
+    ASSERT_EQ(later.fileFor(soundAt(flac)), target);
+    EXPECT_TRUE(later.failures().isEmpty());
+    EXPECT_EQ(target.getSize(), wholeSize);
+    EXPECT_EQ(readWav(target).frames, 44100);
+    EXPECT_EQ(record.loadFileAsString(), flac.getFullPathName());
 }
 
 TEST_F(ImportCommitTest, KitTracksTakeFileRegionAndLevels)

@@ -237,7 +237,8 @@ TEST_F(StepLocksViewMotionsTest, AFailedSaveSaysSoAndACancelledOneWritesNothing)
     chooser.pending(blocker.getChildFile("Lost"));
     ASSERT_EQ(boxes.requests.size(), 1u);
     EXPECT_EQ(boxes.requests[0].title, "Motion not saved");
-    EXPECT_EQ(boxes.requests[0].message, "Could not write " + blocker.getChildFile("Lost.kvmotion").getFullPathName());
+    EXPECT_EQ(boxes.requests[0].message, "Could not write " + blocker.getChildFile("Lost.kvmotion").getFullPathName()
+                                             + " (its folder does not exist)");
     EXPECT_TRUE(boxes.requests[0].cancelText.isEmpty()) << "a single OK button";
     EXPECT_EQ(blocker.loadFileAsString(), "x");
 }

@@ -10,6 +10,7 @@
 #include "model/PresetSaveTarget.h"
 #include "model/PresetService.h"
 #include "model/ProjectStateService.h"
+#include "support/UserFileWriter.h"
 #include "ui/shell/widgets/RootViewHelpers.h"
 
 namespace quillon
@@ -177,7 +178,8 @@ juce::Result savePresetAs(PresetService& presets, const PresetSaveTarget& target
         return juce::Result::fail(target.refusal);
     const auto result = presets.savePreset(target.name);
     if (result.failed())
-        return juce::Result::fail("Could not create preset file: " + target.file.getFullPathName());
+        return juce::Result::fail("Could not create preset file: " + target.file.getFullPathName() + " ("
+                                  + userfile::reasonOf(result) + ")");
     return result;
 }
 } // namespace quillon

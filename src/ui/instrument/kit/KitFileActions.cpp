@@ -8,6 +8,7 @@
 #include "kits/KitNaming.h"
 #include "kits/KitPanelMessages.h"
 #include "platform/Trash.h"
+#include "support/UserFileWriter.h"
 
 namespace quillon::kitfiles
 {
@@ -65,8 +66,8 @@ Outcome saveCurrentKit(KitActions& kitActions, const std::vector<KitListEntry>& 
     if (! entry.file.existsAsFile())
         return gone;
     auto kit = kitActions.makeKitXml();
-    if (! saveKitFileTo(*kit, entry.name, entry.file))
-        return refusal(messages::couldNotSave(entry.name));
+    if (const auto written = saveKitFileTo(*kit, entry.name, entry.file); written.failed())
+        return refusal(messages::couldNotSave(entry.name, userfile::reasonOf(written)));
     kitActions.markKitSaved(entry.name.trim(), entry.file);
     return { true, messages::saved(entry.name), false, {}, false, entry.file };
 }
@@ -85,10 +86,17 @@ Outcome saveKitAs(KitActions& kitActions, const std::vector<KitListEntry>& entri
         return askToReplace(existing);
 
     auto kit = kitActions.makeKitXml();
-    const auto written = existing == juce::File() ? saveKitFile(*kit, name)
-                                                  : (saveKitFileTo(*kit, name, existing) ? existing : juce::File());
+    juce::String reason;
+    auto written = existing;
+    if (existing == juce::File())
+        written = saveKitFile(*kit, name, &reason);
+    else if (const auto replaced = saveKitFileTo(*kit, name, existing); replaced.failed())
+    {
+        written = juce::File();
+        reason = userfile::reasonOf(replaced);
+    }
     if (written == juce::File())
-        return refusal(messages::couldNotSave(name));
+        return refusal(messages::couldNotSave(name, reason));
     kitActions.markKitSaved(name, written);
     return { true, messages::saved(name), false, {}, false, written };
 }
@@ -107,9 +115,10 @@ Outcome renameKit(KitActions& kitActions, const std::vector<KitListEntry>& entri
     if (existing != juce::File() && ! existing.getFullPathName().equalsIgnoreCase(entry.file.getFullPathName()))
         return refusal(messages::nameTaken(name));
 
-    const auto renamed = renameKitFile(entry.file, name);
+    juce::String reason;
+    const auto renamed = renameKitFile(entry.file, name, &reason);
     if (renamed == juce::File())
-        return refusal(messages::couldNotRename());
+        return refusal(messages::couldNotRename(reason));
 
     if (isCurrentUserKit(kitActions, entry))
         kitActions.setKitIdentity({ name, true, kitActions.kitComparisonText, renamed });

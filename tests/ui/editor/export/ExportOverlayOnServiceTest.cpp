@@ -23,13 +23,15 @@ namespace
 // The render seam of the real export service: every job ends at once with a small target file.
 struct AnsweringRenderer final : ExportRenderer
 {
-    bool render(const ExportSnapshot& job, PadAudioFolders&, juce::Thread&) override
+    juce::Result render(const ExportSnapshot& job, PadAudioFolders&, juce::Thread&) override
     {
         {
             const std::lock_guard<std::mutex> lock(mutex);
             jobs.push_back({ job.beat, job.track, job.withSends });
         }
-        return job.target.getParentDirectory().createDirectory().wasOk() && writeSineWav(job.target, 44100.0, 2, 64);
+        const bool written =
+            job.target.getParentDirectory().createDirectory().wasOk() && writeSineWav(job.target, 44100.0, 2, 64);
+        return written ? juce::Result::ok() : exportFailure();
     }
 
     struct Job

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "model/Keys.h"
 #include "model/PresetSaveTarget.h"
@@ -199,9 +201,28 @@ TEST(RootActions, SavingWritesTheTargetOrSaysWhyNot)
     presets.presetsFolder = blocker.getFile().getChildFile("Presets");
     result = savePresetAs(presets, presetSaveTarget(presets, elsewhere.getChildFile("Other.kvtpreset")));
     ASSERT_TRUE(result.failed());
-    EXPECT_EQ(result.getErrorMessage(), "Could not create preset file: "
-                                            + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName());
+    EXPECT_EQ(result.getErrorMessage(),
+              "Could not create preset file: " + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName()
+                  + " (the Presets folder cannot be made)");
     EXPECT_EQ(presets.presetName.toString(), "Groove") << "a failed write keeps the old name";
+}
+
+// A preset the user made read-only is theirs to keep, even after the replace question.
+TEST(RootActions, AReadOnlyPresetIsNeverReplacedAndTheSaveSaysWhy)
+{
+    TemporaryUserFolder folder;
+    HeadlessHost host;
+    auto& presets = *host.processor().projectState->presetService;
+    ASSERT_TRUE(presets.presetsFolder.createDirectory());
+    const auto file = presets.presetsFolder.getChildFile(juce::String("Keep") + PresetService::fileExtension);
+    ASSERT_TRUE(file.replaceWithText("<ProjectState presetName=\"Keep\"/>"));
+    ASSERT_EQ(::chmod(file.getFullPathName().toRawUTF8(), 0444), 0);
+
+    const auto result = savePresetAs(presets, presetSaveTarget(presets, file));
+    ASSERT_TRUE(result.failed());
+    EXPECT_EQ(result.getErrorMessage(),
+              "Could not create preset file: " + file.getFullPathName() + " (the file is read-only)");
+    EXPECT_EQ(file.loadFileAsString(), "<ProjectState presetName=\"Keep\"/>");
 }
 
 TEST(RootActions, PresetsWrapAcrossFactoryAndUserPresets)

@@ -889,8 +889,8 @@ TEST(RootViewV2Presets, SavingAsksThroughTheDialogSeamAndWritesIntoThePresetsFol
     dialog.answer = elsewhere.getFile().getChildFile("Other.kvtpreset");
     view->_presetAddButton.onClick();
     EXPECT_EQ(getMessageLabel(rig.project),
-              "Could not create preset file: "
-                  + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName());
+              "Could not create preset file: " + presets.presetsFolder.getChildFile("Other.kvtpreset").getFullPathName()
+                  + " (the Presets folder cannot be made)");
     EXPECT_EQ(view->_presetSelectorButton.getButtonText(), "Groove");
     presets.presetsFolder = keptFolder;
     saved.deleteFile();

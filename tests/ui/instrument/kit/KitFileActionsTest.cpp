@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "kits/KitFiles.h"
 #include "kits/KitList.h"
@@ -380,6 +383,58 @@ TEST_F(KitFileActionsTest, ARenameOntoAFileTheListLeftOutIsRefused)
     EXPECT_EQ(p.kitActions.kitName, "Keeper");
 }
 
+// A save that fails says why; a kit file the user made read-only is theirs to keep, even after
+// the replace question.
+TEST_F(KitFileActionsTest, AFailedSaveSaysWhyAndAReadOnlyKitIsNeverReplaced)
+{
+    auto& p = processor();
+    saveAs("Keeper");
+    const auto own = getKitsFolder().getChildFile("Keeper.kvkit");
+    // A file the list did not show yet: Save As asks before replacing it.
+    const auto listed = entries();
+    const auto other = getKitsFolder().getChildFile("Late.kvkit");
+    ASSERT_TRUE(other.replaceWithText("<KorvantaKit name=\"Late\"/>"));
+    p.selectKitSample(1, 3);
+
+    struct Case
+    {
+        const char* name;
+        juce::File file;
+        bool readOnly;
+        rlim_t sizeLimit;
+        std::function<kitfiles::Outcome()> save;
+        const char* message;
+    };
+    const std::vector<Case> cases {
+        { "save on a full disk", own, false, 64, [&] { return kitfiles::saveCurrentKit(p.kitActions, entries()); },
+          "Couldn't save Keeper: the file is larger than the system allows." },
+        { "save of a read-only kit", own, true, RLIM_INFINITY,
+          [&] { return kitfiles::saveCurrentKit(p.kitActions, entries()); },
+          "Couldn't save Keeper: the file is read-only." },
+        { "save as over a read-only kit, agreed", other, true, RLIM_INFINITY,
+          [&] { return kitfiles::saveKitAs(p.kitActions, listed, "Late", other); },
+          "Couldn't save Late: the file is read-only." },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.readOnly)
+            ASSERT_EQ(::chmod(c.file.getFullPathName().toRawUTF8(), 0444), 0);
+        const auto before = c.file.loadFileAsString();
+        kitfiles::Outcome outcome;
+        {
+            const FileSizeLimit limit(c.sizeLimit);
+            outcome = c.save();
+        }
+        EXPECT_FALSE(outcome.done);
+        EXPECT_TRUE(outcome.isWarning);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(c.file.loadFileAsString(), before);
+        EXPECT_EQ(p.kitActions.kitName, "Keeper");
+        ::chmod(c.file.getFullPathName().toRawUTF8(), 0644);
+    }
+}
+
 TEST_F(KitFileActionsTest, ARenameWhoseWriteFailsLeavesTheOldFileWhole)
 {
     auto& p = processor();
@@ -394,7 +449,7 @@ TEST_F(KitFileActionsTest, ARenameWhoseWriteFailsLeavesTheOldFileWhole)
         outcome = kitfiles::renameKit(p.kitActions, entries(), index, "Renamed");
     }
     EXPECT_FALSE(outcome.done);
-    EXPECT_EQ(outcome.message, "Couldn't rename the kit.");
+    EXPECT_EQ(outcome.message, "Couldn't rename the kit: the file is larger than the system allows.");
     EXPECT_TRUE(outcome.isWarning);
     EXPECT_EQ(file.loadFileAsString(), before);
     EXPECT_FALSE(getKitsFolder().getChildFile("Renamed.kvkit").exists());
