@@ -21,7 +21,9 @@ juce::String whyNotAFileName(const juce::String& name, const juce::String& noun)
 {
     if (name.trim().isEmpty())
         return "Could not save " + noun + ": type a name";
-    const auto refused = [&](const juce::String& reason) { return "Could not save " + noun + " \"" + name + "\": " + reason; };
+    const auto refused = [&](const juce::String& reason) {
+        return "Could not save " + noun + " \"" + name + "\": " + reason;
+    };
     if (name.contains(".."))
         return refused("a " + noun + " name cannot contain \"..\"");
     if (name.containsAnyOf("/\\"))
@@ -44,8 +46,7 @@ juce::File findSameNamedFile(const juce::File& folder, const juce::String& name,
         if (! fileName.endsWithIgnoreCase(extension))
             continue;
         const auto fileNameWithout = fileName.dropLastCharacters(extension.length());
-        if (sameName(fileNameWithout, name)
-            && (found == juce::File() || listedBefore(fileName, found.getFileName())))
+        if (sameName(fileNameWithout, name) && (found == juce::File() || listedBefore(fileName, found.getFileName())))
             found = file;
     }
     return found;

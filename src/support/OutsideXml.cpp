@@ -184,7 +184,7 @@ bool isSoundBase64(const juce::String& value, std::size_t cap)
         const auto c = p.getAndAdvance();
         if (c < '0' || c > '9')
             return false;
-        size = size * 10 + (std::uint64_t) (c - '0');
+        size = size * 10 + (std::uint64_t)(c - '0');
     }
     if (size > cap)
         return false;
@@ -253,7 +253,8 @@ Document parse(const void* data, std::size_t size, const Limits& limits)
         bytes.remove_suffix(1);
     if (startsWithAt(bytes, 0, "\xef\xbb\xbf"))
         bytes.remove_prefix(3);
-    else if (limits.encoding == Encoding::utf8 && (startsWithAt(bytes, 0, "\xff\xfe") || startsWithAt(bytes, 0, "\xfe\xff")))
+    else if (limits.encoding == Encoding::utf8
+             && (startsWithAt(bytes, 0, "\xff\xfe") || startsWithAt(bytes, 0, "\xfe\xff")))
         return refused(reason::notUtf8); // UTF-16
     if (bytes.find('\0') != std::string_view::npos)
         return refused(reason::notXml);

@@ -36,9 +36,10 @@ void compress(uint32_t (&state)[8], const uint8_t* block) noexcept
              h = state[7];
     for (int i = 0; i < 64; ++i)
     {
-        const uint32_t t1 =
-            h + (rotateRight(e, 6) ^ rotateRight(e, 11) ^ rotateRight(e, 25)) + ((e & f) ^ (~e & g)) + roundConstants[i] + w[i];
-        const uint32_t t2 = (rotateRight(a, 2) ^ rotateRight(a, 13) ^ rotateRight(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+        const uint32_t t1 = h + (rotateRight(e, 6) ^ rotateRight(e, 11) ^ rotateRight(e, 25)) + ((e & f) ^ (~e & g))
+                            + roundConstants[i] + w[i];
+        const uint32_t t2 =
+            (rotateRight(a, 2) ^ rotateRight(a, 13) ^ rotateRight(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
         h = g;
         g = f;
         f = e;
@@ -61,8 +62,9 @@ void compress(uint32_t (&state)[8], const uint8_t* block) noexcept
 
 std::array<uint8_t, 32> sha256(const void* data, size_t size) noexcept
 {
-    uint32_t state[8] = { 0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19 };
+    uint32_t state[8] = {
+        0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19
+    };
     const auto* bytes = static_cast<const uint8_t*>(data);
     const size_t whole = size - size % 64;
     for (size_t at = 0; at < whole; at += 64)

@@ -51,7 +51,8 @@ void writeSavedMotion(juce::Component* view, const juce::File& target, const mot
     target.getParentDirectory().createDirectory();
     const auto written = motionfile::write(target, motion);
     if (written.failed())
-        warnMotionNotSaved(view, "Could not write " + target.getFullPathName() + " (" + userfile::reasonOf(written) + ")");
+        warnMotionNotSaved(view,
+                           "Could not write " + target.getFullPathName() + " (" + userfile::reasonOf(written) + ")");
 }
 } // namespace
 

@@ -18,10 +18,10 @@ namespace quillon::test
 namespace
 {
 constexpr double rate = 44100.0;
-constexpr int blockSize = 512;
+constexpr int hostBlockSize = 512;
 constexpr double bpm = 120.0;
-constexpr double quartersPerBlock = blockSize / rate * bpm / 60.0;
-constexpr int noteOnCh10 = 0x99;
+constexpr double quartersPerBlock = hostBlockSize / rate * bpm / 60.0;
+constexpr int hostNoteOnCh10 = 0x99;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
@@ -40,7 +40,7 @@ TEST(QuillonAudioProcessorHostNumbers, TempiAndPositionsTheSequencerCannotPlayAr
 {
     // Every step of a one-bar pad on a MIDI track and on an engine track, so that a hit fired where
     // none is due shows as a note and as an allocation in the engine.
-    PlayingHost fixture(rate, blockSize);
+    PlayingHost fixture(rate, hostBlockSize);
     auto& processor = fixture.processor;
     auto& host = fixture.host;
     processor.onDidChangeTrackMidiRouting(0, 1);
@@ -68,7 +68,7 @@ TEST(QuillonAudioProcessorHostNumbers, TempiAndPositionsTheSequencerCannotPlayAr
         { "loop to NaN", bpm, {}, true, 0.0, nan },
     };
 
-    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::AudioBuffer<float> buffer(2, hostBlockSize);
     juce::MidiBuffer midi;
     midi.ensureSize(64 * 1024);
     auto& reported = host.transport();
@@ -93,15 +93,15 @@ TEST(QuillonAudioProcessorHostNumbers, TempiAndPositionsTheSequencerCannotPlayAr
             allocations = count.count();
         }
         for (const auto metadata : midi)
-            if (metadata.getMessage().getRawData()[0] == noteOnCh10)
-                noteOns.push_back(block * blockSize + metadata.samplePosition);
+            if (metadata.getMessage().getRawData()[0] == hostNoteOnCh10)
+                noteOns.push_back(block * hostBlockSize + metadata.samplePosition);
         ++block;
         ppq += quartersPerBlock;
         return allocations;
     };
 
     // Warm-up: the first hits and the engine's first use of its tables.
-    while (block * blockSize < 2 * samplesPerBarAt120)
+    while (block * hostBlockSize < 2 * samplesPerBarAt120)
         play(nullptr);
 
     for (const auto& c : cases)
@@ -121,7 +121,7 @@ TEST(QuillonAudioProcessorHostNumbers, TempiAndPositionsTheSequencerCannotPlayAr
     // Every step played once at its sample, through the bad numbers and after them, as if the host
     // had never reported them.
     std::vector<juce::int64> due;
-    for (int step = 0; firstSampleOfStep(step) < block * blockSize; ++step)
+    for (int step = 0; firstSampleOfStep(step) < block * hostBlockSize; ++step)
         due.push_back(firstSampleOfStep(step));
     EXPECT_EQ(noteOns, due);
     EXPECT_TRUE(processor.isPlaying.load());
