@@ -32,4 +32,8 @@ function(korvanta_add_sealed_resources target folder)
     add_custom_target(${target}SealedResources DEPENDS "${generated}")
     add_dependencies(${target} ${target}SealedResources)
     target_sources(${target} PRIVATE "${generated}")
+    # The sealed files are string literals of up to a few hundred kilobytes, which both compilers
+    # take; clang's -Wpedantic names each one past the 64 KB the standard promises.
+    set_source_files_properties("${generated}" TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:Clang,AppleClang>:-Wno-overlength-strings>")
 endfunction()

@@ -47,6 +47,8 @@ EnginePath enginePath(juce::AudioFormatManager& formats, const juce::File& conve
 
         if (! sampleconversion::isEngineReady(*reader))
         {
+            if (const auto why = sampleconversion::refusal(*reader))
+                return fail(why);
             // The render converts for itself: the live engine may never have loaded the file.
             if (! conversionfolder::makePrivate(conversionFolder))
                 return fail("the conversion folder cannot be used");

@@ -22,6 +22,9 @@ struct sigaction previousAction
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads it");
 
+// With C linkage, as the signal API calls it.
+extern "C" void onTerminationSignal(int);
+
 extern "C" void onTerminationSignal(int)
 {
     const int savedErrno = errno;

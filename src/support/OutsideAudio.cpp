@@ -1,5 +1,8 @@
 #include "support/OutsideAudio.h"
 
+#include "support/AiffChunks.h"
+#include "support/WavChunks.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +25,14 @@ bool isRegularFile(const juce::File& file)
     return ::stat(file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool isSafeToOpen(const juce::File& file)
+{
+    if (! isRegularFile(file))
+        return false;
+    juce::FileInputStream in(file);
+    return in.openedOk() && aiffChunksFit(in) && wavChunksFit(in);
+}
+
 bool holdsWhatItPromises(const juce::AudioFormatReader& reader, juce::int64 fileBytes)
 {
     const auto frames = reader.lengthInSamples;
@@ -32,6 +43,10 @@ bool holdsWhatItPromises(const juce::AudioFormatReader& reader, juce::int64 file
 
     if (isPcmFormat(reader))
     {
+        // JUCE's readers step through whole bytes: a frame of under a byte (an AIFF header naming
+        // 1-bit samples) makes them divide by zero.
+        if (reader.bitsPerSample < 8 || reader.bitsPerSample % 8 != 0)
+            return false;
         // In doubles: channels x bits x frames may pass what 64 bits hold.
         const auto bytesPerFrame = (double) reader.numChannels * (double) reader.bitsPerSample / 8.0;
         return bytesPerFrame > 0.0 && (double) frames * bytesPerFrame <= (double) fileBytes;
@@ -49,7 +64,7 @@ std::unique_ptr<juce::AudioFormatReader> keepIfSound(std::unique_ptr<juce::Audio
 
 std::unique_ptr<juce::AudioFormatReader> openOutsideAudio(juce::AudioFormatManager& formats, const juce::File& file)
 {
-    if (! isRegularFile(file))
+    if (! isSafeToOpen(file))
         return nullptr;
     return keepIfSound(std::unique_ptr<juce::AudioFormatReader>(formats.createReaderFor(file)), file);
 }

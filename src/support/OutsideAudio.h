@@ -23,12 +23,16 @@ inline constexpr juce::int64 kMaxFramesPerCompressedByte = 8192;
 // forever, so it is never opened.
 bool isRegularFile(const juce::File& file);
 
+// True for a regular file that JUCE's readers may be handed: an AIFF or WAV file whose metadata
+// chunks promise more than they hold (AiffChunks.h, WavChunks.h) is left alone, whatever its name.
+bool isSafeToOpen(const juce::File& file);
+
 // True when the audio the reader's header promises (frames, channels and sample size) can be in a
 // file of `fileBytes`. A file that promises more is damaged or forged and is not read.
 bool holdsWhatItPromises(const juce::AudioFormatReader& reader, juce::int64 fileBytes);
 
-// A reader for a file from outside, or null: only a regular file (or a link to one) is opened, so
-// a FIFO or a device never blocks the caller, and a reader whose header promises more audio than
+// A reader for a file from outside, or null: only a regular file (or a link to one) that is safe
+// to open is opened, so a FIFO or a device never blocks the caller, and a reader whose header promises more audio than
 // the file can hold, or gives no positive rate, is refused.
 std::unique_ptr<juce::AudioFormatReader> openOutsideAudio(juce::AudioFormatManager& formats, const juce::File& file);
 

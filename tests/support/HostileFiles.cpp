@@ -42,14 +42,16 @@ const char* describe(HostileKind kind)
         case HostileKind::truncatedWav: return "a truncated WAV header";
         case HostileKind::emptyFile: return "a zero-length file";
         case HostileKind::folder: return "a directory";
+        case HostileKind::commentFloodAiff: return "an AIFF whose 2-byte comment chunk names 65,535 comments";
     }
     return "?";
 }
 
 std::vector<HostileKind> allHostileKinds()
 {
-    return { HostileKind::fifo,         HostileKind::linkToDevZero, HostileKind::forgedWav, HostileKind::forgedAiff,
-             HostileKind::truncatedWav, HostileKind::emptyFile,     HostileKind::folder };
+    return { HostileKind::fifo,       HostileKind::linkToDevZero,   HostileKind::forgedWav,
+             HostileKind::forgedAiff, HostileKind::truncatedWav,    HostileKind::emptyFile,
+             HostileKind::folder,     HostileKind::commentFloodAiff };
 }
 
 juce::MemoryBlock forgedWavBytes(double rate, juce::uint32 frames)
@@ -92,6 +94,67 @@ juce::MemoryBlock forgedAiffBytes(double rate, juce::uint32 frames)
     return out.getMemoryBlock();
 }
 
+juce::MemoryBlock aiffWithChunk(const char* id, juce::uint32 declaredLength, const juce::MemoryBlock& body)
+{
+    const auto padded = (juce::uint32)(body.getSize() + (body.getSize() & 1));
+    juce::MemoryOutputStream out;
+    out.write("FORM", 4);
+    putBE32(out, 4 + 8 + 18 + 8 + padded + 8 + 8 + 16);
+    out.write("AIFFCOMM", 8);
+    putBE32(out, 18);
+    out.writeShortBigEndian(1); // mono
+    putBE32(out, 16);
+    out.writeShortBigEndian(8); // bits
+    putExtended(out, 44100.0);
+    out.write(id, 4);
+    putBE32(out, declaredLength);
+    out.write(body.getData(), body.getSize());
+    if ((body.getSize() & 1) != 0)
+        out.writeByte(0);
+    out.write("SSND", 4);
+    putBE32(out, 8 + 16);
+    putBE32(out, 0);
+    putBE32(out, 0);
+    for (int i = 0; i < 16; ++i)
+        out.writeByte((char) (i * 8));
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock wavWithChunk(const char* id, juce::uint32 declaredLength, const juce::MemoryBlock& body)
+{
+    auto bytes = forgedWavBytes(44100.0, 16);
+    juce::MemoryOutputStream out(bytes, true);
+    out.write(id, 4);
+    putLE32(out, declaredLength);
+    out.write(body.getData(), body.getSize());
+    if ((body.getSize() & 1) != 0)
+        out.writeByte(0);
+    out.flush();
+    auto whole = out.getMemoryBlock();
+    const auto riffSize = (juce::uint32) whole.getSize() - 8;
+    for (int i = 0; i < 4; ++i)
+        whole[(size_t) (4 + i)] = (char) ((riffSize >> (8 * i)) & 0xff);
+    return whole;
+}
+
+juce::MemoryBlock forgedFlacBytes(juce::uint32 rate, juce::uint64 frames)
+{
+    juce::MemoryOutputStream out;
+    out.write("fLaC", 4);
+    putBE32(out, 0x80000000u | 34); // the last metadata block: stream info, 34 bytes
+    out.writeShortBigEndian(4096); // smallest and largest block
+    out.writeShortBigEndian(4096);
+    for (int i = 0; i < 6; ++i) // smallest and largest frame: unknown
+        out.writeByte(0);
+    // Rate (20 bits), channels - 1 (3), bits - 1 (5), frames (36).
+    const auto packed = ((juce::uint64)(rate & 0xFFFFF) << 44) | ((juce::uint64) 0 << 41) | ((juce::uint64) 15 << 36)
+                        | (frames & 0xFFFFFFFFFull);
+    out.writeInt64BigEndian((juce::int64) packed);
+    for (int i = 0; i < 16; ++i) // no checksum
+        out.writeByte(0);
+    return out.getMemoryBlock();
+}
+
 bool makeHostileFile(HostileKind kind, const juce::File& file)
 {
     file.getParentDirectory().createDirectory();
@@ -120,6 +183,12 @@ bool makeHostileFile(HostileKind kind, const juce::File& file)
         }
         case HostileKind::emptyFile: return file.replaceWithData(nullptr, 0);
         case HostileKind::folder: return file.createDirectory().wasOk();
+        case HostileKind::commentFloodAiff:
+        {
+            const char count[] = { '\xff', '\xff' };
+            const auto bytes = aiffWithChunk("COMT", 2, juce::MemoryBlock(count, 2));
+            return file.replaceWithData(bytes.getData(), bytes.getSize());
+        }
     }
     return false;
 }

@@ -19,6 +19,7 @@ enum class HostileKind
     truncatedWav, // the first 20 bytes of a real WAV
     emptyFile, // zero bytes
     folder, // a directory named like a sound
+    commentFloodAiff, // a sound AIFF whose 2-byte comment chunk names 65,535 comments
 };
 
 const char* describe(HostileKind kind);
@@ -31,6 +32,16 @@ bool makeHostileFile(HostileKind kind, const juce::File& file);
 // few bytes of audio after it.
 juce::MemoryBlock forgedWavBytes(double rate, juce::uint32 frames);
 juce::MemoryBlock forgedAiffBytes(double rate, juce::uint32 frames);
+
+// An AIFF of 16 mono 8-bit frames at 44.1 kHz with one chunk more ahead of its sound: `id` with
+// `declaredLength` in its header and `body` as its bytes.
+juce::MemoryBlock aiffWithChunk(const char* id, juce::uint32 declaredLength, const juce::MemoryBlock& body);
+
+// A WAV of 16 mono 8-bit frames at 44.1 kHz with one chunk more after its sound, as above.
+juce::MemoryBlock wavWithChunk(const char* id, juce::uint32 declaredLength, const juce::MemoryBlock& body);
+
+// A FLAC file of only its stream header: mono 16-bit, `frames` frames at `rate`, no audio frames.
+juce::MemoryBlock forgedFlacBytes(juce::uint32 rate, juce::uint64 frames);
 
 // Runs fn on a thread of its own and waits at most `timeoutMs` for it. When it has not returned by
 // then, every FIFO in `fifos` is opened for writing and closed again, which lets a reader blocked on

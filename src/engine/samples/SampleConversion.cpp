@@ -1,5 +1,6 @@
 #include "engine/samples/SampleConversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -12,6 +13,7 @@ namespace quillon::sampleconversion
 namespace
 {
 constexpr int outputBufferBytes = 32 * 1024;
+constexpr int convertBlockFrames = 65536;
 
 bool existsAsEntry(const std::string& path, struct stat& info) { return ::lstat(path.c_str(), &info) == 0; }
 
@@ -21,54 +23,66 @@ bool copyFile(const juce::String& source, const juce::File& target)
     return from.existsAsFile() && from.copyFileTo(target) && target.existsAsFile();
 }
 
-bool writeWav(const juce::AudioBuffer<float>& audio, const juce::File& target)
+std::unique_ptr<juce::AudioFormatWriter> openWav(const juce::File& target)
 {
     auto stream = std::make_unique<juce::FileOutputStream>(target, outputBufferBytes);
     if (stream->failedToOpen())
-        return false;
+        return nullptr;
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream.get(), engineRate, 2, 16, {}, 0));
-    if (writer == nullptr)
-        return false;
-    stream.release(); // the writer owns it now
+    if (writer != nullptr)
+        stream.release(); // the writer owns it now
+    return writer;
+}
 
-    return writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+// The source resampled to `length` frames, handed to the writer a block at a time. Each channel's
+// interpolator carries its state from block to block, so the frames are those of one whole call.
+bool writeResampled(const juce::AudioBuffer<float>& source, double ratio, int length, juce::AudioFormatWriter& writer)
+{
+    const int n = source.getNumSamples();
+    juce::AudioBuffer<float> block(2, std::min(length, convertBlockFrames));
+    juce::LagrangeInterpolator interpolators[2];
+    int used[2] = { 0, 0 };
+    // Past the source's end the interpolator reads zeros; it is never handed an empty input.
+    static const float silence = 0.0f;
+    for (int done = 0; done < length;)
+    {
+        const int count = std::min(block.getNumSamples(), length - done);
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const int left = n - used[ch];
+            if (left > 0)
+                used[ch] += interpolators[ch].process(ratio, source.getReadPointer(ch, used[ch]),
+                                                      block.getWritePointer(ch), count, left, 0);
+            else
+                interpolators[ch].process(ratio, &silence, block.getWritePointer(ch), count, 1, 0);
+        }
+        if (! writer.writeFromAudioSampleBuffer(block, 0, count))
+            return false;
+        done += count;
+    }
+    return true;
 }
 
 std::optional<int> convert(juce::AudioFormatReader& reader, const juce::File& target)
 {
-    const auto frames = reader.lengthInSamples;
-    const auto length = convertedLength(frames, reader.sampleRate);
-    if (frames <= 0 || frames > INT_MAX || length <= 0 || length > INT_MAX)
+    if (refusal(reader) != nullptr)
         return std::nullopt;
+    const int n = (int) reader.lengthInSamples;
+    const int m = (int) convertedLength(n, reader.sampleRate);
 
-    const int n = (int) frames;
-    const int m = (int) length;
     juce::AudioBuffer<float> source(2, n);
     source.clear();
     if (! reader.read(&source, 0, n, 0, true, true))
         return std::nullopt;
 
-    juce::AudioBuffer<float> converted;
-    if (reader.sampleRate == engineRate)
-    {
-        converted = std::move(source);
-    }
-    else
-    {
-        converted.setSize(2, m);
-        const double ratio = reader.sampleRate / engineRate;
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            juce::LagrangeInterpolator interpolator;
-            // The last output frames may reach half a frame past the input: those read zeros.
-            interpolator.process(ratio, source.getReadPointer(ch), converted.getWritePointer(ch), m, n, 0);
-        }
-    }
-
     target.deleteFile();
-    if (! writeWav(converted, target))
+    bool written = false;
+    if (auto writer = openWav(target))
+        written = reader.sampleRate == engineRate ? writer->writeFromAudioSampleBuffer(source, 0, n)
+                                                  : writeResampled(source, reader.sampleRate / engineRate, m, *writer);
+    if (! written)
     {
         target.deleteFile();
         return std::nullopt;
@@ -82,6 +96,19 @@ bool isEngineReady(const juce::AudioFormatReader& reader) noexcept
     // An MP3 is always converted, so the offline engine never decodes one itself: the live tables
     // and an export's hold the same frames from the same reader.
     return reader.sampleRate == engineRate && reader.numChannels >= 2 && reader.getFormatName() != "MP3 file";
+}
+
+const char* refusal(const juce::AudioFormatReader& reader) noexcept
+{
+    const double rate = reader.sampleRate;
+    if (! (rate >= minimumRate && rate <= maximumRate))
+        return "the sample rate is outside 4 kHz to 384 kHz";
+    const auto frames = reader.lengthInSamples;
+    if (frames <= 0)
+        return "the file holds no audio";
+    if (frames > sample::kMaxWholeFileFrames || convertedLength(frames, rate) > sample::kMaxWholeFileFrames)
+        return "the file is too long";
+    return nullptr;
 }
 
 juce::int64 convertedLength(juce::int64 frames, double rate) noexcept

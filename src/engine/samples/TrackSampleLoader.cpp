@@ -182,6 +182,8 @@ TrackSampleLoader::Read TrackSampleLoader::read(const juce::String& path, juce::
 
     if (! sampleconversion::isEngineReady(*reader))
     {
+        if (const auto why = sampleconversion::refusal(*reader))
+            return fail(why);
         if (! conversionfolder::makePrivate(conversionFolder))
             return fail("the conversion folder cannot be used");
 
@@ -194,7 +196,7 @@ TrackSampleLoader::Read TrackSampleLoader::read(const juce::String& path, juce::
     // The whole table is read and scaled here, so the engine never opens a file.
     std::unique_ptr<SampleTable> table;
     if (current != path)
-        reader.reset(formats.createReaderFor(juce::File(current)));
+        reader = sample::openOutsideAudio(formats, juce::File(current));
     if (reader != nullptr)
         table = readSampleTable(*reader);
     reader.reset();

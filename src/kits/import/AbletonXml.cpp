@@ -54,7 +54,8 @@ std::optional<std::string> gunzip(const std::string& compressed, std::size_t lim
     if (compressed.size() >= 18)
     {
         const auto* trailer = reinterpret_cast<const unsigned char*>(compressed.data() + compressed.size() - 4);
-        const std::size_t told = trailer[0] | (trailer[1] << 8) | (trailer[2] << 16) | (std::size_t(trailer[3]) << 24);
+        const std::size_t told = std::size_t(trailer[0]) | (std::size_t(trailer[1]) << 8)
+                                 | (std::size_t(trailer[2]) << 16) | (std::size_t(trailer[3]) << 24);
         out.reserve(std::min(told, limit + 1));
     }
     char buffer[65536];

@@ -8,7 +8,7 @@ namespace quillon::kitimport
 {
 std::unique_ptr<juce::AudioFormatReader> openAudioReader(juce::AudioFormatManager& formats, const juce::File& file)
 {
-    if (! sample::isRegularFile(file))
+    if (! sample::isSafeToOpen(file))
         return nullptr;
 
     {

@@ -253,7 +253,8 @@ void EqEditorView::paint(juce::Graphics& g)
     for (int band = 0; band < kNumEqDisplayBands; ++band)
     {
         const int x = layout.columnX(band);
-        const auto badge = juce::Rectangle<float>(16.0f, 16.0f).withCentre({ x + 16.0f, area.getY() + 11.0f });
+        const auto badge =
+            juce::Rectangle<float>(16.0f, 16.0f).withCentre({ (float) x + 16.0f, (float) area.getY() + 11.0f });
         g.setColour(Palette::accent);
         g.fillEllipse(badge);
         g.setColour(Palette::textOnAccent);

@@ -44,11 +44,12 @@ void styleLabel(juce::Label& label, float height, juce::Colour colour, juce::Jus
 
 using Slot = GlobalFXPanelView::Strip::Slot;
 
-Slot::Slot(QuillonAudioProcessor& processor, CustomLookAndFeel&, juce::AudioParameterChoice& effectParameter,
+Slot::Slot(QuillonAudioProcessor& audioProcessor, CustomLookAndFeel&, juce::AudioParameterChoice& effectParameter,
            juce::AudioParameterFloat& aParameter, juce::AudioParameterFloat& bParameter,
            juce::AudioParameterFloat& volume, bool secondSlot, int bus, juce::Component& parent)
     : effect(effectParameter), a(aParameter), b(bParameter), second(secondSlot), effectButton("Effect"),
-      aKnob(processor, &aParameter, "A"), bKnob(processor, &bParameter, "B"), volumeKnob(processor, &volume, "Volume")
+      aKnob(audioProcessor, &aParameter, "A"), bKnob(audioProcessor, &bParameter, "B"),
+      volumeKnob(audioProcessor, &volume, "Volume")
 {
     effectButton.setButtonText({});
     effectButton.onClick = [this] { _showMenu(); };
@@ -56,7 +57,7 @@ Slot::Slot(QuillonAudioProcessor& processor, CustomLookAndFeel&, juce::AudioPara
     bKnob.onDoubleClick = [this] { _resetToEffectDefault(1); };
     setTooltips(volumeKnob, helpText(second ? "send.volume2" : "send.volume1"));
 
-    auto& state = processor.parameterState;
+    auto& state = audioProcessor.parameterState;
     const juce::String slot = second ? "Slot2" : "";
     aAttachment =
         std::make_unique<QmvSliderAttachment>(state, a.getParameterID(), aKnob.slider, knobName(bus, slot + "A"), 0.0);
@@ -146,22 +147,22 @@ void Slot::_resetToEffectDefault(int which)
     setAsGesture(parameter, parameter.convertTo0to1(knob.defaultValue));
 }
 
-GlobalFXPanelView::Strip::Strip(QuillonAudioProcessor& processor, CustomLookAndFeel& lookAndFeel, int bus,
+GlobalFXPanelView::Strip::Strip(QuillonAudioProcessor& audioProcessor, CustomLookAndFeel& lookAndFeel, int bus,
                                 juce::Component& parent)
-    : slot1(processor, lookAndFeel, *processor.parameters.sendEffect[(size_t) bus],
-            *processor.parameters.sendA[(size_t) bus], *processor.parameters.sendB[(size_t) bus],
-            *processor.parameters.sendVolume[(size_t) bus], false, bus, parent),
-      slot2(processor, lookAndFeel, *processor.parameters.sendSlotEffect[(size_t) bus],
-            *processor.parameters.sendSlotA[(size_t) bus], *processor.parameters.sendSlotB[(size_t) bus],
-            *processor.parameters.sendSlotVolume[(size_t) bus], true, bus, parent),
-      lowCutKnob(processor, processor.parameters.sendLowCut[(size_t) bus], "Low cut"),
-      highCutKnob(processor, processor.parameters.sendHighCut[(size_t) bus], "High cut")
+    : slot1(audioProcessor, lookAndFeel, *audioProcessor.parameters.sendEffect[(size_t) bus],
+            *audioProcessor.parameters.sendA[(size_t) bus], *audioProcessor.parameters.sendB[(size_t) bus],
+            *audioProcessor.parameters.sendVolume[(size_t) bus], false, bus, parent),
+      slot2(audioProcessor, lookAndFeel, *audioProcessor.parameters.sendSlotEffect[(size_t) bus],
+            *audioProcessor.parameters.sendSlotA[(size_t) bus], *audioProcessor.parameters.sendSlotB[(size_t) bus],
+            *audioProcessor.parameters.sendSlotVolume[(size_t) bus], true, bus, parent),
+      lowCutKnob(audioProcessor, audioProcessor.parameters.sendLowCut[(size_t) bus], "Low cut"),
+      highCutKnob(audioProcessor, audioProcessor.parameters.sendHighCut[(size_t) bus], "High cut")
 {
     title.setText("SEND " + juce::String(bus + 1), juce::dontSendNotification);
     styleLabel(title, 12.0f, Palette::textSecondary, juce::Justification::centred);
     styleLabel(cutLabel, 12.0f, Palette::textMuted, juce::Justification::centred);
 
-    auto& state = processor.parameterState;
+    auto& state = audioProcessor.parameterState;
     const auto n = juce::String(bus + 1);
     lowCutAttachment =
         std::make_unique<QmvSliderAttachment>(state, "SendLowCut" + n, lowCutKnob.slider, knobName(bus, "LowCut"), 0.0);

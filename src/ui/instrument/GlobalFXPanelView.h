@@ -29,9 +29,9 @@ public:
         class Slot
         {
         public:
-            Slot(QuillonAudioProcessor& processor, CustomLookAndFeel& lookAndFeel, juce::AudioParameterChoice& effect,
-                 juce::AudioParameterFloat& a, juce::AudioParameterFloat& b, juce::AudioParameterFloat& volume,
-                 bool second, int bus, juce::Component& parent);
+            Slot(QuillonAudioProcessor& audioProcessor, CustomLookAndFeel& lookAndFeel,
+                 juce::AudioParameterChoice& effect, juce::AudioParameterFloat& a, juce::AudioParameterFloat& b,
+                 juce::AudioParameterFloat& volume, bool second, int bus, juce::Component& parent);
             ~Slot();
 
             Slot(const Slot&) = delete;
@@ -63,7 +63,7 @@ public:
             void _resetToEffectDefault(int which);
         };
 
-        Strip(QuillonAudioProcessor& processor, CustomLookAndFeel& lookAndFeel, int bus, juce::Component& parent);
+        Strip(QuillonAudioProcessor& audioProcessor, CustomLookAndFeel& lookAndFeel, int bus, juce::Component& parent);
         ~Strip();
 
         Strip(const Strip&) = delete;

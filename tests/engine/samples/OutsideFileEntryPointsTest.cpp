@@ -47,10 +47,18 @@ struct HostileCase
 };
 
 const HostileCase hostileCases[] = {
-    { HostileKind::fifo, ".wav" },          { HostileKind::fifo, ".aif" },         { HostileKind::fifo, ".flac" },
-    { HostileKind::linkToDevZero, ".wav" }, { HostileKind::forgedWav, ".wav" },    { HostileKind::forgedWav, ".ogg" },
-    { HostileKind::forgedAiff, ".aif" },    { HostileKind::truncatedWav, ".wav" }, { HostileKind::emptyFile, ".wav" },
+    { HostileKind::fifo, ".wav" },
+    { HostileKind::fifo, ".aif" },
+    { HostileKind::fifo, ".flac" },
+    { HostileKind::linkToDevZero, ".wav" },
+    { HostileKind::forgedWav, ".wav" },
+    { HostileKind::forgedWav, ".ogg" },
+    { HostileKind::forgedAiff, ".aif" },
+    { HostileKind::truncatedWav, ".wav" },
+    { HostileKind::emptyFile, ".wav" },
     { HostileKind::folder, ".wav" },
+    { HostileKind::commentFloodAiff, ".aif" },
+    { HostileKind::commentFloodAiff, ".wav" },
 };
 
 struct Rig

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "engine/samples/SampleConversion.h"
+#include "support/HostileFiles.h"
+#include "support/OutsideAudio.h"
 #include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
@@ -120,6 +122,85 @@ TEST(SampleConversion, WritesA16BitStereoFileAt44100KeepingPitchAndLevel)
             peak = std::max(peak, std::abs(out.left[i]));
         EXPECT_NEAR(peak, 0.5f, 0.01f);
     }
+}
+
+TEST(SampleConversion, RefusesRatesNoDrumSampleHasAndCopiesLongerThanATableMayBe)
+{
+    TemporaryUserFolder root;
+    const char* const badRate = "the sample rate is outside 4 kHz to 384 kHz";
+    const char* const tooLong = "the file is too long";
+    struct Case
+    {
+        juce::uint32 rate;
+        juce::uint64 frames;
+        const char* refusal; // null: converted
+    };
+    const Case cases[] = {
+        { 1, 48000, badRate },
+        { 64, 48000, badRate },
+        { 3999, 48000, badRate },
+        { 4000, 48000, nullptr },
+        { 384000, 48000, nullptr },
+        { 384001, 48000, badRate },
+        // A table holds 11,520,000 frames: 2,089,796 frames at 8 kHz convert to exactly that.
+        { 8000, 2089796, nullptr },
+        { 8000, 2089797, tooLong },
+        { 96000, (juce::uint64) sample::kMaxWholeFileFrames + 1, tooLong },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.frames) + " frames at " + juce::String(c.rate) + " Hz");
+        const auto source = root.root().getChildFile("header.flac");
+        const auto bytes = forgedFlacBytes(c.rate, c.frames);
+        ASSERT_TRUE(source.replaceWithData(bytes.getData(), bytes.getSize()));
+        const auto reader = open(source);
+        ASSERT_NE(reader, nullptr);
+
+        const auto refusal = sampleconversion::refusal(*reader);
+        EXPECT_STREQ(refusal, c.refusal);
+        if (c.refusal != nullptr)
+        {
+            const auto target = root.root().getChildFile("refused_conv.wav");
+            EXPECT_FALSE(sampleconversion::writeEngineCopy(*reader, target).has_value());
+            EXPECT_FALSE(target.exists());
+        }
+    }
+}
+
+// The copy is resampled and written a block at a time: across the blocks it holds exactly the
+// frames of one resampling of the whole file, written at once.
+TEST(SampleConversion, AResampledCopyHoldsTheFramesOfOneWholeResampling)
+{
+    TemporaryUserFolder root;
+    const auto source = root.root().getChildFile("long.wav");
+    const int frames = 200003;
+    ASSERT_TRUE(writeSineWav(source, 48000.0, 1, frames, 997.0, 24));
+    const auto reader = open(source);
+    ASSERT_NE(reader, nullptr);
+    const auto written = sampleconversion::writeEngineCopy(*reader, root.root().getChildFile("copy_conv.wav"));
+    ASSERT_TRUE(written.has_value());
+    const int length = (int) sampleconversion::convertedLength(frames, 48000.0);
+    EXPECT_EQ(*written, length);
+
+    juce::AudioBuffer<float> whole(1, frames), resampled(2, length);
+    ASSERT_TRUE(reader->read(&whole, 0, frames, 0, true, false));
+    juce::LagrangeInterpolator interpolator;
+    interpolator.process(48000.0 / 44100.0, whole.getReadPointer(0), resampled.getWritePointer(0), length, frames, 0);
+    resampled.copyFrom(1, 0, resampled, 0, 0, length);
+    const auto expectedFile = root.root().getChildFile("expected.wav");
+    {
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            wav.createWriterFor(new juce::FileOutputStream(expectedFile), 44100.0, 2, 16, {}, 0));
+        ASSERT_NE(writer, nullptr);
+        ASSERT_TRUE(writer->writeFromAudioSampleBuffer(resampled, 0, length));
+    }
+
+    const auto copy = readWav(root.root().getChildFile("copy_conv.wav"));
+    const auto expected = readWav(expectedFile);
+    ASSERT_EQ(copy.frames, length);
+    EXPECT_TRUE(copy.left == expected.left);
+    EXPECT_TRUE(copy.right == expected.right);
 }
 
 TEST(SampleConversion, AFileThatCannotBeWrittenLeavesNothingBehind)

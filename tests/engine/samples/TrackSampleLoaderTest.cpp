@@ -10,6 +10,7 @@
 #include "engine/samples/TrackSampleLoader.h"
 #include "support/CapturedOutput.h"
 #include "support/FileAccessCounter.h"
+#include "support/HostileFiles.h"
 #include "support/SoundFormats.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/TestWavFiles.h"
@@ -361,6 +362,53 @@ TEST_F(LoaderFixture, AFileWithoutUsableAudioEmptiesTheLayerWithOneLineOnStandar
         EXPECT_EQ(lineCount(errors), 1) << errors;
         EXPECT_EQ(errors, std::string("Sample not loaded on track 9 (") + c.reason
                               + "): " + in.getFullPathName().toStdString() + "/" + c.printed + "\n");
+    }
+}
+
+TEST_F(LoaderFixture, ASampleAtARateNoDrumSampleHasIsRefusedWithTheReasonBeforeAnythingIsConverted)
+{
+    // Stream headers alone: 48,000 frames at 1 Hz would be 2.1e9 frames at 44.1 kHz (16.9 GB held
+    // in memory); at 64 Hz, 33 million frames written.
+    struct Case
+    {
+        const char* name;
+        juce::uint32 rate;
+        const char* reason; // null: loaded
+    };
+    const char* const badRate = "the sample rate is outside 4 kHz to 384 kHz";
+    const Case cases[] = {
+        { "1 Hz.flac", 1, badRate },           { "64 Hz.flac", 64, badRate },    { "3999 Hz.flac", 3999, badRate },
+        { "655350 Hz.flac", 655350, badRate }, { "4000 Hz.wav", 4000, nullptr },
+    };
+    const auto in = root.root().getChildFile("in");
+    ASSERT_TRUE(in.createDirectory());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto file = in.getChildFile(c.name);
+        if (c.reason != nullptr)
+        {
+            const auto bytes = forgedFlacBytes(c.rate, 48000);
+            ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
+        }
+        else
+        {
+            ASSERT_TRUE(writeSineWav(file, c.rate, 1, 4000, 500.0));
+        }
+
+        const auto outcome = load(8, 4, file.getFullPathName());
+        if (c.reason == nullptr)
+        {
+            EXPECT_EQ(outcome, TrackSampleLoader::Outcome::loaded) << errors;
+            EXPECT_EQ(live.tableFrames[8][4], 44100);
+            takeTables();
+            continue;
+        }
+        EXPECT_EQ(outcome, TrackSampleLoader::Outcome::emptied);
+        EXPECT_EQ(emptiedTable(), 69);
+        EXPECT_EQ(errors, std::string("Sample not loaded on track 9 (") + c.reason
+                              + "): " + file.getFullPathName().toStdString() + "\n");
+        EXPECT_TRUE(folder.findChildFiles(juce::File::findFiles, true).isEmpty()) << "a conversion was written";
     }
 }
 

@@ -224,9 +224,6 @@ void diffuse(FdnReverb::AllPass (&stages)[FdnReverb::numDiffusers], const double
     }
 }
 
-using Lanes2 = long long __attribute__((vector_size(16)));
-using Lanes4 = long long __attribute__((vector_size(32)));
-
 // The matrix for the frames from f on, as many as T holds (a double, a Pair or a Quad), row by
 // row: each line's damped and scaled output `a`, the diffused input (left and right of each frame
 // side by side), into each line and the two outputs. Per frame the same operations as the matrix
@@ -252,13 +249,13 @@ inline void mixRows(const double (*a)[FdnReverb::chunk], const double* input, do
         std::memcpy(&second, input + 2 * f + sizeof(T) / sizeof(double), sizeof(T));
         if constexpr (sizeof(T) == sizeof(Pair))
         {
-            sl = __builtin_shuffle(first, second, Lanes2 { 0, 2 });
-            sr = __builtin_shuffle(first, second, Lanes2 { 1, 3 });
+            sl = __builtin_shufflevector(first, second, 0, 2);
+            sr = __builtin_shufflevector(first, second, 1, 3);
         }
         else
         {
-            sl = __builtin_shuffle(first, second, Lanes4 { 0, 2, 4, 6 });
-            sr = __builtin_shuffle(first, second, Lanes4 { 1, 3, 5, 7 });
+            sl = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+            sr = __builtin_shufflevector(first, second, 1, 3, 5, 7);
         }
     }
     T w[(size_t) N], left, right;
