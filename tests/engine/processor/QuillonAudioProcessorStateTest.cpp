@@ -512,22 +512,31 @@ TEST(StateBlockOfProcessor, AFactorySoundIsFoundByItsFileNameAfterTheFolderChang
 }
 
 // The factory sound a project plays has gone from its folder (a removed sample, an older program).
+// The shipped sounds play from the program's own bytes; a sound the user put in a factory folder
+// can go.
 TEST(StateBlockOfProcessor, AFactorySoundWhoseFileIsGoneStaysNamedAndMissingUntilItIsBack)
 {
     TemporaryUserFolder userFolder;
+    ASSERT_TRUE(FactorySampleInstaller::waitForBackgroundInstall(30000));
+    const auto shipped = makeProcessor()->trackSamples.factorySamples[0];
+    ASSERT_GE(shipped.size(), 2);
+    const auto chosen = shipped[0].getSiblingFile("Kick 00 Added.wav");
+    ASSERT_TRUE(shipped[0].copyFileTo(chosen));
+
     auto source = makeProcessor();
     const auto kicks = source->trackSamples.factorySamples[0];
-    ASSERT_GE(kicks.size(), 4);
-    source->trackSamples.customKitOption[0] = 3;
+    const int index = kicks.indexOf(chosen);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, kicks.size() - 1);
+    source->trackSamples.customKitOption[0] = index + 1;
     const auto block = savedText(*source);
-    const auto chosen = kicks[2];
     const auto aside = userFolder.root().getChildFile(chosen.getFileName());
     ASSERT_TRUE(chosen.moveFileTo(aside));
 
     auto gone = makeProcessor();
     loadText(*gone, block);
     auto& samples = gone->trackSamples;
-    ASSERT_EQ(samples.factorySamples[0][2], kicks[3]) << "another sound sits at the old position now";
+    ASSERT_EQ(samples.factorySamples[0][index], kicks[index + 1]) << "another sound sits at the old position now";
     EXPECT_EQ(samples.customKitOption[0], kMissingFactoryOption);
     EXPECT_EQ(samples.missingFactorySample(0), chosen.getFileName());
     EXPECT_EQ(samples.customKitSample(0), std::optional<juce::String>(juce::String())) << "the track falls silent";
@@ -540,21 +549,22 @@ TEST(StateBlockOfProcessor, AFactorySoundWhoseFileIsGoneStaysNamedAndMissingUnti
     const auto xml = juce::parseXML(resaved);
     ASSERT_NE(xml, nullptr);
     const auto* kick = xml->getChildByName("CustomKit")->getChildElement(0);
-    EXPECT_EQ(kick->getIntAttribute("selectedOption"), 3);
+    EXPECT_EQ(kick->getIntAttribute("selectedOption"), index + 1);
     EXPECT_EQ(kick->getStringAttribute("sampleFile"), chosen.getFileName());
 
     // Back in the folder, it plays again.
     ASSERT_TRUE(aside.moveFileTo(chosen));
     auto back = makeProcessor();
     loadText(*back, resaved);
-    EXPECT_EQ(back->trackSamples.customKitOption[0], 3);
+    EXPECT_EQ(back->trackSamples.customKitOption[0], index + 1);
     EXPECT_EQ(back->trackSamples.missingFactorySample(0), "");
     EXPECT_EQ(back->trackSamples.customKitSample(0).value_or(""), chosen.getFullPathName());
 
     // Any sound chosen for the track ends the mark.
-    gone->selectKitSample(0, 2);
+    const auto other = samples.factorySamples[0][index];
+    gone->selectKitSample(0, index + 1);
     EXPECT_EQ(gone->trackSamples.missingFactorySample(0), "");
-    EXPECT_EQ(gone->trackSamples.customKitSample(0).value_or(""), kicks[1].getFullPathName());
+    EXPECT_EQ(gone->trackSamples.customKitSample(0).value_or(""), other.getFullPathName());
     EXPECT_FALSE(savedText(*gone).contains(chosen.getFileName()));
 }
 
