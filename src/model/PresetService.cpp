@@ -357,11 +357,10 @@ void PresetService::refuse(const juce::String& text)
 //==================================================================================================
 std::unique_ptr<juce::XmlElement> PresetService::createPresetXml(const juce::String& name)
 {
-    if (listener != nullptr)
-        listener->onWillSavePreset();
     presetName = name;
 
-    auto element = stateTree->getChildWithName(keys::ProjectState).createXml();
+    auto element = listener != nullptr ? listener->createSavedProjectXml()
+                                       : stateTree->getChildWithName(keys::ProjectState).createXml();
     if (element != nullptr && writeExtraState)
         writeExtraState(*element);
     return element;

@@ -11,7 +11,8 @@ public:
     virtual ~PresetServiceListener() = default;
 
     virtual void onDidLoadPreset(const juce::String& name, bool isUser) = 0;
-    // Called before the project tree is written out as a preset: flush everything kept outside it.
-    virtual void onWillSavePreset() = 0;
+    // The project element to write out as a preset, with everything kept outside the tree flushed
+    // into it; null when there is no project.
+    virtual std::unique_ptr<juce::XmlElement> createSavedProjectXml() = 0;
 };
 } // namespace quillon

@@ -1,13 +1,31 @@
-// The parts of the project that are rebuilt whenever it is saved.
+// The project as it is saved: the live tree with the parts that are rebuilt on every save.
 #include "model/ProjectStateService.h"
 
 namespace quillon
 {
-void ProjectStateService::writeBeatMappings()
+namespace
 {
-    auto projectState = getProjectState();
+// Puts `child` last under `parent` in place of the first element of its name.
+void writeLast(juce::XmlElement& parent, std::unique_ptr<juce::XmlElement> child)
+{
+    if (auto* old = parent.getChildByName(child->getTagName()))
+        parent.removeChildElement(old, true);
+    parent.addChildElement(child.release());
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> ProjectStateService::createSavedProjectXml()
+{
+    writeBeatsToState();
+
+    const auto projectState = getProjectState();
     if (! projectState.isValid())
-        return;
+        return nullptr;
+
+    // Only the written copy is reordered: undo steps refer to the live tree's children by index.
+    auto element = projectState.createXml();
+    if (element == nullptr)
+        return nullptr;
 
     // The pad notes and locks live on the engine side; without an engine there is nothing newer.
     if (engineUpdater != nullptr)
@@ -24,16 +42,11 @@ void ProjectStateService::writeBeatMappings()
             pad.setProperty(keys::isLocked, locks[(size_t) i], nullptr);
             mappings.appendChild(pad, nullptr);
         }
-
-        projectState.removeChild(projectState.getChildWithName(keys::BeatMappingsKey), nullptr);
-        projectState.appendChild(mappings, nullptr);
+        writeLast(*element, mappings.createXml());
     }
 
     // The temporary tree is saved as the last child of the project.
-    auto parent = temporaryState.getParent();
-    if (parent.isValid())
-        parent.removeChild(temporaryState, nullptr);
-    projectState.removeChild(projectState.getChildWithName(keys::TemporaryProjectState), nullptr);
-    projectState.appendChild(temporaryState, nullptr);
+    writeLast(*element, temporaryState.createXml());
+    return element;
 }
 } // namespace quillon

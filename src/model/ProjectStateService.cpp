@@ -77,12 +77,6 @@ void ProjectStateService::onDidLoadPreset(const juce::String&, bool)
     takeOverAttachedProject();
 }
 
-void ProjectStateService::onWillSavePreset()
-{
-    writeBeatsToState();
-    writeBeatMappings();
-}
-
 juce::ValueTree ProjectStateService::getProjectState() const { return stateTree.getChildWithName(keys::ProjectState); }
 
 juce::ValueTree ProjectStateService::beginChildWrite(const juce::Identifier& type, const juce::String& undoName,

@@ -85,7 +85,6 @@ public:
     //==============================================================================================
     // Preset service callbacks
     void onDidLoadPreset(const juce::String& name, bool isUser) override;
-    void onWillSavePreset() override;
 
     // Tree changes under State, turned into listener calls (see the class comment)
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -254,9 +253,10 @@ public:
     //==============================================================================================
     // Saved state (ProjectStateBlock.cpp)
 
-    // Rebuilds BeatMappingsKey from the engine's pad notes and locks, and attaches the temporary
-    // tree at the end of ProjectState so that it is saved with it.
-    void writeBeatMappings();
+    // Flushes the pads (writeBeatsToState), then gives the ProjectState element to save: the live
+    // tree with BeatMappingsKey rebuilt from the engine's pad notes and locks, and the temporary
+    // tree, as its last two children. The live tree's children stay as and where they are.
+    std::unique_ptr<juce::XmlElement> createSavedProjectXml() override;
 
     // Replaces the project by a loaded ProjectState tree (ProjectStateLoad.cpp): clears the undo
     // history, attaches the tree, takes over its temporary state with solo and selection off, sets

@@ -48,7 +48,7 @@ TEST(PresetService, StopsFollowingTheProjectWhenDestroyed)
     struct Saver : PresetServiceListener
     {
         void onDidLoadPreset(const juce::String&, bool) override {}
-        void onWillSavePreset() override {}
+        std::unique_ptr<juce::XmlElement> createSavedProjectXml() override { return nullptr; }
     } saver;
 
     juce::Value observed;

@@ -19,6 +19,14 @@ juce::StringArray childTypes(const juce::ValueTree& tree)
         types.add(child.getType().toString());
     return types;
 }
+
+juce::StringArray childTags(const juce::XmlElement& element)
+{
+    juce::StringArray tags;
+    for (const auto* child : element.getChildIterator())
+        tags.add(child->getTagName());
+    return tags;
+}
 } // namespace
 
 TEST(ProjectStateBeatStorage, PadAndTrackLookupsRefuseWhatIsNotThere)
@@ -151,7 +159,7 @@ TEST(ProjectStateBeatStorage, FlushJoinsTheCurrentTransactionAndCanBeUndone)
     EXPECT_FALSE(service.undoManager.canUndo());
 }
 
-TEST(ProjectStateBeatStorage, MappingsComeFromTheEngineAndTheTemporaryTreeIsAttachedLast)
+TEST(ProjectStateBeatStorage, MappingsComeFromTheEngineAndTheTemporaryTreeIsWrittenLast)
 {
     test::FakeEngineUpdater engine;
     engine.pitches[3] = 60;
@@ -160,31 +168,37 @@ TEST(ProjectStateBeatStorage, MappingsComeFromTheEngineAndTheTemporaryTreeIsAtta
 
     for (int pass = 0; pass < 2; ++pass)
     {
-        service.writeBeatMappings();
-        const auto project = service.getProjectState();
-        EXPECT_EQ(childTypes(project), juce::StringArray({ "Prompts", "TrackPitches", "TrackMidiRoutings", "Beats",
+        const auto written = service.createSavedProjectXml();
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(childTags(*written), juce::StringArray({ "Prompts", "TrackPitches", "TrackMidiRoutings", "Beats",
                                                            "BeatMappingsKey", "TemporaryProjectState" }));
-        EXPECT_EQ(project.getChildWithName("TemporaryProjectState"), service.temporaryState);
+        EXPECT_TRUE(written->getChildByName("TemporaryProjectState")
+                        ->isEquivalentTo(service.temporaryState.createXml().get(), false));
 
-        const auto mappings = project.getChildWithName("BeatMappingsKey");
-        ASSERT_EQ(mappings.getNumChildren(), 16);
+        const auto* mappings = written->getChildByName("BeatMappingsKey");
+        ASSERT_EQ(mappings->getNumChildElements(), 16);
         for (int i = 0; i < 16; ++i)
         {
-            const auto pad = mappings.getChild(i);
-            EXPECT_EQ(pad.getType().toString(), "beat");
-            EXPECT_EQ((int) pad["index"], i);
-            EXPECT_EQ((int) pad["midiPitch"], i == 3 ? 60 : 36 + i);
-            EXPECT_EQ((bool) pad["isLocked"], i == 15);
+            const auto* pad = mappings->getChildElement(i);
+            EXPECT_EQ(pad->getTagName(), "beat");
+            EXPECT_EQ(pad->getIntAttribute("index", -1), i);
+            EXPECT_EQ(pad->getIntAttribute("midiPitch"), i == 3 ? 60 : 36 + i);
+            EXPECT_EQ(pad->getBoolAttribute("isLocked"), i == 15);
         }
     }
+    // The live project is written as it is, not rearranged.
+    EXPECT_EQ(childTypes(service.getProjectState()),
+              juce::StringArray({ "Prompts", "TrackPitches", "TrackMidiRoutings", "Beats" }));
+    EXPECT_FALSE(service.temporaryState.getParent().isValid());
     EXPECT_FALSE(service.undoManager.canUndo());
 }
 
-TEST(ProjectStateBeatStorage, WithoutAnEngineOnlyTheTemporaryTreeIsAttached)
+TEST(ProjectStateBeatStorage, WithoutAnEngineOnlyTheTemporaryTreeIsWrittenLast)
 {
     ProjectStateService service(nullptr);
-    service.onWillSavePreset();
-    EXPECT_EQ(childTypes(service.getProjectState()),
+    const auto written = service.presetService->listener->createSavedProjectXml();
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(childTags(*written),
               juce::StringArray({ "Prompts", "TrackPitches", "TrackMidiRoutings", "Beats", "TemporaryProjectState" }));
 }
 
@@ -194,9 +208,10 @@ TEST(ProjectStateBeatStorage, SavingAPresetFlushesThePadsFirst)
     ProjectStateService service(&engine);
     service.getBeatSlot(11).tracks[6] = { hit(40, 50) };
 
-    service.presetService->listener->onWillSavePreset();
+    const auto written = service.presetService->listener->createSavedProjectXml();
 
     EXPECT_EQ(unpackEventsV3(service.getBeatTrack(11, 6)["TrackEventsV3"]), service.getBeatSlot(11).tracks[6]);
-    EXPECT_TRUE(service.getProjectState().getChildWithName("BeatMappingsKey").isValid());
+    ASSERT_NE(written, nullptr);
+    EXPECT_NE(written->getChildByName("BeatMappingsKey"), nullptr);
 }
 } // namespace quillon

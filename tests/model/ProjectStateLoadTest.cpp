@@ -11,9 +11,7 @@ namespace
 // A saved project tree as a load hands it over: built from XML, so every property is text.
 juce::ValueTree loadedTree(ProjectStateService& from)
 {
-    from.writeBeatsToState();
-    from.writeBeatMappings();
-    return juce::ValueTree::fromXml(*from.getProjectState().createXml());
+    return juce::ValueTree::fromXml(*from.createSavedProjectXml());
 }
 
 juce::StringArray callsStartingWith(const juce::StringArray& calls, const juce::String& prefix)

@@ -283,8 +283,8 @@ TEST(ProjectStateNotification, ChangedTrackEventsAreDecodedUnlessTheCacheIsCurre
 TEST(ProjectStateNotification, AttachedTemporaryTrackChangeRedecodesThatTrackOfTheSelectedPad)
 {
     ProjectStateService service(nullptr);
-    service.writeBeatMappings(); // attaches the temporary tree under the project
-    ASSERT_EQ(service.temporaryState.getParent(), service.getProjectState());
+    // Under the project, the temporary tree's track nodes reach the dispatch as a pad's do.
+    service.getProjectState().appendChild(service.temporaryState, nullptr);
     service.setSelectedBeat(6);
 
     // The cache drifted from the tree: the dispatch brings it back.
@@ -299,7 +299,7 @@ TEST(ProjectStateNotification, AttachedTemporaryTrackChangeRedecodesThatTrackOfT
 TEST(ProjectStateNotification, OutOfRangeSelectedPadNeverIndexesTheCache)
 {
     ProjectStateService service(nullptr);
-    service.writeBeatMappings();
+    service.getProjectState().appendChild(service.temporaryState, nullptr);
     service.setSelectedBeat(40);
     // A loaded project may carry a pad node beyond the sixteen pads.
     juce::ValueTree beat40("Beat40");

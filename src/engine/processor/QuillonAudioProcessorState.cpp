@@ -21,11 +21,8 @@ void QuillonAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     // A host saves from a thread of its own while the message thread edits the project.
     const quillon::MessageThreadLock messageThreadPaused;
 
-    // Both leave unchanged pads and the undo history alone, so a host's autosave changes nothing.
-    projectState->writeBeatsToState();
-    projectState->writeBeatMappings();
-
-    auto projectElement = projectState->getProjectState().createXml();
+    // Leaves unchanged pads, the live tree and the undo history alone: a host's autosave changes nothing.
+    auto projectElement = projectState->createSavedProjectXml();
     jassert(projectElement != nullptr);
     if (projectElement == nullptr)
         return;
@@ -69,12 +66,18 @@ void QuillonAudioProcessor::applyStateBlock(const void* data, int sizeInBytes, j
     auto loaded = juce::ValueTree::fromXml(projectElement);
     if (project.isValid())
     {
-        // The kept tree is the one later undo steps refer to. The editing state it held went on
-        // with the project that replaced it: the block has the state as it was.
-        const auto& temporary = quillon::keys::TemporaryProjectState;
-        project.removeChild(project.getChildWithName(temporary), nullptr);
-        if (const auto saved = loaded.getChildWithName(temporary); saved.isValid())
-            project.appendChild(saved.createCopy(), nullptr);
+        // The kept tree is the one later undo steps refer to, by child index. The editing state
+        // and pad mappings it held went on with the project that replaced it: the block has them
+        // as they were, and they take the place of the kept ones (or come last).
+        for (const auto& type : { quillon::keys::BeatMappingsKey, quillon::keys::TemporaryProjectState })
+        {
+            const auto saved = loaded.getChildWithName(type);
+            if (! saved.isValid())
+                continue;
+            const int index = project.indexOf(project.getChildWithName(type));
+            project.removeChild(index, nullptr);
+            project.addChild(saved.createCopy(), index, nullptr);
+        }
         loaded = project;
     }
 

@@ -9,7 +9,9 @@
 #include "model/GeneratorVocabulary.h"
 #include "model/KeyNames.h"
 #include "model/Keys.h"
+#include "model/PadEdits.h"
 #include "support/EventBuilders.h"
+#include "support/FilledProject.h"
 #include "support/GTestPrinters.h"
 #include "support/HeadlessHost.h"
 #include "support/MessageLoop.h"
@@ -76,6 +78,15 @@ void setSync(QuillonAudioProcessor& processor, bool on)
     processor.setSyncEnabled(on);
 }
 
+// The project's children in order, as one text.
+std::string childTypes(const juce::ValueTree& tree)
+{
+    juce::StringArray types;
+    for (const auto& child : tree)
+        types.add(child.getType().toString());
+    return types.joinIntoString(", ").toStdString();
+}
+
 bool projectSync(ProjectStateService& project) { return (bool) project.getProjectState()[keys::IsSyncEnabled]; }
 
 // A processor without a running engine, in a user folder of its own.
@@ -127,6 +138,33 @@ TEST(QuillonAudioProcessorPresets, LoadingDefaultIsOneUndoStepThatBringsTheProje
     EXPECT_NEAR(processor.parameters.swing->get(), 0.6f, 0.01f);
     EXPECT_EQ(project.getBeatSlot(4).tracks, beforeEvents);
     EXPECT_EQ(statusText(project), "Project brought back");
+}
+
+// Undoing a load puts back the tree the steps before it refer to by child index: the saved pad
+// mappings and editing state it takes from the load's snapshot must not shift the other children.
+TEST(QuillonAudioProcessorPresets, AStepBeforeAnUndoneLoadUndoesItsOwnChild)
+{
+    PresetHost rig;
+    auto [processor, project, presets] = rig.parts();
+    // A project loaded from the host holds its saved pad mappings and editing state.
+    loadText(processor, stateText(processor));
+    drainMessages();
+    const auto beforeText = stateText(processor);
+    const auto before = project.getProjectState().createCopy();
+    ASSERT_TRUE(padedits::renamePad(project, 2, "Verse"));
+    const auto named = project.getProjectState().createCopy();
+
+    presets.loadPreset(0, "Default");
+    ASSERT_TRUE(presets.presetLoaded);
+    ASSERT_TRUE(project.undoManager.undo());
+    drainMessages();
+    EXPECT_EQ(childTypes(project.getProjectState()), childTypes(named));
+    EXPECT_EQ(padName(project, 2), "Verse");
+
+    ASSERT_TRUE(project.undoManager.undo());
+    drainMessages();
+    EXPECT_EQ(childTypes(project.getProjectState()), childTypes(before));
+    EXPECT_TRUE(sameState(stateText(processor), beforeText));
 }
 
 TEST(QuillonAudioProcessorPresets, UndoingALoadKeepsTheWorkOnThePresetAndRedoBringsItAllBack)

@@ -9,7 +9,10 @@
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "kits/FactorySampleInstaller.h"
 #include "model/EventPacking.h"
+#include "model/FXPresetEdit.h"
+#include "model/LockLaneChoice.h"
 #include "model/PadContentKeys.h"
+#include "model/PadEdits.h"
 #include "model/StateBlock.h"
 #include "support/CapturedOutput.h"
 #include "support/FilledProject.h"
@@ -47,6 +50,31 @@ std::vector<float> parameterValues(QuillonAudioProcessor& processor)
         values.push_back(p->getValue());
     return values;
 }
+
+juce::StringArray childTypes(const juce::ValueTree& tree)
+{
+    juce::StringArray types;
+    for (const auto& child : tree)
+        types.add(child.getType().toString());
+    return types;
+}
+
+// The two ways the project is written out while the user works: a host's save and a preset save.
+// The preset is saved under the project's own name, which it keeps.
+struct StateWriter
+{
+    const char* name;
+    std::function<void(QuillonAudioProcessor&)> write;
+};
+const StateWriter stateWriters[] = {
+    { "host save", [](QuillonAudioProcessor& p) { savedText(p); } },
+    { "preset save",
+      [](QuillonAudioProcessor& p) {
+          auto& presets = *p.projectState->presetService;
+          const auto result = presets.savePreset(presets.presetName.toString());
+          EXPECT_TRUE(result.wasOk()) << result.getErrorMessage();
+      } },
+};
 
 // A saved block of a fresh processor with one edit made to its text.
 juce::String editedBlock(const juce::String& from, const juce::String& to)
@@ -607,6 +635,114 @@ TEST(StateBlockOfProcessor, AHostAutosaveDuringPlaybackTouchesNeitherUndoNorSoun
     ASSERT_EQ(saving.numCollected(), quietHost.numCollected());
     for (int ch = 0; ch < 2; ++ch)
         EXPECT_EQ(saving.channel(ch), quietHost.channel(ch)) << ch;
+}
+
+TEST(StateBlockOfProcessor, ASaveLeavesTheLiveProjectAsItIs)
+{
+    TemporaryUserFolder userFolder;
+    auto processor = makeProcessor();
+    fillWholeProject(*processor);
+    // Loaded, the project holds saved pad mappings and editing state of its own; a later step adds
+    // a child after them.
+    loadText(*processor, savedText(*processor));
+    drainMessages();
+    auto& service = *processor->projectState;
+    ASSERT_TRUE(chooseLockLaneParameter(service, 3, 0, locks::kLockDrive));
+    const auto project = service.getProjectState();
+    const auto children = childTypes(project);
+    ASSERT_EQ(children.indexOf("BeatMappingsKey"), children.size() - 3) << children.joinIntoString(", ");
+
+    const auto copy = project.createCopy();
+    std::vector<juce::ValueTree> childNodes(project.begin(), project.end());
+    const auto temporaryParent = service.temporaryState.getParent();
+    const auto undoBefore = service.undoManager.getUndoDescriptions();
+    RecordingProjectListener recorder(service);
+
+    for (const auto& writer : stateWriters)
+    {
+        SCOPED_TRACE(writer.name);
+        writer.write(*processor);
+        drainMessages();
+
+        EXPECT_TRUE(project.isEquivalentTo(copy)) << childTypes(project).joinIntoString(", ");
+        EXPECT_EQ(std::vector<juce::ValueTree>(project.begin(), project.end()), childNodes);
+        EXPECT_EQ(service.temporaryState.getParent(), temporaryParent);
+        EXPECT_EQ(service.undoManager.getUndoDescriptions(), undoBefore);
+        EXPECT_EQ(recorder.calls, juce::StringArray()) << recorder.calls.joinIntoString(", ");
+    }
+}
+
+TEST(StateBlockOfProcessor, AStepThatAddsAChildUndoesAndRedoesWholeAcrossASave)
+{
+    TemporaryUserFolder userFolder;
+    struct Start
+    {
+        const char* name;
+        std::function<void(QuillonAudioProcessor&)> run;
+    };
+    const Start starts[] = {
+        { "a new project", [](QuillonAudioProcessor&) {} },
+        { "a new project saved once", [](QuillonAudioProcessor& p) { savedText(p); } },
+        { "a project loaded from a host", [](QuillonAudioProcessor& p) { loadText(p, savedText(p)); } },
+    };
+    // Each one undo step that gives the project a child it did not have yet.
+    struct Step
+    {
+        const char* name;
+        std::function<void(ProjectStateService&)> run;
+    };
+    const Step steps[] = {
+        { "first pad name", [](ProjectStateService& s) { padedits::renamePad(s, 2, "Verse"); } },
+        { "first FX row",
+          [](ProjectStateService& s) {
+              BeatFXRows none {}, rows {};
+              rows[1][3] = 2;
+              s.writeBeatFXLanes(0, none, rows, "Draw FX", true);
+          } },
+        { "first step lock",
+          [](ProjectStateService& s) {
+              s.applyLockChanges(0, { { 0, locks::kLockPitch, 4, 200 } }, "Draw locks", true);
+          } },
+        { "first sample region",
+          [](ProjectStateService& s) {
+              s.setSampleRegion(4, { 0.25f, 0.75f, true, false }, true);
+          } },
+        { "first lock lane choice",
+          [](ProjectStateService& s) { chooseLockLaneParameter(s, 3, 0, locks::kLockDrive); } },
+        { "first FX preset value", [](ProjectStateService& s) { setFXPresetParam(s, 0, 0, 0, true, 0.5f); } },
+    };
+
+    for (const auto& start : starts)
+        for (const auto& step : steps)
+            for (const auto& writer : stateWriters)
+            {
+                SCOPED_TRACE(juce::String(start.name) + ", " + step.name + ", " + writer.name);
+                auto processor = makeProcessor();
+                start.run(*processor);
+                drainMessages();
+                auto& service = *processor->projectState;
+                const auto beforeText = savedText(*processor);
+                const auto before = service.getProjectState().createCopy();
+
+                step.run(service);
+                drainMessages();
+                const auto after = service.getProjectState().createCopy();
+                ASSERT_EQ(after.getNumChildren(), before.getNumChildren() + 1);
+                writer.write(*processor);
+                const auto afterText = savedText(*processor);
+
+                ASSERT_TRUE(service.undoManager.undo());
+                drainMessages();
+                EXPECT_TRUE(service.getProjectState().isEquivalentTo(before))
+                    << childTypes(service.getProjectState()).joinIntoString(", ");
+                EXPECT_EQ(savedText(*processor).toStdString(), beforeText.toStdString());
+
+                ASSERT_TRUE(service.undoManager.redo());
+                drainMessages();
+                EXPECT_TRUE(service.getProjectState().isEquivalentTo(after))
+                    << childTypes(service.getProjectState()).joinIntoString(", ");
+                EXPECT_EQ(savedText(*processor).toStdString(), afterText.toStdString());
+            }
 }
 
 TEST(StateBlockOfProcessor, MutatedBlocksNeverCrashAndLeaveASaneInstance)
