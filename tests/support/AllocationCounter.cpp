@@ -75,7 +75,8 @@ namespace
 {
 [[maybe_unused]] void countAllocation() noexcept
 {
-    if (activeCount != nullptr)
+    // What taking a stack allocates is the counter's, not the code's.
+    if (activeCount != nullptr && ! takingStack)
     {
         ++*activeCount;
         quillon::test::attributeAllocation();
@@ -181,6 +182,8 @@ namespace quillon::test
 ScopedAllocationCount::ScopedAllocationCount() noexcept
     : previous(activeCount), previousFrees(activeFrees), previousOwner(activeOwner)
 {
+    static const bool primed = (primeStackCapture(), true);
+    (void) primed;
     activeCount = &allocations;
     activeFrees = &frees;
     activeOwner = this;

@@ -47,7 +47,7 @@ private:
 };
 
 // Loads what taking a stack needs (the unwinder library), so that the first stack taken inside a
-// counted allocation allocates nothing itself. Call it once before counting.
+// counted allocation allocates nothing itself. The first counter made calls it.
 void primeStackCapture() noexcept;
 
 // From now on an allocation counts as its own only when the code of a shared object loaded from
