@@ -980,6 +980,18 @@ TEST_P(PluginBundle, NoBlockAllocatesOrOpensAFileFromActivationThroughProjectLoa
     const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
     ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
 
+    // Only what the bundle's code allocates counts. The host's own work on the audio thread does
+    // not: JUCE's LV2 host queues every event the plug-in puts out for an editor in a vector that
+    // its message thread empties at 60 Hz, and grows it on the audio thread when that thread lags
+    // (a load holds it, and so does a loaded machine).
+    const auto bundle = juce::File(GetParam() == Kind::lv2 ? KORVANTA_LV2_BUNDLE : KORVANTA_VST3_BUNDLE);
+    ASSERT_TRUE(quillon::test::attributeAllocationsToModulesIn(bundle.getFullPathName().toStdString()))
+        << "no code loaded from " << bundle.getFullPathName();
+    struct Attribution
+    {
+        ~Attribution() { quillon::test::attributeAllocationsToAll(); }
+    } attribution;
+
     enum Phase
     {
         activation = 1,
@@ -1009,17 +1021,21 @@ TEST_P(PluginBundle, NoBlockAllocatesOrOpensAFileFromActivationThroughProjectLoa
 
     // The first block is left out: its two or three allocations come from the format layers'
     // first process call (the processor's own first block is checked without them, headless).
-    int failures = 0, soundingBlocks = 0;
+    int failures = 0, soundingBlocks = 0, hostAllocations = 0;
     for (int b = 1; b < audio.blocksPlayed(); ++b)
     {
         const auto& block = audio.blocks()[(size_t) b];
+        hostAllocations += block.outsideAllocations;
         if ((block.allocations > 0 || block.fileOpens > 0) && ++failures <= 10)
             ADD_FAILURE() << "block " << b << " (phase " << block.phase << "): " << block.allocations
-                          << " allocations, " << block.fileOpens << " file opens";
+                          << " allocations, " << block.fileOpens << " file opens (and " << block.outsideAllocations
+                          << " allocations of the host's own)\n"
+                          << quillon::test::describeStack(block.allocationStack.data(), block.allocationStackDepth);
         soundingBlocks += block.phase == projectLoads && block.peak > 0.001f ? 1 : 0;
     }
     EXPECT_EQ(failures, 0);
     EXPECT_GT(soundingBlocks, 40) << "the loaded project's kicks were heard";
+    RecordProperty("hostAllocationsOnTheAudioThread", hostAllocations);
 }
 
 namespace
