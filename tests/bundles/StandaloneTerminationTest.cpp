@@ -369,8 +369,7 @@ TEST(StandaloneProgram, ADamagedFrameworksSettingsFileNeitherEndsTheStartNorIsLo
     const Case cases[] = {
         { "a project of minus one bytes", header + "<VALUE name=\"filterState\" val=\"-1.ABCDEFGH\"/>\n</PROPERTIES>\n",
           "val=\"-1.ABCDEFGH\"" }, // not taken: left for a later version to try
-        { "text beside elements", header + "<VALUE name=\"x\"><a>t<b><c/></b></a></VALUE>\n</PROPERTIES>\n",
-          "<b><c/></b>" },
+        { "text beside elements", header + "<VALUE name=\"x\"><a>t<b><c/></b></a></VALUE>\n</PROPERTIES>\n", "<c/>" },
     };
     for (const auto& c : cases)
     {

@@ -69,8 +69,7 @@ TEST(StandaloneSettings, AnOlderVersionsFileGivesItsDeviceWindowAndProjectAndThe
         EXPECT_TRUE(setup->isEquivalentTo(deviceSetup("44100.0").get(), false));
         EXPECT_FALSE(file->getBoolValue("shouldMuteInput", true));
         EXPECT_EQ(file->getIntValue("windowX"), 312);
-        EXPECT_EQ(standalonesettings::earlierState(file->getValue(standalonesettings::kEarlierStateKey)),
-                  projectBytes);
+        EXPECT_EQ(standalonesettings::earlierState(file->getValue(standalonesettings::kEarlierStateKey)), projectBytes);
         EXPECT_EQ(file->keptUnreadableFile(), juce::File());
 
         // The window's saves of the device, as the framework makes them, once the project has moved.
@@ -126,7 +125,8 @@ TEST(StandaloneSettings, AProjectIsTakenOnlyAsTheFrameworkWritesItAndNoLargerTha
 TEST(StandaloneSettings, WhatTheGuardRefusesIsNeitherParsedNorLost)
 {
     const std::string device = "<VALUE name=\"audioSetup\"><DEVICESETUP audioDeviceRate=\"44100.0\"/></VALUE>";
-    const std::string entities = "&lt;!DOCTYPE a [&lt;!ENTITY b &quot;bbbbbbbb&quot;&gt;]&gt;&lt;a&gt;&amp;b;&lt;/a&gt;";
+    const std::string entities =
+        "&lt;!DOCTYPE a [&lt;!ENTITY b &quot;bbbbbbbb&quot;&gt;]&gt;&lt;a&gt;&amp;b;&lt;/a&gt;";
     struct Case
     {
         const char* name;
@@ -135,9 +135,8 @@ TEST(StandaloneSettings, WhatTheGuardRefusesIsNeitherParsedNorLost)
         bool hasDevice;
     };
     const std::vector<Case> cases {
-        { "a device value with a document type", settingsText("<VALUE name=\"audioSetup\" val=\"" + entities + "\"/>"
-                                                              + kWindowValue),
-          false, false },
+        { "a device value with a document type",
+          settingsText("<VALUE name=\"audioSetup\" val=\"" + entities + "\"/>" + kWindowValue), false, false },
         { "a device value that is not XML", settingsText("<VALUE name=\"audioSetup\" val=\"&lt;a\"/>" + kWindowValue),
           false, false },
         { "a document type in the file", "<!DOCTYPE a>" + settingsText(device + kWindowValue), true, true },
