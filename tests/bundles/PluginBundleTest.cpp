@@ -321,6 +321,38 @@ TEST_P(PluginBundle, CompilesTheOrchestraOncePerInstanceWhateverTheHostPrepares)
     EXPECT_LE(compiles, count("Starting Quillon")) << err;
 }
 
+// The allocation counter of the audio thread test below counts only what the bundle's code
+// allocates: an allocation of the host's (here the test's) own is left out, one inside a call into
+// the bundle is counted.
+TEST_P(PluginBundle, AllocationsAreCountedAsTheBundlesOnlyWithItsCodeOnTheStack)
+{
+    auto plugin = load(GetParam());
+    ASSERT_NE(plugin.instance, nullptr) << plugin.error;
+    const auto bundle = juce::File(GetParam() == Kind::lv2 ? KORVANTA_LV2_BUNDLE : KORVANTA_VST3_BUNDLE);
+    ASSERT_TRUE(quillon::test::attributeAllocationsToModulesIn(bundle.getFullPathName().toStdString()));
+    struct Attribution
+    {
+        ~Attribution() { quillon::test::attributeAllocationsToAll(); }
+    } attribution;
+
+    int hostOwn = 0, hostOutside = 0, bundleOwn = 0;
+    {
+        const quillon::test::ScopedAllocationCount count;
+        auto block = std::make_unique<std::vector<char>>(4096);
+        hostOwn = count.ownCount();
+        hostOutside = count.outsideCount();
+    }
+    juce::MemoryBlock state;
+    {
+        const quillon::test::ScopedAllocationCount count;
+        plugin.instance->getStateInformation(state);
+        bundleOwn = count.ownCount();
+    }
+    EXPECT_EQ(hostOwn, 0);
+    EXPECT_EQ(hostOutside, 2);
+    EXPECT_GT(bundleOwn, 0) << "the plug-in writes its state into blocks of its own";
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, PluginBundle, ::testing::Values(Kind::vst3, Kind::lv2),
                          [](const ::testing::TestParamInfo<Kind>& param) {
                              return param.param == Kind::vst3 ? "VST3" : "LV2";
