@@ -3,14 +3,20 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <type_traits>
+
+#include "support/ZeroedSlots.h"
 
 namespace quillon
 {
 // Lock-free hand-over of fixed-size records between exactly one producer and one consumer thread.
 // All storage is allocated by the constructor: a circular chain of rings, never grown. A full queue
 // refuses the record, so neither side ever allocates, locks or waits.
+//
+// The slots are zeroed memory (ZeroedSlots) of which the constructor writes only the first ring: a
+// page of the others becomes resident once a burst reaches it. The producer keeps to one ring until
+// it fills, so a chain of small rings holds a burst while a quiet queue keeps one ring resident, and
+// a producer on the audio thread takes no page fault in its usual ring.
 template <typename Record>
 class SpscQueue
 {
@@ -21,15 +27,17 @@ public:
     SpscQueue(std::size_t numBlocks, std::size_t slotsPerBlock)
         : blockCount(numBlocks < 1 ? 1 : numBlocks),
           slotCount(roundUpToPowerOfTwo(slotsPerBlock < 2 ? 2 : slotsPerBlock)), blocks(new Block[blockCount]),
-          storage(new Record[blockCount * slotCount])
+          storage(blockCount * slotCount)
     {
         for (std::size_t i = 0; i < blockCount; ++i)
         {
             auto& b = blocks[i];
-            b.slots = storage.get() + i * slotCount;
+            b.slots = storage.data() + i * slotCount;
             b.sizeMask = slotCount - 1;
             b.next = &blocks[(i + 1) % blockCount];
         }
+
+        storage.touchFirst(slotCount);
 
         frontBlock.store(&blocks[0], std::memory_order_relaxed);
         tailBlock.store(&blocks[0], std::memory_order_relaxed);
@@ -157,7 +165,7 @@ private:
     const std::size_t blockCount;
     const std::size_t slotCount;
     std::unique_ptr<Block[]> blocks;
-    std::unique_ptr<Record[]> storage;
+    ZeroedSlots<Record> storage;
 
     alignas(cacheLine) std::atomic<Block*> frontBlock { nullptr };
     alignas(cacheLine) std::atomic<Block*> tailBlock { nullptr };

@@ -26,8 +26,11 @@ namespace quillon
 class EngineHost
 {
 public:
-    static constexpr int queueBlocks = 4;
-    static constexpr int queueBlockSlots = 512;
+    // Each queue takes a burst of this many records (a whole project's commands at a state load)
+    // in rings of 64 slots (63 records each), so that an idle queue keeps only one ring resident.
+    static constexpr int queueCapacity = 2044;
+    static constexpr int queueBlockSlots = 64;
+    static constexpr int queueBlocks = (queueCapacity + queueBlockSlots - 2) / (queueBlockSlots - 1);
 
     explicit EngineHost(EngineStarter::Client& starterClient);
     // No audio thread runs any more: what is still queued for it is freed here, not leaked.
