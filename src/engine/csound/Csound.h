@@ -193,8 +193,8 @@ private:
 
     CSOUND* cs = nullptr;
     std::unique_ptr<quillon::opcodes::ScoreEventSender> eventSender; // made with the engine
-    // 511 strings in rings of 8 slots (7 each): a quiet engine keeps one ring resident, not 270 kB.
-    quillon::SpscQueue<ScoreString> scoreQueue { 73, 8 };
+    // Written by other threads only: its 270 kB become resident as strings go round it.
+    quillon::SpscQueue<ScoreString> scoreQueue { 1, 512, quillon::SpscQueue<ScoreString>::FirstRing::leftUntouched };
     std::atomic<uint64_t> scoreStringsQueued { 0 }, scoreStringsTaken { 0 };
     quillon::SampleTableSlots tableSlots;
     // Tables the engine swapped out. Larger than the score queue, and emptied before every
