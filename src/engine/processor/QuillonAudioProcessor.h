@@ -55,6 +55,7 @@
 #include "model/Sizes.h"
 #include "platform/TerminationSignal.h"
 #include "support/DetachedTasks.h"
+#include "support/ManifestHelper.h"
 #include "support/OwnerLink.h"
 
 // The one processor object of a plug-in instance: it owns the services, the sound engine and the
@@ -312,6 +313,10 @@ public:
 
     // The live and offline engines, the queues to and from the audio thread and the engine start.
     quillon::EngineHost engineHost { *this };
+    // The engine compiles on a worker from here on, while the rest of the instance is built and the
+    // host restores its state; prepareToPlay hands it to the audio thread. The build's manifest
+    // helper never plays.
+    const bool engineStartLaunched = ! quillon::isLv2ManifestHelper() && engineHost.startInBackground();
 
     // The sequencer and the engine's copy of the project; the audio thread alone changes them
     // after construction (commands bring what the message thread builds).
