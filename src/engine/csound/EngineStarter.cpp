@@ -153,6 +153,13 @@ void EngineStarter::stopAudioUse(Csound& engine)
 
 bool EngineStarter::startEngine()
 {
+    // A start that puts the samples back reads them while the worker still compiles: the thread
+    // waits for it anyway, and only the hand-over needs the compiled engine.
+    Client::SampleHandOver handOver;
+    if (shared->building.load())
+        if (auto read = client.collectTrackSamples())
+            handOver = read();
+
     if (! waitForBackgroundStart(leftAloneTimeoutMs))
     {
         startPending.store(true);
@@ -179,7 +186,10 @@ bool EngineStarter::startEngine()
     if (shared->freshStart.exchange(false))
     {
         announce(buildDocument(), engine.ksmps);
-        client.reloadTrackSamples();
+        if (handOver)
+            handOver();
+        else
+            client.reloadTrackSamples();
     }
 
     auto started = EngineCommand::make(EngineCommand::EngineStarted);
