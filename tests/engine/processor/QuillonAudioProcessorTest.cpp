@@ -174,10 +174,14 @@ TEST(QuillonAudioProcessor, StartsWithTheProjectDefaultsOfPadsAndTracks)
     EXPECT_FALSE(processor->isPlaying.load());
 }
 
-TEST(QuillonAudioProcessor, ReadsTheBeatLibraryFromTheProgramsResources)
+TEST(QuillonAudioProcessor, ReadsTheBeatLibraryFromTheProgramsResourcesOnFirstUse)
 {
     TemporaryUserFolder userFolder;
+    const auto parses = EventGeneratorService::embeddedLibraryParses();
     auto processor = makeQuietly();
+    auto other = makeQuietly();
+    // Making an instance parses nothing: the library waits for a generation or a variation.
+    EXPECT_EQ(EventGeneratorService::embeddedLibraryParses(), parses);
 
     // What the program carries is what the processor's generator parsed.
     BeatLibrary expected;
@@ -188,6 +192,9 @@ TEST(QuillonAudioProcessor, ReadsTheBeatLibraryFromTheProgramsResources)
     EXPECT_EQ(library.loops.size(), expected.loops.size());
     EXPECT_EQ(library.fills.size(), expected.fills.size());
     EXPECT_FALSE(library.patterns.empty());
+    // The instances of the process share one parsed copy.
+    EXPECT_EQ(&other->beatGeneration.generator->getLibrary(), &library);
+    EXPECT_EQ(EventGeneratorService::embeddedLibraryParses(), parses + 1);
 }
 
 TEST(QuillonAudioProcessor, PrepareWritesTheSampleRateLineFirst)
