@@ -256,6 +256,16 @@ public:
     static constexpr int latencySamples = 63;
 
     //==============================================================================================
+    // The live and offline engines, the queues to and from the audio thread and the engine start.
+    // First of all, and so taken apart last: it needs nothing of the rest, and what is built after it
+    // may reach it until it goes.
+    quillon::EngineHost engineHost { *this };
+    // The engine compiles on a worker from here on, while the rest of the instance is built and the
+    // host restores its state; prepareToPlay hands it to the audio thread. The build's manifest
+    // helper never plays.
+    const bool engineStartLaunched = ! quillon::isLv2ManifestHelper() && engineHost.startInBackground();
+
+    //==============================================================================================
     // The tracks' samples and their loads. Before the kit folder service, whose threads load
     // samples, so it is taken apart after it.
     quillon::TrackSamples trackSamples;
@@ -311,12 +321,6 @@ public:
     // The per-track channels of the live engine, read from the parameters every block.
     quillon::TrackChannels trackChannels { trackChannelNames };
 
-    // The live and offline engines, the queues to and from the audio thread and the engine start.
-    quillon::EngineHost engineHost { *this };
-    // The engine compiles on a worker from here on, while the rest of the instance is built and the
-    // host restores its state; prepareToPlay hands it to the audio thread. The build's manifest
-    // helper never plays.
-    const bool engineStartLaunched = ! quillon::isLv2ManifestHelper() && engineHost.startInBackground();
 
     // The sequencer and the engine's copy of the project; the audio thread alone changes them
     // after construction (commands bring what the message thread builds).
