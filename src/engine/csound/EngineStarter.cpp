@@ -185,7 +185,8 @@ bool EngineStarter::startEngine()
 
     if (shared->freshStart.exchange(false))
     {
-        announce(buildDocument(), engine.ksmps);
+        // The worker's document: read and filled again here, it would hold up the hand-over.
+        announce(shared->document, engine.ksmps);
         if (handOver)
             handOver();
         else
@@ -244,6 +245,7 @@ bool EngineStarter::startOn(Engine& shared, const juce::String& document, double
     engine.nchnls = 2;
 
     warmUp(engine);
+    shared.document = document;
     shared.freshStart.store(true);
     return true;
 }

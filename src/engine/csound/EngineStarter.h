@@ -142,6 +142,8 @@ private:
     {
         std::shared_ptr<Csound> csound;
         juce::CriticalSection startLock;
+        // What the last compile that succeeded compiled; guarded by startLock.
+        juce::String document;
         // Set by every compile and start that succeeded: the samples go back (the compile's reset
         // freed them) and the start is announced at the next hand-over.
         std::atomic<bool> freshStart { false };
