@@ -106,6 +106,8 @@ public:
     // compile); a later one touches nothing of the client's but its rate and the ready flag.
     bool nextStartReadsSamples() const noexcept;
     bool isStartPending() const noexcept { return startPending.load(std::memory_order_relaxed); }
+    // The worker's start is still under way (its warm-up included).
+    bool isBuildingInBackground() const noexcept { return shared->building.load(); }
 
     // Takes the engine away from the audio thread (waiting out a control period in progress); the
     // compiled engine, its samples and its state stay for the next start. Not on the audio thread.

@@ -55,6 +55,7 @@ public:
     bool startEngine() { return engineStarter.startEngine(); }
     bool finishPendingStart() { return engineStarter.finishPendingStart(); }
     bool nextStartReadsSamples() const noexcept { return engineStarter.nextStartReadsSamples(); }
+    bool isBuildingInBackground() const noexcept { return engineStarter.isBuildingInBackground(); }
     bool stopEngine() { return engineStarter.stopEngine(); }
     bool reloadMachineEngine() { return engineStarter.reloadMachineEngine(); }
     bool isReloading() const noexcept { return engineStarter.isReloading(); }

@@ -522,9 +522,10 @@ TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)
     const int threadsBefore = settledThreadsOfThisProcess();
 
     auto processor = makeQuietly();
-    // The engine's start runs on a worker of its own, which ends with it.
-    for (int waited = 0; ! processor->engineHost.liveEngine.isStarted() && waited < 10000; ++waited)
+    // The engine's start runs on a worker of its own, which ends with it (after its warm-up).
+    for (int waited = 0; processor->engineHost.isBuildingInBackground() && waited < 10000; ++waited)
         juce::Thread::sleep(1);
+    ASSERT_TRUE(processor->engineHost.liveEngine.isStarted());
     EXPECT_EQ(settledThreadsOfThisProcess(), threadsBefore + 1);
     const auto freeingThread = processor->engineHost.memoryFreeThread->getThreadId();
 
