@@ -259,11 +259,10 @@ public:
     // The live and offline engines, the queues to and from the audio thread and the engine start.
     // First of all, and so taken apart last: it needs nothing of the rest, and what is built after it
     // may reach it until it goes.
-    quillon::EngineHost engineHost { *this };
-    // The engine compiles on a worker from here on, while the rest of the instance is built and the
-    // host restores its state; prepareToPlay hands it to the audio thread. The build's manifest
-    // helper never plays.
-    const bool engineStartLaunched = ! quillon::isLv2ManifestHelper() && engineHost.startInBackground();
+    // The engine compiles on a worker from its start on, while the rest of the instance is built
+    // and the host restores its state; prepareToPlay hands it to the audio thread. The build's
+    // manifest helper never plays.
+    quillon::EngineHost engineHost { *this, ! quillon::isLv2ManifestHelper() };
 
     //==============================================================================================
     // The tracks' samples and their loads. Before the kit folder service, whose threads load
