@@ -1,6 +1,7 @@
 // The standalone program: JUCE's standalone window around the plug-in, with the project kept in a
 // session file of its own (StandaloneSession) in place of the framework's settings file, which
-// keeps only the audio device and the window's place.
+// keeps only the audio device and the window's place and is read through the guard for outside
+// XML (StandaloneSettings).
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_gui_extra/juce_gui_extra.h>
@@ -13,15 +14,13 @@
 #include <cstdio>
 
 #include "engine/processor/StandaloneSession.h"
+#include "engine/processor/StandaloneSettings.h"
 #include "model/Paths.h"
 
 namespace quillon
 {
 namespace
 {
-// Where JUCE's standalone kept the project before it had a session file of its own.
-constexpr const char* kFrameworkStateKey = "filterState";
-
 class StandaloneWindow final : public juce::StandaloneFilterWindow
 {
 public:
@@ -43,20 +42,6 @@ private:
 class StandaloneApp final : public juce::JUCEApplication
 {
 public:
-    StandaloneApp()
-    {
-        // The framework's settings file, as its own standalone application names it: the audio
-        // device and the window's place stay where they always were.
-        juce::PropertiesFile::Options options;
-        options.applicationName = getApplicationName();
-        options.filenameSuffix = ".settings";
-        options.osxLibrarySubFolder = "Application Support";
-#if JUCE_LINUX || JUCE_BSD
-        options.folderName = "~/.config";
-#endif
-        properties.setStorageParameters(options);
-    }
-
     const juce::String getApplicationName() override { return juce::CharPointer_UTF8(JucePlugin_Name); }
     const juce::String getApplicationVersion() override { return JucePlugin_VersionString; }
     bool moreThanOneInstanceAllowed() override { return true; }
@@ -64,7 +49,8 @@ public:
 
     void initialise(const juce::String&) override
     {
-        auto* settings = properties.getUserSettings();
+        // The audio device and the window's place stay where the framework always kept them.
+        settings = standalonesettings::open(standalonesettings::options(getApplicationName()));
         session =
             std::make_unique<StandaloneSession>(paths::standaloneSessionFolder(), [this]() -> juce::AudioProcessor* {
                 return window != nullptr ? window->getAudioProcessor() : nullptr;
@@ -72,21 +58,19 @@ public:
 
         // The project an older version kept in the settings file; the window must not load it
         // itself, and it leaves the settings file only once the session file holds it.
-        const auto earlierText = settings->getValue(kFrameworkStateKey);
-        juce::MemoryBlock earlierState;
-        if (earlierText.isNotEmpty() && ! earlierState.fromBase64Encoding(earlierText))
-            earlierState.reset();
-        settings->removeValue(kFrameworkStateKey);
+        const auto earlierText = settings->getValue(standalonesettings::kEarlierStateKey);
+        const auto earlierState = standalonesettings::earlierState(earlierText);
+        settings->removeValue(standalonesettings::kEarlierStateKey);
 
         auto title = getApplicationName();
         if (session->number() > 1)
             title << " (session " << session->number() << ")";
-        window = std::make_unique<StandaloneWindow>(title, settings, [this] { closeFromWindow(); });
+        window = std::make_unique<StandaloneWindow>(title, settings.get(), [this] { closeFromWindow(); });
 
         const auto restored = session->restore(earlierState);
         if (earlierText.isNotEmpty() && ! restored.tookEarlierState && session->number() <= 1
             && ! session->file().existsAsFile())
-            settings->setValue(kFrameworkStateKey, earlierText);
+            settings->setValue(standalonesettings::kEarlierStateKey, earlierText);
 
         session->onAutosaveProblem = [this](const juce::String& text) {
             if (text.isNotEmpty() && window != nullptr)
@@ -109,7 +93,9 @@ public:
         // The session's writes end before the processor goes.
         session = nullptr;
         window = nullptr;
-        properties.saveIfNeeded();
+        if (settings != nullptr)
+            settings->saveIfNeeded();
+        settings = nullptr;
     }
 
     // A logout, a shutdown or SIGTERM: nobody is there to answer, so a failure is only reported.
@@ -152,7 +138,7 @@ private:
             quit();
     }
 
-    juce::ApplicationProperties properties;
+    std::unique_ptr<SettingsFile> settings;
     std::unique_ptr<StandaloneSession> session;
     std::unique_ptr<StandaloneWindow> window;
 };

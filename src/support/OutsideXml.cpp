@@ -306,6 +306,23 @@ Document readFile(const juce::File& file, const Limits& limits)
     }
 }
 
+std::optional<juce::MemoryBlock> decodeBase64(const juce::String& value, std::size_t maxBytes)
+{
+    if (! value.containsChar('.') || ! isSoundBase64(value, maxBytes))
+        return std::nullopt;
+    try
+    {
+        juce::MemoryBlock bytes;
+        if (! bytes.fromBase64Encoding(value))
+            return std::nullopt;
+        return bytes;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return std::nullopt;
+    }
+}
+
 juce::String singleLineText(const juce::XmlElement& element)
 {
     juce::XmlElement copy(element);

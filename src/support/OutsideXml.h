@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include <juce_core/juce_core.h>
 
@@ -66,6 +67,12 @@ Document parse(const juce::String& text, const Limits& limits);
 // (or a link to one) is opened: a FIFO or a device could block the read for good. `error` is
 // "cannot be read" when it was not read.
 Document readFile(const juce::File& file, const Limits& limits);
+
+// The bytes of a value as the framework's MemoryBlock::toBase64Encoding writes it ("<size>.<text>",
+// the text exactly as long as that size needs), or nothing when the value is not that or declares
+// more than `maxBytes`. The framework's own decoder allocates whatever size the value declares and
+// writes the text past it.
+std::optional<juce::MemoryBlock> decodeBase64(const juce::String& value, std::size_t maxBytes);
 
 // The element as single-line text (no header). The framework's single-line writer fails on an
 // element holding both text and elements; the text of such an element is left out here.

@@ -3,33 +3,50 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <type_traits>
+
+#include "support/ZeroedSlots.h"
 
 namespace quillon
 {
 // Lock-free hand-over of fixed-size records between exactly one producer and one consumer thread.
 // All storage is allocated by the constructor: a circular chain of rings, never grown. A full queue
 // refuses the record, so neither side ever allocates, locks or waits.
+//
+// The slots are zeroed memory (ZeroedSlots) that becomes resident only where records are written;
+// the constructor writes the first ring ahead unless told not to, so that a producer on the audio
+// thread takes no page fault in its usual ring. The producer keeps to one ring until it fills, so a
+// chain of small rings holds a burst while a quiet queue keeps one ring resident. Records taken
+// from a ring free its slots only once the consumer has moved on from it: a chain of rings of N
+// slots may refuse a record while up to N - 2 slots stand empty.
 template <typename Record>
 class SpscQueue
 {
     static_assert(std::is_trivially_copyable_v<Record>, "records are copied as plain bytes");
 
 public:
+    enum class FirstRing
+    {
+        writtenAhead, // the audio thread produces (or may)
+        leftUntouched, // only other threads write; the audio thread only reads what they wrote
+    };
+
     // Each ring keeps one slot free, so the queue holds blocks * (slotsPerBlock - 1) records.
-    SpscQueue(std::size_t numBlocks, std::size_t slotsPerBlock)
+    SpscQueue(std::size_t numBlocks, std::size_t slotsPerBlock, FirstRing firstRing = FirstRing::writtenAhead)
         : blockCount(numBlocks < 1 ? 1 : numBlocks),
           slotCount(roundUpToPowerOfTwo(slotsPerBlock < 2 ? 2 : slotsPerBlock)), blocks(new Block[blockCount]),
-          storage(new Record[blockCount * slotCount])
+          storage(blockCount * slotCount)
     {
         for (std::size_t i = 0; i < blockCount; ++i)
         {
             auto& b = blocks[i];
-            b.slots = storage.get() + i * slotCount;
+            b.slots = storage.data() + i * slotCount;
             b.sizeMask = slotCount - 1;
             b.next = &blocks[(i + 1) % blockCount];
         }
+
+        if (firstRing == FirstRing::writtenAhead)
+            storage.touchFirst(slotCount);
 
         frontBlock.store(&blocks[0], std::memory_order_relaxed);
         tailBlock.store(&blocks[0], std::memory_order_relaxed);
@@ -157,7 +174,7 @@ private:
     const std::size_t blockCount;
     const std::size_t slotCount;
     std::unique_ptr<Block[]> blocks;
-    std::unique_ptr<Record[]> storage;
+    ZeroedSlots<Record> storage;
 
     alignas(cacheLine) std::atomic<Block*> frontBlock { nullptr };
     alignas(cacheLine) std::atomic<Block*> tailBlock { nullptr };

@@ -321,6 +321,38 @@ TEST_P(PluginBundle, CompilesTheOrchestraOncePerInstanceWhateverTheHostPrepares)
     EXPECT_LE(compiles, count("Starting Quillon")) << err;
 }
 
+// The allocation counter of the audio thread test below counts only what the bundle's code
+// allocates: an allocation of the host's (here the test's) own is left out, one inside a call into
+// the bundle is counted.
+TEST_P(PluginBundle, AllocationsAreCountedAsTheBundlesOnlyWithItsCodeOnTheStack)
+{
+    auto plugin = load(GetParam());
+    ASSERT_NE(plugin.instance, nullptr) << plugin.error;
+    const auto bundle = juce::File(GetParam() == Kind::lv2 ? KORVANTA_LV2_BUNDLE : KORVANTA_VST3_BUNDLE);
+    ASSERT_TRUE(quillon::test::attributeAllocationsToModulesIn(bundle.getFullPathName().toStdString()));
+    struct Attribution
+    {
+        ~Attribution() { quillon::test::attributeAllocationsToAll(); }
+    } attribution;
+
+    int hostOwn = 0, hostOutside = 0, bundleOwn = 0;
+    {
+        const quillon::test::ScopedAllocationCount count;
+        auto block = std::make_unique<std::vector<char>>(4096);
+        hostOwn = count.ownCount();
+        hostOutside = count.outsideCount();
+    }
+    juce::MemoryBlock state;
+    {
+        const quillon::test::ScopedAllocationCount count;
+        plugin.instance->getStateInformation(state);
+        bundleOwn = count.ownCount();
+    }
+    EXPECT_EQ(hostOwn, 0);
+    EXPECT_EQ(hostOutside, 2);
+    EXPECT_GT(bundleOwn, 0) << "the plug-in writes its state into blocks of its own";
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, PluginBundle, ::testing::Values(Kind::vst3, Kind::lv2),
                          [](const ::testing::TestParamInfo<Kind>& param) {
                              return param.param == Kind::vst3 ? "VST3" : "LV2";
@@ -980,6 +1012,18 @@ TEST_P(PluginBundle, NoBlockAllocatesOrOpensAFileFromActivationThroughProjectLoa
     const auto hostState = quillon::test::wrapForHost(plugin, reference.state);
     ASSERT_TRUE(hostState.error.isEmpty()) << hostState.error;
 
+    // Only what the bundle's code allocates counts. The host's own work on the audio thread does
+    // not: JUCE's LV2 host queues every event the plug-in puts out for an editor in a vector that
+    // its message thread empties at 60 Hz, and grows it on the audio thread when that thread lags
+    // (a load holds it, and so does a loaded machine).
+    const auto bundle = juce::File(GetParam() == Kind::lv2 ? KORVANTA_LV2_BUNDLE : KORVANTA_VST3_BUNDLE);
+    ASSERT_TRUE(quillon::test::attributeAllocationsToModulesIn(bundle.getFullPathName().toStdString()))
+        << "no code loaded from " << bundle.getFullPathName();
+    struct Attribution
+    {
+        ~Attribution() { quillon::test::attributeAllocationsToAll(); }
+    } attribution;
+
     enum Phase
     {
         activation = 1,
@@ -1009,17 +1053,21 @@ TEST_P(PluginBundle, NoBlockAllocatesOrOpensAFileFromActivationThroughProjectLoa
 
     // The first block is left out: its two or three allocations come from the format layers'
     // first process call (the processor's own first block is checked without them, headless).
-    int failures = 0, soundingBlocks = 0;
+    int failures = 0, soundingBlocks = 0, hostAllocations = 0;
     for (int b = 1; b < audio.blocksPlayed(); ++b)
     {
         const auto& block = audio.blocks()[(size_t) b];
+        hostAllocations += block.outsideAllocations;
         if ((block.allocations > 0 || block.fileOpens > 0) && ++failures <= 10)
             ADD_FAILURE() << "block " << b << " (phase " << block.phase << "): " << block.allocations
-                          << " allocations, " << block.fileOpens << " file opens";
+                          << " allocations, " << block.fileOpens << " file opens (and " << block.outsideAllocations
+                          << " allocations of the host's own)\n"
+                          << quillon::test::describeStack(block.allocationStack.data(), block.allocationStackDepth);
         soundingBlocks += block.phase == projectLoads && block.peak > 0.001f ? 1 : 0;
     }
     EXPECT_EQ(failures, 0);
     EXPECT_GT(soundingBlocks, 40) << "the loaded project's kicks were heard";
+    RecordProperty("hostAllocationsOnTheAudioThread", hostAllocations);
 }
 
 namespace

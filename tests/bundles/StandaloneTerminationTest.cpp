@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include "ui/editor/EditorSizing.h"
 
@@ -31,6 +32,17 @@ struct TemporaryHome
     ~TemporaryHome() { folder.deleteRecursively(); }
 
     juce::File sessionFolder() const { return folder.getChildFile(".config/Ostrel/Korvanta"); }
+    // The framework's settings file, where the window keeps the audio device and its place, and
+    // where versions before the session file kept the project.
+    juce::File frameworkSettings() const { return folder.getChildFile(".config/Korvanta.settings"); }
+    juce::PropertiesFile::Options frameworkSettingsOptions() const
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Korvanta";
+        options.filenameSuffix = ".settings";
+        options.folderName = folder.getChildFile(".config").getFullPathName();
+        return options;
+    }
     juce::File session(int number = 1) const
     {
         return sessionFolder().getChildFile("Standalone Session" + (number > 1 ? " " + juce::String(number) : "")
@@ -304,4 +316,74 @@ TEST(StandaloneProgram, ASecondWindowNeverWritesOverTheFirstsWork)
     ASSERT_TRUE(again.isUp()) << again.output();
     ASSERT_TRUE(again.end(SIGTERM));
     EXPECT_EQ(beatOf(home.session()), firstWork);
+}
+
+TEST(StandaloneProgram, TheProjectAnOlderVersionKeptInTheFrameworksSettingsIsRestoredAndTheDeviceSavedAsBefore)
+{
+    TemporaryHome home;
+    juce::String project;
+    {
+        ProgramRun run(home, "first.txt");
+        ASSERT_TRUE(run.isUp()) << run.output();
+        ASSERT_TRUE(run.end(SIGTERM));
+        project = home.session().loadFileAsString();
+        ASSERT_TRUE(project.contains("presetName=\"Default\"")) << project.substring(0, 300);
+        project = project.replace("presetName=\"Default\"", "presetName=\"Older Beat\"");
+        ASSERT_TRUE(home.session().deleteFile());
+        ASSERT_TRUE(home.frameworkSettings().deleteFile());
+    }
+    {
+        // As the framework's window of an older version wrote it.
+        juce::PropertiesFile older(home.frameworkSettingsOptions());
+        older.setValue("filterState",
+                       juce::MemoryBlock(project.toRawUTF8(), project.getNumBytesAsUTF8()).toBase64Encoding());
+        older.setValue("windowX", 7);
+        ASSERT_TRUE(older.save());
+    }
+
+    ProgramRun run(home, "second.txt");
+    ASSERT_TRUE(run.isUp()) << run.output();
+    ASSERT_TRUE(run.end(SIGTERM));
+    EXPECT_EQ(run.exitCode(), 0u);
+    EXPECT_TRUE(home.session().loadFileAsString().contains("presetName=\"Older Beat\"")) << run.output();
+
+    // The framework's own loader reads what the window saved at quit, without the project.
+    juce::PropertiesFile after(home.frameworkSettingsOptions());
+    EXPECT_FALSE(after.containsKey("filterState"));
+    EXPECT_TRUE(after.containsKey("shouldMuteInput")) << after.getAllProperties().getDescription();
+    EXPECT_TRUE(after.containsKey("windowX")) << after.getAllProperties().getDescription();
+}
+
+// Files the framework's loader and base64 decoder took as they stood: they ended the program at its
+// start (the first allocates the size its project declares, the second has text beside elements in
+// a value).
+TEST(StandaloneProgram, ADamagedFrameworksSettingsFileNeitherEndsTheStartNorIsLost)
+{
+    const juce::String header("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  ");
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        juce::String kept; // still in the file after the run
+    };
+    const Case cases[] = {
+        { "a project of minus one bytes", header + "<VALUE name=\"filterState\" val=\"-1.ABCDEFGH\"/>\n</PROPERTIES>\n",
+          "val=\"-1.ABCDEFGH\"" }, // not taken: left for a later version to try
+        { "text beside elements", header + "<VALUE name=\"x\"><a>t<b><c/></b></a></VALUE>\n</PROPERTIES>\n", "<c/>" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryHome home;
+        ASSERT_TRUE(home.frameworkSettings().getParentDirectory().createDirectory());
+        ASSERT_TRUE(home.frameworkSettings().replaceWithText(c.text));
+
+        ProgramRun run(home, "output.txt");
+        ASSERT_TRUE(run.isUp()) << run.output();
+        ASSERT_TRUE(run.end(SIGTERM));
+        EXPECT_EQ(run.exitCode(), 0u);
+        EXPECT_TRUE(home.session().loadFileAsString().contains("<ProjectState ")) << run.output();
+        EXPECT_TRUE(home.frameworkSettings().loadFileAsString().contains(c.kept))
+            << home.frameworkSettings().loadFileAsString();
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/processor/QuillonAudioProcessor.h"
 #include "engine/processor/SettingsStore.h"
+#include "engine/processor/StandaloneSettings.h"
 #include "engine/samples/SampleConversion.h"
 #include "engine/samples/TrackSampleLoader.h"
 #include "kits/KitFiles.h"
@@ -17,9 +18,11 @@
 #include "kits/import/OpenAudioReader.h"
 #include "kits/import/ParseError.h"
 #include "kits/import/SfzReader.h"
+#include "model/Keys.h"
 #include "model/Paths.h"
 #include "model/PresetService.h"
 #include "model/ProjectStateService.h"
+#include "model/StateBlock.h"
 #include "patterns/MotionFileReader.h"
 #include "support/HeadlessHost.h"
 #include "support/OutsideAudio.h"
@@ -124,6 +127,24 @@ int settings(const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
+// The standalone's framework settings file, read as the program reads it at start: the audio
+// device as the framework's window parses it, and an older version's project.
+int standalone(const std::uint8_t* data, std::size_t size)
+{
+    auto& w = workspace();
+    auto fileOptions = standalonesettings::options("Korvanta");
+    fileOptions.folderName = w.inputs.getFullPathName();
+    w.write(data, size, fileOptions.getDefaultFile());
+    const auto settings = standalonesettings::open(fileOptions);
+    settings->getXmlValue(standalonesettings::kAudioSetupKey);
+    settings->getBoolValue("shouldMuteInput", true);
+    settings->getIntValue("windowX", 0);
+    const auto earlier = standalonesettings::earlierState(settings->getValue(standalonesettings::kEarlierStateKey));
+    if (! earlier.isEmpty())
+        stateblock::read(earlier.getData(), (int) earlier.getSize(), kProjectVersion);
+    return 0;
+}
+
 int sfz(const std::uint8_t* data, std::size_t size)
 {
     const auto file = workspace().write(data, size, "preset.sfz");
@@ -215,8 +236,9 @@ int audio(const std::uint8_t* data, std::size_t size)
 const std::vector<Target>& targets()
 {
     static const std::vector<Target> all = {
-        { "state", state }, { "preset", preset },     { "kit", kit },       { "settings", settings }, { "sfz", sfz },
-        { "exs", exs },     { "drumrack", drumrack }, { "motion", motion }, { "audio", audio },
+        { "state", state },           { "preset", preset }, { "kit", kit }, { "settings", settings },
+        { "standalone", standalone }, { "sfz", sfz },       { "exs", exs }, { "drumrack", drumrack },
+        { "motion", motion },         { "audio", audio },
     };
     return all;
 }

@@ -1,5 +1,6 @@
 #include "support/RealtimeAudioThread.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "support/AllocationCounter.h"
@@ -33,6 +34,7 @@ RealtimeAudioThread::RealtimeAudioThread(juce::AudioProcessor& processor, double
     : plugin(processor), rate(sampleRate), blockLength(blockSize), playHead(std::make_unique<PlayHead>()),
       record((size_t) maxBlocks)
 {
+    primeStackCapture();
 }
 
 RealtimeAudioThread::~RealtimeAudioThread() { stop(); }
@@ -80,7 +82,11 @@ void RealtimeAudioThread::run()
             const auto begin = Clock::now();
             plugin.processBlock(buffer, midi);
             block.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-            block.allocations = allocations.count();
+            block.allocations = allocations.ownCount();
+            block.outsideAllocations = allocations.outsideCount();
+            block.allocationStackDepth = std::min(allocations.firstStackDepth(), (int) block.allocationStack.size());
+            std::copy(allocations.firstStack(), allocations.firstStack() + block.allocationStackDepth,
+                      block.allocationStack.begin());
             block.fileOpens = fileOpens.count();
         }
         block.peak = buffer.getMagnitude(0, blockLength);

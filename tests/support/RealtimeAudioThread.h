@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -19,10 +20,15 @@ public:
     struct Block
     {
         double milliseconds = 0.0;
+        // Allocations of the processor's own (see attributeAllocationsToModulesIn), and the rest.
         int allocations = 0;
+        int outsideAllocations = 0;
         int fileOpens = 0;
         float peak = 0.0f;
         int phase = 0;
+        // Where the block's first own allocation, or else its first other one, was made.
+        std::array<void*, 32> allocationStack {};
+        int allocationStackDepth = 0;
     };
 
     RealtimeAudioThread(juce::AudioProcessor& processor, double sampleRate, int blockSize, int maxBlocks = 1 << 15);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "support/SpscQueue.h"
 
@@ -11,6 +14,20 @@ struct Numbered
     int64_t sequence;
     int32_t payload[6];
 };
+
+// A page-sized record with defaults, as the engine's commands have.
+struct PageRecord
+{
+    int32_t sequence = INT_MAX;
+    char text[4092] = {};
+};
+
+long minorFaultsOfThisThread()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
 } // namespace
 
 TEST(SpscQueue, HoldsItsCapacityDropsTheNextAndTakesAsMuchAgainAfterADrain)
@@ -103,4 +120,39 @@ TEST(SpscQueue, ProducerAndConsumerThreadsPassEveryRecordInOrder)
     EXPECT_EQ(outOfOrder, 0);
     EXPECT_EQ(damaged, 0);
     EXPECT_FALSE(queue.tryDequeue(r));
+}
+
+// A queue's storage is made whole up front, but only its first ring is resident from the start:
+// records passing through that ring touch nothing more, and a burst into later rings still arrives
+// whole and in order.
+TEST(SpscQueue, OnlyTheRingsRecordsReachAreResident)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory adds page faults of its own";
+#endif
+    constexpr std::size_t blocks = 1024, slots = 16; // 64 MB of slots: always its own mapping
+    const auto before = minorFaultsOfThisThread();
+    quillon::SpscQueue<PageRecord> queue(blocks, slots);
+    PageRecord record;
+    for (int32_t i = 0; i < 1000; ++i)
+    {
+        record.sequence = i;
+        ASSERT_TRUE(queue.tryEnqueue(record));
+        ASSERT_TRUE(queue.tryDequeue(record));
+        ASSERT_EQ(record.sequence, i);
+    }
+    // The first ring's 16 pages, the ring headers' 48 and the test's own few; every slot written
+    // up front would be 16,384.
+    EXPECT_LT(minorFaultsOfThisThread() - before, 160);
+
+    for (int32_t i = 0; i < 200; ++i)
+    {
+        record.sequence = i;
+        ASSERT_TRUE(queue.tryEnqueue(record));
+    }
+    for (int32_t i = 0; i < 200; ++i)
+    {
+        ASSERT_TRUE(queue.tryDequeue(record));
+        EXPECT_EQ(record.sequence, i);
+    }
 }

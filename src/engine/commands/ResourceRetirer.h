@@ -2,17 +2,18 @@
 
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 #include "engine/commands/EngineCommand.h"
 #include "support/SpscQueue.h"
+#include "support/ZeroedSlots.h"
 
 namespace quillon
 {
 // The audio thread's way to get rid of replaced objects: it hands them to the freeing thread and
 // never deletes or waits itself. While the resource-out queue is near full, records wait in a
 // stash allocated up front and go out at the next block. The stash keeps only the objects a record
-// owns, not whole records with their score text: every instance makes one at its start.
+// owns, not whole records with their score text: every instance makes one at its start, and its
+// pages cost nothing until a full queue first fills them.
 class ResourceRetirer
 {
 public:
@@ -42,7 +43,7 @@ private:
 
     SpscQueue<EngineCommand>& queue;
     const std::size_t nearFull;
-    std::vector<OwnedObjects> stash;
+    ZeroedSlots<OwnedObjects> stash;
     std::size_t stashHead = 0, stashSize = 0;
     std::atomic<uint64_t> lost { 0 };
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace
 {
@@ -331,9 +332,21 @@ int Csound::performUnheard() noexcept
     return csoundPerformKsmps(cs);
 }
 
+bool Csound::makeEqTapStorage() noexcept
+{
+    if (eqTapBuffer == nullptr)
+    {
+        // Zeroed here, so that the audio thread never takes a page fault on it.
+        eqTapBuffer.reset(new (std::nothrow) float[eqTapCapacity]());
+        eqTapStorage.store(eqTapBuffer.get(), std::memory_order_release);
+    }
+    return eqTapBuffer != nullptr;
+}
+
 void Csound::writeEqTap() noexcept
 {
-    if (eqTapFifo.getFreeSpace() < ksmps)
+    auto* const storage = eqTapStorage.load(std::memory_order_acquire);
+    if (storage == nullptr || eqTapFifo.getFreeSpace() < ksmps)
         return;
 
     MYFLT tap[64];
@@ -342,20 +355,23 @@ void Csound::writeEqTap() noexcept
     int start1, size1, start2, size2;
     eqTapFifo.prepareToWrite(ksmps, start1, size1, start2, size2);
     for (int i = 0; i < size1; ++i)
-        eqTapStorage[(std::size_t)(start1 + i)] = (float) tap[i];
+        storage[start1 + i] = (float) tap[i];
     for (int i = 0; i < size2; ++i)
-        eqTapStorage[(std::size_t)(start2 + i)] = (float) tap[size1 + i];
+        storage[start2 + i] = (float) tap[size1 + i];
     eqTapFifo.finishedWrite(size1 + size2);
 }
 
 int Csound::readEqTap(float* dest, int max) noexcept
 {
+    const auto* const storage = eqTapStorage.load(std::memory_order_acquire);
+    if (storage == nullptr)
+        return 0;
     int start1, size1, start2, size2;
     eqTapFifo.prepareToRead(max, start1, size1, start2, size2);
     for (int i = 0; i < size1; ++i)
-        dest[i] = eqTapStorage[(std::size_t)(start1 + i)];
+        dest[i] = storage[start1 + i];
     for (int i = 0; i < size2; ++i)
-        dest[size1 + i] = eqTapStorage[(std::size_t)(start2 + i)];
+        dest[size1 + i] = storage[start2 + i];
     eqTapFifo.finishedRead(size1 + size2);
     return size1 + size2;
 }

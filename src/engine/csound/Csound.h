@@ -133,6 +133,10 @@ public:
 
     // EQ editor: takes up to `max` analyser samples; returns how many.
     int readEqTap(float* dest, int max) noexcept;
+    // EQ editor, before it first taps a track: makes the analyser's buffer, which the audio thread
+    // fills from then on. An engine never tapped (the offline one, a live one whose EQ editor never
+    // opened) holds none. False when it could not be made (the tap then stays empty).
+    bool makeEqTapStorage() noexcept;
 
     std::atomic<int32_t> frameInPeriod { 0 };
     std::atomic<bool> running { false };
@@ -152,7 +156,7 @@ public:
     std::atomic<int32_t> eqBypassTrack { -1 };
     static_assert(std::atomic<int32_t>::is_always_lock_free, "the audio thread reads the EQ tracks without a lock");
     juce::AbstractFifo eqTapFifo { eqTapCapacity };
-    std::array<float, eqTapCapacity> eqTapStorage {};
+
     std::atomic<int64_t> layerFreeAt[quillon::kNumTracks][quillon::kNumSampleLayers] = {};
     std::atomic<bool> insideCycle { false };
     // Set by the audio thread for a whole block that reads the engine's output, its shape (ksmps,
@@ -189,7 +193,8 @@ private:
 
     CSOUND* cs = nullptr;
     std::unique_ptr<quillon::opcodes::ScoreEventSender> eventSender; // made with the engine
-    quillon::SpscQueue<ScoreString> scoreQueue { 1, 512 };
+    // Written by other threads only: its 270 kB become resident as strings go round it.
+    quillon::SpscQueue<ScoreString> scoreQueue { 1, 512, quillon::SpscQueue<ScoreString>::FirstRing::leftUntouched };
     std::atomic<uint64_t> scoreStringsQueued { 0 }, scoreStringsTaken { 0 };
     quillon::SampleTableSlots tableSlots;
     // Tables the engine swapped out. Larger than the score queue, and emptied before every
@@ -201,6 +206,9 @@ private:
     // or last reset: only then does a reset have anything to undo.
     std::atomic<bool> changedSinceReset { false };
     float periodOutput[2][maxPeriodFrames] = {};
+    // The analyser's buffer: made and freed off the audio thread, which only writes it once it sees it.
+    std::unique_ptr<float[]> eqTapBuffer;
+    std::atomic<float*> eqTapStorage { nullptr };
     // Audio thread: what reached the engine (events, tables, changed channels), counted, and how
     // long it has been idle.
     uint64_t engineInputs = 0;

@@ -44,7 +44,9 @@ private:
 };
 } // namespace
 
-juce::String EngineStarter::engineOptions() { return "-odac -+rtaudio=null -+rtmidi=null -b128 -B128 --ksmps=32"; }
+// No displays (-d): the engine would otherwise scan every table it makes for its graph, the four
+// seconds of repeat buffers too, faulting in pages nothing else touches yet.
+juce::String EngineStarter::engineOptions() { return "-odac -+rtaudio=null -+rtmidi=null -b128 -B128 --ksmps=32 -d"; }
 
 juce::String EngineStarter::alwaysOnScore()
 {

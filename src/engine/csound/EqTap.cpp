@@ -4,7 +4,12 @@
 
 namespace quillon
 {
-void EqTap::setTapTrack(int track) noexcept { engine.eqTapTrack.store(track, std::memory_order_relaxed); }
+void EqTap::setTapTrack(int track) noexcept
+{
+    if (track != none)
+        engine.makeEqTapStorage();
+    engine.eqTapTrack.store(track, std::memory_order_relaxed);
+}
 
 void EqTap::setBypassTrack(int track) noexcept { engine.eqBypassTrack.store(track, std::memory_order_relaxed); }
 

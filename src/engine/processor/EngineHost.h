@@ -26,8 +26,13 @@ namespace quillon
 class EngineHost
 {
 public:
-    static constexpr int queueBlocks = 4;
-    static constexpr int queueBlockSlots = 512;
+    // Each queue takes a burst of at least this many records (a whole project's commands at a
+    // state load) in rings of 64 slots, so that a quiet queue keeps one ring resident: 63 records
+    // a ring, less the slots of the ring the consumer is still in.
+    static constexpr int queueCapacity = 2044;
+    static constexpr int queueBlockSlots = 64;
+    static constexpr int queueBlocks = (queueCapacity + 2 * (queueBlockSlots - 2)) / (queueBlockSlots - 1);
+    static_assert(queueBlocks * (queueBlockSlots - 1) - (queueBlockSlots - 2) >= queueCapacity);
 
     // With `startAtOnce` the engine starts compiling on a worker (see startInBackground()) before
     // anything else of the host is made.
@@ -80,7 +85,9 @@ public:
     // The EQ editor's analyser tap and bypass on the live engine.
     EqTap eqTap { liveEngine };
 
-    SpscQueue<EngineCommand> commandQueue { queueBlocks, queueBlockSlots };
+    // Written only by threads other than the audio thread, which reads what they wrote.
+    SpscQueue<EngineCommand> commandQueue { queueBlocks, queueBlockSlots,
+                                            SpscQueue<EngineCommand>::FirstRing::leftUntouched };
     SpscQueue<PlayerEvent> playerEventQueue { queueBlocks, queueBlockSlots };
     SpscQueue<EngineCommand> resourceOutMessageQueue { queueBlocks, queueBlockSlots };
 

@@ -1,5 +1,6 @@
 #include "engine/processor/SettingsFile.h"
 
+#include "support/KeepAside.h"
 #include "support/OutsideXml.h"
 #include "support/UserFileWriter.h"
 
@@ -18,14 +19,12 @@ namespace
 {
 constexpr const char* kFileTag = "PROPERTIES";
 constexpr const char* kValueTag = "VALUE";
-// A settings file holds a few short values; anything larger is not read for values.
-constexpr std::size_t kMaxSettingsBytes = 4 * 1024 * 1024;
 
 // The file, its salvaged pieces and the values that are XML are all read as XML from outside.
-outsidexml::Limits settingsLimits()
+outsidexml::Limits settingsLimits(std::size_t maxBytes)
 {
     outsidexml::Limits limits;
-    limits.maxBytes = kMaxSettingsBytes;
+    limits.maxBytes = maxBytes;
     return limits;
 }
 
@@ -46,7 +45,7 @@ void takeValue(const juce::XmlElement& element, juce::StringPairArray& values)
 }
 
 // The VALUE elements that still parse one by one in a damaged file; one pass over its bytes.
-juce::StringPairArray salvagedValues(const std::string& text)
+juce::StringPairArray salvagedValues(const std::string& text, const outsidexml::Limits& limits)
 {
     juce::StringPairArray values(false);
     const std::string open("<VALUE"), close("</VALUE>");
@@ -61,7 +60,7 @@ juce::StringPairArray salvagedValues(const std::string& text)
             const auto closing = text.find(close, tagEnd);
             end = closing == std::string::npos ? text.size() : closing + close.size();
         }
-        const auto element = outsidexml::parse(text.data() + start, end - start, settingsLimits()).root;
+        const auto element = outsidexml::parse(text.data() + start, end - start, limits).root;
         if (element != nullptr && element->hasTagName(kValueTag))
             takeValue(*element, values);
         start = text.find(open, end);
@@ -112,14 +111,14 @@ private:
 
 juce::File lockFileOf(const juce::File& file) { return file.getSiblingFile("." + file.getFileName() + ".lock"); }
 
-juce::Result writeValues(const juce::File& file, const juce::StringPairArray& values)
+juce::Result writeValues(const juce::File& file, const juce::StringPairArray& values, const outsidexml::Limits& limits)
 {
     juce::XmlElement doc(kFileTag);
     for (int i = 0; i < values.size(); ++i)
     {
         auto* element = doc.createNewChildElement(kValueTag);
         element->setAttribute("name", values.getAllKeys()[i]);
-        if (auto child = outsidexml::parse(values.getAllValues()[i], settingsLimits()).root)
+        if (auto child = outsidexml::parse(values.getAllValues()[i], limits).root)
             element->addChildElement(child.release());
         else
             element->setAttribute("val", values.getAllValues()[i]);
@@ -136,8 +135,9 @@ juce::Result writeValues(const juce::File& file, const juce::StringPairArray& va
 } // namespace
 
 // The framework is given no file: its loader would parse the file unguarded.
-SettingsFile::SettingsFile(const Options& fileOptions)
-    : juce::PropertiesFile(juce::File(), withoutFrameworkSaving(fileOptions)), storedFile(fileOptions.getDefaultFile())
+SettingsFile::SettingsFile(const Options& fileOptions, std::size_t maxFileBytes)
+    : juce::PropertiesFile(juce::File(), withoutFrameworkSaving(fileOptions)), storedFile(fileOptions.getDefaultFile()),
+      maxBytes(maxFileBytes)
 {
     const juce::ScopedLock sl(getLock());
     juce::StringPairArray values(false);
@@ -186,7 +186,7 @@ bool SettingsFile::save()
         if (! current.containsKey(key))
             merged.remove(juce::StringRef(key));
 
-    if (const auto written = writeValues(stored, merged); written.failed())
+    if (const auto written = writeValues(stored, merged, settingsLimits(maxBytes)); written.failed())
     {
         saveFailure = userfile::reasonOf(written);
         saveFailed = true;
@@ -217,7 +217,7 @@ bool SettingsFile::readStored(juce::StringPairArray& values)
     if (! stored.existsAsFile() || stored.getSize() == 0)
         return true;
 
-    if (const auto doc = outsidexml::readFile(stored, settingsLimits()).root;
+    if (const auto doc = outsidexml::readFile(stored, settingsLimits(maxBytes)).root;
         doc != nullptr && doc->hasTagName(kFileTag))
     {
         for (auto* element : doc->getChildWithTagNameIterator(kValueTag))
@@ -232,27 +232,22 @@ bool SettingsFile::readStored(juce::StringPairArray& values)
         return false;
     }
     juce::MemoryBlock bytes;
-    if (stored.getSize() <= (juce::int64) kMaxSettingsBytes && stored.loadFileAsData(bytes))
-        values.addArray(salvagedValues(std::string(static_cast<const char*>(bytes.getData()), bytes.getSize())));
+    if (stored.getSize() <= (juce::int64) maxBytes && stored.loadFileAsData(bytes))
+        values.addArray(salvagedValues(std::string(static_cast<const char*>(bytes.getData()), bytes.getSize()),
+                                       settingsLimits(maxBytes)));
     return true;
 }
 
 bool SettingsFile::keepAside()
 {
     const auto stored = getFile();
-    auto copy = stored.getSiblingFile(stored.getFileName() + ".bad");
-    if (copy.existsAsFile() && copy.hasIdenticalContentTo(stored))
-    {
-        keptAside = copy;
-        return true;
-    }
-    if (copy.exists())
-        copy = copy.getNonexistentSibling(false);
-    if (! stored.copyFileTo(copy))
+    const auto copy = keepUnreadableAside(stored);
+    if (copy == juce::File())
         return false;
+    if (keptAside != copy)
+        std::fprintf(stderr, "The settings file %s could not be read; it was kept as %s\n",
+                     stored.getFullPathName().toRawUTF8(), copy.getFullPathName().toRawUTF8());
     keptAside = copy;
-    std::fprintf(stderr, "The settings file %s could not be read; it was kept as %s\n",
-                 stored.getFullPathName().toRawUTF8(), copy.getFullPathName().toRawUTF8());
     return true;
 }
 } // namespace quillon

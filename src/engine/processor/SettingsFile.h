@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -18,7 +19,10 @@ namespace quillon
 class SettingsFile : public juce::PropertiesFile
 {
 public:
-    explicit SettingsFile(const Options& options);
+    // A settings file holds a few short values; a larger file is not read for values.
+    static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+
+    explicit SettingsFile(const Options& options, std::size_t maxFileBytes = kMaxBytes);
     ~SettingsFile() override;
 
     bool saveIfNeeded();
@@ -47,6 +51,7 @@ private:
     bool keepAside();
 
     const juce::File storedFile;
+    const std::size_t maxBytes;
     juce::StringPairArray lastRead { false };
     juce::File keptAside;
     juce::String saveFailure;

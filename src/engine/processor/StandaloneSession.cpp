@@ -11,6 +11,8 @@
 #include "model/Keys.h"
 #include "model/StateBlock.h"
 #include "support/DetachableThread.h"
+#include "support/KeepAside.h"
+#include "support/OutsideAudio.h"
 #include "support/UserFileWriter.h"
 
 namespace quillon
@@ -31,6 +33,9 @@ juce::File sessionFileOf(const juce::File& folder, int number)
 // Why a session file's bytes cannot be restored, or empty text when they can.
 juce::String whyUnreadable(const juce::File& file, juce::MemoryBlock& bytes)
 {
+    // A FIFO would hold the start for good, a link to a device never end.
+    if (! sample::isRegularFile(file))
+        return "it is not a file";
     if (file.getSize() > stateblock::kMaxBlockBytes)
         return "it is too large";
     if (! file.loadFileAsData(bytes))
@@ -175,16 +180,6 @@ std::optional<juce::MemoryBlock> StandaloneSession::currentState()
     return state;
 }
 
-juce::String StandaloneSession::keepAside()
-{
-    auto copy = sessionFile.getSiblingFile(sessionFile.getFileName() + ".bad");
-    if (copy.existsAsFile() && copy.hasIdenticalContentTo(sessionFile))
-        return copy.getFullPathName();
-    if (copy.exists())
-        copy = copy.getNonexistentSibling(false);
-    return userfile::copyWithoutReplacing(sessionFile, copy).wasOk() ? copy.getFullPathName() : juce::String();
-}
-
 StandaloneSession::Restored StandaloneSession::restore(const juce::MemoryBlock& earlierState)
 {
     Restored restored;
@@ -206,9 +201,10 @@ StandaloneSession::Restored StandaloneSession::restore(const juce::MemoryBlock& 
         const auto why = whyUnreadable(sessionFile, bytes);
         if (why.isEmpty())
             current->setStateInformation(bytes.getData(), (int) bytes.getSize());
-        else if (const auto kept = keepAside(); kept.isNotEmpty())
+        else if (const auto kept = keepUnreadableAside(sessionFile); kept != juce::File())
             restored.notice = "The saved session " + sessionFile.getFullPathName() + " could not be read (" + why
-                              + "). It was kept as " + kept + ", and Korvanta starts with a new project.";
+                              + "). It was kept as " + kept.getFullPathName()
+                              + ", and Korvanta starts with a new project.";
         else
         {
             // Nothing may replace a file that is neither readable nor kept.

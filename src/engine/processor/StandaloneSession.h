@@ -64,7 +64,6 @@ private:
 
     void timerCallback() override;
     bool claim(const juce::File& folder);
-    juce::String keepAside();
     std::optional<juce::MemoryBlock> currentState();
 
     ProcessorSource processor;

@@ -13,6 +13,7 @@
 #include "engine/csound/EngineCommandDispatcher.h"
 #include "engine/commands/EngineCommandSender.h"
 #include "engine/csound/EngineStarter.h"
+#include "engine/csound/EqTap.h"
 #include "engine/commands/ResourceRetirer.h"
 #include "support/CapturedOutput.h"
 
@@ -74,6 +75,21 @@ struct EngineFixture : testing::Test
     {
         quillon::test::CapturedOutput quiet;
         return starter.startEngine();
+    }
+
+    // Starts the engine and loads `sample` into the first track's table, in place for the next note.
+    bool startWithTrackOneTable(quillon::EngineStarter& starter, const juce::File& sample)
+    {
+        if (! startQuietly(starter))
+            return false;
+        drainCommands();
+        const auto table = juce::String::formatted("f %d 0 0 1 \"%s\" 0 0 0", 1, sample.getFullPathName().toRawUTF8());
+        if (! engine.queueScoreEvent(table.toRawUTF8()))
+            return false;
+        for (int c = 0; c < 2; ++c)
+            if (engine.performControlCycle() != 0)
+                return false;
+        return true;
     }
 
     // Performs control periods and collects the stereo output.
@@ -397,13 +413,8 @@ TEST_F(EngineFixture, ATrackNotePlaysItsSampleAtTheRightPitchVelocityAndRegion)
     constexpr int frames = 11000; // whole periods, and the halves meet at a zero crossing
     const auto sample = writeTestSample(frames);
     quillon::EngineStarter starter(engine, client);
-    ASSERT_TRUE(startQuietly(starter));
-    drainCommands();
-
-    const auto table = juce::String::formatted("f %d 0 0 1 \"%s\" 0 0 0", 1, sample.getFullPathName().toRawUTF8());
-    ASSERT_TRUE(engine.queueScoreEvent(table.toRawUTF8()));
+    ASSERT_TRUE(startWithTrackOneTable(starter, sample));
     std::vector<float> left, right;
-    render(2, left, right);
 
     struct Case
     {
@@ -455,6 +466,39 @@ TEST_F(EngineFixture, ATrackNotePlaysItsSampleAtTheRightPitchVelocityAndRegion)
         // The note has ended and nothing rings on.
         EXPECT_LT(peakOf(left, left.size() - 2205, left.size()), 1e-4f);
     }
+    sample.deleteFile();
+}
+
+// The analyser's buffer is made by the first tap, not with the engine: a tapped track's sound
+// still reaches the EQ editor, and an engine never tapped holds no buffer to read.
+TEST_F(EngineFixture, ATappedTrackFeedsTheAnalyserAndAnUntappedEngineReadsNothing)
+{
+    constexpr int frames = 11000;
+    const auto sample = writeTestSample(frames);
+    quillon::EngineStarter starter(engine, client);
+    ASSERT_TRUE(startWithTrackOneTable(starter, sample));
+    std::vector<float> left, right;
+
+    juce::String note = juce::String("i 2 0 ") + juce::String(frames / 44100.0, 6) + " 0.8 1 0 0 0 0 0";
+    for (int i = 0; i < 15; ++i)
+        note << " 0";
+    const auto playAndRead = [&] {
+        EXPECT_TRUE(engine.queueScoreEvent(note.toRawUTF8()));
+        render(100, left, right);
+        std::vector<float> tapped(Csound::eqTapCapacity, 0.0f);
+        tapped.resize((std::size_t) engine.readEqTap(tapped.data(), Csound::eqTapCapacity));
+        return tapped;
+    };
+
+    EXPECT_TRUE(playAndRead().empty());
+
+    quillon::EqTap tap(engine);
+    tap.setTapTrack(0);
+    // As the audio thread hands the tapped track to the engine every block.
+    engine.setControlChannel("eqtap", tap.tapTrack() + 1);
+    const auto tapped = playAndRead();
+    EXPECT_EQ(tapped.size(), 100u * (std::size_t) engine.ksmps);
+    EXPECT_GT(peakOf(tapped, 0, tapped.size()), 0.3f);
     sample.deleteFile();
 }
 

@@ -441,6 +441,11 @@ TEST(QuillonAudioProcessor, EachInstanceNamesItsOwnConversionFolderWithoutCreati
         EXPECT_FALSE(folder.exists());
     }
     EXPECT_NE(first->conversionFolder, second->conversionFolder);
+    // The engine is the start worker's until it has started: asked for earlier, the pointer would
+    // be made a second time under it.
+    for (const auto* processor : { first.get(), second.get() })
+        for (int waited = 0; ! processor->engineHost.liveEngine.isStarted() && waited < 20000; ++waited)
+            juce::Thread::sleep(1);
     EXPECT_NE(first->engineHost.liveEngine.instance(), second->engineHost.liveEngine.instance());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
 #include "support/FileSizeLimit.h"
+#include "support/HostileFiles.h"
 #include "support/MessageLoop.h"
+#include "support/OutsideAudio.h"
 #include "support/TemporaryUserFolder.h"
 #include "support/UserSettingsFile.h"
 
@@ -277,6 +280,62 @@ TEST(SettingsStore, FilesThePlainParserMishandlesAreReadSafely)
             ASSERT_TRUE(bad.loadFileAsData(kept));
             EXPECT_EQ(std::string(static_cast<const char*>(kept.getData()), kept.getSize()), c.content);
         }
+    }
+}
+
+// A FIFO never gets a writer and /dev/zero never ends: neither may hold a new instance, as a
+// settings file or where the copy of an unreadable one goes.
+TEST(SettingsStore, WhatIsNoRegularFileNeitherHoldsAnInstanceNorIsCopied)
+{
+    struct Case
+    {
+        const char* name;
+        quillon::test::HostileKind kind;
+        bool atCopy; // at "<name>.bad", beside an unreadable settings file
+    };
+    const Case cases[] = {
+        { "a FIFO as the settings", quillon::test::HostileKind::fifo, false },
+        { "a link to /dev/zero as the settings", quillon::test::HostileKind::linkToDevZero, false },
+        { "a FIFO where the copy goes", quillon::test::HostileKind::fifo, true },
+        { "a link to /dev/zero where the copy goes", quillon::test::HostileKind::linkToDevZero, true },
+    };
+    const juce::String broken("<PROPERTIES><VALUE name=\"uiTheme\" val=\"light\"/><");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        quillon::test::TemporaryUserFolder userFolder;
+        const auto file = quillon::paths::settingsFile();
+        const auto copy = file.getSiblingFile("Korvanta.settings.bad");
+        const auto hostile = c.atCopy ? copy : file;
+        ASSERT_TRUE(file.getParentDirectory().createDirectory());
+        ASSERT_TRUE(quillon::test::makeHostileFile(c.kind, hostile));
+        if (c.atCopy)
+            ASSERT_TRUE(file.replaceWithText(broken));
+
+        quillon::test::CapturedOutput quiet;
+        std::unique_ptr<quillon::SettingsFile> settings;
+        bool saved = false;
+        ASSERT_TRUE(quillon::test::returnsWithin(10000,
+                                                 [&] {
+                                                     settings = std::make_unique<quillon::SettingsFile>(
+                                                         quillon::settingsStorageOptions());
+                                                     settings->setValue(quillon::settingskeys::editorHeight, 700);
+                                                     saved = settings->save();
+                                                 },
+                                                 { hostile }))
+            << "the instance waited on it";
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(storedValue("editorHeightV2"), "700");
+        if (c.atCopy)
+        {
+            const auto kept = settings->keptUnreadableFile();
+            EXPECT_NE(kept, copy);
+            EXPECT_EQ(kept.loadFileAsString(), broken);
+            EXPECT_EQ(settings->getValue("uiTheme"), "light");
+            EXPECT_FALSE(quillon::sample::isRegularFile(copy)) << "what was there is left as it was";
+        }
+        else
+            EXPECT_EQ(settings->keptUnreadableFile(), juce::File()) << "nothing of it is copied";
     }
 }
 

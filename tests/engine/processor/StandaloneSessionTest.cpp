@@ -8,7 +8,9 @@
 #include "model/Paths.h"
 #include "support/CapturedOutput.h"
 #include "support/FileSizeLimit.h"
+#include "support/HostileFiles.h"
 #include "support/MessageLoop.h"
+#include "support/OutsideAudio.h"
 #include "support/SaveFailures.h"
 #include "support/TemporaryUserFolder.h"
 
@@ -249,6 +251,62 @@ TEST(StandaloneSession, AnUnreadableSessionIsKeptAsideSaidAndNeverWrittenOver)
         EXPECT_EQ(fileBytes(kept), c.bytes);
         kept.deleteFile();
         file.deleteFile();
+    }
+}
+
+// A FIFO never gets a writer and /dev/zero never ends: read, either would hold the window's start
+// for good. Neither is a session file to read, to copy or to write over.
+TEST(StandaloneSession, WhatIsNoRegularFileNeitherHoldsTheStartNorIsReplaced)
+{
+    struct Case
+    {
+        const char* name;
+        HostileKind kind;
+        bool atCopy; // at "<name>.bad", beside an empty session file, rather than at the session file
+    };
+    const Case cases[] = {
+        { "a FIFO as the session", HostileKind::fifo, false },
+        { "a link to /dev/zero as the session", HostileKind::linkToDevZero, false },
+        { "a FIFO where the copy goes", HostileKind::fifo, true },
+        { "a link to /dev/zero where the copy goes", HostileKind::linkToDevZero, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryUserFolder user;
+        const auto folder = paths::standaloneSessionFolder();
+        ASSERT_TRUE(folder.createDirectory());
+        const auto file = folder.getChildFile("Standalone Session.kvtsession");
+        const auto copy = file.getSiblingFile(file.getFileName() + ".bad");
+        const auto hostile = c.atCopy ? copy : file;
+        ASSERT_TRUE(makeHostileFile(c.kind, hostile));
+        if (c.atCopy)
+            ASSERT_TRUE(file.create());
+
+        std::unique_ptr<Window> window;
+        ASSERT_TRUE(returnsWithin(10000, [&] { window = std::make_unique<Window>(); }, { hostile }))
+            << "the start waited on it";
+        EXPECT_TRUE(window->restored.notice.contains("could not be read")) << window->restored.notice;
+        EXPECT_FALSE(hostile.existsAsFile() && sample::isRegularFile(hostile)) << "it was written over";
+        if (c.atCopy)
+        {
+            // The empty session is kept beside what is there, and the new project saved in its place.
+            EXPECT_NE(window->session->file(), juce::File());
+            const auto kept = folder.findChildFiles(juce::File::findFiles, false, "*.bad");
+            ASSERT_EQ(kept.size(), 2) << window->restored.notice;
+            for (const auto& k : kept)
+                if (k != copy)
+                    EXPECT_TRUE(window->restored.notice.contains(k.getFullPathName())) << window->restored.notice;
+            window->generate();
+            EXPECT_TRUE(window->session->saveNow().wasOk());
+            EXPECT_EQ(fileBytes(file), window->state());
+        }
+        else
+        {
+            EXPECT_TRUE(window->restored.notice.contains("left as it is")) << window->restored.notice;
+            EXPECT_EQ(window->session->file(), juce::File());
+        }
+        window.reset();
     }
 }
 
