@@ -6,6 +6,8 @@
 // second prepare at another rate and block size ("Reprepare", with the engine's compiles so far,
 // which stay 1), and ten seconds of stopped blocks once its sound has died away ("Idle": the
 // thread's CPU milliseconds and the control periods the engine performed, which rest at 0).
+// "firstBeatLibraryParses" counts the beat library's parses while the first instance started
+// (0: it is parsed on its first use).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -99,6 +101,7 @@ int runChild(const juce::String& root, const juce::File& resultFile)
     {
         quillon::bench::QuietStart quiet;
         auto first = startInstance("first", figures);
+        figures["firstBeatLibraryParses"] = quillon::EventGeneratorService::embeddedLibraryParses();
         auto second = startInstance("second", figures);
         second->releaseResources();
         measureAfterStart(*first, figures);

@@ -4,6 +4,7 @@
 #include "model/EmbeddedResources.h"
 #include "support/RandomSeed.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace quillon
@@ -18,6 +19,8 @@ std::shared_ptr<const BeatLibrary> parseBeatLibrary(std::string_view text)
     return library;
 }
 
+std::atomic<int> embeddedParses { 0 };
+
 // Parsed once while any service uses it: every instance of the plug-in reads the same text.
 std::shared_ptr<const BeatLibrary> sharedEmbeddedBeatLibrary()
 {
@@ -29,6 +32,7 @@ std::shared_ptr<const BeatLibrary> sharedEmbeddedBeatLibrary()
     {
         const auto block = readEmbeddedResource("beat_library_txt_sealed");
         library = parseBeatLibrary(std::string_view(static_cast<const char*>(block.getData()), block.getSize()));
+        embeddedParses.fetch_add(1);
         shared = library;
     }
     return library;
@@ -36,7 +40,7 @@ std::shared_ptr<const BeatLibrary> sharedEmbeddedBeatLibrary()
 } // namespace
 
 EventGeneratorService::EventGeneratorService(juce::AsyncUpdater& updater)
-    : EventGeneratorService(updater, sharedEmbeddedBeatLibrary())
+    : EventGeneratorService(updater, std::shared_ptr<const BeatLibrary>())
 {
 }
 
@@ -47,10 +51,20 @@ EventGeneratorService::EventGeneratorService(juce::AsyncUpdater& updater, std::s
 
 EventGeneratorService::EventGeneratorService(juce::AsyncUpdater& updater,
                                              std::shared_ptr<const BeatLibrary> parsedLibrary)
-    : juce::Thread(threadName), asyncUpdater(&updater), library(std::move(parsedLibrary)), rng(randomDeviceSeed())
+    : juce::Thread(threadName), asyncUpdater(&updater), rng(randomDeviceSeed())
 {
-    workspace = std::make_unique<GeneratorWorkspace>(library.get());
+    if (parsedLibrary != nullptr)
+        std::call_once(libraryTaken, [&] { library = std::move(parsedLibrary); });
+    workspace = std::make_unique<GeneratorWorkspace>();
 }
+
+const BeatLibrary& EventGeneratorService::getLibrary() const
+{
+    std::call_once(libraryTaken, [this] { library = sharedEmbeddedBeatLibrary(); });
+    return *library;
+}
+
+int EventGeneratorService::embeddedLibraryParses() noexcept { return embeddedParses.load(); }
 
 EventGeneratorService::~EventGeneratorService() { stopThread(stopTimeoutMs); }
 
@@ -84,6 +98,7 @@ void EventGeneratorService::run()
         if (! requested.exchange(false))
             continue;
 
+        workspace->library = &getLibrary();
         auto local = runGeneration(request, *workspace, rng);
         if (threadShouldExit())
             return;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string_view>
 
@@ -27,7 +28,8 @@ public:
     static constexpr const char* threadName = "com.ostrel.quillonmachine.eventgeneratorthread";
     static constexpr int stopTimeoutMs = 4000;
 
-    // The library of the program's embedded resource, parsed once for all services that use it.
+    // The library of the program's embedded resource, parsed once for all services that use it, on
+    // its first use (a generation or getLibrary()): an instance starts without waiting for it.
     explicit EventGeneratorService(juce::AsyncUpdater& updater);
     // Reads the library from the given text (empty: no library).
     EventGeneratorService(juce::AsyncUpdater& updater, std::string_view libraryText);
@@ -52,8 +54,12 @@ public:
     // The last handed-over result; read on the message thread after the update was triggered.
     const GenerationResult& getResult() const noexcept { return result; }
 
-    // Never changed after construction; the beat variation reads it on the message thread.
-    const BeatLibrary& getLibrary() const noexcept { return *library; }
+    // Never changed once parsed; the beat variation reads it on the message thread. Any thread
+    // but the audio thread: the first call may parse it.
+    const BeatLibrary& getLibrary() const;
+
+    // How many times the embedded library was parsed in this process.
+    static int embeddedLibraryParses() noexcept;
 
     void run() override;
 
@@ -61,7 +67,9 @@ private:
     EventGeneratorService(juce::AsyncUpdater& updater, std::shared_ptr<const BeatLibrary> parsedLibrary);
 
     juce::AsyncUpdater* asyncUpdater;
-    std::shared_ptr<const BeatLibrary> library;
+    // Set once, by the constructor or the first getLibrary(); read-only afterwards.
+    mutable std::once_flag libraryTaken;
+    mutable std::shared_ptr<const BeatLibrary> library;
     std::unique_ptr<GeneratorWorkspace> workspace;
     std::mt19937 rng;
     GenerationResult result;

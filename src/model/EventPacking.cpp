@@ -83,4 +83,33 @@ std::string formatIntLists(const std::vector<LegacyBeatEvent>& lists)
     }
     return text;
 }
+
+std::vector<LegacyBeatEvent> parseIntLists(const juce::String& text)
+{
+    // Read in place: a state load reads every pad's tracks, and a string for each event and number
+    // would be most of it. A number is read where it starts, as getIntValue reads it: its reading
+    // stops at the ',' or ';' after it, neither a digit nor space.
+    std::vector<LegacyBeatEvent> lists;
+    for (auto item = text.getCharPointer(); ! item.isEmpty();)
+    {
+        if (*item == ';')
+        {
+            ++item;
+            continue;
+        }
+        LegacyBeatEvent event;
+        auto at = item;
+        for (auto number = at;; number = ++at)
+        {
+            event.push_back(juce::CharacterFunctions::getIntValue<int>(number));
+            while (! at.isEmpty() && *at != ',' && *at != ';')
+                ++at;
+            if (*at != ',')
+                break;
+        }
+        lists.push_back(std::move(event));
+        item = at;
+    }
+    return lists;
+}
 } // namespace quillon

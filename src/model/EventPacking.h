@@ -26,4 +26,9 @@ std::vector<BeatEventV3> unpackEventsV3(const juce::var& value);
 
 // The legacy text form: each event's ints joined by "," and followed by ";".
 std::string formatIntLists(const std::vector<LegacyBeatEvent>& lists);
+
+// The legacy text back into its int lists; the inverse of formatIntLists for every text that it
+// writes. Of other text, an empty event is skipped and each number reads as String::getIntValue
+// reads it (an empty one as 0).
+std::vector<LegacyBeatEvent> parseIntLists(const juce::String& text);
 } // namespace quillon

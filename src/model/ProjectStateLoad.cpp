@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/DefaultProjectTrees.h"
+#include "model/EventPacking.h"
 
 namespace quillon
 {
@@ -32,23 +33,6 @@ void copyTreeInto(juce::ValueTree& target, const juce::ValueTree& source)
     target.removeAllChildren(nullptr);
     for (const auto& child : source)
         target.appendChild(child.createCopy(), nullptr);
-}
-
-// The legacy text "a,b,c;d,e,f;" back into its int lists; the inverse of formatIntLists for
-// every text that it writes.
-std::vector<LegacyBeatEvent> parseIntLists(const juce::String& text)
-{
-    std::vector<LegacyBeatEvent> lists;
-    for (const auto& item : juce::StringArray::fromTokens(text, ";", ""))
-    {
-        if (item.isEmpty())
-            continue;
-        LegacyBeatEvent event;
-        for (const auto& number : juce::StringArray::fromTokens(item, ",", ""))
-            event.push_back(number.getIntValue());
-        lists.push_back(std::move(event));
-    }
-    return lists;
 }
 
 float readPadTrim(const juce::ValueTree& padTrims, int pad)

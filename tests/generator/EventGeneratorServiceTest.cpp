@@ -58,6 +58,30 @@ TEST(EventGeneratorService, ServicesOfTheEmbeddedLibraryShareOneParsedCopyAndATe
     EXPECT_FALSE(second.getResult().beats.empty());
 }
 
+// An instance starts without the library: the first generation or getLibrary() parses it, once for
+// every service that uses it, also when two generator threads reach for it at once.
+TEST(EventGeneratorService, TheEmbeddedLibraryIsParsedOnFirstUseOnceForAllServices)
+{
+    CountingUpdater firstUpdater, secondUpdater;
+    const auto parses = EventGeneratorService::embeddedLibraryParses();
+    EventGeneratorService first(firstUpdater);
+    EventGeneratorService second(secondUpdater);
+    EXPECT_EQ(EventGeneratorService::embeddedLibraryParses(), parses);
+
+    ASSERT_TRUE(first.startGeneration(test::generateRequest(2, generationLevelMid, generationLevelMid, 1)));
+    ASSERT_TRUE(second.startGeneration(test::generateRequest(0, generationLevelHigh, generationLevelLow, 3)));
+    ASSERT_TRUE(
+        test::runMessageLoopUntil([&] { return firstUpdater.updates > 0 && secondUpdater.updates > 0; }, 10000));
+    EXPECT_EQ(EventGeneratorService::embeddedLibraryParses(), parses + 1);
+    EXPECT_EQ(&first.getLibrary(), &second.getLibrary());
+    EXPECT_EQ(first.getLibrary().patterns.size(), shipped::library().patterns.size());
+    for (const auto* service : { &first, &second })
+    {
+        ASSERT_EQ(service->getResult().beats.size(), 1u);
+        EXPECT_TRUE(service->getResult().message.isEmpty()) << service->getResult().message;
+    }
+}
+
 TEST(EventGeneratorService, GeneratesEveryGenreAndLevelPairWithTheEmbeddedLibrary)
 {
     CountingUpdater updater;

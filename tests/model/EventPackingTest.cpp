@@ -153,6 +153,33 @@ TEST(EventPacking, LegacyTextJoinsIntsWithCommasAndEndsEachEventWithASemicolon)
         { { {} }, ";" }, { { { -1, 2 }, { 7 } }, "-1,2;7;" },
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(formatIntLists(c.lists), c.text);
+        EXPECT_EQ(parseIntLists(c.text),
+                  c.lists.empty() || ! c.lists[0].empty() ? c.lists : std::vector<LegacyBeatEvent> {})
+            << c.text;
+    }
+}
+
+// Text no save writes (a hand-edited or damaged state) reads as it always did.
+TEST(EventPacking, LegacyTextOfAnyShapeReadsEveryNumberAsGetIntValueDoes)
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<LegacyBeatEvent> lists;
+    };
+    const Case cases[] = {
+        { ";;", {} },
+        { "1,2", { { 1, 2 } } },
+        { "1,,2;", { { 1, 0, 2 } } },
+        { "1,2,;", { { 1, 2, 0 } } },
+        { ",;", { { 0, 0 } } },
+        { " 3, -4 ;x;", { { 3, -4 }, { 0 } } },
+        { "12ab,7-1;;-;", { { 12, 7 }, { 0 } } },
+        { "\t\n5;2147483647,-2147483648;", { { 5 }, { 2147483647, -2147483647 - 1 } } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseIntLists(c.text), c.lists) << c.text;
 }
 } // namespace quillon

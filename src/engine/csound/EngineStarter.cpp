@@ -155,6 +155,13 @@ void EngineStarter::stopAudioUse(Csound& engine)
 
 bool EngineStarter::startEngine()
 {
+    // A start that puts the samples back reads them while the worker still compiles: the thread
+    // waits for it anyway, and only the hand-over needs the compiled engine.
+    Client::SampleHandOver handOver;
+    if (shared->building.load())
+        if (auto read = client.collectTrackSamples())
+            handOver = read();
+
     if (! waitForBackgroundStart(leftAloneTimeoutMs))
     {
         startPending.store(true);
@@ -180,8 +187,12 @@ bool EngineStarter::startEngine()
 
     if (shared->freshStart.exchange(false))
     {
-        announce(buildDocument(), engine.ksmps);
-        client.reloadTrackSamples();
+        // The worker's document: read and filled again here, it would hold up the hand-over.
+        announce(shared->document, engine.ksmps);
+        if (handOver)
+            handOver();
+        else
+            client.reloadTrackSamples();
     }
 
     auto started = EngineCommand::make(EngineCommand::EngineStarted);
@@ -236,6 +247,7 @@ bool EngineStarter::startOn(Engine& shared, const juce::String& document, double
     engine.nchnls = 2;
 
     warmUp(engine);
+    shared.document = document;
     shared.freshStart.store(true);
     return true;
 }

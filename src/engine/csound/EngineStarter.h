@@ -106,6 +106,8 @@ public:
     // compile); a later one touches nothing of the client's but its rate and the ready flag.
     bool nextStartReadsSamples() const noexcept;
     bool isStartPending() const noexcept { return startPending.load(std::memory_order_relaxed); }
+    // The worker's start is still under way (its warm-up included).
+    bool isBuildingInBackground() const noexcept { return shared->building.load(); }
 
     // Takes the engine away from the audio thread (waiting out a control period in progress); the
     // compiled engine, its samples and its state stay for the next start. Not on the audio thread.
@@ -142,6 +144,8 @@ private:
     {
         std::shared_ptr<Csound> csound;
         juce::CriticalSection startLock;
+        // What the last compile that succeeded compiled; guarded by startLock.
+        juce::String document;
         // Set by every compile and start that succeeded: the samples go back (the compile's reset
         // freed them) and the start is announced at the next hand-over.
         std::atomic<bool> freshStart { false };

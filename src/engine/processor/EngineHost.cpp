@@ -12,8 +12,9 @@ std::unique_ptr<MemoryFreeThread> startFreeThread(SpscQueue<EngineCommand>& queu
 }
 } // namespace
 
-EngineHost::EngineHost(EngineStarter::Client& starterClient)
-    : memoryFreeThread(startFreeThread(resourceOutMessageQueue)), engineStarter(liveEngineOwner, starterClient)
+EngineHost::EngineHost(EngineStarter::Client& starterClient, bool startAtOnce)
+    : engineStarter(liveEngineOwner, starterClient), startedAtOnce(startAtOnce && engineStarter.startInBackground()),
+      memoryFreeThread(startFreeThread(resourceOutMessageQueue))
 {
 }
 

@@ -34,7 +34,9 @@ public:
     static constexpr int queueBlocks = (queueCapacity + 2 * (queueBlockSlots - 2)) / (queueBlockSlots - 1);
     static_assert(queueBlocks * (queueBlockSlots - 1) - (queueBlockSlots - 2) >= queueCapacity);
 
-    explicit EngineHost(EngineStarter::Client& starterClient);
+    // With `startAtOnce` the engine starts compiling on a worker (see startInBackground()) before
+    // anything else of the host is made.
+    EngineHost(EngineStarter::Client& starterClient, bool startAtOnce);
     // No audio thread runs any more: what is still queued for it is freed here, not leaked.
     ~EngineHost();
 
@@ -60,6 +62,7 @@ public:
     bool startEngine() { return engineStarter.startEngine(); }
     bool finishPendingStart() { return engineStarter.finishPendingStart(); }
     bool nextStartReadsSamples() const noexcept { return engineStarter.nextStartReadsSamples(); }
+    bool isBuildingInBackground() const noexcept { return engineStarter.isBuildingInBackground(); }
     bool stopEngine() { return engineStarter.stopEngine(); }
     bool reloadMachineEngine() { return engineStarter.reloadMachineEngine(); }
     bool isReloading() const noexcept { return engineStarter.isReloading(); }
@@ -68,6 +71,14 @@ public:
     // Shared with an engine reload that may be left to finish alone.
     const std::shared_ptr<Csound> liveEngineOwner = std::make_shared<Csound>();
     Csound& liveEngine = *liveEngineOwner;
+
+private:
+    // Right after the engine, so that the worker's compile overlaps the making of the rest; taken
+    // apart after it, once the owner has left any reload (leaveReload()).
+    EngineStarter engineStarter;
+    const bool startedAtOnce;
+
+public:
     // Renders exports and processes pad audio, one run at a time; shared with runs that may outlive
     // the processor.
     const std::shared_ptr<OfflineEngine> offlineEngine = std::make_shared<OfflineEngine>();
@@ -92,7 +103,6 @@ public:
 private:
     EngineCommandSender commandSender { commandQueue };
     std::optional<EngineCommandDispatcher> dispatcher;
-    EngineStarter engineStarter;
 
     JUCE_DECLARE_NON_COPYABLE(EngineHost)
 };

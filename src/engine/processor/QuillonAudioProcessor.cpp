@@ -47,12 +47,6 @@ QuillonAudioProcessor::QuillonAudioProcessor(juce::AudioProcessorValueTreeState:
       trackChannelNames(quillon::makeTrackChannelNames()),
       projectState(std::make_unique<quillon::ProjectStateService>(this)), conversionFolder(makeConversionFolderName())
 {
-    // The engine compiles on a worker while the rest of the instance is built and the host
-    // restores its state; prepareToPlay hands it to the audio thread. The build's manifest helper
-    // never plays.
-    if (! quillon::isLv2ManifestHelper())
-        engineHost.startInBackground();
-
     settings.open();
 
     if (wrapperType == wrapperType_Standalone)

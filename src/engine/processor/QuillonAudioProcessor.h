@@ -57,6 +57,7 @@
 #include "model/Sizes.h"
 #include "platform/TerminationSignal.h"
 #include "support/DetachedTasks.h"
+#include "support/ManifestHelper.h"
 #include "support/OwnerLink.h"
 
 // The one processor object of a plug-in instance: it owns the services, the sound engine and the
@@ -261,6 +262,15 @@ public:
     static constexpr int latencySamples = 63;
 
     //==============================================================================================
+    // The live and offline engines, the queues to and from the audio thread and the engine start.
+    // First of all, and so taken apart last: it needs nothing of the rest, and what is built after it
+    // may reach it until it goes.
+    // The engine compiles on a worker from its start on, while the rest of the instance is built
+    // and the host restores its state; prepareToPlay hands it to the audio thread. The build's
+    // manifest helper never plays.
+    quillon::EngineHost engineHost { *this, ! quillon::isLv2ManifestHelper() };
+
+    //==============================================================================================
     // The tracks' samples and their loads. Before the kit folder service, whose threads load
     // samples, so it is taken apart after it.
     quillon::TrackSamples trackSamples;
@@ -323,8 +333,6 @@ public:
     // Audio thread: the parameter change count the block's own parameter reads were last made at.
     uint64_t parametersReadAt = UINT64_MAX;
 
-    // The live and offline engines, the queues to and from the audio thread and the engine start.
-    quillon::EngineHost engineHost { *this };
 
     // The sequencer and the engine's copy of the project; the audio thread alone changes them
     // after construction (commands bring what the message thread builds).

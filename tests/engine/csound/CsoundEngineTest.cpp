@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -214,6 +215,42 @@ TEST_F(EngineFixture, OnlyTheFirstStartCompilesAndEveryStartSetsTheResampler)
         EXPECT_FALSE(engine.running.load());
         EXPECT_TRUE(engine.isStarted());
     }
+}
+
+// A start whose engine the worker still compiles reads the samples meanwhile, and after the compile
+// only hands them over: the template's read below waits until they were read.
+TEST_F(EngineFixture, AStartReadsTheSamplesWhileTheWorkerStillCompiles)
+{
+    struct ReadingClient : RecordingClient
+    {
+        juce::WaitableEvent read { true };
+        SampleRead collectTrackSamples() override
+        {
+            steps.push_back("collect");
+            return [this] {
+                steps.push_back("read");
+                read.signal();
+                return SampleHandOver([this] { steps.push_back("hand over"); });
+            };
+        }
+    } reader;
+    std::atomic<bool> readBeforeCompile { false };
+    quillon::EngineStarter starter(engine, reader, [&] {
+        readBeforeCompile.store(reader.read.wait(10000));
+        return quillon::EngineStarter::loadEmbeddedTemplate();
+    });
+
+    ASSERT_TRUE(starter.startInBackground());
+    ASSERT_TRUE(startQuietly(starter));
+    EXPECT_TRUE(readBeforeCompile.load());
+    EXPECT_EQ(reader.steps,
+              (std::vector<std::string> { "collect", "read", "stopping", "hand over", "push 19", "ready" }));
+    EXPECT_EQ(engine.compiles.load(), 1);
+
+    // A later start has nothing to read.
+    reader.steps.clear();
+    ASSERT_TRUE(startQuietly(starter));
+    EXPECT_EQ(reader.steps, (std::vector<std::string> { "stopping", "push 19", "ready" }));
 }
 
 // The orchestra needs only Csound's built-in opcodes and the engine's own: a start loads none of the

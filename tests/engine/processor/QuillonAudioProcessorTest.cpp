@@ -174,10 +174,14 @@ TEST(QuillonAudioProcessor, StartsWithTheProjectDefaultsOfPadsAndTracks)
     EXPECT_FALSE(processor->isPlaying.load());
 }
 
-TEST(QuillonAudioProcessor, ReadsTheBeatLibraryFromTheProgramsResources)
+TEST(QuillonAudioProcessor, ReadsTheBeatLibraryFromTheProgramsResourcesOnFirstUse)
 {
     TemporaryUserFolder userFolder;
+    const auto parses = EventGeneratorService::embeddedLibraryParses();
     auto processor = makeQuietly();
+    auto other = makeQuietly();
+    // Making an instance parses nothing: the library waits for a generation or a variation.
+    EXPECT_EQ(EventGeneratorService::embeddedLibraryParses(), parses);
 
     // What the program carries is what the processor's generator parsed.
     BeatLibrary expected;
@@ -188,6 +192,9 @@ TEST(QuillonAudioProcessor, ReadsTheBeatLibraryFromTheProgramsResources)
     EXPECT_EQ(library.loops.size(), expected.loops.size());
     EXPECT_EQ(library.fills.size(), expected.fills.size());
     EXPECT_FALSE(library.patterns.empty());
+    // The instances of the process share one parsed copy.
+    EXPECT_EQ(&other->beatGeneration.generator->getLibrary(), &library);
+    EXPECT_EQ(EventGeneratorService::embeddedLibraryParses(), parses + 1);
 }
 
 TEST(QuillonAudioProcessor, PrepareWritesTheSampleRateLineFirst)
@@ -520,9 +527,10 @@ TEST(QuillonAudioProcessor, TheDestructorStopsTheFreeingThreadAfterALastPass)
     const int threadsBefore = settledThreadsOfThisProcess();
 
     auto processor = makeQuietly();
-    // The engine's start runs on a worker of its own, which ends with it.
-    for (int waited = 0; ! processor->engineHost.liveEngine.isStarted() && waited < 10000; ++waited)
+    // The engine's start runs on a worker of its own, which ends with it (after its warm-up).
+    for (int waited = 0; processor->engineHost.isBuildingInBackground() && waited < 10000; ++waited)
         juce::Thread::sleep(1);
+    ASSERT_TRUE(processor->engineHost.liveEngine.isStarted());
     EXPECT_EQ(settledThreadsOfThisProcess(), threadsBefore + 1);
     const auto freeingThread = processor->engineHost.memoryFreeThread->getThreadId();
 
