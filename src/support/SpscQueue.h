@@ -29,6 +29,7 @@ public:
     {
         writtenAhead, // the audio thread produces (or may)
         leftUntouched, // only other threads write; the audio thread only reads what they wrote
+        everyRingWrittenAhead, // the audio thread produces bursts that reach past the first ring
     };
 
     // Each ring keeps one slot free, so the queue holds blocks * (slotsPerBlock - 1) records.
@@ -47,6 +48,8 @@ public:
 
         if (firstRing == FirstRing::writtenAhead)
             storage.touchFirst(slotCount);
+        else if (firstRing == FirstRing::everyRingWrittenAhead)
+            storage.touchFirst(blockCount * slotCount);
 
         frontBlock.store(&blocks[0], std::memory_order_relaxed);
         tailBlock.store(&blocks[0], std::memory_order_relaxed);

@@ -156,3 +156,34 @@ TEST(SpscQueue, OnlyTheRingsRecordsReachAreResident)
         EXPECT_EQ(record.sequence, i);
     }
 }
+
+// A queue the audio thread fills in bursts has every ring resident from the start: a burst that
+// reaches the last ring takes no page fault in the producer.
+TEST(SpscQueue, EveryRingWrittenAheadTakesABurstWithoutPageFaults)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory adds page faults of its own";
+#endif
+    constexpr std::size_t blocks = 64, slots = 16; // 4 MB of slots, one page a record
+    quillon::SpscQueue<PageRecord> queue(blocks, slots,
+                                         quillon::SpscQueue<PageRecord>::FirstRing::everyRingWrittenAhead);
+    PageRecord record;
+    const auto before = minorFaultsOfThisThread();
+    int32_t queued = 0;
+    for (; queued < (int32_t) (blocks * (slots - 1)); ++queued)
+    {
+        record.sequence = queued;
+        if (! queue.tryEnqueue(record))
+            break;
+    }
+    const auto faults = minorFaultsOfThisThread() - before;
+    EXPECT_EQ(queued, (int32_t) (blocks * (slots - 1)));
+    // Written up front by the constructor; only the first ring would be, and the burst would take
+    // about 960.
+    EXPECT_LT(faults, 20);
+    for (int32_t i = 0; i < queued; ++i)
+    {
+        ASSERT_TRUE(queue.tryDequeue(record));
+        EXPECT_EQ(record.sequence, i);
+    }
+}

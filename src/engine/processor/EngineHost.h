@@ -88,8 +88,12 @@ public:
     // Written only by threads other than the audio thread, which reads what they wrote.
     SpscQueue<EngineCommand> commandQueue { queueBlocks, queueBlockSlots,
                                             SpscQueue<EngineCommand>::FirstRing::leftUntouched };
-    SpscQueue<PlayerEvent> playerEventQueue { queueBlocks, queueBlockSlots };
-    SpscQueue<EngineCommand> resourceOutMessageQueue { queueBlocks, queueBlockSlots };
+    // The audio thread fills these two in bursts (a project load retires hundreds of records in one
+    // block): every ring is resident from the start, so that no burst takes a page fault there.
+    SpscQueue<PlayerEvent> playerEventQueue { queueBlocks, queueBlockSlots,
+                                              SpscQueue<PlayerEvent>::FirstRing::everyRingWrittenAhead };
+    SpscQueue<EngineCommand> resourceOutMessageQueue { queueBlocks, queueBlockSlots,
+                                                       SpscQueue<EngineCommand>::FirstRing::everyRingWrittenAhead };
 
     // Started as soon as it exists, stopped (after a last pass) when it is destroyed.
     std::unique_ptr<MemoryFreeThread> memoryFreeThread;
