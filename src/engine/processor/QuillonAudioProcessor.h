@@ -444,6 +444,9 @@ private:
 
     // Timer steps; each returns whether it had anything to do.
     bool followPlayerEvents();
+    // Takes every waiting player event: prepares the variations asked for and returns the last pad
+    // switched to (-1 for none). Only where the timer cannot run meanwhile.
+    int takePlayerEvents(bool& tookAny);
     void followSwitchedBeat(int beat);
     bool mirrorSwingParameter();
 

@@ -86,6 +86,12 @@ void QuillonAudioProcessor::applyStateBlock(const void* data, int sizeInBytes, j
     else
         projectState->attachProjectState(loaded);
 
+    // A pad switch the player reported before the load belongs to the project it replaced: followed
+    // after it, it would move the loaded project to that pad. The timer, which reads these events,
+    // is paused while this runs.
+    bool tookAny = false;
+    takePlayerEvents(tookAny);
+
     for (int p = 0; p < quillon::kNumPads; ++p)
         padAudio.slotGain[(size_t) p].store(padGainOf(projectState->padTrims[(size_t) p]));
 

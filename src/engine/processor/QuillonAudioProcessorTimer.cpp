@@ -46,11 +46,19 @@ bool QuillonAudioProcessor::followPlayerEvents()
 {
     // Only the latest switch is followed: moving "Pad" through pads the sequencer has already left
     // would reach the audio thread as requests to go back to them.
-    int switchedBeat = -1;
     bool followed = false;
+    const int switchedBeat = takePlayerEvents(followed);
+    if (switchedBeat >= 0)
+        followSwitchedBeat(switchedBeat);
+    return followed;
+}
+
+int QuillonAudioProcessor::takePlayerEvents(bool& tookAny)
+{
+    int switchedBeat = -1;
     while (auto* event = engineHost.playerEventQueue.peek())
     {
-        followed = true;
+        tookAny = true;
         const auto e = *event;
         engineHost.playerEventQueue.pop();
         if (e.kind == quillon::PlayerEvent::SwitchedBeat)
@@ -58,9 +66,7 @@ bool QuillonAudioProcessor::followPlayerEvents()
         else if (e.kind == quillon::PlayerEvent::VariationWanted)
             preparePlayingBeat(e.beat);
     }
-    if (switchedBeat >= 0)
-        followSwitchedBeat(switchedBeat);
-    return followed;
+    return switchedBeat;
 }
 
 void QuillonAudioProcessor::followSwitchedBeat(int beat)

@@ -114,6 +114,25 @@ TEST(QuillonAudioProcessorTimer, WithoutAnEditorThePadStillFollows)
     EXPECT_EQ(processor.projectState->getSelectedBeat(), 7);
 }
 
+// A pad switch the player reported before a project was loaded belongs to the project that was
+// replaced: the loaded project keeps its own pad.
+TEST(QuillonAudioProcessorTimer, APadSwitchReportedBeforeALoadLeavesTheLoadedPadAlone)
+{
+    PlayingHost fixture(44100.0, 64);
+    auto& processor = fixture.processor;
+    processor.projectState->setSelectedBeat(5);
+    juce::MemoryBlock saved;
+    processor.getStateInformation(saved);
+
+    processor.projectState->setSelectedBeat(0);
+    ASSERT_TRUE(processor.engineHost.playerEventQueue.tryEnqueue({ PlayerEvent::SwitchedBeat, 2 }));
+    processor.setStateInformation(saved.getData(), (int) saved.getSize());
+    processor.timerCallback();
+
+    EXPECT_EQ(processor.projectState->getSelectedBeat(), 5);
+    EXPECT_EQ(processor.parameters.pad->get(), 6);
+}
+
 TEST(QuillonAudioProcessorTimer, TheSwingParameterReachesTheProjectOnlyWhenItChanges)
 {
     PlayingHost fixture(44100.0, 64);
